@@ -1,0 +1,49 @@
+# Shared build helpers.
+
+macro(vora_add_subdirectories)
+    foreach(_dir ${ARGN})
+        if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${_dir}/CMakeLists.txt)
+            add_subdirectory(${_dir})
+        endif()
+    endforeach()
+endmacro()
+
+# Warnings and common settings for the project's own targets.
+function(vora_target_defaults target)
+    target_compile_options(${target} PRIVATE -Wall -Wextra)
+endfunction()
+
+# vora_add_library(<name> SOURCES ... [PUBLIC_LIBS ...] [PRIVATE_LIBS ...])
+# A static library of one layer; its folder's parent is on the include path so that
+# code includes "util/StatusCodes.h", "crypt/CryptBase.h" ...
+function(vora_add_library name)
+    cmake_parse_arguments(L "" "" "SOURCES;PUBLIC_LIBS;PRIVATE_LIBS" ${ARGN})
+    add_library(${name} STATIC ${L_SOURCES})
+    target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR})
+    target_link_libraries(${name} PUBLIC ${L_PUBLIC_LIBS} PRIVATE ${L_PRIVATE_LIBS})
+    vora_target_defaults(${name})
+endfunction()
+
+# vora_add_test(<name> SOURCES ... LIBS ... [LABELS ...] [ENVIRONMENT ...] [TIMEOUT s])
+# One Qt Test executable registered with CTest. Widget tests run on the offscreen platform.
+# Label "e2e" marks tests that drive the real program (left out of sanitizer runs);
+# label "tsan" marks tests that the ThreadSanitizer build runs.
+function(vora_add_test name)
+    cmake_parse_arguments(T "" "TIMEOUT" "SOURCES;LIBS;LABELS;ENVIRONMENT" ${ARGN})
+    add_executable(${name} ${T_SOURCES})
+    target_link_libraries(${name} PRIVATE Qt6::Test ${T_LIBS})
+    target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests)
+    target_compile_definitions(${name} PRIVATE
+        VORA_TEST_DATA_DIR="${CMAKE_SOURCE_DIR}/tests/data"
+        VORA_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+        VORA_BINARY_DIR="${CMAKE_BINARY_DIR}")
+    vora_target_defaults(${name})
+    add_test(NAME ${name} COMMAND ${name})
+    if(NOT T_TIMEOUT)
+        set(T_TIMEOUT 300)
+    endif()
+    set_tests_properties(${name} PROPERTIES
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;${T_ENVIRONMENT}"
+        LABELS "${T_LABELS}"
+        TIMEOUT ${T_TIMEOUT})
+endfunction()
