@@ -1,0 +1,87 @@
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+#include <ctime>
+#include <string>
+
+namespace vora::util {
+
+class IProgress;
+
+// 100-ns ticks since 1601-01-01 UTC in two halves, low half first.
+struct _FILETIME
+{
+    std::uint32_t dwLowDateTime;
+    std::uint32_t dwHighDateTime;
+};
+
+inline constexpr std::int64_t kFileTimeEpochOffset = 116444736000000000LL; // ticks from 1601 to 1970
+inline constexpr std::int64_t kFileTimeTicksPerSecond = 10000000LL;
+
+inline constexpr std::uint64_t FileTimeToTicks(const _FILETIME& ft)
+{
+    return (static_cast<std::uint64_t>(ft.dwHighDateTime) << 32) | ft.dwLowDateTime;
+}
+
+inline constexpr _FILETIME TicksToFileTime(std::uint64_t ticks)
+{
+    return _FILETIME {static_cast<std::uint32_t>(ticks & 0xFFFFFFFFu), static_cast<std::uint32_t>(ticks >> 32)};
+}
+
+inline constexpr std::uint32_t kInvalidPathAttributes = 0xFFFFFFFFu;
+inline constexpr std::uint32_t kAttributeHidden = 2;
+inline constexpr std::uint32_t kAttributeDirectory = 16;
+
+// Error codes: the calling thread's errno.
+std::uint32_t GetLastErrorCode();
+void SetLastErrorCode(std::uint32_t code);
+// The system's text for an error number; empty only when the lookup itself fails.
+std::wstring ErrorCodeToText(int error);
+
+// File handles are POSIX descriptors; -1 is invalid.
+int OpenForRead(const wchar_t* path);
+// Write-only, created when missing and truncated, mode 0777 before the umask. The second argument is ignored.
+int OpenForWrite(const wchar_t* path, int reserved = 0);
+// A short count (0 at end of file) is success.
+bool ReadFromFile(int fd, void* buffer, std::uint32_t count, std::uint32_t* bytesRead);
+// Writes the whole buffer; false when the system refused part of it (bytesWritten says how much went out).
+bool WriteToFile(int fd, const void* data, std::uint32_t count, std::uint32_t* bytesWritten);
+bool SeekFile(int fd, std::int64_t offset, int origin, std::int64_t* newPosition);
+bool GetOpenFileSize(int fd, std::uint64_t* size);
+// The creation time is never filled; a null out-pointer is skipped.
+bool GetHandleFileTimes(int fd, _FILETIME* creation, _FILETIME* lastAccess, _FILETIME* lastWrite);
+bool CloseFile(int fd);
+
+time_t FileTimeToTimeT(const _FILETIME* fileTime);
+void TimeTToFileTime(time_t time, _FILETIME* fileTime);
+bool GetFileTimes(const wchar_t* path, _FILETIME* creation, _FILETIME* lastAccess, _FILETIME* lastWrite);
+// A null time keeps the file's current one; the creation time is ignored.
+bool SetFileTimes(const wchar_t* path, const _FILETIME* creation, const _FILETIME* lastAccess,
+                  const _FILETIME* lastWrite);
+
+// No attributes are stored on this platform.
+std::uint32_t GetPathAttributes(const wchar_t* path);
+bool SetPathAttributes(const wchar_t* path, std::uint32_t attributes);
+int PathAccess(const wchar_t* path, int mode);
+bool PathExists(const wchar_t* path);
+bool IsFileInUse(const wchar_t* path);
+// True when the name cannot be stored: empty, holding ':', or holding '/' unless slashes are allowed.
+bool HasPathSeparator(const QString& name, bool slashesAllowed);
+
+// Creates every folder of the path (not the last component when it is a file name). Returns 0 or the error
+// number of the first failing mkdir. The third argument is ignored.
+int CreateDirectoryPath(const wchar_t* path, bool lastIsFileName, int reserved = 0);
+// Removes a folder and everything in it without following symbolic links. Refuses "", "/" and a path that
+// ends in '/'. A missing path counts as removed. The third argument is ignored.
+bool DeleteDirectoryTree(const wchar_t* path, IProgress* progress = nullptr, int reserved = 0);
+bool RemoveEmptyDirectory(const wchar_t* path);
+// True when the file (or an empty folder) was removed or did not exist.
+bool DeleteFileIfPresent(const wchar_t* path);
+bool CopyFileKeepTimes(const wchar_t* source, const wchar_t* destination, bool failIfExists);
+// The buffer comes from new[]; the caller frees it with delete[].
+bool ReadWholeFile(const wchar_t* path, char** buffer, std::uint32_t* size);
+bool WriteWholeFile(const wchar_t* path, const void* data, std::uint32_t length);
+
+} // namespace vora::util
