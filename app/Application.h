@@ -1,0 +1,151 @@
+#pragma once
+
+#include "app/LaunchedFiles.h"
+#include "app/SingleApplication.h"
+#include "app/VariableTable.h"
+#include "crypt/ApplicationPropertyBag.h"
+#include "crypt/CryptFactory.h"
+#include "crypt/SecurityParameters.h"
+#include "util/StatusCodes.h"
+#include "util/UsbDevice.h"
+
+#include <QList>
+#include <QLocale>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+class QSplashScreen;
+class QWidget;
+
+namespace vora::vaultora {
+
+class FileStream;
+class MountTableWatcher;
+
+// The program's application object: launch variables, the device, "secparams.enc" with its security block and
+// property records, the engine factory, the opened files and the state of the start-up. Reached everywhere
+// through Application::Instance().
+class Application : public SingleApplication
+{
+    Q_OBJECT
+
+public:
+    // Environment variables that replace the kernel's mount table and the sysfs root (a simulated device).
+    static constexpr const char kMountTableVariable[] = "VORA_MOUNT_TABLE";
+    static constexpr const char kSysfsRootVariable[] = "VORA_SYSFS_ROOT";
+
+    // Throws std::runtime_error when the device cannot be described or its removal cannot be watched.
+    Application(int& argc, char** argv);
+    ~Application() override;
+
+    static Application* Instance();
+
+    // Start-up (the sequence main runs).
+    bool Initialize(QSplashScreen* splash);
+    bool InitializeDevice();
+    bool InitializeSecurityParameters(QSplashScreen* splash);
+    bool InitializePropertyBag();
+    HRESULT IsFirstRun(bool& firstRun);
+    bool ShowIntegrityTestMessages(QSplashScreen* splash);
+    void ResetExitCode() { m_exitCode = 0; }
+
+    bool GetFirstRun() const { return m_firstRun; }
+    bool WasClosedProperly() const { return m_closedProperly; }
+    int GetExitCode() const { return m_exitCode; }
+    bool IsNormalRun() const { return m_normalRun; }
+    bool IsOwnerInstance() const { return m_ownerInstance; }
+
+    // Property 1: closed properly.
+    bool ReadClosedProperly(bool& closedProperly);
+    bool WriteClosedProperly(bool closedProperly, bool silent);
+
+    bool SaveSecurityParameters();
+
+    // The factory reset, under a modal progress dialog; false when the wipe failed.
+    bool WipeDevice(QWidget* parent, bool silent);
+    // Writes back every opened store file that changed, under a modal progress dialog.
+    bool ScanModifiedOpenedFiles(QWidget* parent);
+
+    // Folders.
+    QString GetLaunchBinPath() const;
+    static QString GetResourceFilesPath();
+    bool RemoveResourceFiles();
+    static QString MakeUniqueTempDirectory();
+
+    // Launch variables.
+    QString GetVariable(const QString& name) const;
+    void SetVariable(const QString& name, const QString& value);
+
+    crypt::SecurityParameters& GetSecurityParameters() { return m_securityParameters; }
+    crypt::CryptFactory& GetCryptFactory() { return m_cryptFactory; }
+    ApplicationPropertyBag& GetPropertyBag() { return m_propertyBag; }
+    LaunchedFileList& GetLaunchedFiles() { return m_launchedFiles; }
+    const util::UsbDevice& GetDevice() const { return m_device; }
+
+    // The mount table and sysfs root of the device layer: the kernel's unless replaced by the environment.
+    static QString GetMountTableFile();
+    static QString GetSysfsRoot();
+
+    // Translations and localized resources.
+    static void InstallTranslators(const QLocale& locale);
+    void SetLocale(const QLocale& locale);
+    QLocale GetLocale() const { return m_locale; }
+    static QList<QLocale> GetAvailableLocales();
+    static bool IsLocaleAvailable(const QLocale& locale);
+    static QLocale GetDefaultLocale();
+    // The start-up choice for a given system locale.
+    static QLocale GetDefaultLocale(const QLocale& system);
+    static QString GetLanguageName(const QLocale& locale);
+    static QStringList GetAvailableLanguageNames();
+    static bool IsLanguageNameAvailable(const QString& name);
+    static QString GetDefaultLanguageName();
+    static QLocale GetLocaleByLanguageName(const QString& name);
+    void SetLanguage(const QString& name);
+    static QString GetSettingsFileName();
+    bool SaveSettings();
+    bool RestoreSettings();
+    static bool FindLocalizedResource(const QString& prefix, const QString& suffix, const QLocale& locale,
+                                      QString& found);
+    bool OpenLocalizedResource(const QString& prefix, const QString& suffix, const QLocale& locale);
+    bool OpenUserManual();
+    bool OpenEula();
+    bool GetEulaText(QString& html);
+
+Q_SIGNALS:
+    // Refresh triggers for the Caps Lock labels of the password dialogs.
+    void ApplicationAvailableWindowBoundsChanged();
+    void ApplicationShown();
+    void ApplicationActivated();
+    void WindowActivated();
+
+protected:
+    bool event(QEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    class StoreHost;
+
+    void InstallVolumeEventHandler();
+    void ConnectScreen(class QScreen* screen);
+
+    QLocale m_locale;
+    VariableTable m_variables;
+    util::UsbDevice m_device;
+    bool m_normalRun = false;
+    bool m_ownerInstance = false;
+    FileStream* m_securityStream = nullptr;
+    crypt::SecurityParameters m_securityParameters;
+    crypt::CryptFactory m_cryptFactory;
+    ApplicationPropertyBag m_propertyBag;
+    LaunchedFileList m_launchedFiles;
+    bool m_firstRun = true;
+    bool m_closedProperly = true;
+    int m_exitCode = -1;
+
+    MountTableWatcher* m_mountWatcher = nullptr;
+    std::unique_ptr<StoreHost> m_storeHost;
+};
+
+} // namespace vora::vaultora

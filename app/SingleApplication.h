@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QApplication>
+#include <QPointer>
+#include <QString>
+
+#include <memory>
+
+class QLocalServer;
+class QLockFile;
+class QWidget;
+
+namespace vora::vaultora {
+
+// One running instance per user and executable. The first instance holds a lock file and listens on a local
+// socket; a later one finds the lock taken, may hand the first a message and ends. The owner raises its
+// activation window when a message arrives (when asked to).
+class SingleApplication : public QApplication
+{
+    Q_OBJECT
+
+public:
+    // appId empty: derived from the user and the executable's path.
+    SingleApplication(int& argc, char** argv, const QString& appId = QString());
+    ~SingleApplication() override;
+
+    // True when another instance owns the lock.
+    bool isRunning() const;
+    // Delivers message to the owning instance; false when there is none or it did not confirm within timeout ms.
+    bool sendMessage(const QString& message, int timeout = 5000);
+
+    QString id() const { return m_id; }
+
+    void setActivationWindow(QWidget* window, bool activateOnMessage = true);
+    QWidget* activationWindow() const;
+
+public Q_SLOTS:
+    // Brings the activation window to the front, restoring it when minimised.
+    void activateWindow();
+
+Q_SIGNALS:
+    void messageReceived(const QString& message);
+
+private:
+    void BecomeOwner();
+    void OnNewConnection();
+
+    QString m_id;
+    std::unique_ptr<QLockFile> m_lock;
+    QLocalServer* m_server = nullptr;
+    bool m_owner = false;
+    QPointer<QWidget> m_activationWindow;
+    bool m_activateOnMessage = false;
+};
+
+} // namespace vora::vaultora
