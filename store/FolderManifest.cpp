@@ -1,0 +1,350 @@
+#include "store/FolderManifest.h"
+
+#include "store/StoreEngine.h"
+#include "util/FileSystem.h"
+#include "util/WideString.h"
+
+#include <QChar>
+#include <QString>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cwchar>
+#include <istream>
+#include <limits>
+#include <memory>
+#include <ostream>
+#include <sstream>
+
+namespace vora::vaultora {
+
+namespace {
+
+const wchar_t kBackupSuffix[] = L".bak";
+const wchar_t kTemporarySuffix[] = L".new";
+
+// Folders first, then names ignoring case.
+struct FolderManifestItemComparator
+{
+    bool operator()(const FolderManifestItem& a, const FolderManifestItem& b) const
+    {
+        if (a.IsDirectory() != b.IsDirectory())
+            return a.IsDirectory();
+        return QString::compare(QString::fromStdWString(a.GetName()), QString::fromStdWString(b.GetName()),
+                                Qt::CaseInsensitive)
+            < 0;
+    }
+};
+
+bool IsSpace(int c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+// Next byte after white space, or EOF.
+int NextNonSpace(std::istream& in)
+{
+    int c;
+    do {
+        c = in.get();
+    } while (c != std::char_traits<char>::eof() && IsSpace(c));
+    return c;
+}
+
+// An unsigned decimal number after optional white space: at least one digit, no sign, no overflow.
+template<typename T> bool ReadNumber(std::istream& in, T* value)
+{
+    int c = NextNonSpace(in);
+    if (c < '0' || c > '9')
+        return false;
+    T result = 0;
+    for (;;) {
+        const T digit = static_cast<T>(c - '0');
+        if (result > (std::numeric_limits<T>::max() - digit) / 10)
+            return false;
+        result = result * 10 + digit;
+        c = in.peek();
+        if (c < '0' || c > '9')
+            break;
+        in.get();
+    }
+    *value = result;
+    return true;
+}
+
+bool ReadSeparator(std::istream& in)
+{
+    return NextNonSpace(in) == '/';
+}
+
+std::wstring WithBackupSuffix(const std::wstring& path)
+{
+    return path + kBackupSuffix;
+}
+
+} // namespace
+
+FolderManifestItem::FolderManifestItem()
+    : id(0)
+    , name(L"Encrypted")
+    , isDirectory(true)
+    , time(0)
+{
+}
+
+FolderManifestItem::FolderManifestItem(std::uint32_t id, std::wstring name, bool isDirectory, std::uint64_t time)
+    : id(id)
+    , name(std::move(name))
+    , isDirectory(isDirectory)
+    , time(time)
+{
+}
+
+std::wstring FolderManifestItem::ItemFileName() const
+{
+    return std::to_wstring(id);
+}
+
+HRESULT FolderManifestItem::WriteItem(std::ostream& out) const
+{
+    const QByteArray utf8 = QString::fromStdWString(name).toUtf8();
+    out << (isDirectory ? 'D' : 'F') << '/' << id << '/' << time << '/';
+    out.write(utf8.constData(), utf8.size());
+    out.put('\0');
+    out.put('\n');
+    return out.good() ? S_OK : E_FAIL;
+}
+
+HRESULT FolderManifestItem::ReadItem(std::istream& in)
+{
+    const int kind = NextNonSpace(in);
+    if (kind == std::char_traits<char>::eof())
+        return S_FALSE;
+    if (kind != 'D' && kind != 'F')
+        return E_FAIL;
+    std::uint32_t newId = 0;
+    std::uint64_t newTime = 0;
+    if (!ReadSeparator(in) || !ReadNumber(in, &newId) || !ReadSeparator(in) || !ReadNumber(in, &newTime)
+        || !ReadSeparator(in))
+        return E_FAIL;
+
+    std::string bytes;
+    for (;;) {
+        const int c = in.get();
+        if (c == std::char_traits<char>::eof())
+            return E_FAIL;
+        if (c == '\0')
+            break;
+        bytes.push_back(static_cast<char>(c));
+    }
+    // Up to two further bytes, then the line feed.
+    bool endOfLine = false;
+    for (int i = 0; i < 3 && !endOfLine; ++i) {
+        const int c = in.get();
+        if (c == std::char_traits<char>::eof())
+            return E_FAIL;
+        endOfLine = c == '\n';
+    }
+    if (!endOfLine || in.bad())
+        return E_FAIL;
+
+    id = newId;
+    time = newTime;
+    isDirectory = kind == 'D';
+    name = QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size())).toStdWString();
+    return S_OK;
+}
+
+QRecursiveMutex& GetManifestMutex()
+{
+    static QRecursiveMutex mutex;
+    return mutex;
+}
+
+bool IsManifestFileName(const wchar_t* name)
+{
+    if (!name)
+        return false;
+    const std::wstring_view n(name);
+    return n == L".manifest" || n == L".manifest.bak";
+}
+
+bool NamesEqualIgnoringCase(const std::wstring& a, const wchar_t* b)
+{
+    if (!b)
+        return false;
+    const std::size_t length = std::wcslen(b);
+    if (a.size() != length)
+        return false;
+    for (std::size_t i = 0; i < length; ++i) {
+        const char32_t ca = static_cast<char32_t>(a[i]);
+        const char32_t cb = static_cast<char32_t>(b[i]);
+        if (ca != cb && QChar::toCaseFolded(ca) != QChar::toCaseFolded(cb))
+            return false;
+    }
+    return true;
+}
+
+FolderManifest::FolderManifest(const wchar_t* path, bool readOnly)
+    : readOnly(readOnly)
+{
+    if (!readOnly)
+        GetManifestMutex().lock();
+    loaded = SUCCEEDED(Load(path));
+}
+
+FolderManifest::~FolderManifest()
+{
+    if (!readOnly)
+        GetManifestMutex().unlock();
+}
+
+HRESULT FolderManifest::ParseItems(const char* data, std::size_t size, Items* items)
+{
+    std::istringstream in(std::string(data, size), std::ios::in | std::ios::binary);
+    HRESULT hr;
+    for (;;) {
+        FolderManifestItem item;
+        hr = item.ReadItem(in);
+        if (hr != S_OK)
+            break;
+        items->push_back(std::move(item));
+    }
+    return hr;
+}
+
+std::string FolderManifest::SerializeItems(const Items& items)
+{
+    std::ostringstream out(std::ios::out | std::ios::binary);
+    for (const FolderManifestItem& item : items) {
+        if (FAILED(item.WriteItem(out)))
+            break;
+    }
+    return std::move(out).str();
+}
+
+HRESULT FolderManifest::Load(const wchar_t* path)
+{
+    manifestPath = path ? path : L"";
+    StoreEngine engine;
+    HRESULT hr = engine.Create();
+    if (FAILED(hr))
+        return hr;
+
+    void* data = nullptr;
+    std::uint32_t size = 0;
+    hr = engine->DecryptFileToMemory(manifestPath.c_str(), &data, &size);
+    if (FAILED(hr)) {
+        delete[] static_cast<char*>(data);
+        data = nullptr;
+        size = 0;
+        const HRESULT first = hr;
+        const std::wstring backup = WithBackupSuffix(manifestPath);
+        hr = engine->DecryptFileToMemory(backup.c_str(), &data, &size);
+        if (FAILED(hr)) {
+            delete[] static_cast<char*>(data);
+            if (first == E_FILE_NOT_FOUND && hr == E_FILE_NOT_FOUND)
+                return S_FALSE; // a new folder: no manifest yet
+            // A damaged ".manifest" without a copy is a failure, never an empty folder.
+            return hr == E_FILE_NOT_FOUND ? first : hr;
+        }
+    }
+    std::unique_ptr<char[]> buffer(static_cast<char*>(data));
+    return ParseItems(buffer.get(), size, &items);
+}
+
+HRESULT FolderManifest::Save()
+{
+    if (readOnly)
+        return E_READ_ONLY;
+    const std::string text = SerializeItems(items);
+    StoreEngine engine;
+    HRESULT hr = engine.Create();
+    if (FAILED(hr))
+        return hr;
+    // Both copies are written beside the old ones and then renamed over them, so a save that fails (a full
+    // device) leaves the saved manifests as they were.
+    const std::wstring backup = WithBackupSuffix(manifestPath);
+    const std::wstring paths[2] = {manifestPath, backup};
+    std::wstring temporary[2];
+    for (int i = 0; i < 2 && SUCCEEDED(hr); ++i) {
+        temporary[i] = paths[i] + kTemporarySuffix;
+        hr = engine->EncryptMemoryToFile(text.data(), static_cast<std::uint32_t>(text.size()), temporary[i].c_str(), 0);
+    }
+    for (int i = 0; i < 2 && SUCCEEDED(hr); ++i) {
+        if (::rename(util::WidePathToNarrow(temporary[i]).c_str(), util::WidePathToNarrow(paths[i]).c_str()) != 0)
+            hr = util::StatusFromLastError();
+    }
+    if (FAILED(hr)) {
+        const int saved = errno;
+        for (const std::wstring& t : temporary) {
+            if (!t.empty())
+                util::DeleteFileIfPresent(t.c_str());
+        }
+        errno = saved;
+    }
+    return hr;
+}
+
+FolderManifest::iterator FolderManifest::FindItemById(const wchar_t* idText)
+{
+    return FindItemById(static_cast<std::uint32_t>(util::WideToInt(idText)));
+}
+
+FolderManifest::iterator FolderManifest::FindItemById(std::uint32_t id)
+{
+    return std::find_if(items.begin(), items.end(), [id](const FolderManifestItem& i) { return i.GetId() == id; });
+}
+
+FolderManifest::iterator FolderManifest::FindItemByName(const wchar_t* name)
+{
+    return std::find_if(items.begin(), items.end(),
+                        [name](const FolderManifestItem& i) { return NamesEqualIgnoringCase(i.GetName(), name); });
+}
+
+FolderManifestItem* FolderManifest::AddItem(const wchar_t* name, bool folder, std::uint64_t time,
+                                            const wchar_t* folderPath)
+{
+    std::uint32_t id = 1;
+    for (const FolderManifestItem& item : items)
+        id = std::max(id, item.GetId() + 1);
+    std::wstring prefix = folderPath ? folderPath : L"";
+    if (prefix.empty() || prefix.back() != L'/')
+        prefix += L'/';
+    while (util::PathExists((prefix + std::to_wstring(id)).c_str()))
+        ++id;
+    items.emplace_back(id, name ? name : L"", folder, time);
+    return &items.back();
+}
+
+bool FolderManifest::RemoveItemById(std::uint32_t id)
+{
+    const auto it = FindItemById(id);
+    if (it == items.end())
+        return false;
+    items.erase(it);
+    return true;
+}
+
+bool FolderManifest::RemoveItemById(const wchar_t* idText)
+{
+    return RemoveItemById(static_cast<std::uint32_t>(util::WideToInt(idText)));
+}
+
+bool FolderManifest::RemoveItemByName(const wchar_t* name)
+{
+    const auto it = std::find_if(items.begin(), items.end(),
+                                 [name](const FolderManifestItem& i) { return name && i.GetName() == name; });
+    if (it == items.end())
+        return false;
+    items.erase(it);
+    return true;
+}
+
+void FolderManifest::SortItems()
+{
+    std::sort(items.begin(), items.end(), FolderManifestItemComparator());
+}
+
+} // namespace vora::vaultora

@@ -1,0 +1,106 @@
+#pragma once
+
+#include "util/StatusCodes.h"
+
+#include <QRecursiveMutex>
+
+#include <cstdint>
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+namespace vora::vaultora {
+
+// One entry of a store folder: the display name of the numbered file or folder that holds it on disk.
+class FolderManifestItem
+{
+public:
+    // The item that stands for the store root: id 0, "Encrypted", a folder.
+    FolderManifestItem();
+    FolderManifestItem(std::uint32_t id, std::wstring name, bool isDirectory, std::uint64_t time);
+
+    std::uint32_t GetId() const { return id; }
+    const std::wstring& GetName() const { return name; }
+    bool IsDirectory() const { return isDirectory; }
+    std::uint64_t GetTime() const { return time; }
+
+    // The entry's name on disk: the id in decimal.
+    std::wstring ItemFileName() const;
+
+    // One line: kind '/' id '/' time '/' UTF-8 name, NUL, LF. S_OK or E_FAIL.
+    HRESULT WriteItem(std::ostream& out) const;
+    // S_OK for a good line, S_FALSE at the end of the data, E_FAIL for a malformed line.
+    HRESULT ReadItem(std::istream& in);
+
+private:
+    std::uint32_t id;
+    std::wstring name;
+    bool isDirectory;
+    std::uint64_t time;
+};
+
+// The decrypted manifest of one store folder (".manifest", copy ".manifest.bak"). A writable instance holds the
+// process-wide manifest mutex from construction to destruction; nothing is saved implicitly.
+class FolderManifest
+{
+public:
+    using Items = std::vector<FolderManifestItem>;
+    using iterator = Items::iterator;
+    using const_iterator = Items::const_iterator;
+
+    FolderManifest(const wchar_t* manifestPath, bool readOnly);
+    ~FolderManifest();
+    FolderManifest(const FolderManifest&) = delete;
+    FolderManifest& operator=(const FolderManifest&) = delete;
+
+    bool IsLoaded() const { return loaded; }
+    bool IsReadOnly() const { return readOnly; }
+    const std::wstring& GetManifestPath() const { return manifestPath; }
+
+    HRESULT Save();
+
+    iterator Begin() { return items.begin(); }
+    iterator End() { return items.end(); }
+    const_iterator Begin() const { return items.begin(); }
+    const_iterator End() const { return items.end(); }
+    std::size_t Count() const { return items.size(); }
+
+    iterator FindItemById(const wchar_t* idText);
+    iterator FindItemById(std::uint32_t id);
+    // Ignoring case, as Qt's case-insensitive comparison does.
+    iterator FindItemByName(const wchar_t* name);
+
+    // Appends an item with the next free number (also free on disk below folderPath). Valid until the next
+    // insertion or removal. The name is not checked against the others.
+    FolderManifestItem* AddItem(const wchar_t* name, bool folder, std::uint64_t time, const wchar_t* folderPath);
+
+    bool RemoveItemById(std::uint32_t id);
+    bool RemoveItemById(const wchar_t* idText);
+    bool RemoveItemByName(const wchar_t* name);
+
+    // Folders before files, then by name ignoring case.
+    void SortItems();
+
+    // Parses a whole decrypted manifest text; returns the last ReadItem result (S_FALSE for good data).
+    static HRESULT ParseItems(const char* data, std::size_t size, Items* items);
+    // The plain text that Save encrypts.
+    static std::string SerializeItems(const Items& items);
+
+private:
+    HRESULT Load(const wchar_t* path);
+
+    bool loaded = false;
+    std::wstring manifestPath;
+    Items items;
+    bool readOnly;
+};
+
+QRecursiveMutex& GetManifestMutex();
+
+// ".manifest" or ".manifest.bak", case-sensitive.
+bool IsManifestFileName(const wchar_t* name);
+
+// Case-insensitive equality of two names by simple Unicode case folding, per code point.
+bool NamesEqualIgnoringCase(const std::wstring& a, const wchar_t* b);
+
+} // namespace vora::vaultora

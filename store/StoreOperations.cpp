@@ -1,0 +1,466 @@
+#include "store/StoreOperations.h"
+
+#include "store/FileTrace.h"
+#include "store/StoreEngine.h"
+#include "store/StoreHost.h"
+#include "util/FileSystem.h"
+#include "util/Progress.h"
+#include "util/WideString.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QString>
+
+#include <cerrno>
+#include <cwchar>
+#include <memory>
+#include <set>
+#include <sys/stat.h>
+
+namespace vora::vaultora {
+
+namespace {
+
+const wchar_t kUnknownFileName[] = L"unknown_file_name";
+
+bool IsCancelled(util::IProgressDlg* dialog)
+{
+    return dialog && dialog->IsCancelEnabled() && dialog->IsCancelled();
+}
+
+bool IsNoSpace(HRESULT hr)
+{
+    return hr == E_DISK_FULL || hr == util::StatusFromErrorCode(ENOSPC);
+}
+
+// Disk-full conditions reach callers as E_NOT_ENOUGH_SPACE, whichever form they arrived in.
+HRESULT MapNoSpace(HRESULT hr)
+{
+    return IsNoSpace(hr) ? E_NOT_ENOUGH_SPACE : hr;
+}
+
+QString ToQString(const std::wstring& text)
+{
+    return QString::fromStdWString(text);
+}
+
+std::wstring ToWide(const QString& text)
+{
+    return text.toStdWString();
+}
+
+HRESULT EnsureStoreRoot()
+{
+    const std::wstring root = ToWide(GetStoreRoot());
+    if (root.empty())
+        return E_UNEXPECTED;
+    if (!QFileInfo(ToQString(root)).isDir()) {
+        const int error = util::CreateDirectoryPath(root.c_str(), false, 0);
+        if (error != 0)
+            return util::StatusFromErrorCode(static_cast<std::uint32_t>(error));
+        util::SetPathAttributes(root.c_str(), util::GetPathAttributes(root.c_str()) | util::kAttributeHidden);
+    }
+    return S_OK;
+}
+
+// Identity of a folder on disk, to notice a symbolic link that leads back into a folder being copied.
+struct FolderKey
+{
+    dev_t device;
+    ino_t inode;
+    bool operator<(const FolderKey& o) const { return device != o.device ? device < o.device : inode < o.inode; }
+};
+
+bool GetFolderKey(const std::wstring& path, FolderKey* key)
+{
+    struct stat st
+    {
+    };
+    if (::stat(util::WidePathToNarrow(path).c_str(), &st) != 0)
+        return false;
+    *key = FolderKey {st.st_dev, st.st_ino};
+    return true;
+}
+
+void FillRecord(FileInfoRecord* record, const QFileInfo& entry)
+{
+    record->attributes = entry.isDir() ? util::kAttributeDirectory : 0;
+    const std::wstring path = ToWide(entry.filePath());
+    util::_FILETIME lastWrite {};
+    record->time
+        = util::GetFileTimes(path.c_str(), nullptr, nullptr, &lastWrite) ? util::FileTimeToTicks(lastWrite) : 0;
+    const std::wstring name = ToWide(entry.fileName());
+    const std::size_t n = std::min<std::size_t>(name.size(), 1023);
+    std::wmemcpy(record->name, name.data(), n);
+    record->name[n] = L'\0';
+}
+
+QFileInfoList ListFolder(const QString& folder)
+{
+    QDir dir(folder);
+    return dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Unsorted);
+}
+
+HRESULT AddDirectoryRecursive(const wchar_t* sourceFolder, const wchar_t* storeFolder, const FileInfoRecord* record,
+                              std::uint32_t* newId, crypt::CryptProgressCallback callback, IStoreCopyContext* context,
+                              bool overwrite, std::set<FolderKey>& ancestors)
+{
+    if (!record || !sourceFolder || !storeFolder)
+        return E_INVALIDARG;
+    if (!IsValidStoreName(record->name))
+        return E_INVALID_NAME;
+    const std::wstring manifestPath = ManifestPathOf(storeFolder);
+    FolderManifest manifest(manifestPath.c_str(), false);
+    if (!manifest.IsLoaded())
+        return E_STORE_TAMPERED;
+    auto existing = manifest.FindItemByName(record->name);
+    const bool exists = existing != manifest.End();
+    if (exists && !overwrite)
+        return E_FILE_ALREADY_EXISTS;
+
+    util::IProgressDlg* dialog = context ? context->GetProgressDialog() : nullptr;
+    if (IsCancelled(dialog))
+        return S_OK;
+
+    const FolderManifestItem item
+        = exists ? *existing : *manifest.AddItem(record->name, true, record->time, storeFolder);
+    if (newId)
+        *newId = item.GetId();
+    const std::wstring folderPath = ItemPathOf(item, storeFolder);
+
+    util::SetLastErrorCode(0);
+    const bool made = QDir().mkpath(ToQString(folderPath));
+    util::SetPathAttributes(folderPath.c_str(), util::GetPathAttributes(folderPath.c_str()) | util::kAttributeHidden);
+    if (dialog)
+        dialog->JobIoCompletedSteps(1);
+    if (!made) {
+        if (QFileInfo(ToQString(folderPath)).isDir()) {
+            util::SetLastErrorCode(0);
+        } else {
+            const std::uint32_t error = util::GetLastErrorCode();
+            if (error == ENOSPC)
+                return E_NOT_ENOUGH_SPACE;
+            return util::StatusFromErrorCode(error ? error : 5);
+        }
+    }
+    const HRESULT saved = manifest.Save();
+    if (FAILED(saved) && !exists) {
+        util::DeleteDirectoryTree(folderPath.c_str(), nullptr, 0);
+        return MapNoSpace(saved);
+    }
+
+    HRESULT result = S_OK;
+    std::wstring source = sourceFolder;
+    EnsureTrailingSlash(source);
+    FolderKey self {};
+    const bool haveKey = GetFolderKey(source, &self);
+    if (haveKey)
+        ancestors.insert(self);
+    auto report = [context](const std::wstring& path, HRESULT hr) {
+        if (context)
+            context->NoteFailedSource(path, hr);
+    };
+
+    for (const QFileInfo& entry : ListFolder(ToQString(source))) {
+        if (IsCancelled(dialog))
+            break;
+        std::unique_ptr<FileInfoRecord> child(new FileInfoRecord {});
+        FillRecord(child.get(), entry);
+        const std::wstring childSource = source + child->name;
+        if (entry.isDir()) {
+            FolderKey key {};
+            if (GetFolderKey(childSource, &key) && ancestors.count(key)) {
+                // A link back into a folder being copied: copying it would never end.
+                result = util::StatusFromErrorCode(ELOOP);
+                report(childSource, result);
+                continue;
+            }
+            const HRESULT hr = AddDirectoryRecursive(childSource.c_str(), folderPath.c_str(), child.get(), nullptr,
+                                                     callback, context, overwrite, ancestors);
+            if (hr == E_INVALID_NAME) {
+                result = hr;
+                report(childSource, hr);
+                continue;
+            }
+            if (FAILED(hr)) {
+                report(childSource, hr);
+                result = hr;
+                break;
+            }
+            continue;
+        }
+        if (context) {
+            context->SetCompletedBytes(0);
+            if (dialog)
+                dialog->SetMessageText2(childSource.c_str());
+            if (IsCancelled(dialog))
+                break;
+        }
+        HRESULT hr;
+        if (!entry.isFile()) {
+            // Devices, pipes and dangling links have no content to store (a pipe would block the copy).
+            hr = util::StatusFromErrorCode(entry.isSymLink() ? ENOENT : EINVAL);
+        } else {
+            hr = AddFileToStore(childSource.c_str(), folderPath.c_str(), child.get(), nullptr, callback, context, true);
+        }
+        if (FAILED(hr))
+            report(childSource, hr);
+        if (hr == E_NOT_ENOUGH_SPACE || hr == E_REQUEST_ABORTED) {
+            result = hr;
+            break;
+        }
+        result = hr;
+    }
+    if (haveKey)
+        ancestors.erase(self);
+    return result;
+}
+
+} // namespace
+
+bool IsValidStoreName(const wchar_t* name)
+{
+    if (!name)
+        return false;
+    const QString text = QString::fromWCharArray(name);
+    return !util::HasPathSeparator(text, false) && text != QLatin1String(".") && text != QLatin1String("..");
+}
+
+std::wstring ManifestPathOf(const wchar_t* storeFolder)
+{
+    std::wstring path = storeFolder ? storeFolder : L"";
+    EnsureTrailingSlash(path);
+    return path + L".manifest";
+}
+
+bool DeleteManifestFiles(const wchar_t* storeFolder)
+{
+    const std::wstring manifest = ManifestPathOf(storeFolder);
+    if (!util::DeleteFileIfPresent(manifest.c_str()))
+        return false;
+    return util::DeleteFileIfPresent((manifest + L".bak").c_str());
+}
+
+std::wstring ItemPathOf(const FolderManifestItem& item, const wchar_t* storeFolder)
+{
+    return std::wstring(storeFolder ? storeFolder : L"") + L"/" + item.ItemFileName();
+}
+
+void EnsureTrailingSlash(std::wstring& path)
+{
+    if (!path.empty() && path.back() != L'/')
+        path += L'/';
+}
+
+HRESULT AddFileToStore(const wchar_t* sourceFile, const wchar_t* storeFolder, const FileInfoRecord* record,
+                       std::uint32_t* newId, crypt::CryptProgressCallback callback, void* callbackData, bool overwrite)
+{
+    if (!record || !sourceFile || !storeFolder)
+        return E_INVALIDARG;
+    if (!IsValidStoreName(record->name))
+        return E_INVALID_NAME;
+    const std::wstring manifestPath = ManifestPathOf(storeFolder);
+    FolderManifest manifest(manifestPath.c_str(), false);
+    if (!manifest.IsLoaded())
+        return E_STORE_TAMPERED;
+    auto existing = manifest.FindItemByName(record->name);
+    if (existing != manifest.End() && !overwrite)
+        return E_FILE_ALREADY_EXISTS;
+    const FolderManifestItem item
+        = existing != manifest.End() ? *existing : *manifest.AddItem(record->name, false, record->time, storeFolder);
+    if (newId)
+        *newId = item.GetId();
+    const std::wstring entryPath = ItemPathOf(item, storeFolder);
+
+    HRESULT hr;
+    {
+        StoreEngine engine;
+        hr = engine.Create();
+        if (FAILED(hr))
+            return hr;
+        hr = engine->EncryptFile(sourceFile, entryPath.c_str(), callback, callbackData, 0);
+        if (SUCCEEDED(hr) && IsFileTracingEnabled())
+            TraceFileEncrypted(QString::fromWCharArray(sourceFile), ToQString(entryPath));
+    }
+    if (hr == E_DISK_FULL)
+        hr = E_NOT_ENOUGH_SPACE;
+    if (SUCCEEDED(hr)) {
+        const HRESULT saved = manifest.Save();
+        if (FAILED(saved)) {
+            util::DeleteFileIfPresent(entryPath.c_str());
+            return MapNoSpace(saved);
+        }
+        return saved;
+    }
+    if (util::GetLastErrorCode() == ENOSPC)
+        return E_NOT_ENOUGH_SPACE;
+    return MapNoSpace(hr);
+}
+
+HRESULT AddDirectoryToStore(const wchar_t* sourceFolder, const wchar_t* storeFolder, const FileInfoRecord* record,
+                            std::uint32_t* newId, crypt::CryptProgressCallback callback, IStoreCopyContext* context,
+                            bool overwrite)
+{
+    std::set<FolderKey> ancestors;
+    return AddDirectoryRecursive(sourceFolder, storeFolder, record, newId, callback, context, overwrite, ancestors);
+}
+
+HRESULT MakeStoreDirectory(const wchar_t* parentFolder, const wchar_t* displayName, std::wstring& newPath,
+                           FolderManifestItem& newItem)
+{
+    newPath.clear();
+    if (!parentFolder)
+        return E_INVALIDARG;
+    if (!IsValidStoreName(displayName))
+        return E_INVALID_NAME;
+    HRESULT hr = EnsureStoreRoot();
+    if (FAILED(hr))
+        return hr;
+    const std::wstring manifestPath = ManifestPathOf(parentFolder);
+    FolderManifest manifest(manifestPath.c_str(), false);
+    if (!manifest.IsLoaded())
+        return E_STORE_TAMPERED;
+    auto existing = manifest.FindItemByName(displayName);
+    if (existing != manifest.End()) {
+        newPath = ItemPathOf(*existing, parentFolder);
+        return E_FILE_ALREADY_EXISTS;
+    }
+    const FolderManifestItem item = *manifest.AddItem(displayName, true, 0, parentFolder);
+    const std::wstring path = ItemPathOf(item, parentFolder);
+    const int error = util::CreateDirectoryPath(path.c_str(), false, 0);
+    if (error == ENOSPC)
+        return E_NOT_ENOUGH_SPACE;
+    if (error != 0)
+        return util::StatusFromErrorCode(static_cast<std::uint32_t>(error));
+    newPath = path;
+    util::SetPathAttributes(path.c_str(), util::GetPathAttributes(path.c_str()) | util::kAttributeHidden);
+    hr = manifest.Save();
+    if (FAILED(hr)) {
+        util::DeleteDirectoryTree(path.c_str(), nullptr, 0);
+        return MapNoSpace(hr);
+    }
+    newItem = item;
+    return S_OK;
+}
+
+HRESULT MakeStorePath(const wchar_t* baseFolder, const wchar_t* displayPath, std::wstring& storePath)
+{
+    std::wstring current;
+    if (baseFolder && *baseFolder) {
+        current = baseFolder;
+    } else {
+        const HRESULT hr = EnsureStoreRoot();
+        if (FAILED(hr))
+            return hr;
+        current = ToWide(GetStoreRoot());
+    }
+    storePath = current;
+    HRESULT hr = S_OK;
+    const QStringList parts
+        = QString::fromWCharArray(displayPath ? displayPath : L"").split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    for (const QString& part : parts) {
+        std::wstring next;
+        FolderManifestItem item;
+        hr = MakeStoreDirectory(current.c_str(), ToWide(part).c_str(), next, item);
+        if (hr == E_FILE_ALREADY_EXISTS)
+            hr = S_OK;
+        if (FAILED(hr))
+            return hr;
+        current = next;
+        storePath = current;
+    }
+    return hr;
+}
+
+std::wstring DisplayNameOf(const wchar_t* storePath)
+{
+    const std::wstring path = storePath ? storePath : L"";
+    if (path == ToWide(GetStoreRoot()))
+        return L"Encrypted";
+    const std::size_t slash = path.rfind(L'/');
+    if (slash == std::wstring::npos)
+        return std::wstring();
+    const std::wstring parent = path.substr(0, slash);
+    const std::wstring id = path.substr(slash + 1);
+    FolderManifest manifest(ManifestPathOf(parent.c_str()).c_str(), true);
+    if (!manifest.IsLoaded())
+        return std::wstring();
+    auto it = manifest.FindItemById(id.c_str());
+    return it != manifest.End() ? it->GetName() : std::wstring();
+}
+
+HRESULT DeleteStoreItem(const wchar_t* storePath, util::IProgressDlg* dialog)
+{
+    const std::wstring path = storePath ? storePath : L"";
+    const std::size_t slash = path.rfind(L'/');
+    if (slash == std::wstring::npos)
+        return E_INVALIDARG;
+    const std::wstring parent = path.substr(0, slash);
+    const std::wstring id = path.substr(slash + 1);
+    FolderManifest manifest(ManifestPathOf(parent.c_str()).c_str(), false);
+    if (!manifest.IsLoaded())
+        return E_STORE_TAMPERED;
+    auto it = manifest.FindItemById(id.c_str());
+    // Only the item whose entry this is: WideToInt reads "7x" or "007" as 7.
+    if (it != manifest.End() && it->ItemFileName() != id)
+        it = manifest.End();
+    const bool listed = it != manifest.End();
+    const std::wstring name = listed ? it->GetName() : std::wstring(kUnknownFileName);
+    const bool folder = listed && it->IsDirectory();
+    if (listed)
+        manifest.RemoveItemById(it->GetId());
+
+    if (folder) {
+        if (!DeleteStoreTree(path.c_str(), dialog, true, true))
+            return util::StatusFromLastError();
+        return manifest.Save();
+    }
+    if (dialog)
+        dialog->SetMessageText2(path.c_str());
+    if (!util::DeleteFileIfPresent(path.c_str()))
+        return util::StatusFromLastError();
+    if (IsFileTracingEnabled())
+        TraceFileDeleted(ToQString(path), ToQString(name));
+    return manifest.Save();
+}
+
+bool DeleteStoreTree(const wchar_t* storeFolder, util::IProgressDlg* dialog, bool showFolderNames, bool holdManifests)
+{
+    if (!storeFolder || !*storeFolder)
+        return false;
+    std::unique_ptr<FolderManifest> held;
+    if (holdManifests)
+        held = std::make_unique<FolderManifest>(ManifestPathOf(storeFolder).c_str(), false);
+    const QString folder = QString::fromWCharArray(storeFolder);
+    if (!QFileInfo(folder).isDir()) {
+        util::SetLastErrorCode(ENOENT);
+        return false;
+    }
+    bool failed = false;
+    for (const QFileInfo& entry : ListFolder(folder)) {
+        const std::wstring entryPath = ToWide(entry.filePath());
+        if (entry.isDir() && !entry.isSymLink()) {
+            if (dialog && showFolderNames)
+                dialog->SetMessageText2(entryPath.c_str());
+            if (!DeleteStoreTree(entryPath.c_str(), dialog, showFolderNames, holdManifests))
+                failed = true;
+            continue;
+        }
+        if (IsManifestFileName(ToWide(entry.fileName()).c_str()))
+            continue;
+        if (!util::DeleteFileIfPresent(entryPath.c_str()))
+            failed = true;
+        if (dialog)
+            dialog->JobIoCompletedSteps(1);
+    }
+    held.reset();
+    if (failed && holdManifests)
+        return false;
+    const bool removed = DeleteManifestFiles(storeFolder) && util::RemoveEmptyDirectory(storeFolder);
+    const std::uint32_t error = util::GetLastErrorCode();
+    if (dialog)
+        dialog->JobIoCompletedSteps(1);
+    return removed || error == ENOENT;
+}
+
+} // namespace vora::vaultora
