@@ -1,0 +1,228 @@
+#include "crypt/EncryptedFileHeader.h"
+
+#include <algorithm>
+
+namespace vora::crypt {
+
+namespace {
+
+constexpr char Trailer[EncryptedFileHeader::TrailerLength] = {'-', '-', '-', '-', '\0'};
+
+// The header writer's form of the last error: a value that is not positive passes unchanged.
+HRESULT WriteFailureStatus()
+{
+    const std::int32_t error = static_cast<std::int32_t>(vora::util::GetLastErrorCode());
+    if (error <= 0)
+        return error;
+    return vora::util::MakeStatus(0x80070000u | (static_cast<std::uint32_t>(error) & 0xFFFFu));
+}
+
+} // namespace
+
+EncryptedFileHeader::EncryptedFileHeader() = default;
+
+EncryptedFileHeader::~EncryptedFileHeader() = default;
+
+void EncryptedFileHeader::SetPlainSize(std::uint32_t low, std::uint32_t high)
+{
+    m_sizeLow = low;
+    m_sizeHigh = high;
+}
+
+std::uint64_t EncryptedFileHeader::GetPlainSize() const
+{
+    return (static_cast<std::uint64_t>(m_sizeHigh) << 32) | m_sizeLow;
+}
+
+void EncryptedFileHeader::SetCreationTime(const _FILETIME* time)
+{
+    m_creationTime = time ? *time : _FILETIME {};
+}
+
+void EncryptedFileHeader::SetAccessTime(const _FILETIME* time)
+{
+    m_accessTime = time ? *time : _FILETIME {};
+}
+
+void EncryptedFileHeader::SetWriteTime(const _FILETIME* time)
+{
+    m_writeTime = time ? *time : _FILETIME {};
+}
+
+void EncryptedFileHeader::SetKeyBlob(const void* blob, std::uint32_t length)
+{
+    if (blob == nullptr)
+        length = 0;
+    const auto* bytes = static_cast<const std::uint8_t*>(blob);
+    m_keyBlob.assign(bytes, bytes + length);
+    m_keyBlobLength = length;
+}
+
+void EncryptedFileHeader::GetKeyBlob(const std::uint8_t** blob, std::uint32_t* length) const
+{
+    if (blob)
+        *blob = m_keyBlob.empty() ? nullptr : m_keyBlob.data();
+    if (length)
+        *length = m_keyBlobLength;
+}
+
+void EncryptedFileHeader::SetName(const void* name, std::uint32_t byteLength, std::uint32_t characterCount)
+{
+    if (name == nullptr || byteLength == 0) {
+        m_name.clear();
+        m_nameLength = 0;
+        m_nameCharacters = 0;
+        return;
+    }
+    const auto* bytes = static_cast<const std::uint8_t*>(name);
+    m_name.assign(bytes, bytes + byteLength);
+    m_nameLength = byteLength;
+    m_nameCharacters = characterCount;
+}
+
+const std::uint8_t* EncryptedFileHeader::GetName(std::uint32_t* byteLength, std::uint32_t* characterCount) const
+{
+    if (byteLength)
+        *byteLength = m_nameLength;
+    if (characterCount)
+        *characterCount = m_nameCharacters;
+    return m_name.empty() ? nullptr : m_name.data();
+}
+
+std::uint32_t EncryptedFileHeader::GetLength() const
+{
+    if (m_version <= 3)
+        return OldHeaderLength;
+    return FixedLength + m_keyBlobLength + m_nameLength;
+}
+
+HRESULT EncryptedFileHeader::Write(int fileDescriptor) const
+{
+    const std::uint32_t fullLength = GetLength();
+    // A header that the parser would refuse is never written.
+    if (fullLength > MaxLength || m_keyBlobLength > MaxKeyBlobLength)
+        return E_CRYPT_INVALID_HEADER;
+    const auto length = static_cast<std::uint16_t>(fullLength);
+    const bool extended = m_version > 3;
+
+    std::uint32_t total = 0;
+    auto put = [&](const void* data, std::uint32_t count) {
+        std::uint32_t written = 0;
+        if (!vora::util::WriteToFile(fileDescriptor, data, count, &written))
+            return false;
+        total += written;
+        return true;
+    };
+
+    bool ok = put(&length, 2) && put(&m_version, 2);
+    if (ok && extended)
+        ok = put(&m_sizeHigh, 4);
+    ok = ok && put(&m_sizeLow, 4) && put(&m_attributes, 4) && put(&m_creationTime, 8) && put(&m_accessTime, 8)
+        && put(&m_writeTime, 8);
+    if (ok && extended) {
+        ok = put(&m_keyBlobLength, 4) && (m_keyBlobLength == 0 || put(m_keyBlob.data(), m_keyBlobLength))
+            && put(&m_nameLength, 4) && put(&m_nameCharacters, 4)
+            && (m_nameLength == 0 || put(m_name.data(), m_nameLength));
+    }
+    ok = ok && put(Trailer, TrailerLength);
+    if (!ok)
+        return WriteFailureStatus();
+    return total == length ? S_OK : E_FAIL;
+}
+
+HRESULT EncryptedFileHeader::Read(int fileDescriptor)
+{
+    m_valid = false;
+    std::uint16_t length = 0;
+    std::uint32_t got = 0;
+    if (!vora::util::ReadFromFile(fileDescriptor, &length, 2, &got) || got != 2)
+        return E_CRYPT_READ_FILE_FAILED;
+    if (length > MaxLength || length < 2)
+        return E_CRYPT_INVALID_HEADER;
+
+    const std::uint32_t rest = length - 2u;
+    std::vector<std::uint8_t> buffer(rest);
+    got = 0;
+    if (rest > 0 && (!vora::util::ReadFromFile(fileDescriptor, buffer.data(), rest, &got) || got != rest))
+        return E_CRYPT_READ_FILE_FAILED;
+
+    const HRESULT hr = Parse(buffer.data(), static_cast<std::uint16_t>(rest));
+    std::fill(buffer.begin(), buffer.end(), 0);
+    return hr;
+}
+
+HRESULT EncryptedFileHeader::Parse(const std::uint8_t* bytes, std::uint16_t length)
+{
+    m_valid = false;
+    const std::uint8_t* cursor = bytes;
+    std::uint16_t remaining = bytes ? length : 0;
+
+    std::uint16_t version = 0;
+    if (!GetSafe(cursor, remaining, version) || version < 2 || version > 5)
+        return E_CRYPT_INVALID_HEADER;
+    m_version = version;
+
+    const bool extended = version > 3;
+    std::uint32_t high = 0;
+    if (extended && !GetSafe(cursor, remaining, high))
+        return E_CRYPT_INVALID_HEADER;
+    std::uint32_t low = 0;
+    if (!GetSafe(cursor, remaining, low))
+        return E_CRYPT_INVALID_HEADER;
+    m_sizeHigh = high;
+    m_sizeLow = low;
+    if (!GetSafe(cursor, remaining, m_attributes) || !GetSafe(cursor, remaining, m_creationTime)
+        || !GetSafe(cursor, remaining, m_accessTime) || !GetSafe(cursor, remaining, m_writeTime))
+        return E_CRYPT_INVALID_HEADER;
+
+    if (extended) {
+        m_keyBlob.clear();
+        m_keyBlobLength = 0;
+        m_name.clear();
+        m_nameLength = 0;
+        m_nameCharacters = 0;
+
+        std::uint32_t blobLength = 0;
+        if (!GetSafe(cursor, remaining, blobLength) || blobLength > MaxKeyBlobLength || blobLength > remaining)
+            return E_CRYPT_INVALID_HEADER;
+        if (blobLength > 0) {
+            std::vector<std::uint8_t> blob(blobLength);
+            std::uint8_t* target = blob.data();
+            if (!GetSafe(cursor, remaining, target, blobLength))
+                return E_CRYPT_INVALID_HEADER;
+            m_keyBlob = std::move(blob);
+            m_keyBlobLength = blobLength;
+        }
+
+        std::uint32_t nameLength = 0;
+        std::uint32_t nameCharacters = 0;
+        if (!GetSafe(cursor, remaining, nameLength) || !GetSafe(cursor, remaining, nameCharacters)
+            || nameLength > remaining)
+            return E_CRYPT_INVALID_HEADER;
+        if (nameLength > 0) {
+            std::vector<std::uint8_t> name(nameLength);
+            std::uint8_t* target = name.data();
+            if (!GetSafe(cursor, remaining, target, nameLength))
+                return E_CRYPT_INVALID_HEADER;
+            m_name = std::move(name);
+            m_nameLength = nameLength;
+            m_nameCharacters = nameCharacters;
+        }
+    } else {
+        m_keyBlob.clear();
+        m_keyBlobLength = 0;
+        m_name.clear();
+        m_nameLength = 0;
+        m_nameCharacters = 0;
+    }
+
+    char trailer[TrailerLength] = {};
+    if (!GetSafe(cursor, remaining, trailer, TrailerLength) || std::memcmp(trailer, Trailer, TrailerLength) != 0)
+        return E_CRYPT_INVALID_HEADER;
+    std::memcpy(m_trailer, trailer, TrailerLength);
+
+    m_valid = true;
+    return S_OK;
+}
+
+} // namespace vora::crypt

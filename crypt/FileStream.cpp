@@ -1,0 +1,165 @@
+#include "crypt/FileStream.h"
+
+#include "util/FileSystem.h"
+#include "util/WideString.h"
+
+#include <unistd.h>
+
+#include <locale>
+#include <vector>
+
+namespace vora::vaultora {
+
+namespace {
+
+constexpr std::uint32_t CreateBlockLength = 4096;
+
+} // namespace
+
+FileStream::FileStream() = default;
+
+FileStream::~FileStream()
+{
+    if (m_stream.is_open())
+        m_stream.close();
+}
+
+HRESULT FileStream::Open(const wchar_t* path, std::uint32_t size)
+{
+    if (path == nullptr || *path == 0)
+        return E_INVALIDARG;
+    const std::string narrow = vora::util::WideToNarrow(path, std::locale());
+    if (vora::util::PathAccess(path, F_OK) != 0) {
+        std::ofstream create(narrow, std::ios::binary | std::ios::out | std::ios::trunc);
+        const std::vector<char> zeros(CreateBlockLength, 0);
+        std::uint32_t left = size;
+        while (create && left > 0) {
+            const std::uint32_t n = left < CreateBlockLength ? left : CreateBlockLength;
+            if (!create.write(zeros.data(), n))
+                break;
+            left -= n;
+        }
+        create.close();
+    }
+    m_stream.open(narrow, std::ios::binary | std::ios::in | std::ios::out);
+    if (!m_stream.is_open())
+        return E_FAIL;
+    m_path = path;
+    return S_OK;
+}
+
+HRESULT FileStream::QueryInterface(const void*, void**)
+{
+    return E_NOTIMPL;
+}
+
+std::uint32_t FileStream::AddRef()
+{
+    return static_cast<std::uint32_t>(++m_refCount);
+}
+
+std::uint32_t FileStream::Release()
+{
+    const int count = --m_refCount;
+    if (count == 0)
+        delete this;
+    return static_cast<std::uint32_t>(count);
+}
+
+HRESULT FileStream::Read(void* buffer, std::uint32_t length, std::uint32_t* bytesRead)
+{
+    if (bytesRead)
+        *bytesRead = 0;
+    if (!m_stream.is_open() || (buffer == nullptr && length > 0))
+        return E_STREAM_READ_FAILED;
+    m_stream.read(static_cast<char*>(buffer), length);
+    const auto got = static_cast<std::uint32_t>(m_stream.gcount());
+    if (bytesRead) {
+        *bytesRead = got;
+        return S_OK;
+    }
+    return got == length ? S_OK : E_STREAM_READ_FAILED;
+}
+
+HRESULT FileStream::Write(const void* buffer, std::uint32_t length, std::uint32_t* bytesWritten)
+{
+    if (bytesWritten)
+        *bytesWritten = 0;
+    if (!m_stream.is_open() || (buffer == nullptr && length > 0))
+        return E_STREAM_WRITE_FAILED;
+    m_stream.write(static_cast<const char*>(buffer), length);
+    const std::uint32_t count = m_stream.bad() || m_stream.fail() ? 0 : length;
+    if (bytesWritten) {
+        *bytesWritten = count;
+        return S_OK;
+    }
+    return count == length ? S_OK : E_STREAM_WRITE_FAILED;
+}
+
+HRESULT FileStream::Seek(std::int64_t offset, std::uint32_t origin, std::uint64_t* newPosition)
+{
+    std::ios::seekdir direction = std::ios::cur;
+    if (origin == STREAM_SEEK_SET)
+        direction = std::ios::beg;
+    else if (origin == STREAM_SEEK_END)
+        direction = std::ios::end;
+    // Files below 4 GiB: the low half of the offset, unsigned.
+    const auto low = static_cast<std::uint32_t>(static_cast<std::uint64_t>(offset) & 0xFFFFFFFFu);
+    m_stream.seekg(static_cast<std::streamoff>(low), direction);
+    if (m_stream.good())
+        m_stream.seekp(static_cast<std::streamoff>(low), direction);
+    if (!m_stream.good())
+        return E_FAIL;
+    const std::streamoff readPosition = m_stream.tellg();
+    const std::streamoff writePosition = m_stream.tellp();
+    if (readPosition < 0 || readPosition != writePosition)
+        return E_FAIL;
+    if (newPosition) {
+        const std::uint64_t high = static_cast<std::uint64_t>(offset) & 0xFFFFFFFF00000000ull;
+        *newPosition = high | (static_cast<std::uint64_t>(readPosition) & 0xFFFFFFFFu);
+    }
+    return S_OK;
+}
+
+HRESULT FileStream::SetSize(std::uint64_t)
+{
+    return E_NOTIMPL;
+}
+
+HRESULT FileStream::CopyTo(IStream*, std::uint64_t, std::uint64_t*, std::uint64_t*)
+{
+    return E_NOTIMPL;
+}
+
+HRESULT FileStream::Commit(std::uint32_t)
+{
+    m_stream.flush();
+    return m_stream.good() ? S_OK : E_STREAM_WRITE_FAILED;
+}
+
+HRESULT FileStream::Revert()
+{
+    return E_NOTIMPL;
+}
+
+HRESULT FileStream::LockRegion(std::uint64_t, std::uint64_t, std::uint32_t)
+{
+    return E_NOTIMPL;
+}
+
+HRESULT FileStream::UnlockRegion(std::uint64_t, std::uint64_t, std::uint32_t)
+{
+    return E_NOTIMPL;
+}
+
+HRESULT FileStream::Stat(STATSTG*, std::uint32_t)
+{
+    return E_NOTIMPL;
+}
+
+HRESULT FileStream::Clone(IStream**)
+{
+    return E_NOTIMPL;
+}
+
+} // namespace vora::vaultora
