@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+#include <atomic>
+#include <functional>
+#include <string>
+
+namespace vora::vaultora {
+
+// Names of the launch variables.
+inline constexpr const char kDeviceLaunchPath[] = "VORA_EVAR_DEVICE_LAUNCH_PATH";
+inline constexpr const char kDeviceMountPoint[] = "VORA_EVAR_DEVICE_MOUNT_POINT";
+inline constexpr const char kTrustedDeviceCheck[] = "VORA_EVAR_TRUSTED_DEVICE_CHECK";
+inline constexpr const char kTrustedDeviceRun[] = "VORA_EVAR_TRUSTED_DEVICE_RUN";
+inline constexpr const char kModuleName[] = "VORA_EVAR_MODULE_NAME";
+inline constexpr const char kDeviceDocumentLetter[] = "VORA_EVAR_DEVICE_DOCUMENT_LETTER";
+inline constexpr const char kDeviceDocumentPath[] = "VORA_EVAR_DEVICE_DOCUMENT_PATH";
+inline constexpr const char kDeviceAppSettingsPath[] = "VORA_EVAR_DEVICE_APP_SETTINGS_PATH";
+inline constexpr const char kSecParamFile[] = "VORA_EVAR_SEC_PARAM_FILE";
+inline constexpr const char kHostProductPath[] = "VORA_EVAR_HOST_PRODUCT_PATH";
+inline constexpr const char kHostTempPath[] = "VORA_EVAR_HOST_TEMP_PATH";
+
+// The launch variables: raw values that may refer to other variables as %NAME%, expanded on every read.
+// Reads may come from any thread once the table is built; only the table's owner changes it.
+class VariableTable
+{
+public:
+    VariableTable() = default;
+    VariableTable(const VariableTable& other);
+    VariableTable& operator=(const VariableTable& other);
+
+    // The value of name with every reference expanded; sets the completeness flag (and *complete when given).
+    std::wstring Expand(const wchar_t* name, bool* complete = nullptr) const;
+    QString Get(const QString& name) const;
+    // Whether expanding name meets only defined names.
+    bool IsComplete(const QString& name) const;
+
+    // Stores a raw value, inserting the name or replacing its value.
+    void Set(const QString& name, const QString& value);
+    bool Contains(const QString& name) const { return m_variables.contains(name); }
+    QString GetRaw(const QString& name) const { return m_variables.value(name); }
+    const QMap<QString, QString>& Variables() const { return m_variables; }
+
+    // The flag written by the last expansion.
+    bool LastExpansionComplete() const { return m_complete.load(std::memory_order_relaxed); }
+
+private:
+    QMap<QString, QString> m_variables;
+    mutable std::atomic<bool> m_complete {true};
+};
+
+// What the table is built from: the process's command line and location.
+struct LaunchContext
+{
+    QStringList arguments; // program path first
+    QString applicationFilePath; // the executable
+    QString applicationDirPath; // its folder
+    QString tempPath; // the host's temporary folder
+    std::function<QString(const QString&)> volumeRoot; // mount point under which a path lies
+
+    // The running application's values (needs a QCoreApplication).
+    static LaunchContext FromApplication();
+};
+
+void BuildVariableTable(VariableTable& table);
+void BuildVariableTable(VariableTable& table, const LaunchContext& context);
+
+} // namespace vora::vaultora

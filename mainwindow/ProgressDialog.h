@@ -1,0 +1,103 @@
+#pragma once
+
+#include "util/Progress.h"
+
+#include <QDialog>
+#include <QMutex>
+#include <QString>
+
+#include <atomic>
+#include <memory>
+
+class Ui_ProgressDialogClass;
+
+namespace vora::vaultora {
+
+// The modal progress window, driven from one worker thread. Every progress call of the registered worker is
+// carried to the GUI thread by a blocking queued signal, so the worker waits until the window has applied it.
+class ProgressDialog
+    : public QDialog
+    , public vora::util::IProgressDlg
+{
+    Q_OBJECT
+
+public:
+    explicit ProgressDialog(QWidget* parent = nullptr);
+    ~ProgressDialog() override;
+
+    // IProgress
+    void JobIoBegin(int totalSteps) override;
+    void JobIoEnd(long returnCode) override;
+    void JobIoCompletedSteps(int steps) override;
+    void ReportError(int programError, int systemError, ...) override;
+    void SetWorkerThread(pthread_t thread) override;
+    // IProgressDouble
+    void JobIoBeginPartial(int partialSteps) override;
+    void JobIoEndPartial() override;
+    void JobIoCompletedStepsPartial(int steps) override;
+    // IProgressDlg
+    void SetMessageText(const wchar_t* text) override;
+    void SetMessageText2(const wchar_t* text) override;
+    void SetMessageText3(const wchar_t* text) override;
+    void SetDialogTitle(const wchar_t* title) override;
+    int Exec() override;
+    bool Failed() override;
+    void SetCancelEnabled(bool enabled) override;
+    bool IsCancelEnabled() override;
+    bool IsCancelled() override;
+    void SetPartialBarVisible(bool visible) override;
+    bool IsPartialBarVisible() override;
+
+    // The code given to JobIoEnd.
+    long GetResult() const;
+
+signals:
+    void JobIoBegin_SI(int totalSteps);
+    void JobIoEnd_SI(long returnCode);
+    void JobIoCompletedSteps_SI(int steps);
+    void JobIoBeginPartial_SI(int partialSteps);
+    void JobIoEndPartial_SI();
+    void JobIoCompletedStepsPartial_SI(int steps);
+    void SetMessageText_SI(QString text);
+    void SetMessageText2_SI(QString text);
+    void SetMessageText3_SI(QString text);
+    void SetDialogTitle_SI(QString title);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private slots:
+    void on_btnCancel_clicked();
+    void JobIoBegin_SL(int totalSteps);
+    void JobIoCompletedSteps_SL(int steps);
+    void JobIoEnd_SL(long returnCode);
+    void JobIoBeginPartial_SL(int partialSteps);
+    void JobIoEndPartial_SL();
+    void JobIoCompletedStepsPartial_SL(int steps);
+    void SetMessageText_SL(QString text);
+    void SetMessageText2_SL(QString text);
+    void SetMessageText3_SL(QString text);
+    void SetDialogTitle_SL(QString title);
+
+private:
+    // The calling thread may move the bars; a first Begin call registers its thread when none is stored.
+    bool IsRegistered() const;
+    bool RegisterOrCheck();
+    // Runs a slot through its signal: queued and blocking from a worker, directly on the GUI thread (where a
+    // blocking queued call would wait for itself).
+    template<typename Signal, typename Slot, typename... Args> void Deliver(Signal signal, Slot slot, Args... args);
+    void CancelRequested();
+    bool CancelledLocked();
+
+    std::unique_ptr<Ui_ProgressDialogClass> m_ui;
+    bool m_cancelEnabled = false;
+    bool m_cancelled = false;
+    QMutex m_mutex;
+    std::atomic<long> m_result {0};
+    bool m_partialBarVisible = false;
+    std::atomic<pthread_t> m_workerThread {0};
+    bool m_ended = false; // JobIoEnd_SL ran (GUI thread only)
+};
+
+} // namespace vora::vaultora

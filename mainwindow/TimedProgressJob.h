@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QMutex>
+#include <QWaitCondition>
+
+#include <atomic>
+
+namespace vora::util {
+class IProgress;
+}
+
+namespace vora::vaultora {
+
+class WorkerThread;
+
+// Runs a job whose progress cannot be measured on one thread while a clock thread, the only one registered
+// with the progress object, moves the bar slower and slower and fills it in ten jumps when the job ends.
+// The object must outlive the clock thread that Start returns.
+class TimedProgressJob
+{
+public:
+    explicit TimedProgressJob(int stepCount);
+    TimedProgressJob(const TimedProgressJob&) = delete;
+    TimedProgressJob& operator=(const TimedProgressJob&) = delete;
+
+    // Starts the clock thread (which the caller waits for, reads the job's result from and deletes); null when
+    // another Start of this object is still in progress. A null progress object throws std::bad_alloc.
+    WorkerThread* Start(int (*job)(void*), void* data, vora::util::IProgress* progress);
+    // The job runs on the clock thread and the bar runs until Finish is called.
+    WorkerThread* StartUntilFinished(int (*job)(void*), void* data, vora::util::IProgress* progress);
+    void Finish(int result);
+    void SetStepCount(int stepCount);
+
+private:
+    static int ThreadProc(void* self);
+    int RunWithWorker();
+    int RunUntilFinished();
+    void SignalStarted();
+    void AdvanceTick(double& remaining, double& fraction);
+    void CompleteRemainingSteps(double remaining);
+    void ReportSteps(int steps);
+
+    std::atomic<bool> m_busy {false};
+    int (*m_job)(void*) = nullptr;
+    void* m_data = nullptr;
+    vora::util::IProgress* m_progress = nullptr;
+    int m_stepCount;
+    int m_interval = 100; // milliseconds
+    std::atomic<int> m_result {0};
+    std::atomic<bool> m_finishMode {false};
+    std::atomic<bool> m_finished {false};
+    QMutex m_startedMutex;
+    bool m_started = false;
+    QWaitCondition m_startedCondition;
+};
+
+} // namespace vora::vaultora

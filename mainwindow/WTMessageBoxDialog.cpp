@@ -1,0 +1,98 @@
+#include "mainwindow/WTMessageBoxDialog.h"
+
+#include "app/MessageBox.h"
+
+#include <QCoreApplication>
+#include <QThread>
+
+namespace vora::vaultora {
+
+namespace {
+
+QString FromWide(const wchar_t* text)
+{
+    return text ? QString::fromWCharArray(text) : QString();
+}
+
+QThread* GuiThread()
+{
+    return QCoreApplication::instance() ? QCoreApplication::instance()->thread() : nullptr;
+}
+
+} // namespace
+
+WTMessageBoxDialog::WTMessageBoxDialog(QWidget* parent, const wchar_t* title, const wchar_t* text,
+                                       QMessageBox::StandardButtons buttons, QMessageBox::Icon icon)
+    : QObject(nullptr)
+    , m_parent(parent)
+    , m_title(FromWide(title))
+    , m_text(FromWide(text))
+    , m_buttons(buttons)
+    , m_icon(icon)
+{
+    const Qt::ConnectionType execType
+        = QThread::currentThread() == GuiThread() ? Qt::DirectConnection : Qt::BlockingQueuedConnection;
+    connect(this, &WTMessageBoxDialog::exec_SI, this, &WTMessageBoxDialog::exec_SL, execType);
+    connect(this, &WTMessageBoxDialog::open_SI, this, &WTMessageBoxDialog::open_SL, Qt::AutoConnection);
+}
+
+int WTMessageBoxDialog::Exec()
+{
+    emit exec_SI();
+    // A queued signal does not bring the slot's value back; the slot stored it before the sender woke.
+    const int result = m_result;
+    deleteLater();
+    return result;
+}
+
+void WTMessageBoxDialog::Open()
+{
+    emit open_SI();
+}
+
+int WTMessageBoxDialog::exec_SL()
+{
+    MessageBox box(m_icon, m_title, m_text, m_buttons, m_parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
+    m_result = box.exec();
+    return m_result;
+}
+
+void WTMessageBoxDialog::open_SL()
+{
+    auto* box
+        = new MessageBox(m_icon, m_title, m_text, m_buttons, m_parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    connect(box, &QObject::destroyed, this, &WTMessageBoxDialog::autodelete_SL, Qt::QueuedConnection);
+    box->open();
+}
+
+void WTMessageBoxDialog::autodelete_SL(QObject*)
+{
+    deleteLater();
+}
+
+namespace {
+
+WTMessageBoxDialog* CreateOnGuiThread(QWidget* parent, const wchar_t* title, const wchar_t* text,
+                                      QMessageBox::StandardButtons buttons, QMessageBox::Icon icon)
+{
+    auto* dialog = new WTMessageBoxDialog(parent, title, text, buttons, icon);
+    dialog->moveToThread(GuiThread());
+    return dialog;
+}
+
+} // namespace
+
+int ShowMessageBoxBlocking(QWidget* parent, const wchar_t* title, const wchar_t* text,
+                           QMessageBox::StandardButtons buttons, QMessageBox::Icon icon)
+{
+    return CreateOnGuiThread(parent, title, text, buttons, icon)->Exec();
+}
+
+void ShowMessageBoxAsync(QWidget* parent, const wchar_t* title, const wchar_t* text,
+                         QMessageBox::StandardButtons buttons, QMessageBox::Icon icon)
+{
+    CreateOnGuiThread(parent, title, text, buttons, icon)->Open();
+}
+
+} // namespace vora::vaultora
