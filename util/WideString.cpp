@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QString>
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -32,8 +33,10 @@ namespace {
 using Codecvt = std::codecvt<wchar_t, char, std::mbstate_t>;
 
 // Runs one direction of the facet over the whole input, growing the output buffer while the facet asks for room.
+// minRoom is the most output one input character can need; a facet that stops with that much room left is
+// waiting for input that will never come, so more room would not help.
 template<typename From, typename To, typename Convert>
-std::basic_string<To> ConvertAll(const std::basic_string<From>& input, Convert convert)
+std::basic_string<To> ConvertAll(const std::basic_string<From>& input, size_t minRoom, Convert convert)
 {
     std::vector<To> buffer(input.size());
     for (;;) {
@@ -47,6 +50,8 @@ std::basic_string<To> ConvertAll(const std::basic_string<From>& input, Convert c
             return std::basic_string<To>(buffer.data(), toNext);
         case std::codecvt_base::partial:
             if (fromNext != input.data() + input.size()) {
+                if (static_cast<size_t>(buffer.data() + buffer.size() - toNext) >= minRoom)
+                    return std::basic_string<To>(buffer.data(), toNext);
                 buffer.assign(buffer.size() * 2, To());
                 continue;
             }
@@ -68,8 +73,9 @@ std::string WideToNarrow(const std::wstring& text, const std::locale& locale)
     if (text.empty())
         return {};
     const Codecvt& facet = std::use_facet<Codecvt>(locale);
+    const size_t room = static_cast<size_t>(std::max(facet.max_length(), 1));
     return ConvertAll<wchar_t, char>(
-        text,
+        text, room,
         [&facet](std::mbstate_t& state, const wchar_t* from, const wchar_t* fromEnd, const wchar_t*& fromNext, char* to,
                  char* toEnd, char*& toNext) { return facet.out(state, from, fromEnd, fromNext, to, toEnd, toNext); });
 }
@@ -79,7 +85,7 @@ std::wstring NarrowToWide(const std::string& text, const std::locale& locale)
     if (text.empty())
         return {};
     const Codecvt& facet = std::use_facet<Codecvt>(locale);
-    return ConvertAll<char, wchar_t>(text,
+    return ConvertAll<char, wchar_t>(text, 1,
                                      [&facet](std::mbstate_t& state, const char* from, const char* fromEnd,
                                               const char*& fromNext, wchar_t* to, wchar_t* toEnd, wchar_t*& toNext) {
                                          return facet.in(state, from, fromEnd, fromNext, to, toEnd, toNext);
