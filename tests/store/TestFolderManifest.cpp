@@ -1,0 +1,304 @@
+#include "StoreTestUtil.h"
+#include "store/FolderManifest.h"
+#include "store/StoreOperations.h"
+#include "support/TempStore.h"
+
+#include <QDir>
+#include <QThread>
+#include <QtTest>
+
+#include <atomic>
+#include <sstream>
+
+using namespace vora::vaultora;
+using vora::test::TempStore;
+
+Q_DECLARE_METATYPE(HRESULT)
+
+class TestFolderManifest : public QObject
+{
+    Q_OBJECT
+
+    std::wstring ManifestOf(const TempStore& store) { return ManifestPathOf(store.RootW().c_str()); }
+    QString ManifestQ(const TempStore& store) { return QString::fromStdWString(ManifestOf(store)); }
+
+private slots:
+    void parse_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<HRESULT>("result");
+        QTest::addColumn<int>("count");
+
+        using namespace std::string_literals;
+        auto b = [](const std::string& s) { return QByteArray(s.data(), static_cast<qsizetype>(s.size())); };
+        QTest::newRow("empty") << QByteArray() << S_FALSE << 0;
+        QTest::newRow("one file") << b("F/1/132000000000000000/a.txt\0\n"s) << S_FALSE << 1;
+        QTest::newRow("folder and file") << b("D/3/0/Docs\0\nF/4/5/b\0\n"s) << S_FALSE << 2;
+        QTest::newRow("white space before fields") << b("  \nF /1 / 7 /x\0\n"s) << S_FALSE << 1;
+        QTest::newRow("two bytes before line feed") << b("F/1/0/x\0ab\n"s) << S_FALSE << 1;
+        QTest::newRow("three bytes before line feed") << b("F/1/0/x\0abc\n"s) << E_FAIL << 0;
+        QTest::newRow("last line without line feed") << b("F/1/0/x\0\nF/2/0/y\0"s) << E_FAIL << 1;
+        QTest::newRow("no NUL") << b("F/1/0/x\n"s) << E_FAIL << 0;
+        QTest::newRow("bad kind") << b("X/1/0/x\0\n"s) << E_FAIL << 0;
+        QTest::newRow("missing separator") << b("F1/0/x\0\n"s) << E_FAIL << 0;
+        QTest::newRow("signed id") << b("F/-1/0/x\0\n"s) << E_FAIL << 0;
+        QTest::newRow("id overflow") << b("F/4294967296/0/x\0\n"s) << E_FAIL << 0;
+        QTest::newRow("time overflow") << b("F/1/18446744073709551616/x\0\n"s) << E_FAIL << 0;
+        QTest::newRow("largest values") << b("F/4294967295/18446744073709551615/x\0\n"s) << S_FALSE << 1;
+        QTest::newRow("missing number") << b("F//0/x\0\n"s) << E_FAIL << 0;
+    }
+
+    void parse()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(HRESULT, result);
+        QFETCH(int, count);
+        FolderManifest::Items items;
+        QCOMPARE(FolderManifest::ParseItems(text.constData(), static_cast<std::size_t>(text.size()), &items), result);
+        QCOMPARE(static_cast<int>(items.size()), count);
+    }
+
+    void writeReadRoundTrip_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("folder");
+        QTest::newRow("plain") << "report.txt" << false;
+        QTest::newRow("slash and spaces") << "  a / b  " << false;
+        QTest::newRow("non-BMP") << QString::fromUtf8("\xF0\x9F\x94\x92 Tresor \xC3\xA4") << true;
+        QTest::newRow("line feed in name") << "two\nlines" << false;
+    }
+
+    void writeReadRoundTrip()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, folder);
+        FolderManifest::Items items;
+        items.emplace_back(42, name.toStdWString(), folder, 133000000000000123ull);
+        const std::string text = FolderManifest::SerializeItems(items);
+        const QByteArray utf8 = name.toUtf8();
+        QVERIFY(text.find(std::string(utf8.constData(), utf8.size())) != std::string::npos);
+        FolderManifest::Items back;
+        QCOMPARE(FolderManifest::ParseItems(text.data(), text.size(), &back), S_FALSE);
+        QCOMPARE(back.size(), std::size_t(1));
+        QCOMPARE(QString::fromStdWString(back[0].GetName()), name);
+        QCOMPARE(back[0].GetId(), 42u);
+        QCOMPARE(back[0].IsDirectory(), folder);
+        QCOMPARE(back[0].GetTime(), 133000000000000123ull);
+    }
+
+    void writeItemOnFailedStream()
+    {
+        std::ostringstream out;
+        out.setstate(std::ios::badbit);
+        QCOMPARE(FolderManifestItem().WriteItem(out), E_FAIL);
+    }
+
+    void defaultItemIsRoot()
+    {
+        FolderManifestItem item;
+        QCOMPARE(item.GetId(), 0u);
+        QVERIFY(item.GetName() == L"Encrypted");
+        QVERIFY(item.IsDirectory());
+        QCOMPARE(item.GetTime(), 0ull);
+    }
+
+    void newFolderLoadsEmptyAndSaves()
+    {
+        TempStore store;
+        QVERIFY(store.IsValid());
+        {
+            FolderManifest manifest(ManifestOf(store).c_str(), false);
+            QVERIFY(manifest.IsLoaded());
+            QCOMPARE(manifest.Count(), std::size_t(0));
+            FolderManifestItem* item = manifest.AddItem(L"a.txt", false, 5, store.RootW().c_str());
+            QCOMPARE(item->GetId(), 1u);
+            QCOMPARE(manifest.Save(), S_OK);
+        }
+        QVERIFY(QFile::exists(ManifestQ(store)));
+        QVERIFY(QFile::exists(ManifestQ(store) + ".bak"));
+        QVERIFY(storetest::ReadAll(ManifestQ(store)) != storetest::ReadAll(ManifestQ(store) + ".bak"));
+        QVERIFY(!QFile::exists(ManifestQ(store) + ".new"));
+        FolderManifest back(ManifestOf(store).c_str(), true);
+        QVERIFY(back.IsLoaded());
+        QCOMPARE(back.Count(), std::size_t(1));
+        QVERIFY(back.Begin()->GetName() == L"a.txt");
+    }
+
+    void nextIdSkipsEntriesOnDisk()
+    {
+        TempStore store;
+        using namespace std::string_literals;
+        const std::string text = "F/1/0/a\0\nF/2/0/b\0\nD/7/0/c\0\n"s;
+        QCOMPARE(storetest::WriteEncrypted(ManifestQ(store), QByteArray(text.data(), text.size())), S_OK);
+        {
+            FolderManifest manifest(ManifestOf(store).c_str(), false);
+            QVERIFY(manifest.IsLoaded());
+            QCOMPARE(manifest.AddItem(L"d", false, 0, store.RootW().c_str())->GetId(), 8u);
+        }
+        QVERIFY(QDir().mkpath(store.Root() + "/8"));
+        FolderManifest manifest(ManifestOf(store).c_str(), false);
+        QCOMPARE(manifest.AddItem(L"d", false, 0, (store.RootW() + L"/").c_str())->GetId(), 9u);
+    }
+
+    void findItems_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("asked");
+        QTest::addColumn<bool>("found");
+        QTest::newRow("same") << "Report.txt"
+                              << "Report.txt" << true;
+        QTest::newRow("other case") << "Report.TXT"
+                                    << "report.txt" << true;
+        QTest::newRow("cyrillic case") << QString::fromUtf8("\xD0\x94\xD0\x9E\xD0\x9A") // ДОК
+                                       << QString::fromUtf8("\xD0\xB4\xD0\xBE\xD0\xBA") << true; // док
+        QTest::newRow("prefix only") << "Report"
+                                     << "Report.txt" << false;
+        QTest::newRow("different") << "a"
+                                   << "b" << false;
+    }
+
+    void findItems()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, asked);
+        QFETCH(bool, found);
+        TempStore store;
+        FolderManifest manifest(ManifestOf(store).c_str(), false);
+        manifest.AddItem(L"other", false, 0, store.RootW().c_str());
+        manifest.AddItem(stored.toStdWString().c_str(), false, 0, store.RootW().c_str());
+        const auto it = manifest.FindItemByName(asked.toStdWString().c_str());
+        QCOMPARE(it != manifest.End(), found);
+        QCOMPARE(QString::compare(stored, asked, Qt::CaseInsensitive) == 0, found);
+        QVERIFY(manifest.FindItemById(L"2") != manifest.End());
+        QVERIFY(manifest.FindItemById(L"3") == manifest.End());
+    }
+
+    void removeAndSort()
+    {
+        TempStore store;
+        FolderManifest manifest(ManifestOf(store).c_str(), false);
+        manifest.AddItem(L"b", false, 0, store.RootW().c_str());
+        manifest.AddItem(L"Z", true, 0, store.RootW().c_str());
+        manifest.AddItem(L"A", false, 0, store.RootW().c_str());
+        manifest.AddItem(L"a dir", true, 0, store.RootW().c_str());
+        manifest.SortItems();
+        QStringList order;
+        for (auto it = manifest.Begin(); it != manifest.End(); ++it)
+            order << QString::fromStdWString(it->GetName());
+        QCOMPARE(order, QStringList({"a dir", "Z", "A", "b"}));
+        QVERIFY(!manifest.RemoveItemByName(L"B"));
+        QVERIFY(manifest.RemoveItemByName(L"b"));
+        QVERIFY(manifest.RemoveItemById(2u));
+        QVERIFY(!manifest.RemoveItemById(L"2"));
+        QCOMPARE(manifest.Count(), std::size_t(2));
+    }
+
+    void readOnlySaveWritesNothing()
+    {
+        TempStore store;
+        FolderManifest manifest(ManifestOf(store).c_str(), true);
+        manifest.AddItem(L"x", false, 0, store.RootW().c_str());
+        QCOMPARE(manifest.Save(), E_READ_ONLY);
+        QVERIFY(!QFile::exists(ManifestQ(store)));
+        QVERIFY(!QFile::exists(ManifestQ(store) + ".bak"));
+    }
+
+    // Which copy a load takes when one or both are damaged.
+    void damagedCopies_data()
+    {
+        QTest::addColumn<QString>("manifest"); // "ok", "flipped", "missing", "malformed"
+        QTest::addColumn<QString>("backup");
+        QTest::addColumn<bool>("loaded");
+        QTest::addColumn<int>("count");
+        QTest::newRow("flipped manifest uses copy") << "flipped"
+                                                    << "ok" << true << 2;
+        QTest::newRow("missing manifest uses copy") << "missing"
+                                                    << "ok" << true << 2;
+        QTest::newRow("flipped copy unused") << "ok"
+                                             << "flipped" << true << 2;
+        QTest::newRow("both flipped") << "flipped"
+                                      << "flipped" << false << 0;
+        QTest::newRow("flipped without copy") << "flipped"
+                                              << "missing" << false << 0;
+        QTest::newRow("malformed text not replaced") << "malformed"
+                                                     << "ok" << false << 0;
+        QTest::newRow("truncated manifest") << "truncated"
+                                            << "ok" << true << 2;
+    }
+
+    void damagedCopies()
+    {
+        QFETCH(QString, manifest);
+        QFETCH(QString, backup);
+        QFETCH(bool, loaded);
+        QFETCH(int, count);
+        TempStore store;
+        {
+            FolderManifest m(ManifestOf(store).c_str(), false);
+            m.AddItem(L"one", false, 0, store.RootW().c_str());
+            m.AddItem(L"two", true, 0, store.RootW().c_str());
+            QCOMPARE(m.Save(), S_OK);
+        }
+        const QString paths[2] = {ManifestQ(store), ManifestQ(store) + ".bak"};
+        const QString states[2] = {manifest, backup};
+        for (int i = 0; i < 2; ++i) {
+            if (states[i] == "flipped")
+                QVERIFY(storetest::FlipByte(paths[i], storetest::kKeyBlobMacOffset));
+            else if (states[i] == "missing")
+                QVERIFY(QFile::remove(paths[i]));
+            else if (states[i] == "malformed")
+                QCOMPARE(storetest::WriteEncrypted(paths[i], QByteArray("F/1/0/one\0\nQ", 12)), S_OK);
+            else if (states[i] == "truncated")
+                QVERIFY(QFile::resize(paths[i], 100));
+        }
+        const QByteArray before[2] = {storetest::ReadAll(paths[0]), storetest::ReadAll(paths[1])};
+        {
+            FolderManifest m(ManifestOf(store).c_str(), false);
+            QCOMPARE(m.IsLoaded(), loaded);
+            if (loaded)
+                QCOMPARE(static_cast<int>(m.Count()), count);
+        }
+        // Loading never rewrites either copy.
+        QCOMPARE(storetest::ReadAll(paths[0]), before[0]);
+        QCOMPARE(storetest::ReadAll(paths[1]), before[1]);
+    }
+
+    void writableManifestsSerialise()
+    {
+        TempStore store;
+        std::atomic<int> inside {0};
+        std::atomic<int> maxInside {0};
+        auto work = [&] {
+            for (int i = 0; i < 20; ++i) {
+                FolderManifest m(ManifestOf(store).c_str(), false);
+                const int now = ++inside;
+                maxInside = std::max(maxInside.load(), now);
+                // The same thread may hold a second writable manifest.
+                FolderManifest nested((store.RootW() + L"/sub/.manifest").c_str(), false);
+                QThread::usleep(200);
+                --inside;
+            }
+        };
+        QThread* a = QThread::create(work);
+        QThread* b = QThread::create(work);
+        a->start();
+        b->start();
+        QVERIFY(a->wait(60000));
+        QVERIFY(b->wait(60000));
+        delete a;
+        delete b;
+        QCOMPARE(maxInside.load(), 1);
+    }
+
+    void manifestFileNames()
+    {
+        QVERIFY(IsManifestFileName(L".manifest"));
+        QVERIFY(IsManifestFileName(L".manifest.bak"));
+        QVERIFY(!IsManifestFileName(L".Manifest"));
+        QVERIFY(!IsManifestFileName(L".manifest.new"));
+        QVERIFY(!IsManifestFileName(nullptr));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestFolderManifest)
+#include "TestFolderManifest.moc"
