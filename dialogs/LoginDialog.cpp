@@ -1,0 +1,336 @@
+#include "dialogs/LoginDialog.h"
+
+#include "app/Application.h"
+#include "app/MessageBox.h"
+#include "app/Translate.h"
+#include "crypt/ApplicationPropertyBag.h"
+#include "crypt/SecurityParameters.h"
+#include "dialogs/SetupPasswordWizardPage.h"
+#include "util/Platform.h"
+#include "util/StatusCodes.h"
+#include "util/StyleSheets.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QPixmap>
+#include <QPushButton>
+#include <QSplashScreen>
+
+#include <array>
+#include <cstdint>
+
+namespace vora::vaultora {
+
+namespace {
+
+QString ErrorTitle()
+{
+    return Translate(QT_TRANSLATE_NOOP("MainPrj", "Error"));
+}
+
+constexpr int kMasterKeySize = 32;
+
+} // namespace
+
+LoginDialog::LoginDialog(QSplashScreen* splash, QWidget* parent)
+    : QDialog(parent, Qt::WindowFlags())
+    , m_pSplashScreen(splash)
+{
+    setupUi(this);
+    setWindowIcon(QIcon());
+    util::ApplyWidgetStyleSheet(this, QStringLiteral(":/StyleSheets/LoginDialog.qss"), false);
+    m_pBackgroundImageLabel->setPixmap(QPixmap(QStringLiteral(":/Images/LoginDialogBackgroundImage.png")));
+    m_pPasswordReminderLabel->clear();
+    RetranslateTexts();
+
+    connect(m_pButtonBox, &QDialogButtonBox::rejected, this, &LoginDialog::reject);
+    connect(m_pButtonBox, &QDialogButtonBox::accepted, this, &LoginDialog::Login);
+    connect(m_pPasswordReminderLinkLabel, &QLabel::linkActivated, this, &LoginDialog::LoadPasswordReminder);
+    connect(m_pResetToFactoryDefaultPushButton, &QPushButton::clicked, this, &LoginDialog::ResetToFactoryDefault);
+    Application* app = Application::Instance();
+    connect(app, &Application::ApplicationAvailableWindowBoundsChanged, this,
+            &LoginDialog::OnApplicationAvailableWindowBoundsChanged);
+    connect(app, &Application::ApplicationShown, this, &LoginDialog::OnApplicationShown);
+    connect(app, &Application::ApplicationActivated, this, &LoginDialog::OnApplicationActivated);
+    connect(app, &Application::WindowActivated, this, &LoginDialog::OnWindowActivated);
+    UpdateCapsLockLabel();
+}
+
+LoginDialog::~LoginDialog()
+{
+    m_pPasswordLineEdit->setText(QString(MaximumPasswordLength, QLatin1Char('0')));
+}
+
+void LoginDialog::RetranslateTexts()
+{
+    setWindowTitle(Translate(QT_TRANSLATE_NOOP("MainPrj", "Login")));
+    m_pPasswordLabel->setText(Translate(QT_TRANSLATE_NOOP("MainPrj", "Password:")));
+    m_pResetToFactoryDefaultLabel->setText(
+        Translate(QT_TRANSLATE_NOOP("MainPrj",
+                                    "Forgot your password? You can reset the device to factory default. "
+                                    "All data from the device will be lost.")));
+    m_pButtonBox->button(QDialogButtonBox::Ok)->setText(Translate(QT_TRANSLATE_NOOP("MainPrj", "&Login")));
+    m_pButtonBox->button(QDialogButtonBox::Cancel)->setText(Translate(QT_TRANSLATE_NOOP("MainPrj", "&Cancel")));
+    m_pResetToFactoryDefaultPushButton->setText(Translate(QT_TRANSLATE_NOOP("MainPrj", "&Reset to factory default")));
+    m_pPasswordReminderLinkLabel->setText(
+        Translate(QT_TRANSLATE_NOOP("MainPrj", "<a href=dummy_url>%1</a>"))
+            .arg(Translate(QT_TRANSLATE_NOOP("MainPrj", "Password Reminder")), 0, QLatin1Char(' ')));
+    adjustSize();
+}
+
+void LoginDialog::UpdateCapsLockLabel()
+{
+    m_pCapsLockStatusLabel->setText(util::IsCapsLockOn() ? tr("ON") : tr("OFF"));
+}
+
+bool LoginDialog::LoadFailedLoginCount()
+{
+    ApplicationPropertyBag& bag = Application::Instance()->GetPropertyBag();
+    int count = 0;
+    HRESULT hr = bag.ReadIntProperty(ApplicationPropertyBag::FailedLoginCount, &count);
+    if (hr == E_PROPERTY_NOT_SET) {
+        count = 0;
+        hr = bag.WriteIntProperty(ApplicationPropertyBag::FailedLoginCount, 0);
+    }
+    if (FAILED(hr)) {
+        MessageBox::ShowCritical(this, ErrorTitle(), util::ErrorText(hr), QMessageBox::Ok, QMessageBox::NoButton);
+        return false;
+    }
+    m_failedLoginCount = count;
+    return true;
+}
+
+bool LoginDialog::SaveFailedLoginCount()
+{
+    const HRESULT hr = Application::Instance()->GetPropertyBag().WriteIntProperty(
+        ApplicationPropertyBag::FailedLoginCount, m_failedLoginCount);
+    if (FAILED(hr)) {
+        MessageBox::ShowCritical(this, ErrorTitle(), util::ErrorText(hr), QMessageBox::Ok, QMessageBox::NoButton);
+        return false;
+    }
+    return true;
+}
+
+bool LoginDialog::ResetFailedLoginCount()
+{
+    m_failedLoginCount = 0;
+    return SaveFailedLoginCount();
+}
+
+bool LoginDialog::IncrementFailedLoginCount()
+{
+    ++m_failedLoginCount;
+    return SaveFailedLoginCount();
+}
+
+void LoginDialog::WipeAfterTooManyFailures()
+{
+    if (Application::Instance()->WipeDevice(this, true))
+        MessageBox::ShowCritical(this, ErrorTitle(),
+                                 Translate(QT_TRANSLATE_NOOP("MainPrj",
+                                                             "The allotted number of password retries has "
+                                                             "been exceeded!.\nYour data and password have "
+                                                             "all been deleted.")),
+                                 QMessageBox::Ok, QMessageBox::NoButton);
+    else
+        MessageBox::ShowCritical(
+            this, ErrorTitle(),
+            Translate(QT_TRANSLATE_NOOP("MainPrj", "Failed to erase security info. Please restart and try again.")),
+            QMessageBox::Ok, QMessageBox::NoButton);
+}
+
+void LoginDialog::Login()
+{
+    // The attempt is on record before the password is looked at, so killing the program cannot undo it.
+    if (!IncrementFailedLoginCount()) {
+        reject();
+        return;
+    }
+    if (m_failedLoginCount > WipeFailedLoginCount) {
+        WipeAfterTooManyFailures();
+        reject();
+        return;
+    }
+
+    QString password = m_pPasswordLineEdit->text();
+    const qsizetype n = password.size();
+    if (n < m_minimumPasswordLength) {
+        MessageBox::ShowCritical(
+            this, ErrorTitle(),
+            FormatCount(Translate(QT_TRANSLATE_NOOP(
+                            "MainPrj", "The password is too short.\nThe password must have at least %d characters.")),
+                        m_minimumPasswordLength),
+            QMessageBox::Ok, QMessageBox::NoButton);
+    } else if (n <= MaximumPasswordLength) {
+        password.detach();
+        crypt::SecurityParameters& security = Application::Instance()->GetSecurityParameters();
+        const HRESULT hr = security.Login(reinterpret_cast<const std::uint8_t*>(password.utf16()),
+                                          static_cast<std::uint16_t>(n * 2));
+        if (SUCCEEDED(hr)) {
+            password.fill(QLatin1Char('0'));
+            if (security.GetMasterKeySize() == kMasterKeySize) {
+                ResetFailedLoginCount();
+                m_loggedIn = true;
+                accept();
+            } else {
+                reject();
+            }
+            return;
+        }
+        const QString text = hr == E_CRYPT_BAD_PASSWORD
+            ? Translate(QT_TRANSLATE_NOOP("MainPrj",
+                                          "Your password is incorrect.\nPasswords are case sensitive, "
+                                          "please make sure Caps Lock is off and try again."))
+            : util::ErrorText(hr);
+        MessageBox::ShowCritical(this, ErrorTitle(), text, QMessageBox::Ok, QMessageBox::NoButton);
+        m_pPasswordLineEdit->setFocus(Qt::OtherFocusReason);
+    }
+
+    password.fill(QLatin1Char('0'));
+    if (m_failedLoginCount == WarningFailedLoginCount) {
+        MessageBox::ShowCritical(this, ErrorTitle(),
+                                 Translate(QT_TRANSLATE_NOOP("MainPrj",
+                                                             "Beware! You have almost exceeded the allotted "
+                                                             "number of password retries.\nOne more "
+                                                             "incorrect retry and all of your data will be "
+                                                             "wiped!")),
+                                 QMessageBox::Ok, QMessageBox::NoButton);
+    } else if (m_failedLoginCount == WipeFailedLoginCount) {
+        WipeAfterTooManyFailures();
+        reject();
+    }
+}
+
+void LoginDialog::LoadPasswordReminder()
+{
+    std::array<std::uint8_t, 512> buffer {};
+    std::uint32_t length = buffer.size();
+    const HRESULT hr = Application::Instance()->GetPropertyBag().ReadProperty(ApplicationPropertyBag::PasswordReminder,
+                                                                              &length, buffer.data());
+    if (FAILED(hr))
+        return;
+    m_pPasswordReminderLabel->setText(
+        QString(reinterpret_cast<const QChar*>(buffer.data()), static_cast<qsizetype>(length / 2)));
+    m_pPasswordReminderLinkLabel->setEnabled(false);
+}
+
+void LoginDialog::ResetToFactoryDefault()
+{
+    const int answer = MessageBox::ShowWarning(
+        this, Translate(QT_TRANSLATE_NOOP("MainPrj", "Attention!")),
+        Translate(QT_TRANSLATE_NOOP("MainPrj",
+                                    "All data and password information will be permanently erased!\nAre "
+                                    "you sure you want to reset the device to factory default?")),
+        QMessageBox::Yes | QMessageBox::No, QMessageBox::NoButton);
+    if (answer != QMessageBox::Yes)
+        return;
+
+    if (Application::Instance()->WipeDevice(this, false))
+        MessageBox::ShowInformation(
+            this, Translate(QT_TRANSLATE_NOOP("MainPrj", "Attention!")),
+            Translate(QT_TRANSLATE_NOOP("MainPrj",
+                                        "Data was successfully erased. Vaultora application will now close "
+                                        "itself.\nPlease run Vaultora again to reconfigure the device.")),
+            QMessageBox::Ok, QMessageBox::NoButton);
+    else
+        MessageBox::ShowCritical(
+            this, ErrorTitle(),
+            Translate(QT_TRANSLATE_NOOP("MainPrj", "Failed to erase security info. Please restart and try again.")),
+            QMessageBox::Ok, QMessageBox::NoButton);
+    reject();
+}
+
+void LoginDialog::accept()
+{
+    Application::Instance()->WriteClosedProperly(false, true);
+    QDialog::accept();
+}
+
+void LoginDialog::reject()
+{
+    // Leaves the closed-properly flag as it was before this run.
+    Application* app = Application::Instance();
+    if (app->WasClosedProperly())
+        app->WriteClosedProperly(true, true);
+    QDialog::reject();
+}
+
+void LoginDialog::ShowFirstTime()
+{
+    Application::Instance()->setActivationWindow(this, true);
+    UpdateCapsLockLabel();
+    if (m_pSplashScreen) {
+        m_pSplashScreen->show();
+        QCoreApplication::processEvents();
+    }
+    show();
+    if (m_pSplashScreen) {
+        m_pSplashScreen->finish(this);
+        m_pSplashScreen->clearMessage();
+    }
+    if (!LoadFailedLoginCount())
+        reject();
+}
+
+void LoginDialog::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    UpdateCapsLockLabel();
+}
+
+void LoginDialog::keyPressEvent(QKeyEvent* event)
+{
+    QDialog::keyPressEvent(event);
+    if (event->key() == Qt::Key_CapsLock)
+        UpdateCapsLockLabel();
+}
+
+void LoginDialog::keyReleaseEvent(QKeyEvent* event)
+{
+    QDialog::keyReleaseEvent(event);
+    if (event->key() == Qt::Key_CapsLock)
+        UpdateCapsLockLabel();
+}
+
+void LoginDialog::changeEvent(QEvent* event)
+{
+    QDialog::changeEvent(event);
+    switch (event->type()) {
+    case QEvent::LanguageChange:
+        label->setText(QCoreApplication::translate("LoginDialog", "Caps Lock:", nullptr));
+        m_pCapsLockStatusLabel->setText(QCoreApplication::translate("LoginDialog", "OFF", nullptr));
+        RetranslateTexts();
+        UpdateCapsLockLabel();
+        break;
+    case QEvent::WindowActivate:
+    case QEvent::ApplicationActivate:
+        UpdateCapsLockLabel();
+        break;
+    default:
+        break;
+    }
+}
+
+void LoginDialog::OnApplicationAvailableWindowBoundsChanged()
+{
+    UpdateCapsLockLabel();
+}
+
+void LoginDialog::OnApplicationShown()
+{
+    UpdateCapsLockLabel();
+}
+
+void LoginDialog::OnApplicationActivated()
+{
+    UpdateCapsLockLabel();
+}
+
+void LoginDialog::OnWindowActivated()
+{
+    UpdateCapsLockLabel();
+}
+
+} // namespace vora::vaultora

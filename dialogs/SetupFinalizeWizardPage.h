@@ -1,0 +1,28 @@
+#pragma once
+
+#include "ui_SetupFinalizeWizardPage.h"
+
+#include <QWizardPage>
+
+namespace vora::vaultora {
+
+// The closing page; its Finish button runs the wizard's accept.
+class SetupFinalizeWizardPage
+    : public QWizardPage
+    , private Ui::SetupFinalizeWizardPage
+{
+    Q_OBJECT
+
+public:
+    explicit SetupFinalizeWizardPage(QWidget* parent = nullptr);
+
+protected:
+    void changeEvent(QEvent* event) override;
+    bool isComplete() const override;
+    int nextId() const override;
+
+private:
+    void SetTexts();
+};
+
+} // namespace vora::vaultora

@@ -1,0 +1,160 @@
+#include "dialogs/SetupWizard.h"
+
+#include "app/Application.h"
+#include "app/MessageBox.h"
+#include "app/Translate.h"
+#include "crypt/ApplicationPropertyBag.h"
+#include "crypt/SecurityParameters.h"
+#include "dialogs/SetupEulaWizardPage.h"
+#include "dialogs/SetupFinalizeWizardPage.h"
+#include "dialogs/SetupIntroductionWizardPage.h"
+#include "dialogs/SetupPasswordWizardPage.h"
+#include "dialogs/SetupWizardPageIds.h"
+#include "util/FileSystem.h"
+#include "util/StyleSheets.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QIcon>
+#include <QPixmap>
+#include <QSplashScreen>
+
+#include <string>
+
+namespace vora::vaultora {
+
+SetupWizard::SetupWizard(QSplashScreen* splash, QWidget* parent)
+    : QWizard(parent, Qt::WindowFlags())
+    , m_pSplashScreen(splash)
+{
+    setupUi(this);
+    setWindowIcon(QIcon());
+    setWizardStyle(QWizard::ModernStyle);
+    util::ApplyWidgetStyleSheet(this, QStringLiteral(":/StyleSheets/SetupWizard.qss"), false);
+    UpdateWindowTitle();
+    CreatePages();
+    setPixmap(QWizard::WatermarkPixmap, QPixmap(QStringLiteral(":/Images/WizardWatermark.png")));
+    setOption(QWizard::IgnoreSubTitles, true);
+    connect(this, &QWizard::helpRequested, this, &SetupWizard::ShowHelp);
+}
+
+void SetupWizard::UpdateWindowTitle()
+{
+    setWindowTitle(QCoreApplication::applicationName() + Translate(QT_TRANSLATE_NOOP("MainPrj", " - Setup Wizard")));
+}
+
+void SetupWizard::CreatePages()
+{
+    setPage(SetupWizardPageId::Introduction, new SetupIntroductionWizardPage(this));
+    setPage(SetupWizardPageId::Eula, new SetupEulaWizardPage(this));
+    setPage(SetupWizardPageId::Password, new SetupPasswordWizardPage(this));
+    setPage(SetupWizardPageId::Finalize, new SetupFinalizeWizardPage(this));
+    setStartId(SetupWizardPageId::Introduction);
+}
+
+QString SetupWizard::GetPassword() const
+{
+    return static_cast<SetupPasswordWizardPage*>(page(SetupWizardPageId::Password))->GetPassword();
+}
+
+QString SetupWizard::GetPasswordReminder() const
+{
+    return static_cast<SetupPasswordWizardPage*>(page(SetupWizardPageId::Password))->GetPasswordReminder();
+}
+
+QLocale SetupWizard::GetSelectedLocale() const
+{
+    return static_cast<SetupIntroductionWizardPage*>(page(SetupWizardPageId::Introduction))->GetSelectedLocale();
+}
+
+void SetupWizard::changeEvent(QEvent* event)
+{
+    QWizard::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        UpdateWindowTitle();
+}
+
+void SetupWizard::ShowFirstTime()
+{
+    Application::Instance()->setActivationWindow(this, true);
+    if (m_pSplashScreen) {
+        m_pSplashScreen->setVisible(true);
+        QCoreApplication::processEvents();
+    }
+    setVisible(true);
+    if (m_pSplashScreen) {
+        m_pSplashScreen->finish(this);
+        m_pSplashScreen->clearMessage();
+    }
+}
+
+void SetupWizard::ShowHelp()
+{
+    if (!Application::Instance()->OpenUserManual())
+        MessageBox::ShowCritical(this, Translate(QT_TRANSLATE_NOOP("MainPrj", "Error")),
+                                 tr("Failed to open user manual"), QMessageBox::Ok, QMessageBox::NoButton);
+}
+
+void SetupWizard::accept()
+{
+    if (!SaveConfiguration()) {
+        reject();
+        return;
+    }
+    Application::Instance()->WriteClosedProperly(false, true);
+    QDialog::accept();
+}
+
+void SetupWizard::reject()
+{
+    MessageBox::ShowCritical(
+        this, Translate(QT_TRANSLATE_NOOP("MainPrj", "Error")),
+        Translate(QT_TRANSLATE_NOOP("MainPrj",
+                                    "The Setup Wizard was not completed. Your device is not yet configured.\n"
+                                    "Please try again by running the Vaultora application or re-plugging "
+                                    "your device.")),
+        QMessageBox::Ok, QMessageBox::NoButton);
+    Application* app = Application::Instance();
+    if (app->WasClosedProperly())
+        app->WriteClosedProperly(true, true);
+    QDialog::reject();
+}
+
+bool SetupWizard::SaveConfiguration()
+{
+    Application* app = Application::Instance();
+
+    // The settings folder; a failure shows up when the settings are written.
+    const std::wstring settingsPath
+        = app->GetVariable(QStringLiteral("VORA_EVAR_DEVICE_APP_SETTINGS_PATH")).toStdWString();
+    util::CreateDirectoryPath(settingsPath.c_str(), false, 0);
+    util::SetPathAttributes(settingsPath.c_str(), util::GetPathAttributes(settingsPath.c_str()) | 2);
+
+    if (Application::GetAvailableLocales().size() >= 2 && !app->SaveSettings())
+        return false;
+    if (!CreatePassword())
+        return false;
+    if (!SavePasswordReminder())
+        return false;
+    return app->SaveSecurityParameters();
+}
+
+bool SetupWizard::CreatePassword()
+{
+    QString password = GetPassword();
+    password.detach();
+    const HRESULT hr = Application::Instance()->GetSecurityParameters().Create(
+        reinterpret_cast<const std::uint8_t*>(password.utf16()), static_cast<std::uint32_t>(password.size() * 2));
+    password.fill(QLatin1Char('0'));
+    return SUCCEEDED(hr);
+}
+
+bool SetupWizard::SavePasswordReminder()
+{
+    const QString reminder = GetPasswordReminder();
+    const HRESULT hr = Application::Instance()->GetPropertyBag().WriteProperty(
+        ApplicationPropertyBag::PasswordReminder, static_cast<std::uint32_t>(reminder.size() * 2), reminder.utf16());
+    return SUCCEEDED(hr);
+}
+
+} // namespace vora::vaultora

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "ui_SetupWizard.h"
+
+#include <QLocale>
+#include <QString>
+#include <QWizard>
+
+class QSplashScreen;
+
+namespace vora::vaultora {
+
+// The first run on a device: language, licence agreement, password and reminder. Finishing saves the language,
+// creates and saves the security block and stores the reminder; cancelling or any failure leaves the device
+// unconfigured.
+class SetupWizard
+    : public QWizard
+    , private Ui::SetupWizard
+{
+    Q_OBJECT
+
+public:
+    SetupWizard(QSplashScreen* splash, QWidget* parent = nullptr);
+
+    QString GetPassword() const;
+    QString GetPasswordReminder() const;
+    QLocale GetSelectedLocale() const;
+
+public Q_SLOTS:
+    void reject() override;
+    void accept() override;
+    void ShowFirstTime();
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+private Q_SLOTS:
+    void ShowHelp();
+
+private:
+    bool SaveConfiguration();
+    bool CreatePassword();
+    bool SavePasswordReminder();
+    void UpdateWindowTitle();
+    void CreatePages();
+
+    QSplashScreen* m_pSplashScreen;
+};
+
+} // namespace vora::vaultora
