@@ -56,6 +56,8 @@ public:
     int GetExitCode() const { return m_exitCode; }
     bool IsNormalRun() const { return m_normalRun; }
     bool IsOwnerInstance() const { return m_ownerInstance; }
+    // The device's removal was noticed and the user warned.
+    bool IsDeviceRemoved() const { return m_deviceRemoved; }
 
     // Property 1: closed properly.
     bool ReadClosedProperly(bool& closedProperly);
@@ -144,6 +146,7 @@ private:
     bool m_closedProperly = true;
     int m_exitCode = -1;
 
+    bool m_deviceRemoved = false;
     MountTableWatcher* m_mountWatcher = nullptr;
     std::unique_ptr<StoreHost> m_storeHost;
 };

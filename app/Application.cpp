@@ -1,0 +1,769 @@
+#include "app/Application.h"
+
+#include "app/DeviceEvents.h"
+#include "app/MessageBox.h"
+#include "app/Translate.h"
+#include "crypt/FileStream.h"
+#include "mainwindow/ProgressDialog.h"
+#include "mainwindow/TimedProgressJob.h"
+#include "mainwindow/WorkerThread.h"
+#include "store/StoreHost.h"
+#include "util/FileSystem.h"
+#include "util/Platform.h"
+#include "util/StyleSheets.h"
+
+#include <QClipboard>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QScreen>
+#include <QSettings>
+#include <QSplashScreen>
+#include <QTranslator>
+#include <QUrl>
+
+#include <cerrno>
+#include <ctime>
+#include <stdexcept>
+
+namespace vora::vaultora {
+
+namespace {
+
+constexpr std::uint32_t kSecurityFileSize = 1048576;
+constexpr int kTimedJobSteps = 500;
+
+const char kTranslationsFolder[] = ":/Translations";
+const char kProgramPrefix[] = "MainPrj_";
+const char kLibraryPrefix[] = "qt_";
+const char kLocaleNameKey[] = "Application/LocaleName";
+
+// The display name of each translation is its translation of this entry.
+const char kLanguageNameContext[] = "TranslatedLanguageAndCountryIfNeeded";
+struct LanguageNameEntry
+{
+    const char* source;
+    const char* comment;
+};
+const LanguageNameEntry kLanguageName = QT_TRANSLATE_NOOP3("TranslatedLanguageAndCountryIfNeeded", "English",
+                                                           "Translated language (and country if needed); ex:\n"
+                                                           "MainPrj_ro.tr: Romana\nMainPrj_ro_RO.tr: Romana (Romania)");
+
+QTranslator& LibraryTranslator()
+{
+    static QTranslator translator;
+    return translator;
+}
+
+QTranslator& ProgramTranslator()
+{
+    static QTranslator translator;
+    return translator;
+}
+
+QLocale EnglishUnitedStates()
+{
+    return QLocale(QLocale::English, QLocale::UnitedStates);
+}
+
+std::wstring ToWide(const QString& text)
+{
+    return text.toStdWString();
+}
+
+void ShowSplashMessage(QSplashScreen* splash, const QString& text)
+{
+    if (splash)
+        splash->showMessage(text, Qt::AlignCenter, Qt::black);
+    QCoreApplication::processEvents();
+}
+
+void ClearSplashMessage(QSplashScreen* splash)
+{
+    if (splash)
+        splash->clearMessage();
+    QCoreApplication::processEvents();
+}
+
+void ShowErrorBox(QWidget* parent, const QString& text)
+{
+    MessageBox::ShowCritical(parent, Translate(QT_TRANSLATE_NOOP("MainPrj", "Error")), text, QMessageBox::Ok);
+}
+
+// Whether every byte of the stream's first count bytes is zero; false when they cannot be read.
+bool IsZeroRegion(IStream* stream, std::uint32_t count)
+{
+    if (FAILED(stream->Seek(0, STREAM_SEEK_SET, nullptr)))
+        return false;
+    std::vector<std::uint8_t> bytes(count);
+    std::uint32_t read = 0;
+    if (FAILED(stream->Read(bytes.data(), count, &read)) || read != count)
+        return false;
+    for (std::uint8_t b : bytes) {
+        if (b != 0)
+            return false;
+    }
+    return true;
+}
+
+struct WipeJob
+{
+    Application* application;
+    util::IProgressDlg* dialog;
+    std::wstring storeRoot;
+};
+
+int WipeJobProc(void* data)
+{
+    auto* job = static_cast<WipeJob*>(data);
+    ApplicationPropertyBag& bag = job->application->GetPropertyBag();
+    job->dialog->JobIoBegin(kTimedJobSteps);
+    bag.WriteStringProperty(ApplicationPropertyBag::WipeMarker, L"true");
+    const bool reset = job->application->GetSecurityParameters().Reset();
+    // Every record is cleared even when an earlier step failed.
+    const bool cleared0 = bag.ClearProperty(ApplicationPropertyBag::FailedLoginCount);
+    const bool cleared1 = bag.ClearProperty(ApplicationPropertyBag::ClosedProperly);
+    const bool cleared3 = bag.ClearProperty(ApplicationPropertyBag::PasswordReminder);
+    util::DeleteDirectoryTree(job->storeRoot.c_str());
+    HRESULT result = E_FAIL;
+    if (reset && cleared0 && cleared1 && cleared3)
+        result = bag.WriteStringProperty(ApplicationPropertyBag::WipeMarker, L"false");
+    job->dialog->JobIoEnd(result);
+    return result;
+}
+
+struct ScanJob
+{
+    LaunchedFileList* files;
+    util::IProgressDlg* dialog;
+};
+
+int ScanJobProc(void* data)
+{
+    auto* job = static_cast<ScanJob*>(data);
+    return job->files->WriteBackAll(job->dialog);
+}
+
+// Runs a timed job under the dialog: the dialog's modal loop ends when the clock thread reports the end.
+int RunTimedJob(ProgressDialog& dialog, int (*proc)(void*), void* data)
+{
+    TimedProgressJob job(kTimedJobSteps);
+    WorkerThread* thread = job.Start(proc, data, &dialog);
+    if (!thread)
+        return E_FAIL;
+    dialog.Exec();
+    thread->wait();
+    const int code = thread->GetReturnCode();
+    delete thread;
+    return code;
+}
+
+} // namespace
+
+// The store's view of the application.
+class Application::StoreHost : public IStoreHost
+{
+public:
+    explicit StoreHost(Application& application)
+        : m_application(application)
+    {
+    }
+
+    QString GetVariable(const QString& name) const override { return m_application.GetVariable(name); }
+    crypt::CryptFactory& GetCryptFactory() override { return m_application.GetCryptFactory(); }
+    crypt::SecurityParameters& GetSecurityParameters() override { return m_application.GetSecurityParameters(); }
+    QString GetSettingsFileName() const override { return Application::GetSettingsFileName(); }
+    bool IsQvtClientRunning() const override { return util::IsQvtClientRunning(); }
+
+private:
+    Application& m_application;
+};
+
+Application::Application(int& argc, char** argv)
+    : SingleApplication(argc, argv)
+    , m_storeHost(std::make_unique<StoreHost>(*this))
+{
+    SetLocale(GetDefaultLocale());
+    util::ApplyApplicationStyleSheet(this, QStringLiteral(":/StyleSheets/Application.qss"), false);
+
+    LaunchContext context = LaunchContext::FromApplication();
+    const QString mountTable = GetMountTableFile();
+    context.volumeRoot = [mountTable](const QString& path) { return util::GetVolumeRoot(path, mountTable); };
+    BuildVariableTable(m_variables, context);
+
+    if (!InitializeDevice())
+        throw std::runtime_error("failed to initialize USB device");
+    InstallVolumeEventHandler();
+    m_cryptFactory.SetAlgorithm(crypt::CryptAlgorithmAes256);
+
+    // Window activation reaches the windows, not the application: watch it application-wide.
+    installEventFilter(this);
+    connect(this, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+        if (state == Qt::ApplicationActive)
+            Q_EMIT ApplicationShown();
+    });
+    for (QScreen* screen : screens())
+        ConnectScreen(screen);
+    connect(this, &QGuiApplication::screenAdded, this, [this](QScreen* screen) {
+        ConnectScreen(screen);
+        Q_EMIT ApplicationAvailableWindowBoundsChanged();
+    });
+    connect(this, &QGuiApplication::screenRemoved, this, &Application::ApplicationAvailableWindowBoundsChanged);
+
+    SetStoreHost(m_storeHost.get());
+}
+
+Application::~Application()
+{
+    if (GetStoreHost() == m_storeHost.get())
+        SetStoreHost(nullptr);
+    delete m_mountWatcher;
+    m_mountWatcher = nullptr;
+    if (m_securityStream) {
+        m_securityParameters.SetStream(nullptr);
+        m_propertyBag.Initialize(nullptr, 0, 0, 0);
+        m_securityStream->Release();
+        m_securityStream = nullptr;
+    }
+    if (m_ownerInstance)
+        RemoveResourceFiles();
+    if (QClipboard* clipboard = QGuiApplication::clipboard())
+        clipboard->clear(QClipboard::Clipboard);
+}
+
+Application* Application::Instance()
+{
+    return qobject_cast<Application*>(QCoreApplication::instance());
+}
+
+void Application::ConnectScreen(QScreen* screen)
+{
+    connect(screen, &QScreen::availableGeometryChanged, this, &Application::ApplicationAvailableWindowBoundsChanged);
+}
+
+QString Application::GetMountTableFile()
+{
+    const QString table = qEnvironmentVariable(kMountTableVariable);
+    return table.isEmpty() ? QString::fromLatin1(util::kDefaultMountTable) : table;
+}
+
+QString Application::GetSysfsRoot()
+{
+    const QString root = qEnvironmentVariable(kSysfsRootVariable);
+    return root.isEmpty() ? QStringLiteral("/sys") : root;
+}
+
+// ---- start-up -------------------------------------------------------------------------------------------------
+
+bool Application::InitializeDevice()
+{
+    if (m_device.Setup(GetVariable(QString::fromLatin1(kDeviceMountPoint)), GetSysfsRoot()))
+        return true;
+    MessageBox::ShowCritical(nullptr, Translate(QT_TRANSLATE_NOOP("MainPrj", "Error")),
+                             Translate(QT_TRANSLATE_NOOP("MainPrj", "Failed to initiate USB device.")),
+                             QMessageBox::Ok);
+    return false;
+}
+
+void Application::InstallVolumeEventHandler()
+{
+    // The kernel's mountinfo carries device numbers and signals changes; a replaced table is watched on disk.
+    const QString table = qEnvironmentVariableIsEmpty(kMountTableVariable) ? MountTableWatcher::KernelMountTable()
+                                                                           : GetMountTableFile();
+    auto* watcher = new MountTableWatcher(m_device.MountPoint(), m_device.VolumeRefNum(), table, this, this);
+    if (!watcher->Start()) {
+        delete watcher;
+        throw std::runtime_error("Failed to install application event handler");
+    }
+    m_mountWatcher = watcher;
+}
+
+bool Application::Initialize(QSplashScreen* splash)
+{
+    const QString launchPath = GetVariable(QString::fromLatin1(kDeviceLaunchPath));
+    for (const QString& name :
+         {launchPath + QStringLiteral("/Vaultora"), launchPath + QStringLiteral("/Vaultora.app")}) {
+        const std::wstring path = ToWide(name);
+        const std::uint32_t attributes = util::GetPathAttributes(path.c_str());
+        if (attributes != util::kInvalidPathAttributes)
+            util::SetPathAttributes(path.c_str(), attributes | util::kAttributeHidden);
+    }
+
+    const bool trustedCheck = GetVariable(QString::fromLatin1(kTrustedDeviceCheck)) == QLatin1String("true");
+    const bool trustedRun = GetVariable(QString::fromLatin1(kTrustedDeviceRun)) == QLatin1String("true");
+    m_normalRun = !trustedCheck && !trustedRun;
+
+    if (isRunning()) {
+        sendMessage(QString(), 5000);
+        m_ownerInstance = false;
+        if (trustedCheck)
+            ResetExitCode();
+        return false;
+    }
+    m_ownerInstance = true;
+    if (trustedCheck) {
+        ResetExitCode();
+        return false;
+    }
+    if (trustedRun)
+        ResetExitCode();
+
+    if (splash)
+        splash->show();
+    QCoreApplication::processEvents();
+
+    if (!ShowIntegrityTestMessages(splash) || !InitializeSecurityParameters(splash) || !InitializePropertyBag())
+        return false;
+
+    if (!RestoreSettings()) {
+        if (splash)
+            splash->hide();
+        QCoreApplication::processEvents();
+        ShowErrorBox(nullptr, tr("Failed to restore application settings"));
+    }
+
+    const HRESULT status = IsFirstRun(m_firstRun);
+    if (FAILED(status)) {
+        if (splash)
+            splash->hide();
+        QCoreApplication::processEvents();
+        ShowErrorBox(nullptr, util::ErrorText(status));
+        return false;
+    }
+
+    if (m_normalRun) {
+        if (!ReadClosedProperly(m_closedProperly))
+            return false;
+        if (!WriteClosedProperly(false, false))
+            return false;
+    }
+    // Unplugged while starting: the warning was shown, but no loop was running yet to end.
+    return !m_deviceRemoved;
+}
+
+bool Application::ShowIntegrityTestMessages(QSplashScreen* splash)
+{
+    ShowSplashMessage(splash, Translate(QT_TRANSLATE_NOOP("MainPrj", "Running integrity tests...")));
+    ShowSplashMessage(splash, Translate(QT_TRANSLATE_NOOP("MainPrj", "Integrity tests succeeded")));
+    ClearSplashMessage(splash);
+    return true;
+}
+
+bool Application::InitializeSecurityParameters(QSplashScreen* splash)
+{
+    ShowSplashMessage(splash, tr("Initializing security parameters"));
+
+    const std::wstring storeRoot = ToWide(GetVariable(QString::fromLatin1(kDeviceDocumentPath)));
+    const int created = util::CreateDirectoryPath(storeRoot.c_str(), false);
+    QCoreApplication::processEvents();
+    if (created != 0) {
+        ClearSplashMessage(splash);
+        return false;
+    }
+    const std::uint32_t attributes = util::GetPathAttributes(storeRoot.c_str());
+    if (attributes != util::kInvalidPathAttributes)
+        util::SetPathAttributes(storeRoot.c_str(), attributes | util::kAttributeHidden);
+
+    const QString fileName = GetVariable(QString::fromLatin1(kSecParamFile));
+    const std::wstring file = ToWide(fileName);
+    util::CreateDirectoryPath(file.c_str(), true);
+    QCoreApplication::processEvents();
+
+    auto* stream = new FileStream();
+    HRESULT status = stream->Open(file.c_str(), kSecurityFileSize);
+    if (m_securityStream)
+        m_securityStream->Release();
+    m_securityStream = stream;
+    QCoreApplication::processEvents();
+    ClearSplashMessage(splash);
+
+    // The file is created at its full size and never changes it: any other size is a damaged file, and reading
+    // it as "no security block" would run the setup over an existing store.
+    if (SUCCEEDED(status) && QFileInfo(fileName).size() != kSecurityFileSize)
+        status = E_STORE_TAMPERED;
+
+    if (FAILED(status)) {
+        if (splash)
+            splash->hide();
+        ShowErrorBox(nullptr, util::ErrorText(status));
+        if (splash)
+            splash->show();
+        QCoreApplication::processEvents();
+        return false;
+    }
+    m_securityParameters.SetStream(m_securityStream);
+    return true;
+}
+
+bool Application::InitializePropertyBag()
+{
+    return SUCCEEDED(m_propertyBag.Initialize(m_securityStream, ApplicationPropertyBag::DefaultBaseOffset,
+                                              ApplicationPropertyBag::DefaultRecordSize,
+                                              ApplicationPropertyBag::DefaultRecordCount));
+}
+
+HRESULT Application::IsFirstRun(bool& firstRun)
+{
+    bool present = false;
+    HRESULT status = m_securityParameters.HasSignature(&present);
+    if (FAILED(status))
+        return status;
+    firstRun = !present;
+    // A new file and a wiped one hold zeros in the whole block. Anything else without the signature is a
+    // damaged block, not a device to set up afresh.
+    if (firstRun && m_securityStream && !IsZeroRegion(m_securityStream, crypt::SecurityParameters::BlockLength)) {
+        firstRun = false;
+        status = E_STORE_TAMPERED;
+    }
+    return status;
+}
+
+bool Application::ReadClosedProperly(bool& closedProperly)
+{
+    closedProperly = false;
+    int value = 0;
+    const HRESULT status = m_propertyBag.ReadIntProperty(ApplicationPropertyBag::ClosedProperly, &value);
+    if (status == E_PROPERTY_NOT_SET) {
+        closedProperly = true;
+        return true;
+    }
+    if (FAILED(status)) {
+        ShowErrorBox(nullptr, util::ErrorText(status));
+        return false;
+    }
+    closedProperly = value != 0;
+    return true;
+}
+
+bool Application::WriteClosedProperly(bool closedProperly, bool silent)
+{
+    const HRESULT status
+        = m_propertyBag.WriteIntProperty(ApplicationPropertyBag::ClosedProperly, closedProperly ? 1 : 0);
+    if (SUCCEEDED(status))
+        return true;
+    if (!silent)
+        ShowErrorBox(nullptr, util::ErrorText(status));
+    return false;
+}
+
+bool Application::SaveSecurityParameters()
+{
+    return SUCCEEDED(m_securityParameters.Save());
+}
+
+// ---- long operations ------------------------------------------------------------------------------------------
+
+bool Application::WipeDevice(QWidget* parent, bool silent)
+{
+    ProgressDialog dialog(parent);
+    dialog.SetPartialBarVisible(false);
+    dialog.SetCancelEnabled(false);
+    if (!silent)
+        dialog.setWindowTitle(Translate(QT_TRANSLATE_NOOP("MainPrj", "Deleting ...")));
+    WipeJob job {this, &dialog, ToWide(GetVariable(QString::fromLatin1(kDeviceDocumentPath)))};
+    RunTimedJob(dialog, &WipeJobProc, &job);
+    // The records are written in place; make sure they reached the file whatever the outcome.
+    if (m_securityStream)
+        m_securityStream->Commit(0);
+    return !dialog.Failed();
+}
+
+bool Application::ScanModifiedOpenedFiles(QWidget* parent)
+{
+    ProgressDialog dialog(parent);
+    dialog.SetPartialBarVisible(false);
+    dialog.SetCancelEnabled(false);
+    dialog.setWindowTitle(Translate(QT_TRANSLATE_NOOP("MainPrj", "Scanning for opened files that were modified")));
+    ScanJob job {&m_launchedFiles, &dialog};
+    RunTimedJob(dialog, &ScanJobProc, &job);
+    if (dialog.Failed()) {
+        ShowErrorBox(parent,
+                     Translate(QT_TRANSLATE_NOOP("MainPrj", "Error occurred while scanning for launched files")));
+        return false;
+    }
+    return true;
+}
+
+// ---- folders and variables ------------------------------------------------------------------------------------
+
+QString Application::GetLaunchBinPath() const
+{
+    return GetVariable(QString::fromLatin1(kDeviceDocumentLetter)) + QStringLiteral("/.LaunchBin");
+}
+
+QString Application::GetResourceFilesPath()
+{
+    Application* application = Instance();
+    if (!application)
+        return QString();
+    return application->GetVariable(QString::fromLatin1(kHostTempPath)) + QStringLiteral("/ResourceFiles");
+}
+
+bool Application::RemoveResourceFiles()
+{
+    const std::wstring path = ToWide(GetResourceFilesPath());
+    if (util::DeleteDirectoryTree(path.c_str()))
+        return true;
+    return errno == ENOENT;
+}
+
+QString Application::MakeUniqueTempDirectory()
+{
+    QString base = QDir::tempPath();
+    if (base.size() > 1 && base.endsWith(QLatin1Char('/')))
+        base.chop(1);
+    base += QLatin1Char('/');
+    qint64 n = static_cast<qint64>(std::time(nullptr));
+    for (int attempt = 0; attempt < 101; ++attempt, ++n) {
+        const QString candidate = base + QStringLiteral("_Kestrane") + QString::number(n);
+        if (!QFileInfo::exists(candidate) && QDir().mkdir(candidate))
+            return candidate;
+    }
+    return QString();
+}
+
+QString Application::GetVariable(const QString& name) const
+{
+    return m_variables.Get(name);
+}
+
+void Application::SetVariable(const QString& name, const QString& value)
+{
+    m_variables.Set(name, value);
+}
+
+// ---- events ---------------------------------------------------------------------------------------------------
+
+bool Application::event(QEvent* e)
+{
+    if (e->type() == DeviceRemovedEvent::EventType()) {
+        auto* removed = static_cast<DeviceRemovedEvent*>(e);
+        if (removed->DevicePath() == m_device.MountPoint()) {
+            m_deviceRemoved = true;
+            MessageBox::ShowWarning(activationWindow(), Translate(QT_TRANSLATE_NOOP("MainPrj", "Attention!")),
+                                    Translate(QT_TRANSLATE_NOOP("MainPrj",
+                                                                "Please close the Vaultora application before "
+                                                                "unplugging your device!\nOtherwise you risk data "
+                                                                "loss or corruption.")),
+                                    QMessageBox::Ok);
+            // Ends every running loop, modal dialogs included; a request to quit could be refused by a window.
+            QCoreApplication::exit(0);
+            return true;
+        }
+        return SingleApplication::event(e);
+    }
+    if (e->type() == QEvent::WindowActivate)
+        Q_EMIT WindowActivated();
+    else if (e->type() == QEvent::ApplicationActivate)
+        Q_EMIT ApplicationActivated();
+    return SingleApplication::event(e);
+}
+
+bool Application::eventFilter(QObject* watched, QEvent* e)
+{
+    if (e->type() == QEvent::WindowActivate && watched != this && watched->isWidgetType()
+        && static_cast<QWidget*>(watched)->isWindow())
+        Q_EMIT WindowActivated();
+    return SingleApplication::eventFilter(watched, e);
+}
+
+// ---- translations and localized resources ---------------------------------------------------------------------
+
+void Application::InstallTranslators(const QLocale& locale)
+{
+    const QString folder = QString::fromLatin1(kTranslationsFolder);
+    QTranslator& library = LibraryTranslator();
+    QCoreApplication::removeTranslator(&library);
+    (void)library.load(QString::fromLatin1(kLibraryPrefix) + locale.name(), folder);
+    QCoreApplication::installTranslator(&library);
+
+    QTranslator& program = ProgramTranslator();
+    QCoreApplication::removeTranslator(&program);
+    (void)program.load(QString::fromLatin1(kProgramPrefix) + locale.name(), folder);
+    QCoreApplication::installTranslator(&program);
+}
+
+void Application::SetLocale(const QLocale& locale)
+{
+    m_locale = locale;
+    QLocale::setDefault(locale);
+    InstallTranslators(locale);
+}
+
+QList<QLocale> Application::GetAvailableLocales()
+{
+    QList<QLocale> locales {EnglishUnitedStates()};
+    const QString prefix = QString::fromLatin1(kProgramPrefix);
+    const QStringList files
+        = QDir(QString::fromLatin1(kTranslationsFolder))
+              .entryList({prefix + QStringLiteral("*.qm")}, QDir::Files, QDir::Name | QDir::IgnoreCase);
+    for (const QString& file : files)
+        locales.append(QLocale(file.mid(prefix.size(), file.size() - prefix.size() - 3)));
+    return locales;
+}
+
+bool Application::IsLocaleAvailable(const QLocale& locale)
+{
+    const QString name = locale.name();
+    for (const QLocale& available : GetAvailableLocales()) {
+        if (available.name() == name)
+            return true;
+    }
+    return false;
+}
+
+QLocale Application::GetDefaultLocale()
+{
+    return GetDefaultLocale(QLocale::system());
+}
+
+QLocale Application::GetDefaultLocale(const QLocale& system)
+{
+    const QList<QLocale> locales = GetAvailableLocales();
+    for (const QLocale& locale : locales) {
+        if (locale.name() == system.name())
+            return system;
+    }
+    for (const QLocale& locale : locales) {
+        if (locale.language() == system.language())
+            return locale;
+    }
+    return EnglishUnitedStates();
+}
+
+QString Application::GetLanguageName(const QLocale& locale)
+{
+    if (locale.name() == EnglishUnitedStates().name())
+        return QStringLiteral("English");
+    QTranslator translator;
+    if (!translator.load(QString::fromLatin1(kProgramPrefix) + locale.name(), QString::fromLatin1(kTranslationsFolder)))
+        return QString();
+    return translator.translate(kLanguageNameContext, kLanguageName.source, kLanguageName.comment);
+}
+
+QStringList Application::GetAvailableLanguageNames()
+{
+    QStringList names;
+    for (const QLocale& locale : GetAvailableLocales())
+        names.append(GetLanguageName(locale));
+    names.sort(Qt::CaseSensitive);
+    return names;
+}
+
+bool Application::IsLanguageNameAvailable(const QString& name)
+{
+    return GetAvailableLanguageNames().contains(name);
+}
+
+QString Application::GetDefaultLanguageName()
+{
+    return GetLanguageName(GetDefaultLocale());
+}
+
+QLocale Application::GetLocaleByLanguageName(const QString& name)
+{
+    const QString english = EnglishUnitedStates().name();
+    for (const QLocale& locale : GetAvailableLocales()) {
+        if (locale.name() == english) {
+            if (name == QLatin1String("English") || name == QLatin1String("English (United States)"))
+                return locale;
+        } else if (name == GetLanguageName(locale)) {
+            return locale;
+        }
+    }
+    return GetDefaultLocale();
+}
+
+void Application::SetLanguage(const QString& name)
+{
+    SetLocale(GetLocaleByLanguageName(name));
+}
+
+QString Application::GetSettingsFileName()
+{
+    Application* application = Instance();
+    const QString folder
+        = application ? application->GetVariable(QString::fromLatin1(kDeviceAppSettingsPath)) : QString();
+    return folder + QStringLiteral("/Settings.ini");
+}
+
+bool Application::SaveSettings()
+{
+    if (GetAvailableLocales().size() < 2)
+        return true;
+    QSettings settings(GetSettingsFileName(), QSettings::IniFormat);
+    if (settings.status() != QSettings::NoError)
+        return false;
+    settings.setValue(QString::fromLatin1(kLocaleNameKey), m_locale.name());
+    settings.sync();
+    return settings.status() == QSettings::NoError;
+}
+
+bool Application::RestoreSettings()
+{
+    if (GetAvailableLocales().size() < 2)
+        return true;
+    QSettings settings(GetSettingsFileName(), QSettings::IniFormat);
+    if (settings.status() != QSettings::NoError)
+        return false;
+    const QString key = QString::fromLatin1(kLocaleNameKey);
+    if (!settings.contains(key))
+        return true;
+    const QString value = settings.value(key).toString();
+    if (settings.status() != QSettings::NoError || value.isEmpty() || !IsLocaleAvailable(QLocale(value)))
+        return false;
+    if (value != m_locale.name())
+        SetLocale(QLocale(value));
+    return true;
+}
+
+bool Application::FindLocalizedResource(const QString& prefix, const QString& suffix, const QLocale& locale,
+                                        QString& found)
+{
+    const QString name = locale.name();
+    const QString parts[] = {name, name.section(QLatin1Char('_'), 0, 0), QStringLiteral("en_US"), QStringLiteral("en")};
+    for (const QString& part : parts) {
+        if (QFileInfo::exists(prefix + part + suffix)) {
+            found = prefix + part;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool Application::OpenLocalizedResource(const QString& prefix, const QString& suffix, const QLocale& locale)
+{
+    QString found;
+    if (!FindLocalizedResource(prefix, suffix, locale, found))
+        return false;
+    const QString folder = GetResourceFilesPath();
+    if (!QDir(folder).exists() && !QDir().mkpath(folder))
+        return false;
+    const QString destination = folder + QLatin1Char('/') + QFileInfo(found).fileName() + suffix;
+    if (QFileInfo::exists(destination) && !QFile::remove(destination))
+        return QDesktopServices::openUrl(QUrl::fromLocalFile(destination));
+    if (!QFile::copy(found + suffix, destination))
+        return false;
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(destination));
+}
+
+bool Application::OpenUserManual()
+{
+    return OpenLocalizedResource(QStringLiteral(":/Manual/Manual_"), QStringLiteral(".pdf"), m_locale);
+}
+
+bool Application::OpenEula()
+{
+    return OpenLocalizedResource(QStringLiteral(":/Eula/Eula_"), QStringLiteral(".html"), m_locale);
+}
+
+bool Application::GetEulaText(QString& html)
+{
+    QString found;
+    if (!FindLocalizedResource(QStringLiteral(":/Eula/Eula_"), QStringLiteral(".html"), m_locale, found))
+        return false;
+    return util::ReadTextFile(found + QStringLiteral(".html"), &html);
+}
+
+} // namespace vora::vaultora
