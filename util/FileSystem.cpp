@@ -473,6 +473,11 @@ bool CopyFileKeepTimes(const wchar_t* source, const wchar_t* destination, bool f
     if (exists && std::remove(dstNarrow.c_str()) != 0)
         return false;
 
+    // The times are taken before the copy, whose reading would move the source's access time.
+    _FILETIME access {};
+    _FILETIME write {};
+    if (!GetFileTimes(src.c_str(), nullptr, &access, &write))
+        return false;
     const QString qSource = QString::fromStdWString(src);
     const QString qDestination = QString::fromStdWString(dst);
     if (!QFile::copy(qSource, qDestination)) {
@@ -480,11 +485,6 @@ bool CopyFileKeepTimes(const wchar_t* source, const wchar_t* destination, bool f
             errno = EIO;
         return false;
     }
-
-    _FILETIME access {};
-    _FILETIME write {};
-    if (!GetFileTimes(src.c_str(), nullptr, &access, &write))
-        return false;
     // Times go down to an even number of seconds.
     for (_FILETIME* ft : {&access, &write}) {
         time_t t = FileTimeToTimeT(ft);
