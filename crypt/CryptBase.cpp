@@ -2,18 +2,17 @@
 
 #include "crypt/EncryptedFileHeader.h"
 #include "util/FileSystem.h"
+#include "util/Platform.h"
 #include "util/WideString.h"
 
 #include <algorithm>
 #include <cerrno>
-#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
 #include <memory>
 #include <new>
 #include <string>
-#include <thread>
 
 namespace vora::crypt {
 
@@ -106,7 +105,7 @@ HRESULT OpenDestination(const wchar_t* path, int reserved, int* fd, std::uint32_
         hr = LastErrorStatus();
         if (hr != StatusSharingViolation)
             return hr;
-        std::this_thread::sleep_for(std::chrono::microseconds(RetryDelayMicroseconds));
+        SleepMicroseconds(RetryDelayMicroseconds);
     }
     return hr;
 }
