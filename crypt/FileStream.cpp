@@ -106,8 +106,10 @@ HRESULT FileStream::Seek(std::int64_t offset, std::uint32_t origin, std::uint64_
     // Files below 4 GiB: the low half of the offset, unsigned.
     const auto low = static_cast<std::uint32_t>(static_cast<std::uint64_t>(offset) & 0xFFFFFFFFu);
     m_stream.seekg(static_cast<std::streamoff>(low), direction);
+    // Both positions are the one position of the file buffer: the write position follows to the same absolute
+    // place, so that a move from the current position is not made twice.
     if (m_stream.good())
-        m_stream.seekp(static_cast<std::streamoff>(low), direction);
+        m_stream.seekp(m_stream.tellg());
     if (!m_stream.good())
         return E_FAIL;
     const std::streamoff readPosition = m_stream.tellg();

@@ -1,0 +1,150 @@
+#include "CryptTestSupport.h"
+
+#include "crypt/FileStream.h"
+
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using vora::vaultora::FileStream;
+using namespace crypttest;
+
+class TestFileStream : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+
+private slots:
+    void createsMissingFile_data()
+    {
+        QTest::addColumn<int>("size");
+        QTest::newRow("1 MiB") << 1048576;
+        QTest::newRow("not a block multiple") << 5000;
+        QTest::newRow("empty") << 0;
+    }
+
+    void createsMissingFile()
+    {
+        QFETCH(int, size);
+        const QString path = m_dir.filePath(QString("new%1").arg(size));
+        FileStream stream;
+        QCOMPARE(stream.Open(W(path).c_str(), static_cast<std::uint32_t>(size)), S_OK);
+        QCOMPARE(ReadAll(path), QByteArray(size, 0));
+        QCOMPARE(stream.GetPath(), W(path));
+    }
+
+    void keepsExistingFile()
+    {
+        const QString path = m_dir.filePath("existing");
+        QVERIFY(WriteAll(path, "0123456789"));
+        FileStream stream;
+        QCOMPARE(stream.Open(W(path).c_str(), 1048576), S_OK);
+        QCOMPARE(ReadAll(path), QByteArray("0123456789"));
+    }
+
+    void openFailures()
+    {
+        FileStream stream;
+        QCOMPARE(stream.Open(nullptr, 10), E_INVALIDARG);
+        QCOMPARE(stream.Open(L"", 10), E_INVALIDARG);
+        QCOMPARE(stream.Open(W(m_dir.filePath("no/such/folder/file")).c_str(), 10), E_FAIL);
+        char buffer[4];
+        std::uint32_t count = 9;
+        QCOMPARE(stream.Read(buffer, 4, &count), E_STREAM_READ_FAILED);
+        QCOMPARE(stream.Write(buffer, 4, &count), E_STREAM_WRITE_FAILED);
+    }
+
+    void shortRead()
+    {
+        const QString path = m_dir.filePath("four");
+        QVERIFY(WriteAll(path, "abcd"));
+        {
+            FileStream stream;
+            QCOMPARE(stream.Open(W(path).c_str(), 0), S_OK);
+            char buffer[8] = {};
+            std::uint32_t count = 0;
+            QCOMPARE(stream.Read(buffer, 8, &count), S_OK);
+            QCOMPARE(count, 4u);
+            QCOMPARE(QByteArray(buffer, 4), QByteArray("abcd"));
+        }
+        FileStream stream;
+        QCOMPARE(stream.Open(W(path).c_str(), 0), S_OK);
+        char buffer[8] = {};
+        QCOMPARE(stream.Read(buffer, 8, nullptr), E_STREAM_READ_FAILED);
+        // The stream stays failed after a short read.
+        QCOMPARE(stream.Seek(0, STREAM_SEEK_SET, nullptr), E_FAIL);
+        QCOMPARE(stream.Commit(0), E_STREAM_WRITE_FAILED);
+    }
+
+    void seekWriteCommitChangesExactlyTheRegion()
+    {
+        const QString path = m_dir.filePath("region");
+        FileStream stream;
+        QCOMPARE(stream.Open(W(path).c_str(), 1048576), S_OK);
+        std::uint64_t position = 0;
+        QCOMPARE(stream.Seek(51200, STREAM_SEEK_SET, &position), S_OK);
+        QCOMPARE(position, 51200u);
+        const QByteArray data = Pattern(512);
+        std::uint32_t written = 0;
+        QCOMPARE(stream.Write(data.constData(), 512, &written), S_OK);
+        QCOMPARE(written, 512u);
+        QCOMPARE(stream.Commit(0), S_OK);
+        QByteArray expected(1048576, 0);
+        expected.replace(51200, 512, data);
+        QCOMPARE(ReadAll(path), expected);
+
+        // Reads and writes share one position.
+        QCOMPARE(stream.Seek(51200 + 8, STREAM_SEEK_SET, nullptr), S_OK);
+        char back[4];
+        QCOMPARE(stream.Read(back, 4, nullptr), S_OK);
+        QCOMPARE(QByteArray(back, 4), data.mid(8, 4));
+        QCOMPARE(stream.Seek(4, STREAM_SEEK_CUR, &position), S_OK);
+        QCOMPARE(position, 51216u);
+        QCOMPARE(stream.Seek(0, STREAM_SEEK_END, &position), S_OK);
+        QCOMPARE(position, 1048576u);
+        QCOMPARE(stream.Write("x", 1, nullptr), S_OK);
+        QCOMPARE(stream.Commit(0), S_OK);
+        QCOMPARE(QFileInfo(path).size(), 1048577);
+    }
+
+    void seekUsesTheLowHalfOnly()
+    {
+        const QString path = m_dir.filePath("low");
+        FileStream stream;
+        QCOMPARE(stream.Open(W(path).c_str(), 64), S_OK);
+        std::uint64_t position = 0;
+        const std::int64_t offset = (std::int64_t(1) << 32) | 16;
+        QCOMPARE(stream.Seek(offset, STREAM_SEEK_SET, &position), S_OK);
+        QCOMPARE(position, (std::uint64_t(1) << 32) | 16);
+        char c = 0;
+        std::uint32_t count = 0;
+        QCOMPARE(stream.Read(&c, 1, &count), S_OK);
+        QCOMPARE(count, 1u);
+    }
+
+    void notImplemented()
+    {
+        FileStream stream;
+        const HRESULT notImplemented = vora::util::MakeStatus(0x80000001u);
+        QCOMPARE(stream.Stat(nullptr, 0), notImplemented);
+        QCOMPARE(stream.Clone(nullptr), notImplemented);
+        QCOMPARE(stream.SetSize(0), notImplemented);
+        QCOMPARE(stream.QueryInterface(nullptr, nullptr), notImplemented);
+        QCOMPARE(stream.CopyTo(nullptr, 0, nullptr, nullptr), notImplemented);
+        QCOMPARE(stream.Revert(), notImplemented);
+        QCOMPARE(stream.LockRegion(0, 0, 0), notImplemented);
+        QCOMPARE(stream.UnlockRegion(0, 0, 0), notImplemented);
+    }
+
+    void referenceCount()
+    {
+        auto* stream = new FileStream;
+        QCOMPARE(stream->AddRef(), 2u);
+        QCOMPARE(stream->Release(), 1u);
+        QCOMPARE(stream->Release(), 0u); // deleted; the leak checker of the sanitizer build proves it
+    }
+};
+
+QTEST_GUILESS_MAIN(TestFileStream)
+#include "TestFileStream.moc"
