@@ -1,6 +1,37 @@
 #!/usr/bin/env bash
-# Starts Vaultora on the device given by DEVICE, or on a simulated device under build/.
+# Builds Vaultora and starts it on a device.
+#   DEVICE=/path/to/mounted/stick make run   starts it on that USB stick (its mount point or a folder on it)
+#   make run                                 starts it on a simulated stick under build/simulated-device
+# Further arguments for the program go in ARGS, for example ARGS=-gtd.
 set -euo pipefail
-echo "Vaultora cannot start yet: the program's start-up is not built. Only its libraries and their tests exist;"
-echo "run 'make test' to build and check them."
-exit 1
+cd "$(dirname "$0")/.."
+
+build=${BUILD_DIR:-build}
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$build" -j "$(nproc)" --target vaultora
+program="$build/app/vaultora"
+
+if [ -n "${DEVICE:-}" ]; then
+    launch=$(realpath "$DEVICE")
+else
+    simulated="$build/simulated-device"
+    eval "$(tools/simulate-device.sh create "$simulated")"
+    export VORA_MOUNT_TABLE VORA_SYSFS_ROOT
+    launch=$DEVICE
+    echo "Simulated device: $launch"
+    echo "  unplug it with: tools/simulate-device.sh unplug $simulated"
+fi
+
+run=("$program" "-l=$launch")
+# shellcheck disable=SC2206
+[ -n "${ARGS:-}" ] && run+=($ARGS)
+
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
+    if command -v xvfb-run >/dev/null; then
+        echo "No display: running on a virtual X display (xvfb-run)."
+        exec xvfb-run -a -s "-screen 0 1280x1024x24" "${run[@]}"
+    fi
+    echo "No display found (DISPLAY, WAYLAND_DISPLAY); set one or install xvfb." >&2
+    exit 1
+fi
+exec "${run[@]}"
