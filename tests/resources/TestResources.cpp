@@ -104,7 +104,6 @@ QSize ExpectedSize(const QString& name)
         {"GoToRootDirectoryIcon", {16, 16}},
         {"GoToHomeDirectoryIcon", {16, 16}},
         {"GoToDesktopDirectoryIcon", {16, 16}},
-        {"TitleBarIcon", {16, 16}},
     };
     if (sizes.contains(name))
         return sizes.value(name);
