@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <cerrno>
 #include <cstdarg>
 #include <cstdint>
 
@@ -28,6 +29,8 @@ inline constexpr HRESULT E_UNEXPECTED = MakeStatus(0x8000FFFFu);
 inline constexpr HRESULT E_FILE_NOT_FOUND = MakeStatus(0x80070002u);
 inline constexpr HRESULT E_DISK_FULL = MakeStatus(0x80070070u);
 inline constexpr HRESULT E_REQUEST_ABORTED = MakeStatus(0x800704D3u);
+// This system's own no-space number (ENOSPC) in the facility-7 form, met beside E_DISK_FULL.
+inline constexpr HRESULT E_NO_SPACE = MakeStatus(0x80070000u | ENOSPC);
 
 // The program's own codes (facility 4).
 inline constexpr HRESULT E_FILE_ALREADY_EXISTS = MakeStatus(0x80040301u);
@@ -136,6 +139,7 @@ using vora::util::E_PROPERTY_READ_FAILED;
 using vora::util::E_PROPERTY_WRITE_FAILED;
 using vora::util::E_READ_ONLY;
 using vora::util::E_REQUEST_ABORTED;
+using vora::util::E_NO_SPACE;
 using vora::util::E_SECURE_STREAM_READ_FAILED;
 using vora::util::E_SECURE_STREAM_WRITE_FAILED;
 using vora::util::E_STORE_TAMPERED;
