@@ -74,4 +74,35 @@ inline QByteArray TestMasterKey()
     return QByteArray::fromHex("000102030405060708090a0b0c0d0e0f101112131415161718191a1b1c1d1e1f");
 }
 
+// The frozen fixtures of tests/data/crypt: "secparams.enc" made for FixturePassword, and store files made
+// with its master key.
+inline QString FixturePassword()
+{
+    return QStringLiteral("Fixture pass 1");
+}
+
+inline QByteArray FixtureNotesContents()
+{
+    QByteArray text = "Notes kept on the device.\n";
+    return text.repeated(1000) + Pattern(600000, 42) + "end\n";
+}
+
+inline QByteArray FixtureMemoryContents()
+{
+    return QByteArray("3\tnotes.txt\t1\n4\ta.txt\t1\n").repeated(3);
+}
+
+inline QByteArray FixtureSmallContents()
+{
+    return QByteArray("seventeen bytes!\n");
+}
+
+inline QString FixtureReminder()
+{
+    return QStringLiteral("the usual");
+}
+
+// 2020-01-02 03:04:05 UTC
+inline constexpr qint64 FixtureWriteTime = 1577934245;
+
 } // namespace crypttest
