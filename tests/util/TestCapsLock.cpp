@@ -41,8 +41,6 @@ void TestCapsLock::followsTheLock()
     QTRY_COMPARE(IsCapsLockOn(), before);
 }
 
-void TestCapsLock::cleanupTestCase() { }
-
 int main(int argc, char** argv)
 {
     // A private X server, so that the test neither needs nor disturbs the user's display.
