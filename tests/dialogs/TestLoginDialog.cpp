@@ -1,0 +1,326 @@
+#include "DialogTestMain.h"
+#include "DialogTestSupport.h"
+
+#include "app/Application.h"
+#include "dialogs/LoginDialog.h"
+
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <memory>
+
+using vora::vaultora::Application;
+using vora::vaultora::ApplicationPropertyBag;
+using vora::vaultora::LoginDialog;
+
+namespace {
+
+const QString kPassword = QStringLiteral("Correct horse 42");
+
+const QString kIncorrect = QStringLiteral(
+    "Your password is incorrect.\nPasswords are case sensitive, please make sure Caps Lock is off and try again.");
+const QString kTooShort = QStringLiteral("The password is too short.\nThe password must have at least 6 characters.");
+const QString kBeware = QStringLiteral("Beware! You have almost exceeded the allotted number of password retries.\n"
+                                       "One more incorrect retry and all of your data will be wiped!");
+const QString kExceeded = QStringLiteral(
+    "The allotted number of password retries has been exceeded!.\nYour data and password have all been deleted.");
+const QString kConfirmReset = QStringLiteral("All data and password information will be permanently erased!\n"
+                                             "Are you sure you want to reset the device to factory default?");
+const QString kErased = QStringLiteral("Data was successfully erased. Vaultora application will now close itself.\n"
+                                       "Please run Vaultora again to reconfigure the device.");
+const QString kEraseFailed = QStringLiteral("Failed to erase security info. Please restart and try again.");
+
+enum class Outcome { Open, Accepted, Rejected };
+
+} // namespace
+
+Q_DECLARE_METATYPE(Outcome)
+
+class TestLoginDialog : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void attempt_data();
+    void attempt();
+    void cancelKeepsCount();
+    void damagedCounterRejects();
+    void reminder_data();
+    void reminder();
+    void resetToFactoryDefault_data();
+    void resetToFactoryDefault();
+    void failedWipeIsReported_data();
+    void failedWipeIsReported();
+
+private:
+    void StoreCount(int count);
+    void Show(LoginDialog& dialog);
+    void SetPassword(LoginDialog& dialog, const QString& password);
+    void ClickLogin(LoginDialog& dialog);
+    static Outcome OutcomeOf(const LoginDialog& dialog);
+    void VerifyWiped();
+
+    std::unique_ptr<SecurityFile> m_file;
+};
+
+void TestLoginDialog::init()
+{
+    m_file = std::make_unique<SecurityFile>(*g_device);
+    QVERIFY(m_file->IsOpen());
+    Application* app = Application::Instance();
+    ApplicationPropertyBag& bag = app->GetPropertyBag();
+    for (std::uint32_t i = 0; i < 4; ++i)
+        QVERIFY(bag.ClearProperty(i));
+    QCOMPARE(app->GetSecurityParameters().Create(kPassword.utf16(), kPassword.size() * 2), S_OK);
+    QCOMPARE(app->GetSecurityParameters().Save(), S_OK);
+    QCOMPARE(m_file->Stream()->Commit(0), S_OK);
+}
+
+void TestLoginDialog::cleanup()
+{
+    m_file.reset();
+}
+
+void TestLoginDialog::StoreCount(int count)
+{
+    if (count >= 0)
+        QCOMPARE(Application::Instance()->GetPropertyBag().WriteIntProperty(0, count), S_OK);
+}
+
+void TestLoginDialog::Show(LoginDialog& dialog)
+{
+    dialog.ShowFirstTime();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+}
+
+void TestLoginDialog::SetPassword(LoginDialog& dialog, const QString& password)
+{
+    auto* edit = dialog.findChild<QLineEdit*>(QStringLiteral("m_pPasswordLineEdit"));
+    QVERIFY(edit);
+    edit->setText(password);
+}
+
+void TestLoginDialog::ClickLogin(LoginDialog& dialog)
+{
+    auto* box = dialog.findChild<QDialogButtonBox*>(QStringLiteral("m_pButtonBox"));
+    QVERIFY(box);
+    QCOMPARE(box->button(QDialogButtonBox::Ok)->text(), QStringLiteral("&Login"));
+    box->button(QDialogButtonBox::Ok)->click();
+}
+
+Outcome TestLoginDialog::OutcomeOf(const LoginDialog& dialog)
+{
+    if (dialog.isVisible())
+        return Outcome::Open;
+    return dialog.result() == QDialog::Accepted ? Outcome::Accepted : Outcome::Rejected;
+}
+
+void TestLoginDialog::VerifyWiped()
+{
+    // The next start finds no security block: a first run.
+    QVERIFY(!SecurityFile::HasSignature(*g_device));
+    QVERIFY(!QDir(g_device->StoreFolder()).exists());
+    int count = -1;
+    QVERIFY(!SecurityFile::ReadInt(*g_device, 0, &count));
+}
+
+void TestLoginDialog::attempt_data()
+{
+    QTest::addColumn<int>("storedCount"); // -1: never written
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<QStringList>("messages");
+    QTest::addColumn<Outcome>("outcome");
+    QTest::addColumn<int>("countAfter"); // -1: the device was wiped
+
+    QTest::newRow("right password") << -1 << kPassword << QStringList() << Outcome::Accepted << 0;
+    QTest::newRow("wrong password") << -1 << QStringLiteral("wrong password") << QStringList {kIncorrect}
+                                    << Outcome::Open << 1;
+    QTest::newRow("letter case counts") << 2 << kPassword.toLower() << QStringList {kIncorrect} << Outcome::Open << 3;
+    QTest::newRow("too short counts as a failure")
+        << -1 << QStringLiteral("abcde") << QStringList {kTooShort} << Outcome::Open << 1;
+    QTest::newRow("256 characters reach the block")
+        << -1 << QString(256, QLatin1Char('x')) << QStringList {kIncorrect} << Outcome::Open << 1;
+    QTest::newRow("ninth failure warns") << 8 << QStringLiteral("wrong password") << QStringList {kIncorrect, kBeware}
+                                         << Outcome::Open << 9;
+    QTest::newRow("ninth too-short attempt warns")
+        << 8 << QStringLiteral("abc") << QStringList {kTooShort, kBeware} << Outcome::Open << 9;
+    QTest::newRow("tenth failure wipes") << 9 << QStringLiteral("wrong password") << QStringList {kIncorrect, kExceeded}
+                                         << Outcome::Rejected << -1;
+    QTest::newRow("right password on the tenth attempt") << 9 << kPassword << QStringList() << Outcome::Accepted << 0;
+    QTest::newRow("stored ten wipes without looking at the password")
+        << 10 << kPassword << QStringList {kExceeded} << Outcome::Rejected << -1;
+}
+
+void TestLoginDialog::attempt()
+{
+    QFETCH(int, storedCount);
+    QFETCH(QString, password);
+    QFETCH(QStringList, messages);
+    QFETCH(Outcome, outcome);
+    QFETCH(int, countAfter);
+
+    StoreCount(storedCount);
+    BoxResponder responder;
+    LoginDialog dialog(nullptr);
+    Show(dialog);
+    SetPassword(dialog, password);
+    ClickLogin(dialog);
+
+    QCOMPARE(responder.Texts(), messages);
+    for (const BoxResponder::Box& box : responder.boxes)
+        QCOMPARE(box.title, QStringLiteral("Error"));
+    QCOMPARE(OutcomeOf(dialog), outcome);
+    QCOMPARE(dialog.IsLoggedIn(), outcome == Outcome::Accepted);
+    if (countAfter < 0) {
+        VerifyWiped();
+        return;
+    }
+    int count = -1;
+    QVERIFY(SecurityFile::ReadInt(*g_device, 0, &count));
+    QCOMPARE(count, countAfter);
+    QVERIFY(SecurityFile::HasSignature(*g_device));
+    if (outcome == Outcome::Accepted) {
+        // Running on the device: not closed properly until the main window closes.
+        int closedProperly = -1;
+        QVERIFY(SecurityFile::ReadInt(*g_device, 1, &closedProperly));
+        QCOMPARE(closedProperly, 0);
+        QCOMPARE(Application::Instance()->GetSecurityParameters().GetMasterKeySize(), 32u);
+    }
+}
+
+void TestLoginDialog::cancelKeepsCount()
+{
+    StoreCount(3);
+    BoxResponder responder;
+    LoginDialog dialog(nullptr);
+    Show(dialog);
+    SetPassword(dialog, QStringLiteral("typed but not sent"));
+    dialog.findChild<QDialogButtonBox*>(QStringLiteral("m_pButtonBox"))->button(QDialogButtonBox::Cancel)->click();
+
+    QVERIFY(responder.boxes.isEmpty());
+    QCOMPARE(OutcomeOf(dialog), Outcome::Rejected);
+    int count = -1;
+    QVERIFY(SecurityFile::ReadInt(*g_device, 0, &count));
+    QCOMPARE(count, 3);
+}
+
+void TestLoginDialog::damagedCounterRejects()
+{
+    // Record 0 with its tag but a length beyond the record.
+    QByteArray record(512, '\0');
+    record.replace(0, 8, "PROP0000");
+    record[8] = char(0x58);
+    record[9] = char(0x02);
+    std::uint32_t written = 0;
+    QCOMPARE(m_file->Stream()->Seek(51200, 0, nullptr), S_OK);
+    QCOMPARE(m_file->Stream()->Write(record.constData(), record.size(), &written), S_OK);
+    QCOMPARE(m_file->Stream()->Commit(0), S_OK);
+
+    BoxResponder responder;
+    LoginDialog dialog(nullptr);
+    dialog.ShowFirstTime();
+    QCOMPARE(responder.Texts(), QStringList {vora::util::ErrorText(E_PROPERTY_READ_FAILED)});
+    QCOMPARE(OutcomeOf(dialog), Outcome::Rejected);
+}
+
+void TestLoginDialog::reminder_data()
+{
+    QTest::addColumn<bool>("stored");
+    QTest::addColumn<QString>("reminder");
+    QTest::newRow("stored reminder") << true << QStringLiteral("Name of the first dog, then 42 \u00e9");
+    QTest::newRow("no reminder stored") << false << QString();
+}
+
+void TestLoginDialog::reminder()
+{
+    QFETCH(bool, stored);
+    QFETCH(QString, reminder);
+    if (stored)
+        QCOMPARE(Application::Instance()->GetPropertyBag().WriteProperty(3, reminder.size() * 2, reminder.utf16()),
+                 S_OK);
+
+    LoginDialog dialog(nullptr);
+    Show(dialog);
+    auto* link = dialog.findChild<QLabel*>(QStringLiteral("m_pPasswordReminderLinkLabel"));
+    auto* label = dialog.findChild<QLabel*>(QStringLiteral("m_pPasswordReminderLabel"));
+    QVERIFY(link && label);
+    QCOMPARE(label->text(), QString());
+    QVERIFY(QMetaObject::invokeMethod(link, "linkActivated", Q_ARG(QString, QStringLiteral("dummy_url"))));
+    QCOMPARE(label->text(), reminder);
+    QCOMPARE(link->isEnabled(), !stored);
+}
+
+void TestLoginDialog::resetToFactoryDefault_data()
+{
+    QTest::addColumn<QMessageBox::StandardButton>("answer");
+    QTest::addColumn<QStringList>("messages");
+    QTest::addColumn<Outcome>("outcome");
+    QTest::newRow("no keeps everything") << QMessageBox::No << QStringList {kConfirmReset} << Outcome::Open;
+    QTest::newRow("yes wipes") << QMessageBox::Yes << QStringList {kConfirmReset, kErased} << Outcome::Rejected;
+}
+
+void TestLoginDialog::resetToFactoryDefault()
+{
+    QFETCH(QMessageBox::StandardButton, answer);
+    QFETCH(QStringList, messages);
+    QFETCH(Outcome, outcome);
+
+    BoxResponder responder;
+    responder.QueueAnswer(answer);
+    LoginDialog dialog(nullptr);
+    Show(dialog);
+    dialog.findChild<QPushButton*>(QStringLiteral("m_pResetToFactoryDefaultPushButton"))->click();
+
+    QCOMPARE(responder.Texts(), messages);
+    QCOMPARE(responder.boxes.first().title, QStringLiteral("Attention!"));
+    QCOMPARE(OutcomeOf(dialog), outcome);
+    if (outcome == Outcome::Open) {
+        QVERIFY(SecurityFile::HasSignature(*g_device));
+        QCOMPARE(SecurityFile::LoginFromDisk(*g_device, kPassword), S_OK);
+    } else {
+        QCOMPARE(responder.boxes.last().title, QStringLiteral("Attention!"));
+        VerifyWiped();
+    }
+}
+
+void TestLoginDialog::failedWipeIsReported_data()
+{
+    QTest::addColumn<bool>("resetButton");
+    QTest::addColumn<QStringList>("messages");
+    QTest::newRow("reset button") << true << QStringList {kConfirmReset, kEraseFailed};
+    QTest::newRow("too many failures") << false << QStringList {kEraseFailed};
+}
+
+void TestLoginDialog::failedWipeIsReported()
+{
+    QFETCH(bool, resetButton);
+    QFETCH(QStringList, messages);
+
+    if (!resetButton)
+        StoreCount(10);
+    BoxResponder responder;
+    responder.QueueAnswer(QMessageBox::Yes);
+    LoginDialog dialog(nullptr);
+    Show(dialog);
+    // The device stops taking writes to its property records (after the attempt is counted).
+    m_file->LimitPropertyWrites(resetButton ? 0 : 1);
+    if (resetButton) {
+        dialog.findChild<QPushButton*>(QStringLiteral("m_pResetToFactoryDefaultPushButton"))->click();
+    } else {
+        SetPassword(dialog, kPassword);
+        ClickLogin(dialog);
+    }
+    QCOMPARE(responder.Texts(), messages);
+    QCOMPARE(responder.boxes.last().title, QStringLiteral("Error"));
+    QCOMPARE(OutcomeOf(dialog), Outcome::Rejected);
+}
+
+VORA_DIALOG_TEST_MAIN(TestLoginDialog)
+#include "TestLoginDialog.moc"

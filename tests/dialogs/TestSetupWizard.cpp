@@ -1,0 +1,293 @@
+#include "DialogTestMain.h"
+#include "DialogTestSupport.h"
+
+#include "app/Application.h"
+#include "dialogs/EulaDialog.h"
+#include "dialogs/LoginDialog.h"
+#include "dialogs/SetupPasswordWizardPage.h"
+#include "dialogs/SetupWizard.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSettings>
+#include <QTest>
+#include <QTextBrowser>
+#include <QTimer>
+
+#include <memory>
+
+using vora::vaultora::Application;
+using vora::vaultora::EulaDialog;
+using vora::vaultora::LoginDialog;
+using vora::vaultora::SetupPasswordWizardPage;
+using vora::vaultora::SetupWizard;
+
+namespace {
+
+const QString kNotCompleted
+    = QStringLiteral("The Setup Wizard was not completed. Your device is not yet configured.\n"
+                     "Please try again by running the Vaultora application or re-plugging your device.");
+const QString kEnterPassword
+    = QStringLiteral("Please enter a new password.\nThe password must have at least 6 characters.\nIt is "
+                     "recommended that you incorporate letters, numbers and symbols for maximum security.");
+const QString kTooShort = QStringLiteral("The password is too short.\nThe password must have at least 6 characters.");
+const QString kConfirmEmpty
+    = QStringLiteral("Confirmation Password is empty.\nPlease reenter your password to confirm.");
+const QString kConfirmDiffers = QStringLiteral("Confirmation Password does not match. Please retype it.");
+const QString kReady = QStringLiteral("Please click <Next> to continue");
+
+} // namespace
+
+class TestSetupWizard : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void passwordPage_data();
+    void passwordPage();
+    void finish_data();
+    void finish();
+    void cancel();
+    void languageChoice();
+    void eulaDialog_data();
+    void eulaDialog();
+
+private:
+    std::unique_ptr<SecurityFile> m_file;
+};
+
+void TestSetupWizard::init()
+{
+    QFile::remove(g_device->SettingsFile());
+    QFile::remove(g_device->SecurityFile());
+    m_file = std::make_unique<SecurityFile>(*g_device);
+    QVERIFY(m_file->IsOpen());
+    QVERIFY(!SecurityFile::HasSignature(*g_device));
+}
+
+void TestSetupWizard::cleanup()
+{
+    m_file.reset();
+}
+
+void TestSetupWizard::passwordPage_data()
+{
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<QString>("confirmation");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<bool>("complete");
+
+    QTest::newRow("nothing typed") << QString() << QString() << kEnterPassword << false;
+    QTest::newRow("five characters") << QStringLiteral("abcde") << QString() << kTooShort << false;
+    QTest::newRow("no confirmation") << QStringLiteral("abcdef") << QString() << kConfirmEmpty << false;
+    QTest::newRow("confirmation differs in case")
+        << QStringLiteral("abcdef") << QStringLiteral("abcdeF") << kConfirmDiffers << false;
+    QTest::newRow("typed twice alike") << QStringLiteral("abcdef") << QStringLiteral("abcdef") << kReady << true;
+    QTest::newRow("confirmation without password") << QString() << QStringLiteral("abcdef") << kEnterPassword << false;
+}
+
+void TestSetupWizard::passwordPage()
+{
+    QFETCH(QString, password);
+    QFETCH(QString, confirmation);
+    QFETCH(QString, message);
+    QFETCH(bool, complete);
+
+    SetupWizard wizard(nullptr);
+    wizard.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&wizard));
+    wizard.next();
+    wizard.findChild<QRadioButton*>(QStringLiteral("m_pAcceptRadioButton"))->setChecked(true);
+    wizard.next();
+    auto* page = qobject_cast<SetupPasswordWizardPage*>(wizard.currentPage());
+    QVERIFY(page);
+    auto* info = page->findChild<QLabel*>(QStringLiteral("m_pPasswordInfoLabel"));
+    QCOMPARE(info->text(), kEnterPassword);
+
+    TypeInto(page->findChild<QLineEdit*>(QStringLiteral("m_pPasswordLineEdit")), password);
+    TypeInto(page->findChild<QLineEdit*>(QStringLiteral("m_pConfirmPasswordLineEdit")), confirmation);
+    // The reminder never changes the verdict.
+    TypeInto(page->findChild<QLineEdit*>(QStringLiteral("m_pPasswordReminderLineEdit")), password);
+
+    QCOMPARE(info->text(), message);
+    QCOMPARE(wizard.button(QWizard::NextButton)->isEnabled(), complete);
+}
+
+void TestSetupWizard::finish_data()
+{
+    QTest::addColumn<QString>("reminder");
+    QTest::addColumn<bool>("accepted");
+
+    QTest::newRow("with a reminder") << QStringLiteral("the usual, with the year") << true;
+    QTest::newRow("no reminder") << QString() << true;
+    QTest::newRow("reminder equal to the password") << QStringLiteral("Setup Pass 7") << true;
+    QTest::newRow("250-character reminder fits") << QString(250, QLatin1Char('r')) << true;
+    QTest::newRow("251-character reminder does not fit") << QString(251, QLatin1Char('r')) << false;
+}
+
+void TestSetupWizard::finish()
+{
+    QFETCH(QString, reminder);
+    QFETCH(bool, accepted);
+    const QString password = QStringLiteral("Setup Pass 7");
+
+    BoxResponder responder;
+    SetupWizard wizard(nullptr);
+    wizard.ShowFirstTime();
+    QVERIFY(QTest::qWaitForWindowExposed(&wizard));
+    QCOMPARE(wizard.windowTitle(), QCoreApplication::applicationName() + QStringLiteral(" - Setup Wizard"));
+
+    QCOMPARE(wizard.currentId(), wizard.startId());
+    wizard.button(QWizard::NextButton)->click();
+
+    // The licence page lets the user go on only while Accept is checked.
+    auto* acceptButton = wizard.findChild<QRadioButton*>(QStringLiteral("m_pAcceptRadioButton"));
+    auto* declineButton = wizard.findChild<QRadioButton*>(QStringLiteral("m_pDeclineRadioButton"));
+    QVERIFY(declineButton->isChecked());
+    QVERIFY(!wizard.button(QWizard::NextButton)->isEnabled());
+    acceptButton->click();
+    QVERIFY(wizard.button(QWizard::NextButton)->isEnabled());
+    declineButton->click();
+    QVERIFY(!wizard.button(QWizard::NextButton)->isEnabled());
+    acceptButton->click();
+    wizard.button(QWizard::NextButton)->click();
+
+    auto* page = qobject_cast<SetupPasswordWizardPage*>(wizard.currentPage());
+    QVERIFY(page);
+    TypeInto(page->findChild<QLineEdit*>(QStringLiteral("m_pPasswordLineEdit")), password);
+    TypeInto(page->findChild<QLineEdit*>(QStringLiteral("m_pConfirmPasswordLineEdit")), password);
+    page->findChild<QLineEdit*>(QStringLiteral("m_pPasswordReminderLineEdit"))->setText(reminder);
+    wizard.button(QWizard::NextButton)->click();
+    QCOMPARE(wizard.nextId(), -1);
+    wizard.button(QWizard::FinishButton)->click();
+
+    QVERIFY(!wizard.isVisible());
+    if (!accepted) {
+        QCOMPARE(wizard.result(), int(QDialog::Rejected));
+        QCOMPARE(responder.Texts(), QStringList {kNotCompleted});
+        QVERIFY(!SecurityFile::HasSignature(*g_device));
+        return;
+    }
+    QCOMPARE(wizard.result(), int(QDialog::Accepted));
+    QVERIFY(responder.boxes.isEmpty());
+
+    // The block on the device opens with the chosen password only.
+    QVERIFY(SecurityFile::HasSignature(*g_device));
+    QCOMPARE(SecurityFile::LoginFromDisk(*g_device, password), S_OK);
+    QCOMPARE(SecurityFile::LoginFromDisk(*g_device, QStringLiteral("Setup Pass 8")), E_CRYPT_BAD_PASSWORD);
+    int closedProperly = -1;
+    QVERIFY(SecurityFile::ReadInt(*g_device, 1, &closedProperly));
+    QCOMPARE(closedProperly, 0);
+
+    // The language is kept only when there is a choice.
+    const bool choice = Application::GetAvailableLocales().size() >= 2;
+    QCOMPARE(QFile::exists(g_device->SettingsFile()), choice);
+    if (choice) {
+        QSettings settings(g_device->SettingsFile(), QSettings::IniFormat);
+        QCOMPARE(settings.value(QStringLiteral("Application/LocaleName")).toString(),
+                 Application::Instance()->GetLocale().name());
+    }
+
+    // The login that follows opens the new block and shows the reminder.
+    LoginDialog login(nullptr);
+    login.ShowFirstTime();
+    auto* link = login.findChild<QLabel*>(QStringLiteral("m_pPasswordReminderLinkLabel"));
+    QVERIFY(QMetaObject::invokeMethod(link, "linkActivated", Q_ARG(QString, QStringLiteral("dummy_url"))));
+    QCOMPARE(login.findChild<QLabel*>(QStringLiteral("m_pPasswordReminderLabel"))->text(), reminder);
+    login.findChild<QLineEdit*>(QStringLiteral("m_pPasswordLineEdit"))->setText(password);
+    login.findChild<QDialogButtonBox*>(QStringLiteral("m_pButtonBox"))->button(QDialogButtonBox::Ok)->click();
+    QVERIFY(responder.boxes.isEmpty());
+    QVERIFY(login.IsLoggedIn());
+    QCOMPARE(login.result(), int(QDialog::Accepted));
+}
+
+void TestSetupWizard::cancel()
+{
+    BoxResponder responder;
+    SetupWizard wizard(nullptr);
+    wizard.ShowFirstTime();
+    QVERIFY(QTest::qWaitForWindowExposed(&wizard));
+    wizard.button(QWizard::CancelButton)->click();
+
+    QCOMPARE(responder.Texts(), QStringList {kNotCompleted});
+    QCOMPARE(responder.boxes.first().title, QStringLiteral("Error"));
+    QCOMPARE(wizard.result(), int(QDialog::Rejected));
+    QVERIFY(!wizard.isVisible());
+    QVERIFY(!SecurityFile::HasSignature(*g_device));
+    QVERIFY(!QFile::exists(g_device->SettingsFile()));
+}
+
+void TestSetupWizard::languageChoice()
+{
+    Application* app = Application::Instance();
+    SetupWizard wizard(nullptr);
+    auto* combo = wizard.findChild<QComboBox*>(QStringLiteral("m_pSelectLanguageComboBox"));
+    QVERIFY(combo);
+    const QList<QLocale> locales = Application::GetAvailableLocales();
+    if (locales.size() < 2) {
+        QVERIFY(combo->isHidden());
+        return;
+    }
+    QCOMPARE(combo->count(), locales.size());
+    QCOMPARE(combo->currentText(), QStringLiteral("English"));
+
+    // Picking a language switches the program at once; the entries stay as they are.
+    const QLocale other = locales.at(1);
+    const QStringList entries = Application::GetAvailableLanguageNames();
+    combo->setCurrentIndex(combo->findText(Application::GetLanguageName(other)));
+    QCOMPARE(app->GetLocale().name(), other.name());
+    QStringList shown;
+    for (int i = 0; i < combo->count(); ++i)
+        shown.append(combo->itemText(i));
+    QCOMPARE(shown, entries);
+    QCOMPARE(wizard.windowTitle(),
+             QCoreApplication::applicationName() + QCoreApplication::translate("MainPrj", " - Setup Wizard"));
+
+    app->SetLocale(QLocale(QStringLiteral("en_US")));
+    QCOMPARE(wizard.windowTitle(), QCoreApplication::applicationName() + QStringLiteral(" - Setup Wizard"));
+}
+
+void TestSetupWizard::eulaDialog_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<int>("result");
+    QTest::newRow("accept") << QStringLiteral("Accept") << int(QDialog::Accepted);
+    QTest::newRow("decline") << QStringLiteral("Decline") << int(QDialog::Rejected);
+    QTest::newRow("escape") << QStringLiteral("Escape") << int(QDialog::Rejected);
+}
+
+void TestSetupWizard::eulaDialog()
+{
+    QFETCH(QString, how);
+    QFETCH(int, result);
+
+    EulaDialog dialog(nullptr);
+    QCOMPARE(dialog.windowTitle(), QStringLiteral("License Agreement"));
+    auto* buttons = dialog.findChild<QDialogButtonBox*>(QStringLiteral("m_pButtonBox"));
+    QCOMPARE(buttons->button(QDialogButtonBox::Ok)->text(), QStringLiteral("Accept"));
+    QCOMPARE(buttons->button(QDialogButtonBox::Cancel)->text(), QStringLiteral("Decline"));
+    // The agreement text is shown when the document is among the resources.
+    auto* browser = dialog.findChild<QTextBrowser*>(QStringLiteral("m_pEulaTextBrowser"));
+    QCOMPARE(browser->toPlainText().isEmpty(), !QFile::exists(QStringLiteral(":/Eula/Eula_en.html")));
+
+    QTimer::singleShot(0, &dialog, [&] {
+        if (how == QLatin1String("Escape"))
+            QTest::keyClick(&dialog, Qt::Key_Escape);
+        else
+            buttons->button(how == QLatin1String("Accept") ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel)->click();
+    });
+    QCOMPARE(dialog.exec(), result);
+}
+
+VORA_DIALOG_TEST_MAIN(TestSetupWizard)
+#include "TestSetupWizard.moc"
