@@ -3,6 +3,7 @@
 #include "util/StatusCodes.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -12,6 +13,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <utime.h>
 
@@ -47,6 +49,36 @@ struct stat Stat(const QString& path)
     };
     ::lstat(QFile::encodeName(path).constData(), &st);
     return st;
+}
+
+// Removes the tree as an unprivileged user: run as root, the tests would not notice read-only modes at all.
+bool DeleteTreeUnprivileged(const QString& folder, const QString& root)
+{
+    const std::wstring path = W(root);
+    if (::geteuid() != 0)
+        return DeleteDirectoryTree(path.c_str());
+    constexpr uid_t kNobody = 65534;
+    QStringList items {folder, root};
+    QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        items.append(it.next());
+    for (const QString& item : items) {
+        if (::lchown(QFile::encodeName(item).constData(), kNobody, kNobody) != 0)
+            return false;
+    }
+    const pid_t child = ::fork();
+    if (child < 0)
+        return false;
+    if (child == 0) {
+        if (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)
+            ::_exit(2);
+        ::_exit(DeleteDirectoryTree(path.c_str()) ? 0 : 1);
+    }
+    int status = 0;
+    if (::waitpid(child, &status, 0) != child)
+        return false;
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 // Counts the steps reported to it.
@@ -282,6 +314,10 @@ void TestFileSystem::deleteDirectoryTree()
     QCOMPARE(::chmod(QFile::encodeName(root + "/sub").constData(), 0500), 0);
     QCOMPARE(::chmod(QFile::encodeName(root).constData(), 0555), 0);
 
+    QVERIFY(DeleteTreeUnprivileged(dir.path(), root));
+    QVERIFY(!QFileInfo::exists(root));
+
+    QVERIFY(QDir().mkpath(root + "/sub"));
     StepCounter progress;
     QVERIFY(DeleteDirectoryTree(W(root).c_str(), &progress, 0));
     QVERIFY(!QFileInfo::exists(root));
