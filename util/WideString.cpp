@@ -92,6 +92,20 @@ std::wstring NarrowToWide(const std::string& text, const std::locale& locale)
                                      });
 }
 
+bool InstallUtf8GlobalLocale()
+{
+    for (const char* name : {"C.UTF-8", "C.utf8", "en_US.UTF-8"}) {
+        try {
+            // The combined locale has no name, so installing it leaves setlocale's state alone.
+            const std::locale utf8(std::locale(), new std::codecvt_byname<wchar_t, char, std::mbstate_t>(name));
+            std::locale::global(utf8);
+            return true;
+        } catch (const std::runtime_error&) {
+        }
+    }
+    return false;
+}
+
 std::string WidePathToNarrow(const wchar_t* path)
 {
     if (!path)

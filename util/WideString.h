@@ -29,6 +29,11 @@ public:
 std::string WideToNarrow(const std::wstring& text, const std::locale& locale);
 std::wstring NarrowToWide(const std::string& text, const std::locale& locale);
 
+// Makes the default-constructed std::locale convert between wide and narrow strings as UTF-8, the encoding of
+// this system's paths, without touching the C library's locale. main calls it first. False when the system
+// offers no UTF-8 conversion.
+bool InstallUtf8GlobalLocale();
+
 // UTF-8 form of a wide path, the form the file layer hands to the system. Never throws.
 std::string WidePathToNarrow(const wchar_t* path);
 std::string WidePathToNarrow(const std::wstring& path);

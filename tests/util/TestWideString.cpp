@@ -2,6 +2,7 @@
 
 #include <QTest>
 
+#include <clocale>
 #include <cstdlib>
 #include <cstring>
 #include <locale>
@@ -43,6 +44,7 @@ private slots:
     void replace_data();
     void replace();
     void smallHelpers();
+    void utf8GlobalLocale();
 };
 
 void TestWideString::narrowWideRoundTrip_data()
@@ -277,6 +279,18 @@ void TestWideString::smallHelpers()
     QVERIFY(copy);
     QCOMPARE(QString::fromWCharArray(copy), QString::fromUtf8("copy é"));
     std::free(copy);
+}
+
+void TestWideString::utf8GlobalLocale()
+{
+    const std::string cLocale = std::setlocale(LC_ALL, nullptr);
+    const std::locale previous;
+    QVERIFY(InstallUtf8GlobalLocale());
+    QCOMPARE(QByteArray::fromStdString(WideToNarrow(L"/media/Jos\u00e9", std::locale())),
+             QByteArray("/media/Jos\xC3\xA9"));
+    QCOMPARE(NarrowToWide("\xE6\x97\xA5", std::locale()), std::wstring(L"\u65E5"));
+    QCOMPARE(std::string(std::setlocale(LC_ALL, nullptr)), cLocale);
+    std::locale::global(previous);
 }
 
 QTEST_GUILESS_MAIN(TestWideString)
