@@ -480,6 +480,7 @@ bool CopyFileKeepTimes(const wchar_t* source, const wchar_t* destination, bool f
         return false;
     const QString qSource = QString::fromStdWString(src);
     const QString qDestination = QString::fromStdWString(dst);
+    errno = 0;
     if (!QFile::copy(qSource, qDestination)) {
         if (errno == 0)
             errno = EIO;

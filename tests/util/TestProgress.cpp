@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <clocale>
 #include <vector>
 
 using namespace vora::util;
@@ -74,6 +75,7 @@ class TestProgress : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void bytesToSteps_data();
     void bytesToSteps();
     void fileSteps();
@@ -86,6 +88,12 @@ private slots:
     void copyCallbackSteps();
     void copyCallbackCancelAndQuiet();
 };
+
+void TestProgress::initTestCase()
+{
+    // The byte texts use the C library's decimal point; the expected texts below use '.'.
+    std::setlocale(LC_NUMERIC, "C");
+}
 
 void TestProgress::bytesToSteps_data()
 {
