@@ -11,10 +11,15 @@
 
 namespace {
 
+std::string g_narrowPath;
+
+void RemoveTempFile() { std::remove(g_narrowPath.c_str()); }
+
 std::wstring TempPath()
 {
-    const std::string path = "/dev/shm/fuzz_propertybag_" + std::to_string(::getpid());
-    return std::wstring(path.begin(), path.end());
+    g_narrowPath = "/dev/shm/fuzz_propertybag_" + std::to_string(::getpid());
+    std::atexit(RemoveTempFile);
+    return std::wstring(g_narrowPath.begin(), g_narrowPath.end());
 }
 
 } // namespace
