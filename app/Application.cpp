@@ -222,7 +222,7 @@ Application::~Application()
     m_mountWatcher = nullptr;
     if (m_securityStream) {
         m_securityParameters.SetStream(nullptr);
-        m_propertyBag.Initialize(nullptr, 0, 0, 0);
+        m_propertyBag = ApplicationPropertyBag();
         m_securityStream->Release();
         m_securityStream = nullptr;
     }
@@ -357,7 +357,8 @@ bool Application::InitializeSecurityParameters(QSplashScreen* splash)
     const std::wstring storeRoot = ToWide(GetVariable(QString::fromLatin1(kDeviceDocumentPath)));
     const int created = util::CreateDirectoryPath(storeRoot.c_str(), false);
     QCoreApplication::processEvents();
-    if (created != 0) {
+    // Something else of that name is no store folder either.
+    if (created != 0 || !QFileInfo(QString::fromStdWString(storeRoot)).isDir()) {
         ClearSplashMessage(splash);
         return false;
     }
@@ -372,8 +373,12 @@ bool Application::InitializeSecurityParameters(QSplashScreen* splash)
 
     auto* stream = new FileStream();
     HRESULT status = stream->Open(file.c_str(), kSecurityFileSize);
-    if (m_securityStream)
+    if (m_securityStream) {
+        // Nothing may keep using the stream that is let go.
+        m_securityParameters.SetStream(nullptr);
+        m_propertyBag = ApplicationPropertyBag();
         m_securityStream->Release();
+    }
     m_securityStream = stream;
     QCoreApplication::processEvents();
     ClearSplashMessage(splash);

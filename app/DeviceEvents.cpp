@@ -168,7 +168,9 @@ void MountTableWatcher::Check()
     if (m_notifier)
         m_notifier->setEnabled(false);
     if (m_fileWatcher) {
-        delete m_fileWatcher;
+        // We may be inside the watcher's own signal: let it go once that returns.
+        m_fileWatcher->disconnect(this);
+        m_fileWatcher->deleteLater();
         m_fileWatcher = nullptr;
     }
     Q_EMIT DeviceRemoved(m_mountPoint);

@@ -1,0 +1,689 @@
+#include "AppTestSupport.h"
+
+#include "app/Application.h"
+#include "app/DeviceEvents.h"
+#include "app/VariableTable.h"
+#include "store/StoreHost.h"
+#include "util/StatusCodes.h"
+
+#include <QCryptographicHash>
+#include <QDesktopServices>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTest>
+#include <QUrl>
+#include <QWidget>
+
+#include <cstring>
+#include <ctime>
+
+using vora::vaultora::Application;
+using vora::vaultora::ApplicationPropertyBag;
+
+namespace {
+
+const TestDevice* g_device = nullptr;
+
+Application* App()
+{
+    return Application::Instance();
+}
+
+QByteArray FileHash(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray();
+    return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
+}
+
+bool WriteFile(const QString& path, const QByteArray& data)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(data) == data.size();
+}
+
+// Receives the documents that the application hands to the desktop.
+class UrlRecorder : public QObject
+{
+    Q_OBJECT
+
+public:
+    QList<QUrl> urls;
+
+public Q_SLOTS:
+    void open(const QUrl& url) { urls.append(url); }
+};
+
+// Counts language changes.
+class LanguageWatcher : public QWidget
+{
+public:
+    int changes = 0;
+
+protected:
+    void changeEvent(QEvent* e) override
+    {
+        if (e->type() == QEvent::LanguageChange)
+            ++changes;
+        QWidget::changeEvent(e);
+    }
+};
+
+} // namespace
+
+class TestApplication : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void variablesFollowTheDevice();
+    void firstStartCreatesTheSecurityFile();
+    void laterStartIsNoFirstRun();
+    void trustedRunLeavesClosedFlag();
+    void damagedDeviceStops_data();
+    void damagedDeviceStops();
+    void restoreSettings_data();
+    void restoreSettings();
+    void badSavedLanguageIsReportedOnce();
+    void saveAndRestore();
+    void saveFailsWithoutSettingsFolder();
+    void availableLocales();
+    void defaultLocale_data();
+    void defaultLocale();
+    void languageNames();
+    void localeByLanguageName_data();
+    void localeByLanguageName();
+    void setLanguageRetranslates();
+    void findLocalizedResource_data();
+    void findLocalizedResource();
+    void openLocalizedResource();
+    void eulaText();
+    void wipeDevice();
+    void scanOpenedFiles();
+    void resourceFiles();
+    void uniqueTempDirectory();
+    void activationSignals();
+    void removalOfOtherVolumeIsIgnored();
+    // Last: it ends the application's loops.
+    void unpluggingWarnsAndQuits();
+
+private:
+    // A fresh device root for one test: every device path follows the document letter.
+    QString UseFreshRoot();
+
+    QTemporaryDir m_roots;
+    int m_rootCount = 0;
+    BoxCatcher* m_boxes = nullptr;
+};
+
+QString TestApplication::UseFreshRoot()
+{
+    const QString root = m_roots.path() + QStringLiteral("/root") + QString::number(++m_rootCount);
+    QDir().mkpath(root);
+    App()->SetVariable(QString::fromLatin1(vora::vaultora::kDeviceDocumentLetter), root);
+    return root;
+}
+
+void TestApplication::init()
+{
+    m_boxes = new BoxCatcher;
+}
+
+void TestApplication::cleanup()
+{
+    delete m_boxes;
+    m_boxes = nullptr;
+    App()->SetLocale(QLocale(QLocale::English, QLocale::UnitedStates));
+}
+
+void TestApplication::variablesFollowTheDevice()
+{
+    Application* app = App();
+    QCOMPARE(app->GetVariable(QStringLiteral("VORA_EVAR_DEVICE_MOUNT_POINT")), g_device->Root());
+    QCOMPARE(app->GetDevice().MountPoint(), g_device->Root());
+    QCOMPARE(app->GetDevice().VendorName(), QStringLiteral("Vaultora"));
+    QCOMPARE(app->GetDevice().ProductName(), QStringLiteral("Test Stick"));
+    QCOMPARE(app->GetLaunchBinPath(), g_device->Root() + QStringLiteral("/.LaunchBin"));
+    QCOMPARE(Application::GetSettingsFileName(), g_device->Root() + QStringLiteral("/.Vaultora Settings/Settings.ini"));
+    QCOMPARE(Application::GetResourceFilesPath(), QDir::tempPath() + QStringLiteral("/Vaultora/Temp/ResourceFiles"));
+    // The store reaches the same variables through its seam.
+    QCOMPARE(vora::vaultora::GetStoreRoot(), g_device->Root() + QStringLiteral("/.Encrypted Data"));
+    QCOMPARE(app->GetCryptFactory().GetAlgorithm(), vora::crypt::CryptAlgorithmAes256);
+}
+
+void TestApplication::firstStartCreatesTheSecurityFile()
+{
+    const QString root = UseFreshRoot();
+    Application* app = App();
+    QVERIFY(app->Initialize(nullptr));
+    QVERIFY(m_boxes->Take().isEmpty());
+    QVERIFY(app->IsOwnerInstance());
+    QVERIFY(app->IsNormalRun());
+    QVERIFY(app->GetFirstRun());
+    // A new file counts as closed properly; the flag is then cleared for this run.
+    QVERIFY(app->WasClosedProperly());
+    QCOMPARE(app->GetExitCode(), -1);
+
+    QFile file(root + QStringLiteral("/.Encrypted Data/secparams.enc"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    QCOMPARE(bytes.size(), 1048576);
+    QCOMPARE(bytes.left(51200), QByteArray(51200, '\0'));
+    QCOMPARE(bytes.mid(51712, 12), QByteArray("PROP0001\x04\0\0\0", 12));
+    QCOMPARE(bytes.mid(51724, 4), QByteArray(4, '\0'));
+    bool closed = true;
+    QVERIFY(app->ReadClosedProperly(closed));
+    QVERIFY(!closed);
+}
+
+void TestApplication::laterStartIsNoFirstRun()
+{
+    UseFreshRoot();
+    Application* app = App();
+    QVERIFY(app->Initialize(nullptr));
+    const QByteArray password("s\0e\0c\0r\0e\0t\0", 12);
+    QVERIFY(SUCCEEDED(app->GetSecurityParameters().Create(password.constData(), password.size())));
+    QVERIFY(app->SaveSecurityParameters());
+    QVERIFY(app->WriteClosedProperly(true, false));
+
+    QVERIFY(app->Initialize(nullptr));
+    QVERIFY(m_boxes->Take().isEmpty());
+    QVERIFY(!app->GetFirstRun());
+    QVERIFY(app->WasClosedProperly());
+
+    // This run has not closed properly: the next start knows.
+    QVERIFY(app->Initialize(nullptr));
+    QVERIFY(!app->WasClosedProperly());
+}
+
+void TestApplication::trustedRunLeavesClosedFlag()
+{
+    UseFreshRoot();
+    Application* app = App();
+    QVERIFY(app->Initialize(nullptr));
+    QVERIFY(app->WriteClosedProperly(true, false));
+    app->SetVariable(QStringLiteral("VORA_EVAR_TRUSTED_DEVICE_RUN"), QStringLiteral("true"));
+    const bool started = app->Initialize(nullptr);
+    app->SetVariable(QStringLiteral("VORA_EVAR_TRUSTED_DEVICE_RUN"), QStringLiteral("false"));
+    QVERIFY(started);
+    QVERIFY(!app->IsNormalRun());
+    QCOMPARE(app->GetExitCode(), 0);
+    bool closed = false;
+    QVERIFY(app->ReadClosedProperly(closed));
+    QVERIFY(closed);
+}
+
+void TestApplication::damagedDeviceStops_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QString>("message");
+
+    const QString tampered = vora::util::ErrorText(vora::util::E_STORE_TAMPERED);
+    QTest::newRow("security file too short") << "short" << tampered;
+    QTest::newRow("security file too long") << "long" << tampered;
+    QTest::newRow("block without signature") << "unsigned" << tampered;
+    QTest::newRow("unreadable closed-properly record")
+        << "record" << vora::util::ErrorText(vora::util::E_CRYPT_BUFFER_TOO_SMALL);
+    QTest::newRow("security file is a folder") << "folder" << QString();
+    QTest::newRow("store folder is a file") << "storefile" << QString();
+}
+
+void TestApplication::damagedDeviceStops()
+{
+    QFETCH(QString, fault);
+    QFETCH(QString, message);
+
+    const QString root = UseFreshRoot();
+    const QString store = root + QStringLiteral("/.Encrypted Data");
+    const QString secparams = store + QStringLiteral("/secparams.enc");
+    QByteArray image(1048576, '\0');
+    if (fault == QLatin1String("short")) {
+        QVERIFY(WriteFile(secparams, QByteArray(1000, '\0')));
+    } else if (fault == QLatin1String("long")) {
+        QVERIFY(WriteFile(secparams, QByteArray(1048577, '\0')));
+    } else if (fault == QLatin1String("unsigned")) {
+        image[8 + 200] = '\x5a';
+        QVERIFY(WriteFile(secparams, image));
+    } else if (fault == QLatin1String("record")) {
+        // Record 1 claims 100 bytes: no integer can be read from it.
+        std::memcpy(image.data() + 51712, "PROP0001\x64\0\0\0", 12);
+        QVERIFY(WriteFile(secparams, image));
+    } else if (fault == QLatin1String("folder")) {
+        QVERIFY(QDir().mkpath(secparams + QStringLiteral("/inside")));
+    } else if (fault == QLatin1String("storefile")) {
+        QVERIFY(WriteFile(store, "not a folder"));
+    }
+    const QByteArray before = FileHash(secparams);
+
+    QVERIFY(!App()->Initialize(nullptr));
+    const QList<BoxCatcher::Box> boxes = m_boxes->Take();
+    if (fault == QLatin1String("storefile")) {
+        QVERIFY2(boxes.isEmpty(), qPrintable(boxes.value(0).text));
+    } else {
+        QCOMPARE(boxes.size(), 1);
+        QCOMPARE(boxes[0].title, QStringLiteral("Error"));
+        if (!message.isEmpty())
+            QCOMPARE(boxes[0].text, message);
+        else
+            QVERIFY(!boxes[0].text.isEmpty());
+    }
+    // Left exactly as it was: nothing was set up over it.
+    QCOMPARE(FileHash(secparams), before);
+}
+
+void TestApplication::restoreSettings_data()
+{
+    QTest::addColumn<QByteArray>("ini");
+    QTest::addColumn<bool>("asFolder");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<QString>("locale");
+
+    QTest::newRow("no file") << QByteArray() << false << true << "en_US";
+    QTest::newRow("no key") << QByteArray("[MainWindow]\nConfirmCopy=true\n") << false << true << "en_US";
+    QTest::newRow("saved German") << QByteArray("[Application]\nLocaleName=de_DE\n") << false << true << "de_DE";
+    QTest::newRow("short name") << QByteArray("[Application]\nLocaleName=ja\n") << false << true << "ja_JP";
+    QTest::newRow("traditional Chinese") << QByteArray("[Application]\nLocaleName=zh_TW\n") << false << true << "zh_TW";
+    QTest::newRow("empty") << QByteArray("[Application]\nLocaleName=\n") << false << false << "en_US";
+    QTest::newRow("missing translation") << QByteArray("[Application]\nLocaleName=pt_BR\n") << false << false
+                                         << "en_US";
+    QTest::newRow("unreadable") << QByteArray() << true << false << "en_US";
+}
+
+void TestApplication::restoreSettings()
+{
+    QFETCH(QByteArray, ini);
+    QFETCH(bool, asFolder);
+    QFETCH(bool, ok);
+    QFETCH(QString, locale);
+
+    UseFreshRoot();
+    const QString file = Application::GetSettingsFileName();
+    if (asFolder)
+        QVERIFY(QDir().mkpath(file + QStringLiteral("/x")));
+    else if (!ini.isEmpty())
+        QVERIFY(WriteFile(file, ini));
+
+    QCOMPARE(App()->RestoreSettings(), ok);
+    QCOMPARE(App()->GetLocale().name(), locale);
+    QCOMPARE(QLocale().name(), locale);
+}
+
+void TestApplication::badSavedLanguageIsReportedOnce()
+{
+    UseFreshRoot();
+    QVERIFY(WriteFile(Application::GetSettingsFileName(), "[Application]\nLocaleName=xx\n"));
+    QVERIFY(App()->Initialize(nullptr));
+    const QList<BoxCatcher::Box> boxes = m_boxes->Take();
+    QCOMPARE(boxes.size(), 1);
+    QCOMPARE(boxes[0].title, QStringLiteral("Error"));
+    QCOMPARE(boxes[0].text, QStringLiteral("Failed to restore application settings"));
+    QCOMPARE(App()->GetLocale().name(), QStringLiteral("en_US"));
+}
+
+void TestApplication::saveAndRestore()
+{
+    UseFreshRoot();
+    Application* app = App();
+    app->SetLocale(QLocale(QStringLiteral("fr")));
+    QVERIFY(app->SaveSettings());
+    QSettings saved(Application::GetSettingsFileName(), QSettings::IniFormat);
+    QCOMPARE(saved.value(QStringLiteral("Application/LocaleName")).toString(), QStringLiteral("fr_FR"));
+
+    app->SetLocale(QLocale(QLocale::English, QLocale::UnitedStates));
+    QVERIFY(app->RestoreSettings());
+    QCOMPARE(app->GetLocale().name(), QStringLiteral("fr_FR"));
+
+    // The same name again reinstalls nothing.
+    LanguageWatcher watcher;
+    QVERIFY(app->RestoreSettings());
+    QCoreApplication::processEvents();
+    QCOMPARE(watcher.changes, 0);
+}
+
+void TestApplication::saveFailsWithoutSettingsFolder()
+{
+    const QString root = UseFreshRoot();
+    // A file where the settings folder belongs.
+    QVERIFY(WriteFile(root + QStringLiteral("/.Vaultora Settings"), "x"));
+    QVERIFY(!App()->SaveSettings());
+}
+
+void TestApplication::availableLocales()
+{
+    QStringList names;
+    for (const QLocale& locale : Application::GetAvailableLocales())
+        names.append(locale.name());
+    QCOMPARE(names, (QStringList {"en_US", "de_DE", "fr_FR", "hu_HU", "ja_JP", "pl_PL", "zh_CN", "zh_TW"}));
+    QVERIFY(Application::IsLocaleAvailable(QLocale(QStringLiteral("de"))));
+    QVERIFY(!Application::IsLocaleAvailable(QLocale(QStringLiteral("de_AT"))));
+    QVERIFY(!Application::IsLocaleAvailable(QLocale(QStringLiteral("en_GB"))));
+}
+
+void TestApplication::defaultLocale_data()
+{
+    QTest::addColumn<QString>("system");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("German in Germany") << "de_DE"
+                                       << "de_DE";
+    QTest::newRow("German in Austria") << "de_AT"
+                                       << "de_DE";
+    QTest::newRow("Chinese in Hong Kong") << "zh_HK"
+                                          << "zh_CN";
+    QTest::newRow("Chinese in Taiwan") << "zh_TW"
+                                       << "zh_TW";
+    QTest::newRow("Portuguese") << "pt"
+                                << "en_US";
+    QTest::newRow("English in Britain") << "en_GB"
+                                        << "en_US";
+    QTest::newRow("C") << "C"
+                       << "en_US";
+}
+
+void TestApplication::defaultLocale()
+{
+    QFETCH(QString, system);
+    QFETCH(QString, expected);
+    QCOMPARE(Application::GetDefaultLocale(QLocale(system)).name(), expected);
+}
+
+void TestApplication::languageNames()
+{
+    const QStringList expected {"English", "German", "Français", "Magyar", "日本語", "Polski", "汉语", "漢語"};
+    const QList<QLocale> locales = Application::GetAvailableLocales();
+    QCOMPARE(locales.size(), expected.size());
+    for (int i = 0; i < locales.size(); ++i)
+        QCOMPARE(Application::GetLanguageName(locales[i]), expected[i]);
+
+    QStringList sorted = expected;
+    sorted.sort(Qt::CaseSensitive);
+    QCOMPARE(Application::GetAvailableLanguageNames(), sorted);
+    QVERIFY(Application::IsLanguageNameAvailable(QStringLiteral("Polski")));
+    QVERIFY(!Application::IsLanguageNameAvailable(QStringLiteral("Deutsch")));
+    // A locale without a translation has no name.
+    QCOMPARE(Application::GetLanguageName(QLocale(QStringLiteral("pt_BR"))), QString());
+}
+
+void TestApplication::localeByLanguageName_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("English") << "English"
+                             << "en_US";
+    QTest::newRow("English (United States)") << "English (United States)"
+                                             << "en_US";
+    QTest::newRow("Magyar") << "Magyar"
+                            << "hu_HU";
+    QTest::newRow("traditional Chinese") << "漢語"
+                                         << "zh_TW";
+    QTest::newRow("unknown gives the start-up choice") << "Klingon" << Application::GetDefaultLocale().name();
+}
+
+void TestApplication::localeByLanguageName()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, expected);
+    QCOMPARE(Application::GetLocaleByLanguageName(name).name(), expected);
+}
+
+void TestApplication::setLanguageRetranslates()
+{
+    LanguageWatcher watcher;
+    const char* comment = "Translated language (and country if needed); ex:\n"
+                          "MainPrj_ro.tr: Romana\nMainPrj_ro_RO.tr: Romana (Romania)";
+    App()->SetLanguage(QStringLiteral("Polski"));
+    QCOMPARE(App()->GetLocale().name(), QStringLiteral("pl_PL"));
+    QCOMPARE(QLocale().name(), QStringLiteral("pl_PL"));
+    QCOMPARE(QCoreApplication::translate("TranslatedLanguageAndCountryIfNeeded", "English", comment),
+             QStringLiteral("Polski"));
+    // The library's own texts follow.
+    QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Anuluj"));
+    QTRY_VERIFY(watcher.changes > 0);
+
+    App()->SetLanguage(QStringLiteral("English"));
+    QCOMPARE(QCoreApplication::translate("TranslatedLanguageAndCountryIfNeeded", "English", comment),
+             QStringLiteral("English"));
+    QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Cancel"));
+}
+
+void TestApplication::findLocalizedResource_data()
+{
+    QTest::addColumn<QStringList>("present");
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("expected"); // empty: not found
+
+    QTest::newRow("only en") << QStringList {"en"} << "de_DE"
+                             << "en";
+    QTest::newRow("en_US before en") << QStringList {"en", "en_US"} << "de_DE"
+                                     << "en_US";
+    QTest::newRow("language before English") << QStringList {"en", "en_US", "de"} << "de_DE"
+                                             << "de";
+    QTest::newRow("full name first") << QStringList {"en", "de", "de_DE"} << "de_DE"
+                                     << "de_DE";
+    QTest::newRow("other country not taken") << QStringList {"en", "de_AT"} << "de_DE"
+                                             << "en";
+    QTest::newRow("nothing") << QStringList {"fr"} << "de_DE"
+                             << "";
+}
+
+void TestApplication::findLocalizedResource()
+{
+    QFETCH(QStringList, present);
+    QFETCH(QString, locale);
+    QFETCH(QString, expected);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString prefix = dir.path() + QStringLiteral("/Manual_");
+    for (const QString& part : present)
+        QVERIFY(WriteFile(prefix + part + QStringLiteral(".pdf"), "pdf"));
+
+    QString found = QStringLiteral("unchanged");
+    const bool ok = Application::FindLocalizedResource(prefix, QStringLiteral(".pdf"), QLocale(locale), found);
+    QCOMPARE(ok, !expected.isEmpty());
+    QCOMPARE(found, expected.isEmpty() ? QStringLiteral("unchanged") : prefix + expected);
+
+    // The program's own documents exist in English only.
+    QVERIFY(Application::FindLocalizedResource(QStringLiteral(":/Manual/Manual_"), QStringLiteral(".pdf"),
+                                               QLocale(locale), found));
+    QCOMPARE(found, QStringLiteral(":/Manual/Manual_en"));
+}
+
+void TestApplication::openLocalizedResource()
+{
+    UrlRecorder recorder;
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), &recorder, "open");
+    const QString destination = Application::GetResourceFilesPath() + QStringLiteral("/Manual_en.pdf");
+    QVERIFY(App()->RemoveResourceFiles());
+
+    App()->SetLocale(QLocale(QStringLiteral("ja")));
+    QVERIFY(App()->OpenUserManual());
+    QCOMPARE(recorder.urls, QList<QUrl> {QUrl::fromLocalFile(destination)});
+    QFile copy(destination);
+    QVERIFY(copy.open(QIODevice::ReadOnly));
+    QFile resource(QStringLiteral(":/Manual/Manual_en.pdf"));
+    QVERIFY(resource.open(QIODevice::ReadOnly));
+    QCOMPARE(copy.readAll(), resource.readAll());
+    copy.close();
+
+    // Opened again: a fresh copy replaces the old one.
+    QVERIFY(WriteFile(destination, "old"));
+    QVERIFY(App()->OpenUserManual());
+    QCOMPARE(QFileInfo(destination).size(), resource.size());
+
+    // A previous copy that cannot be removed is opened as it is.
+    QVERIFY(QFile::remove(destination));
+    QVERIFY(QDir().mkpath(destination + QStringLiteral("/busy")));
+    recorder.urls.clear();
+    QVERIFY(App()->OpenUserManual());
+    QCOMPARE(recorder.urls, QList<QUrl> {QUrl::fromLocalFile(destination)});
+    QVERIFY(QFileInfo(destination).isDir());
+
+    QVERIFY(App()->OpenEula());
+    QCOMPARE(recorder.urls.last(),
+             QUrl::fromLocalFile(Application::GetResourceFilesPath() + QStringLiteral("/Eula_en.html")));
+    recorder.urls.clear();
+    QVERIFY(!App()->OpenLocalizedResource(QStringLiteral(":/Nothing/Here_"), QStringLiteral(".pdf"), QLocale()));
+    QVERIFY(recorder.urls.isEmpty());
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+}
+
+void TestApplication::eulaText()
+{
+    App()->SetLocale(QLocale(QStringLiteral("de")));
+    QString html;
+    QVERIFY(App()->GetEulaText(html));
+    QVERIFY(html.contains(QLatin1Char('<')));
+    QFile resource(QStringLiteral(":/Eula/Eula_en.html"));
+    QVERIFY(resource.open(QIODevice::ReadOnly));
+    QCOMPARE(html, QString::fromUtf8(resource.readAll()));
+}
+
+void TestApplication::wipeDevice()
+{
+    const QString root = UseFreshRoot();
+    Application* app = App();
+    QVERIFY(app->Initialize(nullptr));
+    const QByteArray password("p\0w\0", 4);
+    QVERIFY(SUCCEEDED(app->GetSecurityParameters().Create(password.constData(), password.size())));
+    QVERIFY(app->SaveSecurityParameters());
+    ApplicationPropertyBag& bag = app->GetPropertyBag();
+    QVERIFY(SUCCEEDED(bag.WriteIntProperty(0, 7)));
+    QVERIFY(SUCCEEDED(bag.WriteStringProperty(3, L"my reminder")));
+    QVERIFY(app->WriteClosedProperly(true, false));
+    const QString item = root + QStringLiteral("/.Encrypted Data/1");
+    QVERIFY(WriteFile(item, "encrypted"));
+
+    QVERIFY(app->WipeDevice(nullptr, false));
+    QVERIFY(m_boxes->Take().isEmpty());
+
+    int value = 0;
+    QCOMPARE(bag.ReadIntProperty(0, &value), vora::util::E_PROPERTY_NOT_SET);
+    QCOMPARE(bag.ReadIntProperty(1, &value), vora::util::E_PROPERTY_NOT_SET);
+    std::wstring text;
+    QCOMPARE(bag.ReadStringProperty(3, &text), vora::util::E_PROPERTY_NOT_SET);
+    QVERIFY(SUCCEEDED(bag.ReadStringProperty(2, &text)));
+    QCOMPARE(QString::fromStdWString(text), QStringLiteral("false"));
+    bool signed_ = true;
+    QVERIFY(SUCCEEDED(app->GetSecurityParameters().HasSignature(&signed_)));
+    QVERIFY(!signed_);
+    QVERIFY(!QFileInfo::exists(root + QStringLiteral("/.Encrypted Data")));
+
+    // The next start sets the device up afresh.
+    QVERIFY(app->Initialize(nullptr));
+    QVERIFY(app->GetFirstRun());
+}
+
+void TestApplication::scanOpenedFiles()
+{
+    QVERIFY(App()->GetLaunchedFiles().IsEmpty());
+    QVERIFY(App()->ScanModifiedOpenedFiles(nullptr));
+    QVERIFY(m_boxes->Take().isEmpty());
+}
+
+void TestApplication::resourceFiles()
+{
+    const QString folder = Application::GetResourceFilesPath();
+    QVERIFY(App()->RemoveResourceFiles());
+    QVERIFY(!QFileInfo::exists(folder));
+    // Missing counts as removed.
+    QVERIFY(App()->RemoveResourceFiles());
+    QVERIFY(WriteFile(folder + QStringLiteral("/sub/Manual_en.pdf"), "x"));
+    QVERIFY(App()->RemoveResourceFiles());
+    QVERIFY(!QFileInfo::exists(folder));
+}
+
+void TestApplication::uniqueTempDirectory()
+{
+    QTemporaryDir temp;
+    QVERIFY(temp.isValid());
+    const QByteArray saved = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(temp.path()));
+
+    const QString first = Application::MakeUniqueTempDirectory();
+    const QString second = Application::MakeUniqueTempDirectory();
+    QVERIFY(first.startsWith(temp.path() + QStringLiteral("/_Kestrane")));
+    QVERIFY(QFileInfo(first).isDir());
+    QVERIFY(QFileInfo(second).isDir());
+    QVERIFY(first != second);
+
+    // Every candidate of the next hundred seconds and more is taken.
+    const qint64 now = static_cast<qint64>(std::time(nullptr));
+    for (qint64 n = now; n < now + 300; ++n)
+        QDir().mkdir(temp.path() + QStringLiteral("/_Kestrane") + QString::number(n));
+    const QString none = Application::MakeUniqueTempDirectory();
+    qputenv("TMPDIR", saved);
+    QCOMPARE(none, QString());
+}
+
+void TestApplication::activationSignals()
+{
+    QSignalSpy applicationActivated(App(), &Application::ApplicationActivated);
+    QSignalSpy windowActivated(App(), &Application::WindowActivated);
+    QEvent activate(QEvent::ApplicationActivate);
+    QCoreApplication::sendEvent(App(), &activate);
+    QCOMPARE(applicationActivated.size(), 1);
+
+    QWidget window;
+    window.show();
+    window.activateWindow();
+    QTRY_VERIFY(windowActivated.size() > 0);
+}
+
+void TestApplication::removalOfOtherVolumeIsIgnored()
+{
+    QCoreApplication::postEvent(App(), new vora::vaultora::DeviceRemovedEvent(QStringLiteral("/media/other")));
+    QTest::qWait(100);
+    QVERIFY(m_boxes->Take().isEmpty());
+    QVERIFY(!App()->IsDeviceRemoved());
+}
+
+void TestApplication::unpluggingWarnsAndQuits()
+{
+    // The warning ends every running loop, as it ends the program's main loop.
+    QEventLoop loop;
+    QTimer::singleShot(0, [] { QVERIFY(g_device->WriteTable(false)); });
+    QTimer::singleShot(10000, &loop, [&loop] { loop.exit(42); });
+    QCOMPARE(loop.exec(), 0);
+    QVERIFY(App()->IsDeviceRemoved());
+    const QList<BoxCatcher::Box> boxes = m_boxes->Take();
+    QCOMPARE(boxes.size(), 1);
+    QCOMPARE(boxes[0].title, QStringLiteral("Attention!"));
+    QCOMPARE(boxes[0].text,
+             QStringLiteral("Please close the Vaultora application before unplugging your device!\n"
+                            "Otherwise you risk data loss or corruption."));
+}
+
+int main(int argc, char** argv)
+{
+    TestDevice device;
+    if (!device.IsValid()) {
+        qCritical("Cannot build the simulated device");
+        return 1;
+    }
+    device.Publish();
+    g_device = &device;
+    // Host folders of the program go below the test's own temporary folder.
+    const QString temp = device.Base() + QStringLiteral("/tmp");
+    QDir().mkpath(temp);
+    qputenv("TMPDIR", QFile::encodeName(temp));
+
+    QByteArray program(argv[0]);
+    QByteArray launch = "-l=" + QFile::encodeName(device.Root());
+    char* appArgv[] = {program.data(), launch.data(), nullptr};
+    int appArgc = 2;
+    try {
+        Application app(appArgc, appArgv);
+        TestApplication test;
+        return QTest::qExec(&test, argc, argv);
+    } catch (const std::exception& e) {
+        qCritical("Application could not be made: %s", e.what());
+        return 1;
+    }
+}
+
+#include "TestApplication.moc"
