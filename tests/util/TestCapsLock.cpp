@@ -47,7 +47,7 @@ int main(int argc, char** argv)
     std::unique_ptr<QProcess> server;
     const QString xvfb = QStandardPaths::findExecutable("Xvfb");
     if (!xvfb.isEmpty()) {
-        for (int display = 87; display < 120 && !server; ++display) {
+        for (int display = 87; display < 93 && !server; ++display) {
             if (QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(display))
                 || QFileInfo::exists(QStringLiteral("/tmp/.X%1-lock").arg(display)))
                 continue;
