@@ -1,0 +1,202 @@
+// Throughput of EncryptFile and DecryptFile on a large file, beside raw Crypto++ AES-256-CBC over the same bytes
+// in memory and `openssl enc -aes-256-cbc -nopad` over the same file, plus the engine's peak resident memory.
+//
+// bench_crypt [MiB] [folder]   defaults: 1024 MiB in /dev/shm (tmpfs, so that the disk does not dominate).
+#include "crypt/CryptFactory.h"
+
+#include <cryptopp/aes.h>
+#include <cryptopp/modes.h>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::time_point start)
+{
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+std::wstring Wide(const std::string& text)
+{
+    return std::wstring(text.begin(), text.end());
+}
+
+const std::uint8_t MasterKey[32] = {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15,
+                                    16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31};
+
+bool MakePlainFile(const std::string& path, std::uint64_t bytes)
+{
+    FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file)
+        return false;
+    std::vector<std::uint8_t> block(1 << 20);
+    std::uint32_t x = 12345;
+    for (std::uint64_t done = 0; done < bytes; done += block.size()) {
+        for (auto& b : block) {
+            x = x * 1103515245u + 12345u;
+            b = static_cast<std::uint8_t>(x >> 24);
+        }
+        if (std::fwrite(block.data(), 1, block.size(), file) != block.size()) {
+            std::fclose(file);
+            return false;
+        }
+    }
+    return std::fclose(file) == 0;
+}
+
+struct EngineResult
+{
+    double encryptSeconds = 0;
+    double decryptSeconds = 0;
+    long maxRssKiB = 0;
+    int ok = 0;
+};
+
+// Runs the engine in a child process so that its peak resident memory is its own.
+EngineResult RunEngine(const std::string& plain, const std::string& stored, const std::string& back)
+{
+    int fds[2];
+    EngineResult result;
+    if (::pipe(fds) != 0)
+        return result;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(fds[0]);
+        EngineResult r;
+        vora::crypt::CryptFactory factory;
+        vora::crypt::ICrypt* crypt = nullptr;
+        if (SUCCEEDED(factory.CreateCrypt(&crypt)) && SUCCEEDED(crypt->SetPassword(MasterKey, 32))) {
+            auto start = Clock::now();
+            const HRESULT e = crypt->EncryptFile(Wide(plain).c_str(), Wide(stored).c_str(), nullptr, nullptr, 0);
+            r.encryptSeconds = Seconds(start);
+            start = Clock::now();
+            const HRESULT d = crypt->DecryptFile(Wide(stored).c_str(), Wide(back).c_str(), nullptr, nullptr, 0);
+            r.decryptSeconds = Seconds(start);
+            r.ok = SUCCEEDED(e) && SUCCEEDED(d);
+            crypt->Release();
+        }
+        rusage usage {};
+        ::getrusage(RUSAGE_SELF, &usage);
+        r.maxRssKiB = usage.ru_maxrss;
+        const ssize_t written = ::write(fds[1], &r, sizeof(r));
+        ::_exit(written == sizeof(r) ? 0 : 1);
+    }
+    ::close(fds[1]);
+    if (::read(fds[0], &result, sizeof(result)) != sizeof(result))
+        result.ok = 0;
+    ::close(fds[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return result;
+}
+
+// Raw CBC over the file's bytes read into memory, chunk by chunk into one scratch buffer, as one chain.
+template<typename Mode> double RawCbc(const std::vector<std::uint8_t>& data)
+{
+    const std::uint8_t iv[16] = {};
+    Mode mode(MasterKey, 32, iv);
+    std::vector<std::uint8_t> out(524288);
+    const auto start = Clock::now();
+    for (std::size_t done = 0; done < data.size(); done += out.size())
+        mode.ProcessData(out.data(), data.data() + done, out.size());
+    return Seconds(start);
+}
+
+std::vector<std::uint8_t> ReadFile(const std::string& path, std::uint64_t bytes)
+{
+    std::vector<std::uint8_t> data(bytes);
+    FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file || std::fread(data.data(), 1, data.size(), file) != data.size())
+        data.clear();
+    if (file)
+        std::fclose(file);
+    return data;
+}
+
+double OpenSsl(const std::string& arguments)
+{
+    const std::string command = "openssl enc " + arguments + " -K "
+        + "000102030405060708090a0b0c0d0e0f101112131415161718191a1b1c1d1e1f" + " -iv 00000000000000000000000000000000";
+    const auto start = Clock::now();
+    const int status = std::system(command.c_str());
+    const double seconds = Seconds(start);
+    return status == 0 ? seconds : -1;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const std::uint64_t mebibytes = argc > 1 ? std::strtoull(argv[1], nullptr, 10) : 1024;
+    const std::string folder = argc > 2 ? argv[2] : "/dev/shm";
+    const std::uint64_t bytes = mebibytes << 20;
+    const std::string base = folder + "/bench_crypt_" + std::to_string(::getpid());
+    const std::string plain = base + ".plain", stored = base + ".enc", back = base + ".back",
+                      opensslStored = base + ".ossl", opensslBack = base + ".ossl.back";
+    auto cleanup = [&] {
+        for (const std::string& path : {plain, stored, back, opensslStored, opensslBack})
+            std::remove(path.c_str());
+    };
+    const double mb = static_cast<double>(bytes) / 1e6;
+
+    if (!MakePlainFile(plain, bytes)) {
+        std::fprintf(stderr, "cannot write %s\n", plain.c_str());
+        cleanup();
+        return 1;
+    }
+
+    const EngineResult engine = RunEngine(plain, stored, back);
+    std::remove(back.c_str());
+    double rawEncrypt = -1, rawDecrypt = -1;
+    {
+        const std::vector<std::uint8_t> data = ReadFile(plain, bytes);
+        if (!data.empty()) {
+            rawEncrypt = RawCbc<CryptoPP::CBC_Mode<CryptoPP::AES>::Encryption>(data);
+            rawDecrypt = RawCbc<CryptoPP::CBC_Mode<CryptoPP::AES>::Decryption>(data);
+        }
+    }
+    const double opensslEncrypt = OpenSsl("-aes-256-cbc -nopad -in " + plain + " -out " + opensslStored);
+    const double opensslDecrypt = OpenSsl("-d -aes-256-cbc -nopad -in " + opensslStored + " -out " + opensslBack);
+    cleanup();
+
+    // A small run shows whether resident memory grows with the file.
+    const std::uint64_t smallBytes = 64ull << 20;
+    EngineResult small;
+    if (MakePlainFile(plain, smallBytes))
+        small = RunEngine(plain, stored, back);
+    cleanup();
+
+    if (!engine.ok || rawEncrypt < 0 || opensslEncrypt < 0 || opensslDecrypt < 0) {
+        std::fprintf(stderr, "a run failed (engine %d, raw %.3f, openssl %.3f / %.3f)\n", engine.ok, rawEncrypt,
+                     opensslEncrypt, opensslDecrypt);
+        return 1;
+    }
+
+    auto rate = [&](double seconds) { return mb / seconds; };
+    std::printf("file: %llu MiB in %s\n", static_cast<unsigned long long>(mebibytes), folder.c_str());
+    std::printf("%-36s %10s\n", "run", "MB/s");
+    std::printf("%-36s %10.1f\n", "EncryptFile", rate(engine.encryptSeconds));
+    std::printf("%-36s %10.1f\n", "DecryptFile", rate(engine.decryptSeconds));
+    std::printf("%-36s %10.1f\n", "Crypto++ AES-256-CBC encrypt (mem)", rate(rawEncrypt));
+    std::printf("%-36s %10.1f\n", "Crypto++ AES-256-CBC decrypt (mem)", rate(rawDecrypt));
+    std::printf("%-36s %10.1f\n", "openssl enc -aes-256-cbc -nopad", rate(opensslEncrypt));
+    std::printf("%-36s %10.1f\n", "openssl enc -d -aes-256-cbc -nopad", rate(opensslDecrypt));
+    std::printf("ratios: EncryptFile / raw CBC %.2f (aim >= 0.75), EncryptFile / openssl %.2f (aim >= 1.2), "
+                "DecryptFile / openssl -d %.2f (aim >= 1.0)\n",
+                rawEncrypt / engine.encryptSeconds, opensslEncrypt / engine.encryptSeconds,
+                opensslDecrypt / engine.decryptSeconds);
+    std::printf("peak resident memory of the engine process: %ld KiB at %llu MiB, %ld KiB at 64 MiB\n",
+                engine.maxRssKiB, static_cast<unsigned long long>(mebibytes), small.maxRssKiB);
+    return 0;
+}
