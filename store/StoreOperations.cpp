@@ -87,8 +87,11 @@ void FillRecord(FileInfoRecord* record, const QFileInfo& entry)
     record->attributes = entry.isDir() ? util::kAttributeDirectory : 0;
     const std::wstring path = ToWide(entry.filePath());
     util::_FILETIME lastWrite {};
-    record->time
-        = util::GetFileTimes(path.c_str(), nullptr, nullptr, &lastWrite) ? util::FileTimeToTicks(lastWrite) : 0;
+    // GetFileTimes opens the entry: never a pipe or a device, whose open may block.
+    const bool openable = entry.isFile() || entry.isDir();
+    record->time = openable && util::GetFileTimes(path.c_str(), nullptr, nullptr, &lastWrite)
+        ? util::FileTimeToTicks(lastWrite)
+        : 0;
     const std::wstring name = ToWide(entry.fileName());
     const std::size_t n = std::min<std::size_t>(name.size(), 1023);
     std::wmemcpy(record->name, name.data(), n);

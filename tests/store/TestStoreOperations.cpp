@@ -1,0 +1,559 @@
+#include "StoreTestUtil.h"
+#include "store/FolderManifest.h"
+#include "store/StoreOperations.h"
+#include "support/RecordingProgress.h"
+#include "support/TempStore.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QThread>
+#include <QtTest>
+
+#include <cerrno>
+#include <cwchar>
+#include <set>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace vora::vaultora;
+using vora::test::RecordingCopyContext;
+using vora::test::RecordingProgress;
+using vora::test::TempStore;
+using vora::test::TmpfsMount;
+
+Q_DECLARE_METATYPE(HRESULT)
+
+namespace {
+
+FileInfoRecord Record(const QString& name, bool folder = false, std::uint64_t time = 0)
+{
+    FileInfoRecord r {};
+    r.attributes = folder ? 16 : 0;
+    r.time = time;
+    const std::wstring w = name.toStdWString();
+    std::wmemcpy(r.name, w.data(), std::min<std::size_t>(w.size(), 1023));
+    return r;
+}
+
+std::wstring W(const QString& s)
+{
+    return s.toStdWString();
+}
+
+// The items of a store folder's manifest as name -> item, loaded read-only.
+struct Listing
+{
+    bool loaded = false;
+    std::vector<FolderManifestItem> items;
+    const FolderManifestItem* Find(const QString& name) const
+    {
+        for (const auto& i : items)
+            if (QString::fromStdWString(i.GetName()) == name)
+                return &i;
+        return nullptr;
+    }
+};
+
+Listing List(const QString& folder)
+{
+    Listing l;
+    FolderManifest m(ManifestPathOf(W(folder).c_str()).c_str(), true);
+    l.loaded = m.IsLoaded();
+    l.items.assign(m.Begin(), m.End());
+    return l;
+}
+
+QString EntryOf(const QString& folder, const FolderManifestItem& item)
+{
+    return QString::fromStdWString(ItemPathOf(item, W(folder).c_str()));
+}
+
+HRESULT AddFile(TempStore& store, const QString& source, const QString& folder, const QString& name,
+                bool overwrite = false, std::uint32_t* id = nullptr, std::uint64_t time = 0)
+{
+    const FileInfoRecord r = Record(name, false, time);
+    std::uint32_t newId = 0;
+    (void)store;
+    const HRESULT hr = AddFileToStore(W(source).c_str(), W(folder).c_str(), &r, &newId, nullptr, nullptr, overwrite);
+    if (id)
+        *id = newId;
+    return hr;
+}
+
+HRESULT AddDir(const QString& source, const QString& folder, const QString& name, IStoreCopyContext* context,
+               bool overwrite = false, std::uint32_t* id = nullptr)
+{
+    const FileInfoRecord r = Record(name, true);
+    std::uint32_t newId = 0;
+    const HRESULT hr
+        = AddDirectoryToStore(W(source).c_str(), W(folder).c_str(), &r, &newId, nullptr, context, overwrite);
+    if (id)
+        *id = newId;
+    return hr;
+}
+
+} // namespace
+
+class TestStoreOperations : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void pathHelpers()
+    {
+        QVERIFY(ManifestPathOf(L"/s/a") == L"/s/a/.manifest");
+        QVERIFY(ManifestPathOf(L"/s/a/") == L"/s/a/.manifest");
+        QVERIFY(ManifestPathOf(L"") == L".manifest");
+        FolderManifestItem item(12, L"x", false, 0);
+        QVERIFY(ItemPathOf(item, L"/s/3") == L"/s/3/12");
+        std::wstring p = L"/a";
+        EnsureTrailingSlash(p);
+        QVERIFY(p == L"/a/");
+        EnsureTrailingSlash(p);
+        QVERIFY(p == L"/a/");
+        std::wstring empty;
+        EnsureTrailingSlash(empty);
+        QVERIFY(empty.empty());
+    }
+
+    void addFileEncryptsAndLists()
+    {
+        TempStore store;
+        QVERIFY(store.IsValid());
+        const QString src = store.WriteHostFile("a.txt", "hello store");
+        std::uint32_t id = 0;
+        QCOMPARE(AddFile(store, src, store.Root(), "a.txt", false, &id, 133000000000000000ull), S_OK);
+        QCOMPARE(id, 1u);
+        const Listing l = List(store.Root());
+        QVERIFY(l.loaded);
+        QCOMPARE(l.items.size(), std::size_t(1));
+        QCOMPARE(l.items[0].GetTime(), 133000000000000000ull);
+        QVERIFY(!l.items[0].IsDirectory());
+        const QString entry = store.Root() + "/1";
+        QVERIFY(storetest::ReadAll(entry) != QByteArray("hello store"));
+        QCOMPARE(store.DecryptStoreFile(entry), QByteArray("hello store"));
+        QVERIFY(QFile::exists(store.Root() + "/.manifest.bak"));
+    }
+
+    void addFileNameClashes()
+    {
+        TempStore store;
+        const QString one = store.WriteHostFile("one", "first");
+        const QString two = store.WriteHostFile("two", "second");
+        QCOMPARE(AddFile(store, one, store.Root(), "Report.TXT", false, nullptr, 7), S_OK);
+        const QByteArray manifestBefore = storetest::ReadAll(store.Root() + "/.manifest");
+        QCOMPARE(AddFile(store, two, store.Root(), "report.txt"), E_FILE_ALREADY_EXISTS);
+        QCOMPARE(storetest::ReadAll(store.Root() + "/.manifest"), manifestBefore);
+        QCOMPARE(store.DecryptStoreFile(store.Root() + "/1"), QByteArray("first"));
+
+        std::uint32_t id = 0;
+        QCOMPARE(AddFile(store, two, store.Root(), "report.txt", true, &id, 99), S_OK);
+        QCOMPARE(id, 1u);
+        const Listing l = List(store.Root());
+        QCOMPARE(l.items.size(), std::size_t(1));
+        QVERIFY(l.Find("Report.TXT"));
+        QCOMPARE(l.items[0].GetTime(), 7ull);
+        QCOMPARE(store.DecryptStoreFile(store.Root() + "/1"), QByteArray("second"));
+    }
+
+    void invalidNamesRefused_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("empty") << "";
+        QTest::newRow("colon") << "a:b";
+        QTest::newRow("slash") << "a/b";
+        QTest::newRow("dot") << ".";
+        QTest::newRow("dot dot") << "..";
+    }
+
+    void invalidNamesRefused()
+    {
+        QFETCH(QString, name);
+        TempStore store;
+        const QString src = store.WriteHostFile("f", "x");
+        QVERIFY(QDir().mkpath(store.HostDir() + "/d"));
+        QCOMPARE(AddFile(store, src, store.Root(), name), E_INVALID_NAME);
+        QCOMPARE(AddDir(store.HostDir() + "/d", store.Root(), name, nullptr), E_INVALID_NAME);
+        std::wstring path;
+        FolderManifestItem item;
+        QCOMPARE(MakeStoreDirectory(store.RootW().c_str(), W(name).c_str(), path, item), E_INVALID_NAME);
+        QVERIFY(path.empty());
+        QCOMPARE(QDir(store.Root()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(), 0);
+        QVERIFY(IsValidStoreName(L"a.b"));
+        QVERIFY(IsValidStoreName(L"..."));
+    }
+
+    void addFileSkipsOrphanNumbers()
+    {
+        TempStore store;
+        QVERIFY(storetest::WriteAll(store.Root() + "/1", "orphan"));
+        const QString src = store.WriteHostFile("a", "x");
+        std::uint32_t id = 0;
+        QCOMPARE(AddFile(store, src, store.Root(), "a", false, &id), S_OK);
+        QCOMPARE(id, 2u);
+        QCOMPARE(storetest::ReadAll(store.Root() + "/1"), QByteArray("orphan"));
+    }
+
+    void failuresLeaveManifestAlone()
+    {
+        TempStore store;
+        const QString src = store.WriteHostFile("a", "x");
+        QCOMPARE(AddFile(store, src, store.Root(), "a"), S_OK);
+        const QByteArray before = storetest::ReadAll(store.Root() + "/.manifest");
+        // Missing source: the new item is forgotten and no entry stays.
+        const HRESULT hr = AddFile(store, store.HostDir() + "/missing", store.Root(), "b");
+        QCOMPARE(hr, vora::util::StatusFromErrorCode(ENOENT));
+        QCOMPARE(storetest::ReadAll(store.Root() + "/.manifest"), before);
+        QVERIFY(!QFile::exists(store.Root() + "/2"));
+        // A folder whose two manifests are damaged is not changed.
+        QVERIFY(storetest::FlipByte(store.Root() + "/.manifest", storetest::kKeyBlobMacOffset));
+        QVERIFY(storetest::FlipByte(store.Root() + "/.manifest.bak", storetest::kKeyBlobMacOffset));
+        const QByteArray damaged = storetest::ReadAll(store.Root() + "/.manifest");
+        QCOMPARE(AddFile(store, src, store.Root(), "c"), E_STORE_TAMPERED);
+        QCOMPARE(AddDir(store.HostDir(), store.Root(), "d", nullptr), E_STORE_TAMPERED);
+        std::wstring path;
+        FolderManifestItem item;
+        QCOMPARE(MakeStoreDirectory(store.RootW().c_str(), L"e", path, item), E_STORE_TAMPERED);
+        QCOMPARE(DeleteStoreItem((store.RootW() + L"/1").c_str(), nullptr), E_STORE_TAMPERED);
+        QCOMPARE(storetest::ReadAll(store.Root() + "/.manifest"), damaged);
+        QVERIFY(QFile::exists(store.Root() + "/1"));
+        QVERIFY(DisplayNameOf((store.RootW() + L"/1").c_str()).empty());
+    }
+
+    void addDirectoryCopiesTree()
+    {
+        TempStore store;
+        store.WriteHostFile("tree/a.txt", "A");
+        store.WriteHostFile("tree/sub/b.txt", "B");
+        store.WriteHostFile("tree/sub/.hidden", "H");
+        QVERIFY(QDir().mkpath(store.HostDir() + "/tree/empty"));
+        RecordingProgress dialog;
+        RecordingCopyContext context(&dialog);
+        std::uint32_t id = 0;
+        QCOMPARE(AddDir(store.HostDir() + "/tree", store.Root(), "tree", &context, false, &id), S_OK);
+        QCOMPARE(id, 1u);
+        QVERIFY(context.failed.empty());
+        QCOMPARE(context.resets, 3);
+        QCOMPARE(dialog.completedSteps.load(), 3); // one per folder
+        QVERIFY(dialog.texts2.contains(store.HostDir() + "/tree/sub/b.txt"));
+
+        const Listing root = List(store.Root());
+        QVERIFY(root.Find("tree") && root.Find("tree")->IsDirectory());
+        const QString tree = EntryOf(store.Root(), *root.Find("tree"));
+        const Listing treeList = List(tree);
+        QCOMPARE(treeList.items.size(), std::size_t(3));
+        QCOMPARE(store.DecryptStoreFile(EntryOf(tree, *treeList.Find("a.txt"))), QByteArray("A"));
+        QVERIFY(List(EntryOf(tree, *treeList.Find("empty"))).items.empty());
+        QVERIFY(QFileInfo(EntryOf(tree, *treeList.Find("empty"))).isDir());
+        const QString sub = EntryOf(tree, *treeList.Find("sub"));
+        const Listing subList = List(sub);
+        QCOMPARE(store.DecryptStoreFile(EntryOf(sub, *subList.Find("b.txt"))), QByteArray("B"));
+        QCOMPARE(store.DecryptStoreFile(EntryOf(sub, *subList.Find(".hidden"))), QByteArray("H"));
+    }
+
+    void addDirectoryEmptySource()
+    {
+        TempStore store;
+        QVERIFY(QDir().mkpath(store.HostDir() + "/empty"));
+        RecordingProgress dialog;
+        RecordingCopyContext context(&dialog);
+        QCOMPARE(AddDir(store.HostDir() + "/empty", store.Root(), "empty", &context), S_OK);
+        QCOMPARE(dialog.completedSteps.load(), 1);
+        QCOMPARE(List(store.Root()).items.size(), std::size_t(1));
+    }
+
+    void addDirectoryExistingAndMerge()
+    {
+        TempStore store;
+        store.WriteHostFile("d/x.txt", "old");
+        store.WriteHostFile("d/keep.txt", "keep");
+        QCOMPARE(AddDir(store.HostDir() + "/d", store.Root(), "D", nullptr), S_OK);
+        const QByteArray before = storetest::ReadAll(store.Root() + "/.manifest");
+        store.WriteHostFile("d2/X.TXT", "new");
+        store.WriteHostFile("d2/more/y.txt", "y");
+        QCOMPARE(AddDir(store.HostDir() + "/d2", store.Root(), "d", nullptr), E_FILE_ALREADY_EXISTS);
+        QCOMPARE(storetest::ReadAll(store.Root() + "/.manifest"), before);
+
+        std::uint32_t id = 0;
+        QCOMPARE(AddDir(store.HostDir() + "/d2", store.Root(), "d", nullptr, true, &id), S_OK);
+        QCOMPARE(id, 1u);
+        QCOMPARE(List(store.Root()).items.size(), std::size_t(1));
+        const QString d = store.Root() + "/1";
+        const Listing l = List(d);
+        QCOMPARE(l.items.size(), std::size_t(3));
+        QVERIFY(l.Find("x.txt"));
+        QCOMPARE(store.DecryptStoreFile(EntryOf(d, *l.Find("x.txt"))), QByteArray("new"));
+        QCOMPARE(store.DecryptStoreFile(EntryOf(d, *l.Find("keep.txt"))), QByteArray("keep"));
+        QVERIFY(l.Find("more"));
+    }
+
+    // Files that cannot be stored are remembered; the walk goes on and the folder's result reports a failure.
+    void addDirectoryRemembersFailures()
+    {
+        TempStore store;
+        store.WriteHostFile("d/good1", "1");
+        store.WriteHostFile("d/bad:name", "x");
+        store.WriteHostFile("d/z/good2", "2");
+        QVERIFY(QFile::link(store.HostDir() + "/nowhere", store.HostDir() + "/d/dangling"));
+        QCOMPARE(::mkfifo(QFile::encodeName(store.HostDir() + "/d/pipe").constData(), 0600), 0);
+        RecordingCopyContext context;
+        const HRESULT hr = AddDir(store.HostDir() + "/d", store.Root(), "d", &context);
+        Q_UNUSED(hr);
+        QSet<QString> failed;
+        for (const auto& f : context.failed) {
+            QVERIFY(FAILED(f.second));
+            failed.insert(QFileInfo(f.first).fileName());
+        }
+        QCOMPARE(failed, QSet<QString>({"bad:name", "dangling", "pipe"}));
+        const Listing l = List(store.Root() + "/1");
+        QVERIFY(l.Find("good1"));
+        QVERIFY(l.Find("z"));
+        QVERIFY(List(EntryOf(store.Root() + "/1", *l.Find("z"))).Find("good2"));
+    }
+
+    void addDirectoryEndsOnLinkLoop()
+    {
+        TempStore store;
+        store.WriteHostFile("top/f", "f");
+        QVERIFY(QDir().mkpath(store.HostDir() + "/top/inner"));
+        QVERIFY(QFile::link(store.HostDir() + "/top", store.HostDir() + "/top/inner/back"));
+        RecordingCopyContext context;
+        const HRESULT hr = AddDir(store.HostDir() + "/top", store.Root(), "top", &context);
+        QCOMPARE(hr, vora::util::StatusFromErrorCode(ELOOP));
+        // The link, and the folder that holds it, did not reach the store whole.
+        QStringList failed;
+        for (const auto& f : context.failed)
+            failed << f.first;
+        failed.sort();
+        QCOMPARE(failed, QStringList({store.HostDir() + "/top/inner", store.HostDir() + "/top/inner/back"}));
+        const Listing top = List(store.Root() + "/1");
+        QVERIFY(top.Find("f"));
+        QVERIFY(List(EntryOf(store.Root() + "/1", *top.Find("inner"))).items.empty());
+    }
+
+    void addDirectoryCancelled()
+    {
+        TempStore store;
+        store.WriteHostFile("d/a", "a");
+        RecordingProgress dialog;
+        dialog.cancelled = true;
+        RecordingCopyContext context(&dialog);
+        QCOMPARE(AddDir(store.HostDir() + "/d", store.Root(), "d", &context), S_OK);
+        QVERIFY(List(store.Root()).items.empty());
+        QVERIFY(!QFile::exists(store.Root() + "/1"));
+        // Cancel after the folder itself: the folder stays, its file is not copied.
+        RecordingProgress later;
+        later.cancelAfterSteps = 1;
+        RecordingCopyContext context2(&later);
+        QCOMPARE(AddDir(store.HostDir() + "/d", store.Root(), "d", &context2), S_OK);
+        QCOMPARE(List(store.Root()).items.size(), std::size_t(1));
+        QVERIFY(List(store.Root() + "/1").items.empty());
+    }
+
+    void addFileCancelledInsideEngine()
+    {
+        TempStore store;
+        const QString src = store.WriteHostFile("big", QByteArray(3 * 524288, 'b'));
+        const FileInfoRecord r = Record("big");
+        auto cancel = [](std::uint64_t, std::uint64_t, int phase, void*) -> int { return phase == 1 ? 1 : 0; };
+        QCOMPARE(AddFileToStore(W(src).c_str(), store.RootW().c_str(), &r, nullptr, cancel, nullptr, false),
+                 E_REQUEST_ABORTED);
+        QVERIFY(List(store.Root()).items.empty());
+        QVERIFY(!QFile::exists(store.Root() + "/1"));
+    }
+
+    void makeStoreDirectory()
+    {
+        TempStore store;
+        QVERIFY(QDir(store.Root()).removeRecursively());
+        std::wstring path;
+        FolderManifestItem item;
+        QCOMPARE(MakeStoreDirectory(store.RootW().c_str(), L"Docs", path, item), S_OK);
+        QVERIFY(path == store.RootW() + L"/1");
+        QCOMPARE(item.GetId(), 1u);
+        QVERIFY(item.IsDirectory());
+        QCOMPARE(item.GetTime(), 0ull);
+        QVERIFY(QFileInfo(store.Root() + "/1").isDir());
+        std::wstring again;
+        FolderManifestItem item2;
+        QCOMPARE(MakeStoreDirectory(store.RootW().c_str(), L"docs", again, item2), E_FILE_ALREADY_EXISTS);
+        QVERIFY(again == path);
+        QCOMPARE(List(store.Root()).items.size(), std::size_t(1));
+    }
+
+    void makeStorePath()
+    {
+        TempStore store;
+        std::wstring out;
+        QCOMPARE(MakeStorePath(L"/some/base", L"", out), S_OK);
+        QVERIFY(out == L"/some/base");
+        QCOMPARE(MakeStorePath(nullptr, L"a//b/c/", out), S_OK);
+        QVERIFY(out == store.RootW() + L"/1/1/1");
+        QVERIFY(DisplayNameOf(out.c_str()) == L"c");
+        const QByteArray before = storetest::ReadAll(store.Root() + "/1/.manifest");
+        std::wstring again;
+        QCOMPARE(MakeStorePath(L"", L"A/B", again), S_OK);
+        QVERIFY(again == store.RootW() + L"/1/1");
+        QCOMPARE(storetest::ReadAll(store.Root() + "/1/.manifest"), before);
+        QCOMPARE(MakeStorePath(nullptr, L"a/../x", again), E_INVALID_NAME);
+    }
+
+    void displayNameOf()
+    {
+        TempStore store;
+        const QString src = store.WriteHostFile("f", "x");
+        QCOMPARE(AddFile(store, src, store.Root(), "Name With Spaces"), S_OK);
+        QVERIFY(DisplayNameOf(store.RootW().c_str()) == L"Encrypted");
+        QVERIFY(DisplayNameOf((store.RootW() + L"/").c_str()).empty());
+        QVERIFY(DisplayNameOf((store.RootW() + L"/1").c_str()) == L"Name With Spaces");
+        QVERIFY(DisplayNameOf((store.RootW() + L"/5").c_str()).empty());
+        QVERIFY(DisplayNameOf(L"noslash").empty());
+    }
+
+    void deleteStoreItem()
+    {
+        TempStore store;
+        const QString src = store.WriteHostFile("f", "x");
+        store.WriteHostFile("d/a", "a");
+        store.WriteHostFile("d/s/b", "b");
+        QCOMPARE(AddFile(store, src, store.Root(), "file"), S_OK);
+        QCOMPARE(AddDir(store.HostDir() + "/d", store.Root(), "dir", nullptr), S_OK);
+        QCOMPARE(List(store.Root()).items.size(), std::size_t(2));
+
+        QCOMPARE(DeleteStoreItem(L"noslash", nullptr), E_INVALIDARG);
+
+        RecordingProgress dialog;
+        QCOMPARE(DeleteStoreItem((store.RootW() + L"/1").c_str(), &dialog), S_OK);
+        QVERIFY(!QFile::exists(store.Root() + "/1"));
+        QCOMPARE(dialog.texts2, QStringList(store.Root() + "/1"));
+        QCOMPARE(List(store.Root()).items.size(), std::size_t(1));
+
+        RecordingProgress tree;
+        QCOMPARE(DeleteStoreItem((store.RootW() + L"/2").c_str(), &tree), S_OK);
+        QVERIFY(!QFileInfo::exists(store.Root() + "/2"));
+        QVERIFY(List(store.Root()).items.empty());
+        // Two files and two folders.
+        QCOMPARE(tree.completedSteps.load(), 4);
+
+        // An entry that no item lists is removed; "7x" does not name item 7.
+        QVERIFY(storetest::WriteAll(store.Root() + "/9", "orphan"));
+        QCOMPARE(DeleteStoreItem((store.RootW() + L"/9").c_str(), nullptr), S_OK);
+        QVERIFY(!QFile::exists(store.Root() + "/9"));
+        QVERIFY(QFile::exists(store.Root() + "/.manifest"));
+    }
+
+    void deleteStoreTreeCountsSteps()
+    {
+        TempStore store;
+        store.WriteHostFile("d/a", "a");
+        store.WriteHostFile("d/b", "b");
+        store.WriteHostFile("d/s/c", "c");
+        QCOMPARE(AddDir(store.HostDir() + "/d", store.Root(), "d", nullptr), S_OK);
+        RecordingProgress dialog;
+        QVERIFY(!DeleteStoreTree(nullptr, &dialog, true, true));
+        QVERIFY(!DeleteStoreTree(L"", &dialog, true, true));
+        QVERIFY(!DeleteStoreTree((store.RootW() + L"/77").c_str(), &dialog, true, false));
+        QVERIFY(DeleteStoreTree((store.RootW() + L"/1").c_str(), &dialog, true, true));
+        QCOMPARE(dialog.completedSteps.load(), 5); // three files, two folders
+        QCOMPARE(dialog.texts2.size(), 1);
+        QVERIFY(dialog.texts2[0].startsWith(store.Root() + "/1/"));
+        QVERIFY(!QFileInfo::exists(store.Root() + "/1"));
+    }
+
+    // A full device reports E_NOT_ENOUGH_SPACE and leaves both saved manifests as they were, whether the
+    // content or only the manifest does not fit.
+    void deviceFull()
+    {
+        TmpfsMount mount(256 * 1024);
+        if (!mount.Mounted())
+            QSKIP(qPrintable("cannot mount a tmpfs for the device-full test: " + mount.Error()));
+        TempStore store(mount.Path());
+        QVERIFY(store.IsValid());
+        QTemporaryDir host;
+        auto hostFile = [&](const QString& name, qint64 size) {
+            const QString p = host.path() + "/" + name;
+            storetest::WriteAll(p, QByteArray(size, 'z'));
+            return p;
+        };
+        QCOMPARE(AddFile(store, hostFile("small", 10), store.Root(), "small"), S_OK);
+        const QByteArray m0 = storetest::ReadAll(store.Root() + "/.manifest");
+        const QByteArray b0 = storetest::ReadAll(store.Root() + "/.manifest.bak");
+
+        // The content does not fit.
+        QCOMPARE(AddFile(store, hostFile("big", 1024 * 1024), store.Root(), "big"), E_NOT_ENOUGH_SPACE);
+        QCOMPARE(storetest::ReadAll(store.Root() + "/.manifest"), m0);
+        QCOMPARE(storetest::ReadAll(store.Root() + "/.manifest.bak"), b0);
+        QVERIFY(!QFile::exists(store.Root() + "/2"));
+
+        // A folder copy stops at the full device.
+        QTemporaryDir tree;
+        storetest::WriteAll(tree.path() + "/huge", QByteArray(1024 * 1024, 'h'));
+        QCOMPARE(AddDir(tree.path(), store.Root(), "tree", nullptr), E_NOT_ENOUGH_SPACE);
+
+        // The content fits, the manifests do not: fill the device, then free one page.
+        const QString filler = mount.Path() + "/filler";
+        {
+            QFile f(filler);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            const QByteArray chunk(4096, 'f');
+            while (f.write(chunk) == chunk.size() && f.flush()) { }
+        }
+        const QByteArray m1 = storetest::ReadAll(store.Root() + "/.manifest");
+        const QByteArray b1 = storetest::ReadAll(store.Root() + "/.manifest.bak");
+        QVERIFY(QFile::resize(filler, QFileInfo(filler).size() - 4096));
+        std::uint32_t id = 0;
+        QCOMPARE(AddFile(store, hostFile("tiny", 10), store.Root(), "tiny", false, &id), E_NOT_ENOUGH_SPACE);
+        QCOMPARE(storetest::ReadAll(store.Root() + "/.manifest"), m1);
+        QCOMPARE(storetest::ReadAll(store.Root() + "/.manifest.bak"), b1);
+        QVERIFY(!QFile::exists(store.Root() + "/" + QString::number(id)));
+        std::wstring path;
+        FolderManifestItem item;
+        QCOMPARE(MakeStoreDirectory(store.RootW().c_str(), L"newdir", path, item), E_NOT_ENOUGH_SPACE);
+        QCOMPARE(storetest::ReadAll(store.Root() + "/.manifest"), m1);
+        const Listing l = List(store.Root());
+        QVERIFY(l.loaded);
+        QVERIFY(l.Find("small"));
+        QVERIFY(!l.Find("tiny") && !l.Find("newdir"));
+    }
+
+    void concurrentAddsToOneFolder()
+    {
+        TempStore store;
+        constexpr int perThread = 15;
+        for (int i = 0; i < perThread; ++i) {
+            store.WriteHostFile(QString("a%1").arg(i), QByteArray::number(i));
+            store.WriteHostFile(QString("b%1").arg(i), QByteArray::number(100 + i));
+        }
+        auto work = [&](const QString& prefix) {
+            return [&store, prefix] {
+                for (int i = 0; i < perThread; ++i) {
+                    const QString name = prefix + QString::number(i);
+                    const FileInfoRecord r = Record(name);
+                    const std::wstring src = W(store.HostDir() + "/" + name);
+                    const HRESULT hr
+                        = AddFileToStore(src.c_str(), store.RootW().c_str(), &r, nullptr, nullptr, nullptr, false);
+                    QCOMPARE(hr, S_OK);
+                }
+            };
+        };
+        QThread* a = QThread::create(work("a"));
+        QThread* b = QThread::create(work("b"));
+        a->start();
+        b->start();
+        QVERIFY(a->wait(120000));
+        QVERIFY(b->wait(120000));
+        delete a;
+        delete b;
+        const Listing l = List(store.Root());
+        QVERIFY(l.loaded);
+        QCOMPARE(static_cast<int>(l.items.size()), 2 * perThread);
+        std::set<std::uint32_t> ids;
+        for (const auto& item : l.items)
+            ids.insert(item.GetId());
+        QCOMPARE(static_cast<int>(ids.size()), 2 * perThread);
+        QCOMPARE(store.DecryptStoreFile(EntryOf(store.Root(), *l.Find("b3"))), QByteArray("103"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestStoreOperations)
+#include "TestStoreOperations.moc"
