@@ -1,0 +1,259 @@
+#include "StoreTestUtil.h"
+#include "store/FileTrace.h"
+#include "store/StoreOperations.h"
+#include "support/TempStore.h"
+
+#include <QDir>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QThread>
+#include <QtTest>
+
+#include <cwchar>
+
+using namespace vora::vaultora;
+using vora::test::TempStore;
+
+namespace {
+
+const QByteArray kKey = "0123456789abcdefFEDCBA9876543210x"; // IV, then key, then one unused character
+
+// Listens on the suite's socket on its own thread and keeps what one client sent up to its end of stream.
+class TraceServer : public QThread
+{
+public:
+    QByteArray received;
+    bool sawEndOfStream = false;
+    std::atomic<bool> listening {false};
+
+protected:
+    void run() override
+    {
+        QLocalServer::removeServer(QString::fromLatin1(kTraceServerName));
+        QLocalServer server;
+        if (!server.listen(QString::fromLatin1(kTraceServerName)))
+            return;
+        listening = true;
+        if (!server.waitForNewConnection(10000))
+            return;
+        QLocalSocket* client = server.nextPendingConnection();
+        while (client->state() == QLocalSocket::ConnectedState) {
+            if (!client->waitForReadyRead(5000))
+                break;
+            received += client->readAll();
+        }
+        received += client->readAll();
+        sawEndOfStream = client->state() != QLocalSocket::ConnectedState || client->atEnd();
+        if (client->state() == QLocalSocket::ConnectedState) {
+            client->write("ok");
+            client->waitForBytesWritten(1000);
+        }
+    }
+};
+
+FileInfoRecord Record(const QString& name)
+{
+    FileInfoRecord r {};
+    const std::wstring w = name.toStdWString();
+    std::wmemcpy(r.name, w.data(), w.size());
+    return r;
+}
+
+} // namespace
+
+class TestFileTrace : public QObject
+{
+    Q_OBJECT
+
+    QString LogPath(const TempStore& store) { return store.Root() + "/data"; }
+
+    HRESULT AddFile(TempStore& store, const QString& name)
+    {
+        const QString src = store.WriteHostFile(name, "content of " + name.toUtf8());
+        const FileInfoRecord r = Record(name);
+        return AddFileToStore(src.toStdWString().c_str(), store.RootW().c_str(), &r, nullptr, nullptr, nullptr, false);
+    }
+
+private slots:
+    void init() { qputenv(kTraceLogKeyVariable, kKey); }
+    void cleanup() { qunsetenv(kTraceLogKeyVariable); }
+
+    void recordText()
+    {
+        QCOMPARE(BuildTraceRecord(2, "/a/b %3", "x%1"),
+                 QStringLiteral("\nappName: Vaultora2\nftOpId: 2\nfileName1: /a/b %3\nfileName2: x%1\n"));
+    }
+
+    void switches()
+    {
+        TempStore store;
+        QVERIFY(!IsFileTracingEnabled());
+        store.SetSetting("Application/IFTE", true);
+        QVERIFY(IsFileTracingEnabled());
+        QVERIFY(IsLocalTraceLogUsed());
+        store.SetQvtClientRunning(true);
+        QVERIFY(!IsLocalTraceLogUsed());
+        store.SetSetting("Application/FTOD", true);
+        QVERIFY(IsLocalTraceLogUsed());
+        // A settings file that cannot be read counts as both switches off.
+        QVERIFY(QFile::remove(store.GetSettingsFileName()));
+        QVERIFY(QDir().mkpath(store.GetSettingsFileName()));
+        QVERIFY(!IsFileTracingEnabled());
+        QVERIFY(!IsLocalTraceLogUsed());
+    }
+
+    void noTracingWithoutSwitch()
+    {
+        TempStore store;
+        QCOMPARE(AddFile(store, "a"), S_OK);
+        QVERIFY(!QFile::exists(LogPath(store)));
+    }
+
+    void localLogGrowsAndRestarts()
+    {
+        TempStore store;
+        store.SetSetting("Application/IFTE", true);
+        QCOMPARE(AddFile(store, "first"), S_OK);
+        QVERIFY(IsTraceLogDigestValid());
+        const QByteArray data = storetest::ReadAll(LogPath(store));
+        QCOMPARE(data.size() % 16, 0);
+        QCOMPARE(storetest::ReadAll(LogPath(store) + ".sig").size(), 32);
+        const QString expected = BuildTraceRecord(0, store.HostDir() + "/first", store.Root() + "/1");
+        QString text = ReadTraceLog();
+        QVERIFY(text.startsWith(expected));
+        QCOMPARE(text.mid(expected.size()), QString(text.size() - expected.size(), QLatin1Char('\n')));
+
+        QCOMPARE(AddFile(store, "second"), S_OK);
+        text = ReadTraceLog();
+        QVERIFY(text.startsWith(expected));
+        QVERIFY(text.contains("fileName1: " + store.HostDir() + "/second\n"));
+
+        // A changed byte makes the digest fail: the log starts over with the next record.
+        QVERIFY(storetest::FlipByte(LogPath(store), 5));
+        QVERIFY(!IsTraceLogDigestValid());
+        QCOMPARE(AddFile(store, "third"), S_OK);
+        text = ReadTraceLog();
+        QVERIFY(!text.contains("first"));
+        QVERIFY(!text.contains("second"));
+        QVERIFY(text.startsWith(BuildTraceRecord(0, store.HostDir() + "/third", store.Root() + "/3")));
+    }
+
+    void logDecryptsWithOpenssl()
+    {
+        const QString openssl = QStandardPaths::findExecutable("openssl");
+        if (openssl.isEmpty())
+            QSKIP("openssl is not installed");
+        TempStore store;
+        TraceFileOperation(1, "/store/1", "/host/a b.txt");
+        QProcess p;
+        p.start(openssl,
+                {"enc", "-d", "-aes-128-cbc", "-nopad", "-K", kKey.mid(16, 16).toHex(), "-iv", kKey.left(16).toHex(),
+                 "-in", LogPath(store)});
+        QVERIFY(p.waitForFinished(10000));
+        QCOMPARE(p.exitCode(), 0);
+        const QByteArray plain = p.readAllStandardOutput();
+        QVERIFY(plain.startsWith(BuildTraceRecord(1, "/store/1", "/host/a b.txt").toUtf8()));
+        QCOMPARE(plain.size() % 16, 0);
+    }
+
+    void sizeLimit_data()
+    {
+        QTest::addColumn<int>("size");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("at the limit") << 20971520 << true;
+        QTest::newRow("one block over") << 20971536 << false;
+    }
+
+    void sizeLimit()
+    {
+        QFETCH(int, size);
+        QFETCH(bool, kept);
+        TempStore store;
+        QString old(size, QLatin1Char('o'));
+        QVERIFY(WriteTraceLog(old));
+        WriteTraceLogDigest();
+        QVERIFY(IsTraceLogDigestValid());
+        QCOMPARE(QFileInfo(LogPath(store)).size(), size);
+        TraceFileOperation(2, "/s/4", "gone.txt");
+        QVERIFY(IsTraceLogDigestValid());
+        const qint64 record = BuildTraceRecord(2, "/s/4", "gone.txt").toUtf8().size();
+        const qint64 padded = (record + 15) / 16 * 16;
+        // Reading the extended log here would empty it again: look at its size only.
+        QCOMPARE(QFileInfo(LogPath(store)).size(), kept ? (size + record + 15) / 16 * 16 : padded);
+        if (!kept)
+            QVERIFY(ReadTraceLog().startsWith(BuildTraceRecord(2, "/s/4", "gone.txt")));
+    }
+
+    void noKeyNoLocalLog_data()
+    {
+        QTest::addColumn<QByteArray>("value");
+        QTest::newRow("unset") << QByteArray();
+        QTest::newRow("too short") << kKey.left(32);
+        QTest::newRow("too long") << kKey + "y";
+    }
+
+    void noKeyNoLocalLog()
+    {
+        QFETCH(QByteArray, value);
+        if (value.isNull())
+            qunsetenv(kTraceLogKeyVariable);
+        else
+            qputenv(kTraceLogKeyVariable, value);
+        if (value.isNull() && IsTraceLogKeyConfigured())
+            QSKIP("this machine has a deployed trace-log key");
+        TempStore store;
+        QVERIFY(!IsTraceLogKeyConfigured());
+        TraceFileOperation(0, "/h/a", "/s/1");
+        QVERIFY(!QFile::exists(LogPath(store)) || QFileInfo(LogPath(store)).size() == 0);
+        QVERIFY(!QFile::exists(LogPath(store) + ".sig"));
+        QVERIFY(!WriteTraceLog("x"));
+    }
+
+    // With the client running the record goes to the socket, write then shutdown, also without a log key.
+    void socketDelivery()
+    {
+        qunsetenv(kTraceLogKeyVariable);
+        TempStore store;
+        store.SetSetting("Application/IFTE", true);
+        store.SetQvtClientRunning(true);
+        TraceServer server;
+        server.start();
+        QTRY_VERIFY_WITH_TIMEOUT(server.listening || server.isFinished(), 5000);
+        QVERIFY(server.listening);
+        QCOMPARE(AddFile(store, "sent"), S_OK);
+        QVERIFY(server.wait(10000));
+        QCOMPARE(server.received, BuildTraceRecord(0, store.HostDir() + "/sent", store.Root() + "/1").toUtf8());
+        QVERIFY(server.sawEndOfStream);
+        QVERIFY(!QFile::exists(LogPath(store)));
+        QLocalServer::removeServer(QString::fromLatin1(kTraceServerName));
+    }
+
+    void socketWithoutServer()
+    {
+        TempStore store;
+        store.SetSetting("Application/IFTE", true);
+        store.SetQvtClientRunning(true);
+        QLocalServer::removeServer(QString::fromLatin1(kTraceServerName));
+        QCOMPARE(AddFile(store, "lost"), S_OK);
+        QVERIFY(!QFile::exists(LogPath(store)));
+        QVERIFY(!IsTraceServerReachable());
+    }
+
+    void deletionTraces()
+    {
+        TempStore store;
+        store.SetSetting("Application/IFTE", true);
+        QCOMPARE(AddFile(store, "named"), S_OK);
+        QVERIFY(storetest::WriteAll(store.Root() + "/5", "orphan"));
+        QCOMPARE(DeleteStoreItem((store.RootW() + L"/1").c_str(), nullptr), S_OK);
+        QCOMPARE(DeleteStoreItem((store.RootW() + L"/5").c_str(), nullptr), S_OK);
+        const QString text = ReadTraceLog();
+        QVERIFY(text.contains(BuildTraceRecord(2, store.Root() + "/1", "named")));
+        QVERIFY(text.contains(BuildTraceRecord(2, store.Root() + "/5", "unknown_file_name")));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestFileTrace)
+#include "TestFileTrace.moc"
