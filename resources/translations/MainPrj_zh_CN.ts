@@ -379,6 +379,10 @@ Please try again by running the Vaultora application or re-plugging your device.
         <source>Unspecified error occured.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Initializing Wizard...</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>ProgressDialogClass</name>
@@ -455,6 +459,13 @@ Please try again by running the Vaultora application or re-plugging your device.
 MainPrj_ro.tr: Romana
 MainPrj_ro_RO.tr: Romana (Romania)</comment>
         <translation>汉语</translation>
+    </message>
+</context>
+<context>
+    <name>main</name>
+    <message>
+        <source>Caught unknown exception</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>

@@ -8,6 +8,7 @@
 
 #include <QCryptographicHash>
 #include <QDesktopServices>
+#include <QProcess>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTest>
@@ -108,6 +109,8 @@ private Q_SLOTS:
     void resourceFiles();
     void uniqueTempDirectory();
     void activationSignals();
+    void secondInstanceEndsEarly_data();
+    void secondInstanceEndsEarly();
     void removalOfOtherVolumeIsIgnored();
     // Last: it ends the application's loops.
     void unpluggingWarnsAndQuits();
@@ -634,6 +637,41 @@ void TestApplication::activationSignals()
     QTRY_VERIFY(windowActivated.size() > 0);
 }
 
+void TestApplication::secondInstanceEndsEarly_data()
+{
+    QTest::addColumn<QString>("argument");
+    QTest::addColumn<int>("exitCode");
+    QTest::newRow("plain start") << QString() << 255;
+    QTest::newRow("check start") << "-td" << 0;
+    QTest::newRow("run start") << "-gtd" << 255;
+}
+
+void TestApplication::secondInstanceEndsEarly()
+{
+    QFETCH(QString, argument);
+    QFETCH(int, exitCode);
+
+    // This process owns the instance; the same program started again must hand over and leave our files alone.
+    const QString kept = Application::GetResourceFilesPath() + QStringLiteral("/Manual_en.pdf");
+    QVERIFY(WriteFile(kept, "in use"));
+    QWidget window;
+    App()->setActivationWindow(&window, true);
+    QSignalSpy messages(App(), &Application::messageReceived);
+
+    QProcess second;
+    QStringList arguments {QStringLiteral("--second-instance")};
+    if (!argument.isEmpty())
+        arguments.append(argument);
+    second.start(QCoreApplication::applicationFilePath(), arguments);
+    QVERIFY(QTest::qWaitFor([&] { return second.state() == QProcess::NotRunning; }, 20000));
+    QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(second.exitCode(), exitCode);
+    QCOMPARE(messages.size(), 1);
+    QCOMPARE(messages.at(0).at(0).toString(), QString());
+    QVERIFY(QFileInfo::exists(kept));
+    App()->setActivationWindow(nullptr);
+}
+
 void TestApplication::removalOfOtherVolumeIsIgnored()
 {
     QCoreApplication::postEvent(App(), new vora::vaultora::DeviceRemovedEvent(QStringLiteral("/media/other")));
@@ -658,14 +696,33 @@ void TestApplication::unpluggingWarnsAndQuits()
                             "Otherwise you risk data loss or corruption."));
 }
 
+// Started by secondInstanceEndsEarly: the same program on the same device, with the first one running. The
+// environment (simulated device, temporary folder) comes from the first.
+int RunSecondInstance(int argc, char** argv)
+{
+    QByteArray program(argv[0]);
+    QByteArray launch = "-l=" + qgetenv("VORA_TEST_DEVICE_ROOT");
+    QByteArray extra(argc > 2 ? argv[2] : "");
+    char* appArgv[] = {program.data(), launch.data(), extra.data(), nullptr};
+    int appArgc = extra.isEmpty() ? 2 : 3;
+    Application app(appArgc, appArgv);
+    if (app.Initialize(nullptr))
+        return 100;
+    return app.GetExitCode();
+}
+
 int main(int argc, char** argv)
 {
+    if (argc > 1 && qstrcmp(argv[1], "--second-instance") == 0)
+        return RunSecondInstance(argc, argv);
+
     TestDevice device;
     if (!device.IsValid()) {
         qCritical("Cannot build the simulated device");
         return 1;
     }
     device.Publish();
+    qputenv("VORA_TEST_DEVICE_ROOT", QFile::encodeName(device.Root()));
     g_device = &device;
     // Host folders of the program go below the test's own temporary folder.
     const QString temp = device.Base() + QStringLiteral("/tmp");
