@@ -2,9 +2,11 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 
@@ -61,6 +63,7 @@ private Q_SLOTS:
     void watchesTableFile();
     void ignoresOtherMounts();
     void kernelTableCanBeWatched();
+    void kernelReportsUnmount();
     void missingTableFails();
 };
 
@@ -196,6 +199,38 @@ void TestDeviceEvents::kernelTableCanBeWatched()
     QVERIFY(watcher.Start());
     QTest::qWait(100);
     QVERIFY(receiver.paths.isEmpty());
+}
+
+void TestDeviceEvents::kernelReportsUnmount()
+{
+    // A real mount and unmount, where the machine lets us mount (root with the mount capability).
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString stick = dir.path() + QStringLiteral("/stick");
+    const QString other = dir.path() + QStringLiteral("/other");
+    QVERIFY(QDir().mkpath(stick) && QDir().mkpath(other));
+    if (::mount("tmpfs", QFile::encodeName(stick).constData(), "tmpfs", 0, "size=64k") != 0)
+        QSKIP("Mounting a tmpfs is not permitted here");
+    auto unmount = [](const QString& path) { return ::umount2(QFile::encodeName(path).constData(), MNT_DETACH) == 0; };
+    // Nothing stays mounted when a check fails half-way.
+    const auto guard = qScopeGuard([&] {
+        unmount(other);
+        unmount(stick);
+    });
+
+    Receiver receiver;
+    MountTableWatcher watcher(stick, DeviceNumberOf(stick), MountTableWatcher::KernelMountTable(), &receiver);
+    QVERIFY(watcher.Start());
+
+    // Another volume comes and goes: nothing to report.
+    QVERIFY(::mount("tmpfs", QFile::encodeName(other).constData(), "tmpfs", 0, "size=64k") == 0);
+    QTest::qWait(100);
+    QVERIFY(unmount(other));
+    QTest::qWait(200);
+    QVERIFY(receiver.paths.isEmpty());
+
+    QVERIFY(unmount(stick));
+    QTRY_COMPARE(receiver.paths, QStringList {stick});
 }
 
 void TestDeviceEvents::missingTableFails()
