@@ -41,6 +41,10 @@ HRESULT FileStream::Open(const wchar_t* path, std::uint32_t size)
         }
         create.close();
     }
+    // A second Open replaces the first file instead of leaving the stream failed.
+    if (m_stream.is_open())
+        m_stream.close();
+    m_stream.clear();
     m_stream.open(narrow, std::ios::binary | std::ios::in | std::ios::out);
     if (!m_stream.is_open())
         return E_FAIL;

@@ -55,6 +55,19 @@ private slots:
         QCOMPARE(stream.Write(buffer, 4, &count), E_STREAM_WRITE_FAILED);
     }
 
+    void reopen()
+    {
+        const QString first = m_dir.filePath("first"), second = m_dir.filePath("second");
+        QVERIFY(WriteAll(first, "1111"));
+        QVERIFY(WriteAll(second, "2222"));
+        FileStream stream;
+        QCOMPARE(stream.Open(W(first).c_str(), 0), S_OK);
+        QCOMPARE(stream.Open(W(second).c_str(), 0), S_OK);
+        char buffer[4];
+        QCOMPARE(stream.Read(buffer, 4, nullptr), S_OK);
+        QCOMPARE(QByteArray(buffer, 4), QByteArray("2222"));
+    }
+
     void shortRead()
     {
         const QString path = m_dir.filePath("four");
