@@ -27,6 +27,17 @@ QString FromWide(const wchar_t* text)
 
 } // namespace
 
+// Marks the end of a slot (see m_slotsRun).
+struct ProgressDialog::SlotRun
+{
+    explicit SlotRun(std::atomic<unsigned>& counter)
+        : counter(counter)
+    {
+    }
+    ~SlotRun() { counter.fetch_add(1, std::memory_order_release); }
+    std::atomic<unsigned>& counter;
+};
+
 ProgressDialog::ProgressDialog(QWidget* parent)
     : QDialog(nullptr,
               Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
@@ -88,10 +99,12 @@ bool ProgressDialog::RegisterOrCheck()
 template<typename Signal, typename Slot, typename... Args>
 void ProgressDialog::Deliver(Signal signal, Slot slot, Args... args)
 {
-    if (QThread::currentThread() == thread())
+    if (QThread::currentThread() == thread()) {
         (this->*slot)(args...);
-    else
+    } else {
         emit(this->*signal)(args...);
+        m_slotsRun.load(std::memory_order_acquire);
+    }
 }
 
 void ProgressDialog::JobIoBegin(int totalSteps)
@@ -264,6 +277,7 @@ void ProgressDialog::on_btnCancel_clicked()
 
 void ProgressDialog::JobIoBegin_SL(int totalSteps)
 {
+    const SlotRun run(m_slotsRun);
     m_ui->totalProgress->setRange(0, totalSteps);
     m_ui->totalProgress->setValue(0);
     m_result.store(0);
@@ -275,11 +289,13 @@ void ProgressDialog::JobIoBegin_SL(int totalSteps)
 
 void ProgressDialog::JobIoCompletedSteps_SL(int steps)
 {
+    const SlotRun run(m_slotsRun);
     m_ui->totalProgress->setValue(m_ui->totalProgress->value() + steps);
 }
 
 void ProgressDialog::JobIoEnd_SL(long returnCode)
 {
+    const SlotRun run(m_slotsRun);
     m_ui->totalProgress->setValue(m_ui->totalProgress->maximum());
     m_result.store(returnCode);
     m_ui->lblText1->setText(QString());
@@ -292,37 +308,44 @@ void ProgressDialog::JobIoEnd_SL(long returnCode)
 
 void ProgressDialog::JobIoBeginPartial_SL(int partialSteps)
 {
+    const SlotRun run(m_slotsRun);
     m_ui->partialProgress->setRange(0, partialSteps);
     m_ui->partialProgress->setValue(0);
 }
 
 void ProgressDialog::JobIoEndPartial_SL()
 {
+    const SlotRun run(m_slotsRun);
     m_ui->partialProgress->setValue(m_ui->partialProgress->maximum());
 }
 
 void ProgressDialog::JobIoCompletedStepsPartial_SL(int steps)
 {
+    const SlotRun run(m_slotsRun);
     m_ui->partialProgress->setValue(m_ui->partialProgress->value() + steps);
 }
 
 void ProgressDialog::SetMessageText_SL(QString text)
 {
+    const SlotRun run(m_slotsRun);
     m_ui->lblText1->setText(text);
 }
 
 void ProgressDialog::SetMessageText2_SL(QString text)
 {
+    const SlotRun run(m_slotsRun);
     m_ui->lblText2->setText(text);
 }
 
 void ProgressDialog::SetMessageText3_SL(QString text)
 {
+    const SlotRun run(m_slotsRun);
     m_ui->lblText3->setText(text);
 }
 
 void ProgressDialog::SetDialogTitle_SL(QString title)
 {
+    const SlotRun run(m_slotsRun);
     setWindowTitle(title);
 }
 

@@ -98,6 +98,11 @@ private:
     bool m_partialBarVisible = false;
     std::atomic<pthread_t> m_workerThread {0};
     bool m_ended = false; // JobIoEnd_SL ran (GUI thread only)
+    // Counts the slots that ran: each slot ends with a release and the worker acquires after its blocking signal
+    // returned, so the order that Qt's hand-back guarantees is also stated in our own code (and visible to
+    // ThreadSanitizer, which cannot see into Qt).
+    std::atomic<unsigned> m_slotsRun {0};
+    struct SlotRun;
 };
 
 } // namespace vora::vaultora

@@ -4,8 +4,6 @@
 #include "util/Platform.h"
 #include "util/Progress.h"
 
-#include <QMutexLocker>
-
 #include <cstdint>
 #include <new>
 
@@ -30,16 +28,15 @@ WorkerThread* TimedProgressJob::Start(int (*job)(void*), void* data, vora::util:
     m_progress = progress;
 
     {
-        QMutexLocker locker(&m_startedMutex);
+        std::lock_guard<std::mutex> lock(m_startedMutex);
         m_started = false;
     }
     auto* clock = new WorkerThread;
     clock->RunAsync(&TimedProgressJob::ThreadProc, this);
 
     {
-        QMutexLocker locker(&m_startedMutex);
-        while (!m_started)
-            m_startedCondition.wait(&m_startedMutex);
+        std::unique_lock<std::mutex> lock(m_startedMutex);
+        m_startedCondition.wait(lock, [this] { return m_started; });
     }
     m_busy = false;
     return clock;
@@ -73,9 +70,9 @@ int TimedProgressJob::ThreadProc(void* self)
 
 void TimedProgressJob::SignalStarted()
 {
-    QMutexLocker locker(&m_startedMutex);
+    std::lock_guard<std::mutex> lock(m_startedMutex);
     m_started = true;
-    m_startedCondition.wakeAll();
+    m_startedCondition.notify_all();
 }
 
 int TimedProgressJob::RunWithWorker()

@@ -1,9 +1,8 @@
 #pragma once
 
-#include <QMutex>
-#include <QWaitCondition>
-
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
 
 namespace vora::util {
 class IProgress;
@@ -49,9 +48,11 @@ private:
     std::atomic<int> m_result {0};
     std::atomic<bool> m_finishMode {false};
     std::atomic<bool> m_finished {false};
-    QMutex m_startedMutex;
+    // The start handshake. Standard primitives rather than QMutex/QWaitCondition: the pair is the same, and
+    // ThreadSanitizer can follow it even where Qt itself is not instrumented.
+    std::mutex m_startedMutex;
     bool m_started = false;
-    QWaitCondition m_startedCondition;
+    std::condition_variable m_startedCondition;
 };
 
 } // namespace vora::vaultora

@@ -36,29 +36,40 @@ WTMessageBoxDialog::WTMessageBoxDialog(QWidget* parent, const wchar_t* title, co
     connect(this, &WTMessageBoxDialog::open_SI, this, &WTMessageBoxDialog::open_SL, Qt::AutoConnection);
 }
 
+WTMessageBoxDialog::~WTMessageBoxDialog()
+{
+    m_released.load(std::memory_order_acquire);
+}
+
 int WTMessageBoxDialog::Exec()
 {
+    m_sent.store(true, std::memory_order_release);
     emit exec_SI();
-    // A queued signal does not bring the slot's value back; the slot stored it before the sender woke.
-    const int result = m_result;
+    // The slot stored the button before the blocking signal returned.
+    const int result = m_result.load(std::memory_order_acquire);
+    m_released.store(true, std::memory_order_release);
     deleteLater();
     return result;
 }
 
 void WTMessageBoxDialog::Open()
 {
+    m_sent.store(true, std::memory_order_release);
     emit open_SI();
 }
 
 int WTMessageBoxDialog::exec_SL()
 {
+    m_sent.load(std::memory_order_acquire);
     MessageBox box(m_icon, m_title, m_text, m_buttons, m_parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
-    m_result = box.exec();
-    return m_result;
+    const int result = box.exec();
+    m_result.store(result, std::memory_order_release);
+    return result;
 }
 
 void WTMessageBoxDialog::open_SL()
 {
+    m_sent.load(std::memory_order_acquire);
     auto* box
         = new MessageBox(m_icon, m_title, m_text, m_buttons, m_parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
     box->setAttribute(Qt::WA_DeleteOnClose);

@@ -4,6 +4,8 @@
 #include <QObject>
 #include <QString>
 
+#include <atomic>
+
 class QWidget;
 
 namespace vora::vaultora {
@@ -17,6 +19,7 @@ class WTMessageBoxDialog : public QObject
 public:
     WTMessageBoxDialog(QWidget* parent, const wchar_t* title, const wchar_t* text, QMessageBox::StandardButtons buttons,
                        QMessageBox::Icon icon);
+    ~WTMessageBoxDialog() override;
 
     // Shows the box modally and returns the pressed button; the object must not be used afterwards.
     int Exec();
@@ -24,7 +27,8 @@ public:
     void Open();
 
 signals:
-    int exec_SI();
+    // No result: the slot stores the pressed button, which the requester reads once the signal has returned.
+    void exec_SI();
     void open_SI();
 
 private slots:
@@ -38,7 +42,13 @@ private:
     QString m_text;
     QMessageBox::StandardButtons m_buttons;
     QMessageBox::Icon m_icon;
-    int m_result = 0;
+    // Written by the GUI thread at the end of its box, read by the requester after the blocking signal: the
+    // release/acquire pair states in our own code the order that Qt's hand-back guarantees.
+    std::atomic<int> m_result {0};
+    // Publishes the fields above to the GUI thread before the request is sent, and the requester's last use of
+    // the object to the GUI thread that deletes it.
+    std::atomic<bool> m_sent {false};
+    std::atomic<bool> m_released {false};
 };
 
 // A modal box from any thread; returns the pressed QMessageBox::StandardButton. Off the GUI thread the

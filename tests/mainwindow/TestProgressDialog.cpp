@@ -256,6 +256,8 @@ void TestProgressDialog::onlyRegisteredThreadMovesBars()
     QCOMPARE(dialog.Exec(), 0);
     QVERIFY(first->wait(30000));
     QVERIFY(second->wait(30000));
+    QCOMPARE(first->GetReturnCode(), 0);
+    QCOMPARE(second->GetReturnCode(), 0);
 
     QCOMPARE(answerer.seen.size(), 2);
     const SeenBox& error = answerer.seen.at(0);
@@ -295,6 +297,7 @@ void TestProgressDialog::unregisteredCallsChangeNothing()
     auto worker = StartWorker(job);
     QCOMPARE(dialog.Exec(), 1);
     QVERIFY(worker->wait(30000));
+    QCOMPARE(worker->GetReturnCode(), 0);
     QCOMPARE(totalAtBox, 0);
     QCOMPARE(textAtBox, QString());
     QVERIFY(!dialog.Failed());

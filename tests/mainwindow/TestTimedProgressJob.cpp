@@ -6,8 +6,6 @@
 #include "mainwindow/BoxAnswerer.h"
 #include "mainwindow/WorkerJob.h"
 
-#include <QMutex>
-#include <QMutexLocker>
 #include <QProgressBar>
 #include <QSemaphore>
 #include <QTest>
@@ -15,7 +13,10 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <new>
+#include <string>
+#include <vector>
 
 using vora::vaultora::ProgressDialog;
 using vora::vaultora::TimedProgressJob;
@@ -50,8 +51,11 @@ public:
 
     QStringList Calls() const
     {
-        QMutexLocker locker(&m_mutex);
-        return m_calls;
+        std::lock_guard<std::mutex> lock(m_mutex);
+        QStringList calls;
+        for (const std::string& call : m_calls)
+            calls.append(QString::fromStdString(call));
+        return calls;
     }
     pthread_t Registered() const { return m_registered.load(); }
 
@@ -60,14 +64,15 @@ public:
     std::function<void()> onRegister;
 
 private:
+    // Plain strings: a copy shares nothing with the list that the clock thread goes on filling.
     void Record(const QString& call)
     {
-        QMutexLocker locker(&m_mutex);
-        m_calls.append(call);
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_calls.push_back(call.toStdString());
     }
 
-    mutable QMutex m_mutex;
-    QStringList m_calls;
+    mutable std::mutex m_mutex;
+    std::vector<std::string> m_calls;
     std::atomic<pthread_t> m_registered {0};
 };
 
@@ -154,6 +159,7 @@ void TestTimedProgressJob::secondStartWhileStartingIsRefused()
     std::unique_ptr<WorkerThread> clock(timed.Start(&WorkerJob::Run, &job, &progress));
     QVERIFY(clock);
     QVERIFY(clock->wait(30000));
+    QCOMPARE(clock->GetReturnCode(), 0);
     QCOMPARE(nested, nullptr);
 }
 
@@ -172,6 +178,7 @@ void TestTimedProgressJob::nullProgressStartsNothing()
     std::unique_ptr<WorkerThread> clock(timed.Start(&WorkerJob::Run, &job, &progress));
     QVERIFY(clock);
     QVERIFY(clock->wait(30000));
+    QCOMPARE(clock->GetReturnCode(), 0);
     QVERIFY(ran.load());
 }
 

@@ -112,6 +112,7 @@ void TestWTMessageBoxDialog::asyncShowsWithoutWaiting()
     auto worker = StartWorker(job);
     // The worker returns while the GUI thread has not yet shown anything.
     QVERIFY(worker->wait(30000));
+    QCOMPARE(worker->GetReturnCode(), 0);
     QVERIFY(returned.load());
     QVERIFY(answerer.seen.isEmpty());
     QTRY_COMPARE(answerer.seen.size(), 1);
