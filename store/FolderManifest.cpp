@@ -42,12 +42,28 @@ bool IsSpace(int c)
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
+// Byte-wise reads straight from the buffer: a manifest of many items is read on every change of its folder.
+int Get(std::istream& in)
+{
+    std::streambuf* buf = in.rdbuf();
+    const int c = buf ? buf->sbumpc() : std::char_traits<char>::eof();
+    if (c == std::char_traits<char>::eof())
+        in.setstate(std::ios::eofbit);
+    return c;
+}
+
+int Peek(std::istream& in)
+{
+    std::streambuf* buf = in.rdbuf();
+    return buf ? buf->sgetc() : std::char_traits<char>::eof();
+}
+
 // Next byte after white space, or EOF.
 int NextNonSpace(std::istream& in)
 {
     int c;
     do {
-        c = in.get();
+        c = Get(in);
     } while (c != std::char_traits<char>::eof() && IsSpace(c));
     return c;
 }
@@ -64,10 +80,10 @@ template<typename T> bool ReadNumber(std::istream& in, T* value)
         if (result > (std::numeric_limits<T>::max() - digit) / 10)
             return false;
         result = result * 10 + digit;
-        c = in.peek();
+        c = Peek(in);
         if (c < '0' || c > '9')
             break;
-        in.get();
+        Get(in);
     }
     *value = result;
     return true;
@@ -118,6 +134,8 @@ HRESULT FolderManifestItem::WriteItem(std::ostream& out) const
 
 HRESULT FolderManifestItem::ReadItem(std::istream& in)
 {
+    if (in.bad())
+        return E_FAIL;
     const int kind = NextNonSpace(in);
     if (kind == std::char_traits<char>::eof())
         return S_FALSE;
@@ -131,7 +149,7 @@ HRESULT FolderManifestItem::ReadItem(std::istream& in)
 
     std::string bytes;
     for (;;) {
-        const int c = in.get();
+        const int c = Get(in);
         if (c == std::char_traits<char>::eof())
             return E_FAIL;
         if (c == '\0')
@@ -141,7 +159,7 @@ HRESULT FolderManifestItem::ReadItem(std::istream& in)
     // Up to two further bytes, then the line feed.
     bool endOfLine = false;
     for (int i = 0; i < 3 && !endOfLine; ++i) {
-        const int c = in.get();
+        const int c = Get(in);
         if (c == std::char_traits<char>::eof())
             return E_FAIL;
         endOfLine = c == '\n';

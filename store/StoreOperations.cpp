@@ -281,6 +281,8 @@ HRESULT AddFileToStore(const wchar_t* sourceFile, const wchar_t* storeFolder, co
         hr = engine.Create();
         if (FAILED(hr))
             return hr;
+        // The no-space test below reads the last error: start from a clean one.
+        util::SetLastErrorCode(0);
         hr = engine->EncryptFile(sourceFile, entryPath.c_str(), callback, callbackData, 0);
         if (SUCCEEDED(hr) && IsFileTracingEnabled())
             TraceFileEncrypted(QString::fromWCharArray(sourceFile), ToQString(entryPath));

@@ -1,5 +1,6 @@
 #include "StoreTestUtil.h"
 #include "store/FolderManifest.h"
+#include "store/ManifestSync.h"
 #include "store/StoreOperations.h"
 #include "support/RecordingProgress.h"
 #include "support/TempStore.h"
@@ -514,6 +515,46 @@ private slots:
         QVERIFY(l.loaded);
         QVERIFY(l.Find("small"));
         QVERIFY(!l.Find("tiny") && !l.Find("newdir"));
+    }
+
+    void manifestSync()
+    {
+        TempStore store;
+        const QString root = store.Root();
+        QCOMPARE(AddFile(store, store.WriteHostFile("kept.txt", "k"), root, "Kept"), S_OK); // 1
+        QCOMPARE(AddFile(store, store.WriteHostFile("orphan.txt", "o"), root, "orphan.txt"), S_OK); // 2
+        QCOMPARE(AddFile(store, store.WriteHostFile("gone.txt", "g"), root, "gone"), S_OK); // 3
+        std::wstring path;
+        FolderManifestItem folder;
+        QCOMPARE(MakeStoreDirectory(store.RootW().c_str(), L"Docs", path, folder), S_OK); // 4
+        QCOMPARE(ManifestSync::Synchronize(store.RootW().c_str()), S_OK);
+
+        {
+            FolderManifest m(ManifestPathOf(store.RootW().c_str()).c_str(), false);
+            QVERIFY(m.RemoveItemById(2u));
+            QCOMPARE(m.Save(), S_OK);
+        }
+        QVERIFY(QFile::remove(root + "/3"));
+        QVERIFY(QDir().mkpath(root + "/9"));
+        QVERIFY(storetest::WriteAll(root + "/12", "not a store file"));
+        QCOMPARE(ManifestSync::Synchronize(store.RootW().c_str()), S_FALSE);
+
+        const Listing l = List(root);
+        QStringList names;
+        for (const auto& i : l.items)
+            names << QString::fromStdWString(i.GetName());
+        names.sort();
+        QCOMPARE(names, QStringList({"9", "Docs", "Kept", "orphan.txt"}));
+        QCOMPARE(l.Find("Kept")->GetId(), 1u);
+        QCOMPARE(l.Find("Docs")->GetId(), 4u);
+        const FolderManifestItem* orphan = l.Find("orphan.txt");
+        QVERIFY(orphan->GetId() != 2u && orphan->GetId() != 12u);
+        QCOMPARE(store.DecryptStoreFile(EntryOf(root, *orphan)), QByteArray("o"));
+        QVERIFY(!QFile::exists(root + "/2"));
+        QVERIFY(l.Find("9")->IsDirectory());
+        QVERIFY(QFileInfo(EntryOf(root, *l.Find("9"))).isDir());
+        QCOMPARE(storetest::ReadAll(root + "/12"), QByteArray("not a store file"));
+        QCOMPARE(ManifestSync::Synchronize(store.RootW().c_str()), S_OK);
     }
 
     void concurrentAddsToOneFolder()
