@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -21,6 +22,9 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// Every figure is the best of this many runs: the machine is shared, and the best run is the least disturbed.
+constexpr int Runs = 3;
 
 double Seconds(Clock::time_point start)
 {
@@ -77,13 +81,17 @@ EngineResult RunEngine(const std::string& plain, const std::string& stored, cons
         vora::crypt::CryptFactory factory;
         vora::crypt::ICrypt* crypt = nullptr;
         if (SUCCEEDED(factory.CreateCrypt(&crypt)) && SUCCEEDED(crypt->SetPassword(MasterKey, 32))) {
-            auto start = Clock::now();
-            const HRESULT e = crypt->EncryptFile(Wide(plain).c_str(), Wide(stored).c_str(), nullptr, nullptr, 0);
-            r.encryptSeconds = Seconds(start);
-            start = Clock::now();
-            const HRESULT d = crypt->DecryptFile(Wide(stored).c_str(), Wide(back).c_str(), nullptr, nullptr, 0);
-            r.decryptSeconds = Seconds(start);
-            r.ok = SUCCEEDED(e) && SUCCEEDED(d);
+            r.ok = 1;
+            r.encryptSeconds = r.decryptSeconds = 1e30;
+            for (int run = 0; run < Runs; ++run) {
+                auto start = Clock::now();
+                const HRESULT e = crypt->EncryptFile(Wide(plain).c_str(), Wide(stored).c_str(), nullptr, nullptr, 0);
+                r.encryptSeconds = std::min(r.encryptSeconds, Seconds(start));
+                start = Clock::now();
+                const HRESULT d = crypt->DecryptFile(Wide(stored).c_str(), Wide(back).c_str(), nullptr, nullptr, 0);
+                r.decryptSeconds = std::min(r.decryptSeconds, Seconds(start));
+                r.ok = r.ok && SUCCEEDED(e) && SUCCEEDED(d);
+            }
             crypt->Release();
         }
         rusage usage {};
@@ -105,12 +113,16 @@ EngineResult RunEngine(const std::string& plain, const std::string& stored, cons
 template<typename Mode> double RawCbc(const std::vector<std::uint8_t>& data)
 {
     const std::uint8_t iv[16] = {};
-    Mode mode(MasterKey, 32, iv);
     std::vector<std::uint8_t> out(524288);
-    const auto start = Clock::now();
-    for (std::size_t done = 0; done < data.size(); done += out.size())
-        mode.ProcessData(out.data(), data.data() + done, out.size());
-    return Seconds(start);
+    double best = 1e30;
+    for (int run = 0; run < Runs; ++run) {
+        Mode mode(MasterKey, 32, iv);
+        const auto start = Clock::now();
+        for (std::size_t done = 0; done < data.size(); done += out.size())
+            mode.ProcessData(out.data(), data.data() + done, out.size());
+        best = std::min(best, Seconds(start));
+    }
+    return best;
 }
 
 std::vector<std::uint8_t> ReadFile(const std::string& path, std::uint64_t bytes)
@@ -128,10 +140,14 @@ double OpenSsl(const std::string& arguments)
 {
     const std::string command = "openssl enc " + arguments + " -K "
         + "000102030405060708090a0b0c0d0e0f101112131415161718191a1b1c1d1e1f" + " -iv 00000000000000000000000000000000";
-    const auto start = Clock::now();
-    const int status = std::system(command.c_str());
-    const double seconds = Seconds(start);
-    return status == 0 ? seconds : -1;
+    double best = 1e30;
+    for (int run = 0; run < Runs; ++run) {
+        const auto start = Clock::now();
+        if (std::system(command.c_str()) != 0)
+            return -1;
+        best = std::min(best, Seconds(start));
+    }
+    return best;
 }
 
 } // namespace
@@ -184,7 +200,8 @@ int main(int argc, char** argv)
     }
 
     auto rate = [&](double seconds) { return mb / seconds; };
-    std::printf("file: %llu MiB in %s\n", static_cast<unsigned long long>(mebibytes), folder.c_str());
+    std::printf("file: %llu MiB in %s, best of %d runs\n", static_cast<unsigned long long>(mebibytes), folder.c_str(),
+                Runs);
     std::printf("%-36s %10s\n", "run", "MB/s");
     std::printf("%-36s %10.1f\n", "EncryptFile", rate(engine.encryptSeconds));
     std::printf("%-36s %10.1f\n", "DecryptFile", rate(engine.decryptSeconds));

@@ -7,12 +7,16 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
 #include <memory>
+#include <mutex>
 #include <new>
 #include <string>
+#include <system_error>
+#include <thread>
 
 namespace vora::crypt {
 
@@ -109,6 +113,116 @@ HRESULT OpenDestination(const wchar_t* path, int reserved, int* fd, std::uint32_
     }
     return hr;
 }
+
+// Writes one chunk, on a helper thread when asked, while the caller reads and transforms the next one. The CBC
+// chain is serial, so overlapping the I/O with it is what keeps the file loop near the cipher's own speed. The
+// thread starts with the first asynchronous write and serves the whole operation.
+class ChunkWriter
+{
+public:
+    explicit ChunkWriter(int fd)
+        : m_fd(fd)
+    {
+    }
+    ~ChunkWriter()
+    {
+        if (m_thread.joinable()) {
+            {
+                std::lock_guard<std::mutex> lock(m_mutex);
+                m_stop = true;
+            }
+            m_wake.notify_all();
+            m_thread.join();
+        }
+    }
+    ChunkWriter(const ChunkWriter&) = delete;
+    ChunkWriter& operator=(const ChunkWriter&) = delete;
+
+    bool IsPending() const { return m_pending; }
+
+    // The data must stay untouched until Finish.
+    void Start(const std::uint8_t* data, std::uint32_t count, bool async)
+    {
+        m_pending = true;
+        if (async && StartThread()) {
+            {
+                std::lock_guard<std::mutex> lock(m_mutex);
+                m_data = data;
+                m_count = count;
+                m_queued = true;
+            }
+            m_wake.notify_all();
+            return;
+        }
+        std::lock_guard<std::mutex> lock(m_mutex);
+        Write(data, count);
+    }
+
+    HRESULT Finish(std::uint32_t* written)
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_wake.wait(lock, [this] { return !m_queued; });
+        m_pending = false;
+        *written = m_written;
+        return m_error == 0 ? S_OK : StatusFromErrorCode(m_error);
+    }
+
+private:
+    bool StartThread()
+    {
+        if (m_thread.joinable())
+            return true;
+        try {
+            m_thread = std::thread([this] { Run(); });
+        } catch (const std::system_error&) {
+            return false; // no thread to spare: write on the caller's thread
+        }
+        return true;
+    }
+
+    void Run()
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        for (;;) {
+            m_wake.wait(lock, [this] { return m_queued || m_stop; });
+            if (m_stop)
+                return;
+            const std::uint8_t* data = m_data;
+            const std::uint32_t count = m_count;
+            lock.unlock();
+            std::uint32_t written = 0;
+            std::uint32_t error = 0;
+            if (count > 0 && !WriteToFile(m_fd, data, count, &written))
+                error = GetLastErrorCode() != 0 ? GetLastErrorCode() : static_cast<std::uint32_t>(EIO);
+            lock.lock();
+            m_written = written;
+            m_error = error;
+            m_queued = false;
+            m_wake.notify_all();
+        }
+    }
+
+    // Called with the mutex held.
+    void Write(const std::uint8_t* data, std::uint32_t count)
+    {
+        m_written = 0;
+        m_error = 0;
+        if (count > 0 && !WriteToFile(m_fd, data, count, &m_written))
+            m_error = GetLastErrorCode() != 0 ? GetLastErrorCode() : static_cast<std::uint32_t>(EIO);
+    }
+
+    int m_fd;
+    std::thread m_thread;
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    bool m_pending = false; // touched by the caller's thread only
+    bool m_queued = false;
+    bool m_stop = false;
+    const std::uint8_t* m_data = nullptr;
+    std::uint32_t m_count = 0;
+    std::uint32_t m_written = 0;
+    std::uint32_t m_error = 0;
+};
 
 std::wstring BaseName(const wchar_t* path)
 {
@@ -216,7 +330,8 @@ HRESULT CryptBase::RunFileLoop(const wchar_t* sourcePath, const wchar_t* destina
     const std::uint32_t capacity = chunk + m_blockLength;
     std::unique_ptr<WipedBuffer> buffer;
     if (SUCCEEDED(hr)) {
-        buffer = std::make_unique<WipedBuffer>(capacity);
+        // Two chunk slots: one is written while the next is read and run through the cipher.
+        buffer = std::make_unique<WipedBuffer>(2 * static_cast<std::size_t>(capacity));
         if (buffer->data == nullptr)
             hr = E_OUTOFMEMORY;
     }
@@ -289,10 +404,28 @@ HRESULT CryptBase::RunFileLoop(const wchar_t* sourcePath, const wchar_t* destina
         std::uint64_t read = 0; // bytes of the source consumed by the loop
         std::uint64_t produced = 0; // decrypted bytes so far
         std::uint64_t done = 0;
+        std::uint8_t* const chunkSlots[2] = {buffer->data, buffer->data + capacity};
+        int slot = 0;
+        ChunkWriter writer(destination);
+        // Waits for the chunk in flight and reports it; the callback runs on the calling thread only.
+        auto completeWrite = [&]() -> HRESULT {
+            std::uint32_t written = 0;
+            const HRESULT status = writer.Finish(&written);
+            if (FAILED(status))
+                return status;
+            done += written;
+            if (callback) {
+                const int answer = callback(total, std::min(done, total), CryptPhaseProgress, userData);
+                if (answer == 1 || answer == 2)
+                    return E_REQUEST_ABORTED;
+            }
+            return S_OK;
+        };
         bool last = false;
         while (!last) {
+            std::uint8_t* data = chunkSlots[slot];
             std::uint32_t count = 0;
-            if (!ReadChunk(source, buffer->data, chunk, &count)) {
+            if (!ReadChunk(source, data, chunk, &count)) {
                 hr = LastErrorStatus();
                 break;
             }
@@ -301,9 +434,9 @@ HRESULT CryptBase::RunFileLoop(const wchar_t* sourcePath, const wchar_t* destina
             if (count == 0)
                 break;
             if (encrypt) {
-                hr = EncryptBlock(buffer->data, &count, capacity, last);
+                hr = EncryptBlock(data, &count, capacity, last);
             } else {
-                hr = DecryptBlock(buffer->data, &count, last);
+                hr = DecryptBlock(data, &count, last);
                 produced += count;
                 if (produced > plainSize) {
                     count -= static_cast<std::uint32_t>(produced - plainSize);
@@ -313,21 +446,19 @@ HRESULT CryptBase::RunFileLoop(const wchar_t* sourcePath, const wchar_t* destina
             }
             if (FAILED(hr))
                 break;
-            if (count > 0) {
-                std::uint32_t written = 0;
-                if (!WriteToFile(destination, buffer->data, count, &written)) {
-                    hr = LastErrorStatus();
+            if (writer.IsPending()) {
+                hr = completeWrite();
+                if (FAILED(hr))
                     break;
-                }
-                done += written;
             }
-            if (callback) {
-                const int answer = callback(total, std::min(done, total), CryptPhaseProgress, userData);
-                if (answer == 1 || answer == 2) {
-                    hr = E_REQUEST_ABORTED;
-                    break;
-                }
-            }
+            // The last chunk has nothing to overlap with and is written on this thread.
+            writer.Start(data, count, !last);
+            slot ^= 1;
+        }
+        if (writer.IsPending()) {
+            const HRESULT status = completeWrite();
+            if (SUCCEEDED(hr))
+                hr = status;
         }
         // A source that ends before its stored (or announced) size would leave a short file reported as whole.
         if (SUCCEEDED(hr)) {

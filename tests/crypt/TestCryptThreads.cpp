@@ -32,7 +32,7 @@ private slots:
         std::vector<std::thread> workers;
         for (int t = 0; t < Threads; ++t) {
             workers.emplace_back([&, t] {
-                const QByteArray plain = Pattern(300000 + t * 1000, static_cast<unsigned>(t));
+                const QByteArray plain = Pattern(1100000 + t * 1000, static_cast<unsigned>(t)); // three chunks
                 const QString source = dir.filePath(QString("plain%1").arg(t));
                 const QString stored = dir.filePath(QString("%1").arg(t + 1));
                 const QString back = dir.filePath(QString("back%1").arg(t));
