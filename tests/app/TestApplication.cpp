@@ -86,6 +86,7 @@ private Q_SLOTS:
     void firstStartCreatesTheSecurityFile();
     void laterStartIsNoFirstRun();
     void trustedRunLeavesClosedFlag();
+    void damagedRecordIsNoFirstRun();
     void damagedDeviceStops_data();
     void damagedDeviceStops();
     void restoreSettings_data();
@@ -219,6 +220,29 @@ void TestApplication::trustedRunLeavesClosedFlag()
     bool closed = false;
     QVERIFY(app->ReadClosedProperly(closed));
     QVERIFY(closed);
+}
+
+void TestApplication::damagedRecordIsNoFirstRun()
+{
+    // A signed block whose record was damaged is still a configured device: the login finds the damage.
+    UseFreshRoot();
+    Application* app = App();
+    QVERIFY(app->Initialize(nullptr));
+    const QByteArray password("p\0w\0", 4);
+    QVERIFY(SUCCEEDED(app->GetSecurityParameters().Create(password.constData(), password.size())));
+    QVERIFY(app->SaveSecurityParameters());
+    QVERIFY(app->WriteClosedProperly(true, false));
+    const QString secparams = app->GetVariable(QStringLiteral("VORA_EVAR_SEC_PARAM_FILE"));
+    QFile file(secparams);
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QVERIFY(file.seek(8 + 70));
+    QVERIFY(file.write("\xff\xff\xff\xff", 4) == 4);
+    file.close();
+
+    QVERIFY(app->Initialize(nullptr));
+    QVERIFY(!app->GetFirstRun());
+    QVERIFY(m_boxes->Take().isEmpty());
+    QVERIFY(FAILED(app->GetSecurityParameters().Login(password.constData(), password.size())));
 }
 
 void TestApplication::damagedDeviceStops_data()
