@@ -134,7 +134,7 @@ void ProgressDialog::ReportError(int programError, int systemError, ...)
     const QString text = vora::util::FormatErrorText(programError, systemError, args);
     va_end(args);
     const std::wstring wideText = text.toStdWString();
-    const std::wstring wideTitle = Translate("Error").toStdWString();
+    const std::wstring wideTitle = Translate(QT_TRANSLATE_NOOP("MainPrj", "Error")).toStdWString();
     ShowMessageBoxBlocking(this, wideTitle.c_str(), wideText.c_str(), QMessageBox::Ok, QMessageBox::Critical);
 }
 
@@ -269,7 +269,7 @@ void ProgressDialog::CancelRequested()
 void ProgressDialog::on_btnCancel_clicked()
 {
     m_ui->btnCancel->setEnabled(false);
-    m_ui->lblText1->setText(Translate("Canceling..."));
+    m_ui->lblText1->setText(Translate(QT_TRANSLATE_NOOP("MainPrj", "Canceling...")));
     QCoreApplication::processEvents();
     QMutexLocker locker(&m_mutex);
     m_cancelled = true;
