@@ -1,4 +1,5 @@
 #include "CryptTestSupport.h"
+#include "MemoryStream.h"
 
 #include "crypt/ApplicationPropertyBag.h"
 #include "crypt/FileStream.h"
@@ -176,6 +177,37 @@ private slots:
         QCOMPARE(m_bag.ReadStringProperty(7, &text), S_OK);
         QCOMPARE(text, std::wstring(L"abc"));
         QCOMPARE(m_bag.WriteStringProperty(8, std::wstring(125, L'x').c_str()), E_OUT_OF_RANGE);
+    }
+
+    void streamFailures()
+    {
+        MemoryStream stream;
+        ApplicationPropertyBag bag;
+        QCOMPARE(bag.Initialize(&stream, 51200, 512, 50), S_OK);
+        QCOMPARE(bag.WriteIntProperty(0, 5), S_OK);
+        QCOMPARE(stream.commits, 1);
+
+        stream.writeLimit = 511;
+        QCOMPARE(bag.WriteIntProperty(0, 6), E_PROPERTY_WRITE_FAILED);
+        QVERIFY(!bag.ClearProperty(0));
+        stream.writeLimit = 0xFFFFFFFFu;
+        stream.writeStatus = E_DISK_FULL;
+        QCOMPARE(bag.WriteIntProperty(0, 6), E_DISK_FULL);
+        QVERIFY(!bag.ClearProperty(0));
+        stream.writeStatus = S_OK;
+
+        stream.seekStatus = E_FAIL;
+        int value = 0;
+        QCOMPARE(bag.ReadIntProperty(0, &value), E_FAIL);
+        QCOMPARE(bag.WriteIntProperty(0, 6), E_FAIL);
+        QVERIFY(!bag.ClearProperty(0));
+        stream.seekStatus = S_OK;
+        QCOMPARE(bag.WriteIntProperty(0, 7), S_OK);
+        QCOMPARE(bag.ReadIntProperty(0, &value), S_OK);
+        QCOMPARE(value, 7);
+        const int commits = stream.commits;
+        QVERIFY(bag.ClearProperty(0));
+        QCOMPARE(stream.commits, commits); // a clear is not committed
     }
 
     void notInitialized()

@@ -1,4 +1,5 @@
 #include "CryptTestSupport.h"
+#include "MemoryStream.h"
 
 #include "crypt/ApplicationPropertyBag.h"
 #include "crypt/FileStream.h"
@@ -239,6 +240,50 @@ private slots:
         SecurityParameters c;
         QCOMPARE(c.Unlock(password.constData(), password.size(), ra.constData(), 30986), S_OK);
         QCOMPARE(Key(c), Key(a));
+    }
+
+    void streamFailures()
+    {
+        MemoryStream stream;
+        SecurityParameters parameters;
+        parameters.SetStream(&stream);
+        const QByteArray password = Password("Secret-1");
+        QCOMPARE(parameters.Create(password.constData(), password.size()), S_OK);
+
+        stream.writeLimit = 7;
+        QCOMPARE(parameters.Save(), E_CRYPT_SAVE_PARAMETERS_FAILED);
+        bool present = true;
+        QCOMPARE(parameters.HasSignature(&present), S_OK); // a half-written signature is spoilt
+        QVERIFY(!present);
+        stream.writeLimit = 8 + 100;
+        QCOMPARE(parameters.Save(), E_CRYPT_SAVE_PARAMETERS_FAILED);
+        stream.writeLimit = 0xFFFFFFFFu;
+        stream.writeStatus = E_DISK_FULL;
+        QCOMPARE(parameters.Save(), E_CRYPT_SAVE_PARAMETERS_FAILED);
+        QVERIFY(!parameters.Reset());
+        stream.writeStatus = S_OK;
+        stream.commitStatus = E_STREAM_WRITE_FAILED;
+        QVERIFY(!parameters.Reset());
+        stream.commitStatus = S_OK;
+
+        QCOMPARE(parameters.Save(), S_OK);
+        stream.seekStatus = E_FAIL;
+        present = true;
+        QCOMPARE(parameters.HasSignature(&present), E_FAIL);
+        QVERIFY(!present);
+        QCOMPARE(parameters.Save(), E_CRYPT_SAVE_PARAMETERS_FAILED);
+        QVERIFY(!parameters.Reset());
+        SecurityParameters other;
+        other.SetStream(&stream);
+        QCOMPARE(other.Login(password.constData(), password.size()), E_CRYPT_INIT_FAILED);
+        stream.seekStatus = S_OK;
+        QCOMPARE(other.Login(password.constData(), password.size()), S_OK);
+
+        // A record cut short in the stream cannot be read at login.
+        MemoryStream shortStream(stream.data.left(8 + 30985));
+        SecurityParameters third;
+        third.SetStream(&shortStream);
+        QCOMPARE(third.Login(password.constData(), password.size()), E_CRYPT_INIT_FAILED);
     }
 
     void resetKeepsProperties()
