@@ -467,11 +467,11 @@ bool Application::WipeDevice(QWidget* parent, bool silent)
     if (!silent)
         dialog.setWindowTitle(Translate(QT_TRANSLATE_NOOP("MainPrj", "Deleting ...")));
     WipeJob job {this, &dialog, ToWide(GetVariable(QString::fromLatin1(kDeviceDocumentPath)))};
-    RunTimedJob(dialog, &WipeJobProc, &job);
+    const int code = RunTimedJob(dialog, &WipeJobProc, &job);
     // The records are written in place; make sure they reached the file whatever the outcome.
     if (m_securityStream)
         m_securityStream->Commit(0);
-    return !dialog.Failed();
+    return SUCCEEDED(code) && !dialog.Failed();
 }
 
 bool Application::ScanModifiedOpenedFiles(QWidget* parent)
@@ -481,8 +481,8 @@ bool Application::ScanModifiedOpenedFiles(QWidget* parent)
     dialog.SetCancelEnabled(false);
     dialog.setWindowTitle(Translate(QT_TRANSLATE_NOOP("MainPrj", "Scanning for opened files that were modified")));
     ScanJob job {&m_launchedFiles, &dialog};
-    RunTimedJob(dialog, &ScanJobProc, &job);
-    if (dialog.Failed()) {
+    const int code = RunTimedJob(dialog, &ScanJobProc, &job);
+    if (FAILED(code) || dialog.Failed()) {
         ShowErrorBox(parent,
                      Translate(QT_TRANSLATE_NOOP("MainPrj", "Error occurred while scanning for launched files")));
         return false;
