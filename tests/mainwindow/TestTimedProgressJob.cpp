@@ -131,9 +131,20 @@ void TestTimedProgressJob::jobEndsAfterOneTick()
 {
     RecordingProgress progress;
     QSemaphore ticked;
-    progress.onSteps = [&] { ticked.release(); };
+    std::atomic<bool> jobReturning {false};
+    int tick = 0;
+    // The first tick reports one step at once; hold the clock there until the job has ended, so that the next
+    // look finds it gone.
+    progress.onSteps = [&] {
+        if (++tick != 1)
+            return;
+        ticked.release();
+        WaitFor([&] { return jobReturning.load(); });
+        QThread::msleep(100);
+    };
     WorkerJob job {[&] {
-        ticked.acquire(); // the first tick reports one step at once
+        ticked.acquire();
+        jobReturning = true;
         return int(E_FAIL);
     }};
     TimedProgressJob timed(100);
