@@ -73,6 +73,7 @@ private:
     // The window with this title once it is shown, with everything in it.
     AtSpi::Node WaitForWindow(const QString& title, int timeout = kWindowTimeout);
     bool WaitUntilGone(const QString& title, int timeout = kWindowTimeout);
+    bool IsShown(const QString& title);
     // Reads the message box with this title, saves a picture of it and closes it with Return.
     QStringList AnswerBox(const QString& title, const QString& screenshot);
 
@@ -172,22 +173,34 @@ AtSpi::Node TestEndToEnd::WaitForWindow(const QString& title, int timeout)
                 return window;
         QTest::qWait(200);
     } while (clock.elapsed() < timeout);
+    QStringList shown;
+    for (const AtSpi::Node& window : m_atspi->Windows(kApplicationName))
+        if (window.showing)
+            shown.append(window.Dump());
+    qWarning().noquote() << "no window" << title << "among:" << shown.join(QLatin1String("\n"));
+    if (m_running)
+        qWarning() << "the program is" << m_running->state() << "with exit code" << m_running->exitCode();
     return AtSpi::Node();
+}
+
+bool TestEndToEnd::IsShown(const QString& title)
+{
+    for (const AtSpi::Node& window : m_atspi->Windows(kApplicationName))
+        if (window.name == title && window.showing)
+            return true;
+    return false;
 }
 
 bool TestEndToEnd::WaitUntilGone(const QString& title, int timeout)
 {
     QElapsedTimer clock;
     clock.start();
-    do {
-        bool shown = false;
-        for (const AtSpi::Node& window : m_atspi->Windows(kApplicationName))
-            shown = shown || (window.name == title && window.showing);
-        if (!shown)
-            return true;
+    while (IsShown(title)) {
+        if (clock.elapsed() > timeout)
+            return false;
         QTest::qWait(200);
-    } while (clock.elapsed() < timeout);
-    return false;
+    }
+    return true;
 }
 
 void TestEndToEnd::Focus(const QString& title)
@@ -337,7 +350,7 @@ void TestEndToEnd::loginRefusesWrongPassword()
     m_running = Start();
     AtSpi::Node login = WaitForWindow(kLoginTitle);
     QVERIFY2(!login.name.isEmpty(), "a configured device shows no login");
-    QVERIFY(!WaitForWindow(kWizardTitle, 500).name.size());
+    QVERIFY(!IsShown(kWizardTitle));
     Screenshot(QStringLiteral("10-login"));
 
     // The reminder that the wizard stored.
