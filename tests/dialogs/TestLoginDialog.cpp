@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <cerrno>
 #include <memory>
 
 using vora::vaultora::Application;
@@ -52,6 +53,7 @@ private Q_SLOTS:
     void attempt();
     void cancelKeepsCount();
     void damagedCounterRejects();
+    void unwritableCounterRejects();
     void reminder_data();
     void reminder();
     void resetToFactoryDefault_data();
@@ -228,6 +230,21 @@ void TestLoginDialog::damagedCounterRejects()
     dialog.ShowFirstTime();
     QCOMPARE(responder.Texts(), QStringList {vora::util::ErrorText(E_PROPERTY_READ_FAILED)});
     QCOMPARE(OutcomeOf(dialog), Outcome::Rejected);
+}
+
+void TestLoginDialog::unwritableCounterRejects()
+{
+    // The attempt cannot be counted, so the password is never looked at.
+    BoxResponder responder;
+    LoginDialog dialog(nullptr);
+    Show(dialog);
+    m_file->LimitPropertyWrites(0);
+    SetPassword(dialog, kPassword);
+    ClickLogin(dialog);
+
+    QCOMPARE(responder.Texts(), QStringList {vora::util::ErrorText(static_cast<HRESULT>(0x80070000u | EIO))});
+    QCOMPARE(OutcomeOf(dialog), Outcome::Rejected);
+    QVERIFY(!dialog.IsLoggedIn());
 }
 
 void TestLoginDialog::reminder_data()

@@ -12,6 +12,7 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -57,12 +58,16 @@ private Q_SLOTS:
     void passwordPage();
     void finish_data();
     void finish();
+    void unwritableSettingsFailsFinish();
     void cancel();
     void languageChoice();
     void eulaDialog_data();
     void eulaDialog();
 
 private:
+    // Goes through the pages as a user would and presses Finish.
+    void RunToFinish(SetupWizard& wizard, const QString& password, const QString& reminder);
+
     std::unique_ptr<SecurityFile> m_file;
 };
 
@@ -123,26 +128,8 @@ void TestSetupWizard::passwordPage()
     QCOMPARE(wizard.button(QWizard::NextButton)->isEnabled(), complete);
 }
 
-void TestSetupWizard::finish_data()
+void TestSetupWizard::RunToFinish(SetupWizard& wizard, const QString& password, const QString& reminder)
 {
-    QTest::addColumn<QString>("reminder");
-    QTest::addColumn<bool>("accepted");
-
-    QTest::newRow("with a reminder") << QStringLiteral("the usual, with the year") << true;
-    QTest::newRow("no reminder") << QString() << true;
-    QTest::newRow("reminder equal to the password") << QStringLiteral("Setup Pass 7") << true;
-    QTest::newRow("250-character reminder fits") << QString(250, QLatin1Char('r')) << true;
-    QTest::newRow("251-character reminder does not fit") << QString(251, QLatin1Char('r')) << false;
-}
-
-void TestSetupWizard::finish()
-{
-    QFETCH(QString, reminder);
-    QFETCH(bool, accepted);
-    const QString password = QStringLiteral("Setup Pass 7");
-
-    BoxResponder responder;
-    SetupWizard wizard(nullptr);
     wizard.ShowFirstTime();
     QVERIFY(QTest::qWaitForWindowExposed(&wizard));
     QCOMPARE(wizard.windowTitle(), QCoreApplication::applicationName() + QStringLiteral(" - Setup Wizard"));
@@ -170,6 +157,32 @@ void TestSetupWizard::finish()
     wizard.button(QWizard::NextButton)->click();
     QCOMPARE(wizard.nextId(), -1);
     wizard.button(QWizard::FinishButton)->click();
+    QVERIFY(!wizard.isVisible());
+}
+
+void TestSetupWizard::finish_data()
+{
+    QTest::addColumn<QString>("reminder");
+    QTest::addColumn<bool>("accepted");
+
+    QTest::newRow("with a reminder") << QStringLiteral("the usual, with the year") << true;
+    QTest::newRow("no reminder") << QString() << true;
+    QTest::newRow("reminder equal to the password") << QStringLiteral("Setup Pass 7") << true;
+    QTest::newRow("250-character reminder fits") << QString(250, QLatin1Char('r')) << true;
+    QTest::newRow("251-character reminder does not fit") << QString(251, QLatin1Char('r')) << false;
+}
+
+void TestSetupWizard::finish()
+{
+    QFETCH(QString, reminder);
+    QFETCH(bool, accepted);
+    const QString password = QStringLiteral("Setup Pass 7");
+
+    BoxResponder responder;
+    SetupWizard wizard(nullptr);
+    RunToFinish(wizard, password, reminder);
+    if (QTest::currentTestFailed())
+        return;
 
     QVERIFY(!wizard.isVisible());
     if (!accepted) {
@@ -209,6 +222,28 @@ void TestSetupWizard::finish()
     QVERIFY(responder.boxes.isEmpty());
     QVERIFY(login.IsLoggedIn());
     QCOMPARE(login.result(), int(QDialog::Accepted));
+}
+
+void TestSetupWizard::unwritableSettingsFailsFinish()
+{
+    if (Application::GetAvailableLocales().size() < 2)
+        QSKIP("with one translation nothing is written");
+    // A file where the settings folder belongs: neither the folder nor "Settings.ini" can be made.
+    const QString folder = QFileInfo(g_device->SettingsFile()).path();
+    QDir(folder).removeRecursively();
+    QFile blocker(folder);
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+
+    BoxResponder responder;
+    SetupWizard wizard(nullptr);
+    RunToFinish(wizard, QStringLiteral("Setup Pass 7"), QString());
+    QFile::remove(folder);
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(wizard.result(), int(QDialog::Rejected));
+    QCOMPARE(responder.Texts(), QStringList {kNotCompleted});
+    QVERIFY(!SecurityFile::HasSignature(*g_device));
 }
 
 void TestSetupWizard::cancel()
