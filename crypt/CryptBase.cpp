@@ -373,6 +373,7 @@ HRESULT CryptBase::RunFileLoop(const wchar_t* sourcePath, const wchar_t* destina
                     hr = header.GetVersion() == 0 ? E_UNEXPECTED : WriteHeader(destination, &header);
                 }
                 Wipe(nameBuffer, sizeof(nameBuffer));
+                Wipe(blob, sizeof(blob));
             }
         } else {
             hr = ReadHeader(source, &header);
@@ -531,6 +532,7 @@ HRESULT CryptBase::EncryptMemoryToFile(const void* data, std::uint32_t size, con
             header.SetKeyBlob(blob, blobLength);
             hr = header.GetVersion() == 0 ? E_UNEXPECTED : WriteHeader(fd, &header);
         }
+        Wipe(blob, sizeof(blob));
     }
 
     const auto* bytes = static_cast<const std::uint8_t*>(data);

@@ -17,11 +17,24 @@ HRESULT WriteFailureStatus()
     return vora::util::MakeStatus(0x80070000u | (static_cast<std::uint32_t>(error) & 0xFFFFu));
 }
 
+// The blob holds the file's IV beside its wrapped key: its copies are zeroed before release.
+void Wipe(std::vector<std::uint8_t>& bytes)
+{
+    volatile std::uint8_t* p = bytes.data();
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        p[i] = 0;
+    bytes.clear();
+}
+
 } // namespace
 
 EncryptedFileHeader::EncryptedFileHeader() = default;
 
-EncryptedFileHeader::~EncryptedFileHeader() = default;
+EncryptedFileHeader::~EncryptedFileHeader()
+{
+    Wipe(m_keyBlob);
+    Wipe(m_name);
+}
 
 void EncryptedFileHeader::SetPlainSize(std::uint32_t low, std::uint32_t high)
 {
@@ -54,6 +67,7 @@ void EncryptedFileHeader::SetKeyBlob(const void* blob, std::uint32_t length)
     if (blob == nullptr)
         length = 0;
     const auto* bytes = static_cast<const std::uint8_t*>(blob);
+    Wipe(m_keyBlob);
     m_keyBlob.assign(bytes, bytes + length);
     m_keyBlobLength = length;
 }
@@ -68,8 +82,8 @@ void EncryptedFileHeader::GetKeyBlob(const std::uint8_t** blob, std::uint32_t* l
 
 void EncryptedFileHeader::SetName(const void* name, std::uint32_t byteLength, std::uint32_t characterCount)
 {
+    Wipe(m_name);
     if (name == nullptr || byteLength == 0) {
-        m_name.clear();
         m_nameLength = 0;
         m_nameCharacters = 0;
         return;
@@ -176,9 +190,9 @@ HRESULT EncryptedFileHeader::Parse(const std::uint8_t* bytes, std::uint16_t leng
         return E_CRYPT_INVALID_HEADER;
 
     if (extended) {
-        m_keyBlob.clear();
+        Wipe(m_keyBlob);
         m_keyBlobLength = 0;
-        m_name.clear();
+        Wipe(m_name);
         m_nameLength = 0;
         m_nameCharacters = 0;
 
@@ -209,9 +223,9 @@ HRESULT EncryptedFileHeader::Parse(const std::uint8_t* bytes, std::uint16_t leng
             m_nameCharacters = nameCharacters;
         }
     } else {
-        m_keyBlob.clear();
+        Wipe(m_keyBlob);
         m_keyBlobLength = 0;
-        m_name.clear();
+        Wipe(m_name);
         m_nameLength = 0;
         m_nameCharacters = 0;
     }
