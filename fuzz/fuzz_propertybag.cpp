@@ -13,7 +13,10 @@ namespace {
 
 std::string g_narrowPath;
 
-void RemoveTempFile() { std::remove(g_narrowPath.c_str()); }
+void RemoveTempFile()
+{
+    std::remove(g_narrowPath.c_str());
+}
 
 std::wstring TempPath()
 {
