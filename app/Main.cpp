@@ -4,6 +4,7 @@
 #include "app/Translate.h"
 #include "dialogs/LoginDialog.h"
 #include "dialogs/SetupWizard.h"
+#include "util/WideString.h"
 
 #include <QCoreApplication>
 #include <QPixmap>
@@ -63,6 +64,8 @@ int RunWindows(Application& application, vora::vaultora::HiddenWidget& hidden, Q
 
 int main(int argc, char** argv)
 {
+    // Narrow paths are UTF-8 on this system; the default C++ locale would refuse every non-ASCII name.
+    vora::util::InstallUtf8GlobalLocale();
     QCoreApplication::setApplicationName(QStringLiteral("Vaultora"));
     QCoreApplication::setApplicationVersion(QStringLiteral("2,0,15,0"));
     QCoreApplication::setOrganizationName(QStringLiteral("Kestrane Ltd."));

@@ -28,7 +28,8 @@ HRESULT FileStream::Open(const wchar_t* path, std::uint32_t size)
 {
     if (path == nullptr || *path == 0)
         return E_INVALIDARG;
-    const std::string narrow = vora::util::WideToNarrow(path, std::locale());
+    // UTF-8, like every other path of the file layer: the default C++ locale cannot convert non-ASCII names.
+    const std::string narrow = vora::util::WidePathToNarrow(path);
     if (vora::util::PathAccess(path, F_OK) != 0) {
         std::ofstream create(narrow, std::ios::binary | std::ios::out | std::ios::trunc);
         const std::vector<char> zeros(CreateBlockLength, 0);

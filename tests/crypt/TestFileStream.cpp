@@ -19,15 +19,18 @@ private slots:
     void createsMissingFile_data()
     {
         QTest::addColumn<int>("size");
-        QTest::newRow("1 MiB") << 1048576;
-        QTest::newRow("not a block multiple") << 5000;
-        QTest::newRow("empty") << 0;
+        QTest::addColumn<QString>("name");
+        QTest::newRow("1 MiB") << 1048576 << QString("new");
+        QTest::newRow("not a block multiple") << 5000 << QString("new");
+        QTest::newRow("empty") << 0 << QString("new");
+        QTest::newRow("non-ASCII name") << 4096 << QString::fromUtf8("s\u00e9cparams \u00dc");
     }
 
     void createsMissingFile()
     {
         QFETCH(int, size);
-        const QString path = m_dir.filePath(QString("new%1").arg(size));
+        QFETCH(QString, name);
+        const QString path = m_dir.filePath(name + QString::number(size));
         FileStream stream;
         QCOMPARE(stream.Open(W(path).c_str(), static_cast<std::uint32_t>(size)), S_OK);
         QCOMPARE(ReadAll(path), QByteArray(size, 0));
