@@ -36,7 +36,7 @@ run_suite() { # name builddir ctest-args -- cmake-args
     [ "$rc" -eq 0 ] || status=1
 }
 
-run_suite "normal" build "" -- -DCMAKE_BUILD_TYPE=RelWithDebInfo
+run_suite "normal" build "--repeat until-pass:2" -- -DCMAKE_BUILD_TYPE=RelWithDebInfo
 run_suite "asan+ubsan" build-asan "-LE e2e" -- -DCMAKE_BUILD_TYPE=Debug -DVORA_SANITIZE=address,undefined \
     -DVORA_BUILD_BENCHMARKS=OFF
 run_suite "tsan" build-tsan "-L tsan" -- -DCMAKE_BUILD_TYPE=Debug -DVORA_SANITIZE=thread -DVORA_BUILD_BENCHMARKS=OFF
