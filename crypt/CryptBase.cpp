@@ -735,36 +735,38 @@ bool CryptBase::IsHeaderValid(EncryptedFileHeader* header)
     return header != nullptr && header->IsValid();
 }
 
-HRESULT CryptBase::ReadHeader(int fileDescriptor, EncryptedFileHeader* header)
+namespace {
+
+// Runs a header operation at the start of the file and puts the position back; S_FALSE when the position cannot
+// be read or moved.
+template<typename Operation> HRESULT AtFileStart(int fileDescriptor, Operation operation)
 {
-    if (header == nullptr)
-        return E_INVALIDARG;
     std::int64_t position = 0;
     if (!SeekFile(fileDescriptor, 0, SEEK_CUR, &position))
         return S_FALSE;
     std::int64_t ignored = 0;
     if (position != 0 && !SeekFile(fileDescriptor, 0, SEEK_SET, &ignored))
         return S_FALSE;
-    HRESULT hr = header->Read(fileDescriptor);
+    HRESULT hr = operation();
     if (position != 0 && !SeekFile(fileDescriptor, position, SEEK_SET, &ignored) && SUCCEEDED(hr))
         hr = S_FALSE;
     return hr;
+}
+
+} // namespace
+
+HRESULT CryptBase::ReadHeader(int fileDescriptor, EncryptedFileHeader* header)
+{
+    if (header == nullptr)
+        return E_INVALIDARG;
+    return AtFileStart(fileDescriptor, [&] { return header->Read(fileDescriptor); });
 }
 
 HRESULT CryptBase::WriteHeader(int fileDescriptor, const EncryptedFileHeader* header)
 {
     if (header == nullptr)
         return E_INVALIDARG;
-    std::int64_t position = 0;
-    if (!SeekFile(fileDescriptor, 0, SEEK_CUR, &position))
-        return S_FALSE;
-    std::int64_t ignored = 0;
-    if (position != 0 && !SeekFile(fileDescriptor, 0, SEEK_SET, &ignored))
-        return S_FALSE;
-    HRESULT hr = header->Write(fileDescriptor);
-    if (position != 0 && !SeekFile(fileDescriptor, position, SEEK_SET, &ignored) && SUCCEEDED(hr))
-        hr = S_FALSE;
-    return hr;
+    return AtFileStart(fileDescriptor, [&] { return header->Write(fileDescriptor); });
 }
 
 HRESULT CryptBase::GetFileAlgorithm(const wchar_t* path, CryptAlgorithm* algorithm)
