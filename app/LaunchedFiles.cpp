@@ -1,18 +1,319 @@
 #include "app/LaunchedFiles.h"
 
+#include "app/Application.h"
+#include "store/FileTrace.h"
+#include "store/StoreEngine.h"
+#include "store/StoreOperations.h"
+#include "util/FileSystem.h"
 #include "util/Progress.h"
+#include "util/WideString.h"
+
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QUrl>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <mutex>
 
 namespace vora::vaultora {
 
-int LaunchedFileList::WriteBackAll(util::IProgressDlg* dialog)
+namespace {
+
+constexpr int kMaxRetryNumber = 999;
+
+std::mutex& OpenerMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
+LaunchedFileList::Opener& CurrentOpener()
+{
+    static LaunchedFileList::Opener opener;
+    return opener;
+}
+
+// The copy's last-write time in ticks, 0 when it cannot be read.
+std::uint64_t WriteTimeOf(const wchar_t* path)
+{
+    util::_FILETIME time {};
+    if (!util::GetFileTimes(path, nullptr, nullptr, &time))
+        return 0;
+    return util::FileTimeToTicks(time);
+}
+
+// tempFile lies below folder: folder, '/', then names that are neither empty nor "." nor "..". Display names come
+// from the device's manifests and must not lead a copy out of the launch folder.
+bool IsBelowFolder(const QString& tempFile, const QString& folder)
+{
+    if (folder.isEmpty() || !tempFile.startsWith(folder + QLatin1Char('/')))
+        return false;
+    const QStringList names = tempFile.mid(folder.size() + 1).split(QLatin1Char('/'));
+    return std::none_of(names.begin(), names.end(), [](const QString& name) {
+        return name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..");
+    });
+}
+
+bool SameContent(const QString& a, const QString& b)
+{
+    QFile fa(a);
+    QFile fb(b);
+    if (!fa.open(QIODevice::ReadOnly) || !fb.open(QIODevice::ReadOnly) || fa.size() != fb.size())
+        return false;
+    constexpr qint64 kChunk = 1 << 16;
+    while (!fa.atEnd()) {
+        const QByteArray ca = fa.read(kChunk);
+        if (ca.isEmpty() || ca != fb.read(kChunk))
+            return false;
+    }
+    return true;
+}
+
+bool RenamePath(const std::wstring& from, const std::wstring& to)
+{
+    return std::rename(util::WidePathToNarrow(from).c_str(), util::WidePathToNarrow(to).c_str()) == 0;
+}
+
+// Whether anything, a dangling link included, has that name.
+bool NameTaken(const std::wstring& path)
+{
+    return util::PathExists(path.c_str()) || QFileInfo(QString::fromStdWString(path)).isSymLink();
+}
+
+} // namespace
+
+QString LaunchedFileList::LaunchFolder()
+{
+    Application* application = Application::Instance();
+    return application ? application->GetLaunchBinPath() : QString();
+}
+
+void LaunchedFileList::SetOpener(Opener opener)
+{
+    std::lock_guard<std::mutex> lock(OpenerMutex());
+    CurrentOpener() = std::move(opener);
+}
+
+std::wstring LaunchedFileList::RetryName(const std::wstring& path, int number)
+{
+    const std::size_t slash = path.rfind(L'/');
+    const std::size_t nameStart = slash == std::wstring::npos ? 0 : slash + 1;
+    const std::size_t dot = path.rfind(L'.');
+    // A leading dot starts a hidden name, not an extension.
+    const bool hasExtension = dot != std::wstring::npos && dot > nameStart;
+    const std::wstring stem = hasExtension ? path.substr(0, dot) : path;
+    const std::wstring extension = hasExtension ? path.substr(dot) : std::wstring();
+    std::vector<wchar_t> buffer(stem.size() + extension.size() + 16);
+    if (util::FormatWide(buffer.data(), static_cast<int>(buffer.size()), L"%s.%03d%s", stem.c_str(), number,
+                         extension.c_str())
+        < 0)
+        return std::wstring();
+    return std::wstring(buffer.data());
+}
+
+std::vector<LaunchedFile>::iterator LaunchedFileList::Find(const wchar_t* tempFile)
+{
+    return std::find_if(m_files.begin(), m_files.end(),
+                        [tempFile](const LaunchedFile& file) { return file.path == tempFile; });
+}
+
+HRESULT LaunchedFileList::DecryptToTemp(const wchar_t* storeFile, const wchar_t* tempFile)
+{
+    StoreEngine engine;
+    HRESULT hr = engine.Create();
+    if (FAILED(hr))
+        return hr;
+    // Without a callback: a half-written copy would be worth nothing to the application that opens it.
+    hr = engine->DecryptFile(storeFile, tempFile, nullptr, nullptr, 0);
+    if (SUCCEEDED(hr) && IsFileTracingEnabled())
+        TraceFileDecrypted(QString::fromWCharArray(storeFile), QString::fromWCharArray(tempFile));
+    return hr;
+}
+
+HRESULT LaunchedFileList::MoveAsideLeftover(const std::wstring& tempFile, std::wstring& movedTo)
+{
+    for (int number = 1; number <= kMaxRetryNumber; ++number) {
+        const std::wstring candidate = RetryName(tempFile, number);
+        if (candidate.empty() || NameTaken(candidate))
+            continue;
+        if (!RenamePath(tempFile, candidate))
+            return util::StatusFromLastError();
+        movedTo = candidate;
+        return S_OK;
+    }
+    return E_FILE_ALREADY_EXISTS;
+}
+
+bool LaunchedFileList::Launch(const QString& path)
+{
+    Opener opener;
+    {
+        std::lock_guard<std::mutex> lock(OpenerMutex());
+        opener = CurrentOpener();
+    }
+    if (opener)
+        return opener(path);
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
+HRESULT LaunchedFileList::Open(const wchar_t* storeFile, const wchar_t* tempFile, util::IProgressDlg* dialog)
+{
+    if (!storeFile || !tempFile)
+        return E_INVALIDARG;
+    const QString folder = LaunchFolder();
+    if (folder.isEmpty())
+        return E_UNEXPECTED;
+    const QString tempPath = QString::fromWCharArray(tempFile);
+    if (!IsBelowFolder(tempPath, folder))
+        return E_INVALIDARG;
+
+    const int error = util::CreateDirectoryPath(tempFile, true);
+    if (error != 0)
+        return util::MakeStatus(0x80070000u | (static_cast<std::uint32_t>(error) & 0xFFFFu));
+
+    auto entry = Find(tempFile);
+    HRESULT hr = S_OK;
+    bool fresh = false;
+    if (entry == m_files.end() || !util::PathExists(tempFile)) {
+        // A file at that place that the list does not know comes from a run that ended before writing it back
+        // and may hold the only copy of its changes: it moves aside and goes to the store with the next
+        // write-back, unless it turns out to hold exactly what the store holds.
+        std::wstring leftover;
+        if (entry == m_files.end() && NameTaken(tempFile)) {
+            hr = MoveAsideLeftover(tempFile, leftover);
+            if (FAILED(hr))
+                return hr;
+        }
+        hr = DecryptToTemp(storeFile, tempFile);
+        if (FAILED(hr)) {
+            if (!leftover.empty())
+                RenamePath(leftover, tempFile);
+            return hr;
+        }
+        if (!leftover.empty() && SameContent(QString::fromStdWString(leftover), tempPath))
+            util::DeleteFileIfPresent(leftover.c_str());
+        if (entry == m_files.end()) {
+            m_files.push_back(LaunchedFile {tempFile, WriteTimeOf(tempFile)});
+            entry = m_files.end() - 1;
+        }
+        fresh = true;
+    }
+
+    if (dialog && dialog->IsCancelEnabled() && dialog->IsCancelled()) {
+        // Only a copy made by this call goes: a reused one may hold changes not yet written back.
+        if (fresh && util::DeleteFileIfPresent(tempFile))
+            m_files.erase(entry);
+        return hr;
+    }
+
+    if (dialog) {
+        const QString text = QCoreApplication::translate("DeviceLaunch", "Opening %1").arg(tempPath);
+        dialog->SetMessageText(text.toStdWString().c_str());
+    }
+    if (!Launch(tempPath))
+        hr = E_FAIL;
+    return hr;
+}
+
+HRESULT LaunchedFileList::WriteBack(const std::wstring& tempFile)
+{
+    const std::wstring folder = LaunchFolder().toStdWString();
+    const std::size_t skip = std::min(folder.size() + 1, tempFile.size());
+    const std::wstring relative = tempFile.substr(skip);
+    const std::size_t slash = relative.rfind(L'/');
+    const std::wstring relativeFolder = slash == std::wstring::npos ? std::wstring() : relative.substr(0, slash);
+    const std::wstring name = slash == std::wstring::npos ? relative : relative.substr(slash + 1);
+
+    // A copy that vanished leaves the store as it is, without folders made for it.
+    if (!QFileInfo(QString::fromStdWString(tempFile)).isFile())
+        return E_FAIL;
+
+    std::wstring storeFolder;
+    HRESULT hr = MakeStorePath(nullptr, relativeFolder.c_str(), storeFolder);
+    if (FAILED(hr))
+        return hr;
+
+    FileInfoRecord record {};
+    record.attributes = 0;
+    record.time = WriteTimeOf(tempFile.c_str());
+    const std::size_t length = std::min<std::size_t>(name.size(), std::size(record.name) - 1);
+    std::copy_n(name.c_str(), length, record.name);
+    record.name[length] = L'\0';
+
+    std::uint32_t id = 0;
+    hr = AddFileToStore(tempFile.c_str(), storeFolder.c_str(), &record, &id, nullptr, nullptr, true);
+    if (SUCCEEDED(hr))
+        util::DeleteFileIfPresent(tempFile.c_str());
+    return hr;
+}
+
+void LaunchedFileList::CollectFiles(const QString& folder, std::vector<std::wstring>& files)
+{
+    QString base = folder;
+    if (!base.endsWith(QLatin1Char('/')))
+        base += QLatin1Char('/');
+    const QDir dir(base);
+    const QFileInfoList entries
+        = dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Unsorted);
+    for (const QFileInfo& entry : entries) {
+        // Links hold none of the store's data (editors leave lock links) and a link to a folder could lead
+        // back into the walk; they go with the folder.
+        if (entry.isSymLink())
+            continue;
+        const QString path = base + entry.fileName();
+        if (entry.isDir())
+            CollectFiles(path, files);
+        else if (entry.isFile())
+            files.push_back(path.toStdWString());
+    }
+}
+
+HRESULT LaunchedFileList::WriteBackAll(util::IProgressDlg* dialog)
 {
     // Under a timed job this call comes from the job's thread and leaves the bars to the clock.
     if (dialog)
         dialog->JobIoBegin(0);
-    // Nothing adds entries yet, so there is no copy to compare or write back.
+
+    for (const LaunchedFile& file : m_files) {
+        if (WriteTimeOf(file.path.c_str()) != file.writeTime)
+            WriteBack(file.path);
+        else
+            util::DeleteFileIfPresent(file.path.c_str());
+    }
+
+    // What is still there: copies whose write-back failed above, copies of an earlier run and files that the
+    // editing applications put beside the copies. A copy that still cannot be stored is a failure of the
+    // whole scan, and it is deleted with the folder all the same: no decrypted copy stays on the device.
+    HRESULT result = S_OK;
+    const QString folder = LaunchFolder();
+    if (!folder.isEmpty()) {
+        std::vector<std::wstring> files;
+        CollectFiles(folder, files);
+        for (const std::wstring& file : files) {
+            const HRESULT hr = WriteBack(file);
+            if (FAILED(hr) && SUCCEEDED(result))
+                result = hr;
+        }
+        util::DeleteDirectoryTree(folder.toStdWString().c_str());
+    }
+
     if (dialog)
-        dialog->JobIoEnd(0);
-    return 0;
+        dialog->JobIoEnd(result);
+    return result;
+}
+
+void LaunchedFileList::Remove(const wchar_t* tempFile)
+{
+    if (!tempFile)
+        return;
+    auto entry = Find(tempFile);
+    if (entry != m_files.end() && util::DeleteFileIfPresent(tempFile))
+        m_files.erase(entry);
 }
 
 } // namespace vora::vaultora

@@ -1,6 +1,11 @@
 #pragma once
 
+#include "util/StatusCodes.h"
+
+#include <QString>
+
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -13,23 +18,48 @@ namespace vora::vaultora {
 // One store file decrypted below the launch folder and opened in a host application.
 struct LaunchedFile
 {
-    std::wstring path;
-    std::uint64_t writeTime = 0; // _FILETIME ticks right after decryption
+    std::wstring path; // the decrypted copy
+    std::uint64_t writeTime = 0; // _FILETIME ticks of the copy right after decryption
 };
 
-// The application's record of opened store files. Opening files comes with the main window; until then the
-// list stays empty and writing back has nothing to do. Copies left in the launch folder by an earlier run are
-// left alone here: only the full write-back may touch them.
+// The application's record of opened store files. A copy lives at the launch folder, "/" and the item's display
+// path below the store root, so the copies mirror the store's folder tree. The list is used by one thread at a
+// time (the GUI thread waits for every job that touches it) and has no lock of its own. Destroying it leaves the
+// copies on disk: the next write-back (also of a later run) offers them to the store.
 class LaunchedFileList
 {
 public:
+    // Hands a local file to the desktop; true when that worked.
+    using Opener = std::function<bool(const QString& path)>;
+
+    // Decrypts the store file into tempFile (or reuses the copy made before) and opens it. Returns the
+    // decryption's status, E_FAIL when the desktop could not open the copy, or the status of a failure before.
+    // A cancelled dialog deletes a fresh copy and opens nothing.
+    HRESULT Open(const wchar_t* storeFile, const wchar_t* tempFile, util::IProgressDlg* dialog);
+    // Writes every changed copy back into the store, then deletes every copy and the launch folder. The entries
+    // stay. Returns 0, or the first failure of writing a changed copy back (that copy is deleted all the same).
+    HRESULT WriteBackAll(util::IProgressDlg* dialog);
+    // Deletes one copy and forgets it; the entry stays when the copy cannot be deleted.
+    void Remove(const wchar_t* tempFile);
+
     const std::vector<LaunchedFile>& Files() const { return m_files; }
     bool IsEmpty() const { return m_files.empty(); }
 
-    // Writes back every copy that changed; returns 0.
-    int WriteBackAll(util::IProgressDlg* dialog);
+    // The launch folder: the application's, "" without one.
+    static QString LaunchFolder();
+    // Replaces how copies are handed to the desktop (process-wide); an empty opener restores the desktop's.
+    static void SetOpener(Opener opener);
+    // A name beside path that keeps an older copy: "name.NNN.ext" for NNN = number (1 to 999).
+    static std::wstring RetryName(const std::wstring& path, int number);
 
 private:
+    HRESULT DecryptToTemp(const wchar_t* storeFile, const wchar_t* tempFile);
+    HRESULT MoveAsideLeftover(const std::wstring& tempFile, std::wstring& movedTo);
+    bool Launch(const QString& path);
+    HRESULT WriteBack(const std::wstring& tempFile);
+    void CollectFiles(const QString& folder, std::vector<std::wstring>& files);
+    std::vector<LaunchedFile>::iterator Find(const wchar_t* tempFile);
+
     std::vector<LaunchedFile> m_files;
 };
 

@@ -1,0 +1,567 @@
+#include "AppTestSupport.h"
+#include "support/RecordingProgress.h"
+
+#include "app/Application.h"
+#include "app/LaunchedFiles.h"
+#include "app/VariableTable.h"
+#include "store/FolderManifest.h"
+#include "store/StoreEngine.h"
+#include "store/StoreOperations.h"
+#include "util/FileSystem.h"
+
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QTest>
+
+#include <ctime>
+
+using vora::test::RecordingProgress;
+using vora::vaultora::Application;
+using vora::vaultora::LaunchedFileList;
+
+namespace {
+
+const TestDevice* g_device = nullptr;
+
+Application* App()
+{
+    return Application::Instance();
+}
+
+std::wstring W(const QString& text)
+{
+    return text.toStdWString();
+}
+
+QString LaunchFolder()
+{
+    return App()->GetLaunchBinPath();
+}
+
+QString CopyPath(const QString& displayPath)
+{
+    return LaunchFolder() + QLatin1Char('/') + displayPath;
+}
+
+QByteArray ReadFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray();
+    QByteArray data = file.readAll();
+    return data.isNull() ? QByteArray("") : data;
+}
+
+bool WriteFile(const QString& path, const QByteArray& data)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(data) == data.size();
+}
+
+// An edit as an application makes it: new content, and a write time of now.
+bool Edit(const QString& path, const QByteArray& data)
+{
+    return WriteFile(path, data);
+}
+
+std::uint64_t WriteTime(const QString& path)
+{
+    vora::util::_FILETIME time {};
+    if (!vora::util::GetFileTimes(W(path).c_str(), nullptr, nullptr, &time))
+        return 0;
+    return vora::util::FileTimeToTicks(time);
+}
+
+// The store folder of a display folder ("" for the root), made when missing.
+QString StoreFolder(const QString& displayFolder)
+{
+    std::wstring folder;
+    if (FAILED(vora::vaultora::MakeStorePath(nullptr, W(displayFolder).c_str(), folder)))
+        return QString();
+    return QString::fromStdWString(folder);
+}
+
+// The entry path of a stored item, or "" when the folder has no item of that name.
+QString FindItem(const QString& displayFolder, const QString& name, QString* storedName = nullptr)
+{
+    const QString folder = StoreFolder(displayFolder);
+    vora::vaultora::FolderManifest manifest(vora::vaultora::ManifestPathOf(W(folder).c_str()).c_str(), true);
+    if (!manifest.IsLoaded())
+        return QString();
+    auto item = manifest.FindItemByName(W(name).c_str());
+    if (item == manifest.End())
+        return QString();
+    if (storedName)
+        *storedName = QString::fromStdWString(item->GetName());
+    return QString::fromStdWString(vora::vaultora::ItemPathOf(*item, W(folder).c_str()));
+}
+
+int ItemCount(const QString& displayFolder)
+{
+    const QString folder = StoreFolder(displayFolder);
+    vora::vaultora::FolderManifest manifest(vora::vaultora::ManifestPathOf(W(folder).c_str()).c_str(), true);
+    return manifest.IsLoaded() ? static_cast<int>(manifest.Count()) : -1;
+}
+
+QByteArray Decrypt(const QString& storeFile)
+{
+    vora::vaultora::StoreEngine engine;
+    if (FAILED(engine.Create()))
+        return QByteArray();
+    const QString out = g_device->Base() + QStringLiteral("/decrypted.tmp");
+    QByteArray result;
+    if (SUCCEEDED(engine->DecryptFile(W(storeFile).c_str(), W(out).c_str(), nullptr, nullptr, 0)))
+        result = ReadFile(out);
+    QFile::remove(out);
+    return result;
+}
+
+QByteArray StoredContent(const QString& displayFolder, const QString& name)
+{
+    const QString item = FindItem(displayFolder, name);
+    return item.isEmpty() ? QByteArray() : Decrypt(item);
+}
+
+QByteArray FileHash(const QString& path)
+{
+    return QCryptographicHash::hash(ReadFile(path), QCryptographicHash::Sha256);
+}
+
+// Records what reaches the desktop, with the copy's content at that moment.
+struct OpenerRecorder
+{
+    OpenerRecorder()
+    {
+        LaunchedFileList::SetOpener([this](const QString& path) {
+            paths << path;
+            contents << ReadFile(path);
+            return succeed;
+        });
+    }
+    ~OpenerRecorder() { LaunchedFileList::SetOpener(LaunchedFileList::Opener()); }
+
+    QStringList paths;
+    QList<QByteArray> contents;
+    bool succeed = true;
+};
+
+} // namespace
+
+class TestLaunchedFiles : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void openDecryptsBelowLaunchFolder();
+    void openTwiceReusesTheCopy();
+    void openFailures_data();
+    void openFailures();
+    void cancelledOpen();
+    void writeBackAll();
+    void writeBackIntoDeletedFolder();
+    void writeBackAllWithNothingOpened();
+    void leftoverOfEarlierRun_data();
+    void leftoverOfEarlierRun();
+    void failedWriteBackStillDeletesEveryCopy();
+    void linksInLaunchFolderAreSkipped();
+    void remove();
+    void retryNames_data();
+    void retryNames();
+
+private:
+    // A stored file with content written an hour ago; returns its entry path.
+    QString Store(const QString& displayFolder, const QString& name, const QByteArray& content);
+
+    int m_hostCount = 0;
+    BoxCatcher* m_boxes = nullptr;
+};
+
+void TestLaunchedFiles::initTestCase()
+{
+    QVERIFY(App()->Initialize(nullptr));
+    QVERIFY(App()->GetFirstRun());
+    const QString password = QStringLiteral("correct horse");
+    QVERIFY(SUCCEEDED(
+        App()->GetSecurityParameters().Create(password.utf16(), static_cast<std::uint32_t>(password.size() * 2))));
+    QCOMPARE(LaunchedFileList::LaunchFolder(), g_device->Root() + QStringLiteral("/.LaunchBin"));
+}
+
+void TestLaunchedFiles::init()
+{
+    m_boxes = new BoxCatcher;
+}
+
+void TestLaunchedFiles::cleanup()
+{
+    delete m_boxes;
+    m_boxes = nullptr;
+    QDir(LaunchFolder()).removeRecursively();
+}
+
+QString TestLaunchedFiles::Store(const QString& displayFolder, const QString& name, const QByteArray& content)
+{
+    const QString source = g_device->Base() + QStringLiteral("/host%1/").arg(++m_hostCount) + name;
+    if (!WriteFile(source, content))
+        return QString();
+    vora::util::_FILETIME hourAgo {};
+    vora::util::TimeTToFileTime(std::time(nullptr) - 3600, &hourAgo);
+    vora::util::SetFileTimes(W(source).c_str(), nullptr, nullptr, &hourAgo);
+
+    const QString folder = StoreFolder(displayFolder);
+    vora::vaultora::FileInfoRecord record {};
+    record.time = WriteTime(source);
+    const std::wstring wideName = W(name);
+    std::copy(wideName.begin(), wideName.end(), record.name);
+    std::uint32_t id = 0;
+    if (FAILED(vora::vaultora::AddFileToStore(W(source).c_str(), W(folder).c_str(), &record, &id, nullptr, nullptr,
+                                              false)))
+        return QString();
+    return folder + QLatin1Char('/') + QString::number(id);
+}
+
+void TestLaunchedFiles::openDecryptsBelowLaunchFolder()
+{
+    const QString stored = Store(QStringLiteral("Docs"), QStringLiteral("a.pdf"), "secret report");
+    QVERIFY(!stored.isEmpty());
+    OpenerRecorder opener;
+    RecordingProgress dialog;
+    dialog.cancelEnabled = false;
+    LaunchedFileList list;
+
+    const QString copy = CopyPath(QStringLiteral("Docs/a.pdf"));
+    QCOMPARE(list.Open(W(stored).c_str(), W(copy).c_str(), &dialog), S_OK);
+    QCOMPARE(ReadFile(copy), QByteArray("secret report"));
+    QCOMPARE(opener.paths, QStringList {copy});
+    QCOMPARE(opener.contents.value(0), QByteArray("secret report"));
+    QCOMPARE(dialog.text1, QStringLiteral("Opening %1").arg(copy));
+    QCOMPARE(list.Files().size(), std::size_t(1));
+    QCOMPARE(QString::fromStdWString(list.Files()[0].path), copy);
+    QCOMPARE(list.Files()[0].writeTime, WriteTime(copy));
+    QVERIFY(list.Files()[0].writeTime != 0);
+}
+
+void TestLaunchedFiles::openTwiceReusesTheCopy()
+{
+    const QString stored = Store(QString(), QStringLiteral("notes.txt"), "v1");
+    OpenerRecorder opener;
+    LaunchedFileList list;
+    const QString copy = CopyPath(QStringLiteral("notes.txt"));
+    QCOMPARE(list.Open(W(stored).c_str(), W(copy).c_str(), nullptr), S_OK);
+    const std::uint64_t recorded = list.Files()[0].writeTime;
+
+    // Edited, not yet written back: a second open must not decrypt over the edit.
+    QVERIFY(Edit(copy, "edited"));
+    QCOMPARE(list.Open(W(stored).c_str(), W(copy).c_str(), nullptr), S_OK);
+    QCOMPARE(opener.paths, (QStringList {copy, copy}));
+    QCOMPARE(opener.contents.value(1), QByteArray("edited"));
+    QCOMPARE(list.Files().size(), std::size_t(1));
+    QCOMPARE(list.Files()[0].writeTime, recorded);
+
+    // Written back, the copy is gone: the next open decrypts the new content into the same entry.
+    QCOMPARE(list.WriteBackAll(nullptr), S_OK);
+    QVERIFY(!QFileInfo::exists(copy));
+    QCOMPARE(list.Files().size(), std::size_t(1));
+    QCOMPARE(list.Open(W(stored).c_str(), W(copy).c_str(), nullptr), S_OK);
+    QCOMPARE(ReadFile(copy), QByteArray("edited"));
+    QCOMPARE(list.Files().size(), std::size_t(1));
+}
+
+void TestLaunchedFiles::openFailures_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("expected");
+    QTest::addColumn<bool>("keepsEntry");
+    QTest::newRow("store file missing") << "missing" << int(vora::util::E_FILE_NOT_FOUND) << false;
+    QTest::newRow("store file no encrypted file") << "garbage" << int(E_CRYPT_INVALID_HEADER) << false;
+    QTest::newRow("desktop cannot open") << "opener" << int(E_FAIL) << true;
+    QTest::newRow("path leaves the launch folder") << "outside" << int(E_INVALIDARG) << false;
+    QTest::newRow("parent is a file") << "blocked" << int(0x80070000u | ENOTDIR) << false;
+}
+
+void TestLaunchedFiles::openFailures()
+{
+    QFETCH(QString, kind);
+    QFETCH(int, expected);
+    QFETCH(bool, keepsEntry);
+
+    QString stored = Store(QString(), QStringLiteral("f-%1.txt").arg(kind), "content");
+    QString copy = CopyPath(QStringLiteral("f-%1.txt").arg(kind));
+    if (kind == QLatin1String("missing")) {
+        QVERIFY(QFile::remove(stored));
+    } else if (kind == QLatin1String("garbage")) {
+        QVERIFY(WriteFile(stored, QByteArray(600, 'x')));
+    } else if (kind == QLatin1String("outside")) {
+        copy = LaunchFolder() + QStringLiteral("/../escaped.txt");
+    } else if (kind == QLatin1String("blocked")) {
+        QVERIFY(WriteFile(CopyPath(QStringLiteral("Blocker")), "a file"));
+        copy = CopyPath(QStringLiteral("Blocker/f.txt"));
+    }
+    OpenerRecorder opener;
+    opener.succeed = kind != QLatin1String("opener");
+    LaunchedFileList list;
+
+    QCOMPARE(int(list.Open(W(stored).c_str(), W(copy).c_str(), nullptr)), expected);
+    QCOMPARE(list.Files().size(), std::size_t(keepsEntry ? 1 : 0));
+    QCOMPARE(QFileInfo::exists(copy), keepsEntry);
+    QCOMPARE(opener.paths.size(), kind == QLatin1String("opener") ? 1 : 0);
+    QVERIFY(!QFileInfo::exists(g_device->Root() + QStringLiteral("/escaped.txt")));
+}
+
+void TestLaunchedFiles::cancelledOpen()
+{
+    const QString stored = Store(QString(), QStringLiteral("cancel.txt"), "content");
+    const QString copy = CopyPath(QStringLiteral("cancel.txt"));
+    OpenerRecorder opener;
+    LaunchedFileList list;
+    RecordingProgress cancelled;
+    cancelled.cancelled = true;
+
+    // A fresh copy goes again and nothing is opened.
+    QCOMPARE(list.Open(W(stored).c_str(), W(copy).c_str(), &cancelled), S_OK);
+    QVERIFY(!QFileInfo::exists(copy));
+    QVERIFY(list.IsEmpty());
+    QVERIFY(opener.paths.isEmpty());
+
+    // A reused copy may hold edits: it stays, with its entry.
+    QCOMPARE(list.Open(W(stored).c_str(), W(copy).c_str(), nullptr), S_OK);
+    QVERIFY(Edit(copy, "edited"));
+    QCOMPARE(list.Open(W(stored).c_str(), W(copy).c_str(), &cancelled), S_OK);
+    QCOMPARE(ReadFile(copy), QByteArray("edited"));
+    QCOMPARE(list.Files().size(), std::size_t(1));
+    QCOMPARE(opener.paths.size(), 1);
+}
+
+void TestLaunchedFiles::writeBackAll()
+{
+    const QString kept = Store(QStringLiteral("W"), QStringLiteral("Kept.TXT"), "unchanged");
+    const QString changed = Store(QStringLiteral("W"), QStringLiteral("Changed.txt"), "old");
+    OpenerRecorder opener;
+    LaunchedFileList list;
+    const QString keptCopy = CopyPath(QStringLiteral("W/Kept.TXT"));
+    const QString changedCopy = CopyPath(QStringLiteral("W/Changed.txt"));
+    QCOMPARE(list.Open(W(kept).c_str(), W(keptCopy).c_str(), nullptr), S_OK);
+    QCOMPARE(list.Open(W(changed).c_str(), W(changedCopy).c_str(), nullptr), S_OK);
+    QVERIFY(Edit(changedCopy, "new content"));
+    // The editing application saved another file beside its document.
+    QVERIFY(WriteFile(CopyPath(QStringLiteral("W/Sub/extra.txt")), "made by the editor"));
+    const QByteArray keptHash = FileHash(kept);
+    const int itemsBefore = ItemCount(QStringLiteral("W"));
+
+    RecordingProgress dialog;
+    dialog.endResult = 1;
+    QCOMPARE(list.WriteBackAll(&dialog), S_OK);
+    QCOMPARE(dialog.begunSteps, 0);
+    QCOMPARE(dialog.endResult, 0L);
+
+    // Unchanged: the stored item is not touched.
+    QCOMPARE(FileHash(kept), keptHash);
+    // Changed: same item, same name, new content.
+    QString storedName;
+    QCOMPARE(FindItem(QStringLiteral("W"), QStringLiteral("changed.txt"), &storedName), changed);
+    QCOMPARE(storedName, QStringLiteral("Changed.txt"));
+    QCOMPARE(Decrypt(changed), QByteArray("new content"));
+    // The editor's file lands in the folder that mirrors its place.
+    QCOMPARE(StoredContent(QStringLiteral("W/Sub"), QStringLiteral("extra.txt")), QByteArray("made by the editor"));
+    QCOMPARE(ItemCount(QStringLiteral("W")), itemsBefore + 1);
+
+    QVERIFY(!QFileInfo::exists(LaunchFolder()));
+    QCOMPARE(list.Files().size(), std::size_t(2));
+    QCOMPARE(opener.paths.size(), 2);
+}
+
+void TestLaunchedFiles::writeBackIntoDeletedFolder()
+{
+    const QString stored = Store(QStringLiteral("Gone/Deeper"), QStringLiteral("doc.txt"), "old");
+    OpenerRecorder opener;
+    LaunchedFileList list;
+    const QString copy = CopyPath(QStringLiteral("Gone/Deeper/doc.txt"));
+    QCOMPARE(list.Open(W(stored).c_str(), W(copy).c_str(), nullptr), S_OK);
+    QVERIFY(Edit(copy, "kept edit"));
+
+    const QString gone = FindItem(QString(), QStringLiteral("Gone"));
+    QVERIFY(!gone.isEmpty());
+    QCOMPARE(vora::vaultora::DeleteStoreItem(W(gone).c_str(), nullptr), S_OK);
+    QVERIFY(FindItem(QString(), QStringLiteral("Gone")).isEmpty());
+
+    QCOMPARE(list.WriteBackAll(nullptr), S_OK);
+    QCOMPARE(StoredContent(QStringLiteral("Gone/Deeper"), QStringLiteral("doc.txt")), QByteArray("kept edit"));
+    QVERIFY(!QFileInfo::exists(LaunchFolder()));
+}
+
+void TestLaunchedFiles::writeBackAllWithNothingOpened()
+{
+    const int rootItems = ItemCount(QString());
+    LaunchedFileList list;
+    RecordingProgress dialog;
+    QCOMPARE(list.WriteBackAll(&dialog), S_OK);
+    QCOMPARE(dialog.endResult, 0L);
+    QCOMPARE(ItemCount(QString()), rootItems);
+    QVERIFY(!QFileInfo::exists(LaunchFolder()));
+
+    // The application's own scan, under its real dialog and timed job.
+    QVERIFY(App()->GetLaunchedFiles().IsEmpty());
+    QVERIFY(App()->ScanModifiedOpenedFiles(nullptr));
+    QVERIFY(m_boxes->Take().isEmpty());
+}
+
+void TestLaunchedFiles::leftoverOfEarlierRun_data()
+{
+    QTest::addColumn<QByteArray>("leftover");
+    QTest::addColumn<bool>("kept");
+    QTest::newRow("changed in the earlier run") << QByteArray("edits never written back") << true;
+    QTest::newRow("same as the store") << QByteArray("stored text") << false;
+}
+
+void TestLaunchedFiles::leftoverOfEarlierRun()
+{
+    QFETCH(QByteArray, leftover);
+    QFETCH(bool, kept);
+    const QString folder = QStringLiteral("Left%1").arg(kept);
+    const QString stored = Store(folder, QStringLiteral("doc.txt"), "stored text");
+    const QString copy = CopyPath(folder + QStringLiteral("/doc.txt"));
+    const QString retry = CopyPath(folder + QStringLiteral("/doc.001.txt"));
+    // The earlier run ended before writing its copy back; this run's list knows nothing of it.
+    QVERIFY(WriteFile(copy, leftover));
+    OpenerRecorder opener;
+    LaunchedFileList list;
+
+    QCOMPARE(list.Open(W(stored).c_str(), W(copy).c_str(), nullptr), S_OK);
+    QCOMPARE(ReadFile(copy), QByteArray("stored text"));
+    QCOMPARE(QFileInfo::exists(retry), kept);
+
+    QCOMPARE(list.WriteBackAll(nullptr), S_OK);
+    QCOMPARE(StoredContent(folder, QStringLiteral("doc.txt")), QByteArray("stored text"));
+    QCOMPARE(StoredContent(folder, QStringLiteral("doc.001.txt")), kept ? leftover : QByteArray());
+    QVERIFY(!QFileInfo::exists(LaunchFolder()));
+}
+
+void TestLaunchedFiles::failedWriteBackStillDeletesEveryCopy()
+{
+    const QString bad = Store(QStringLiteral("Broken"), QStringLiteral("b.txt"), "b");
+    const QString good = Store(QStringLiteral("Fine"), QStringLiteral("g.txt"), "g");
+    OpenerRecorder opener;
+    LaunchedFileList& list = App()->GetLaunchedFiles();
+    const QString badCopy = CopyPath(QStringLiteral("Broken/b.txt"));
+    const QString goodCopy = CopyPath(QStringLiteral("Fine/g.txt"));
+    QCOMPARE(list.Open(W(bad).c_str(), W(badCopy).c_str(), nullptr), S_OK);
+    QCOMPARE(list.Open(W(good).c_str(), W(goodCopy).c_str(), nullptr), S_OK);
+    QVERIFY(Edit(badCopy, "b edited"));
+    QVERIFY(Edit(goodCopy, "g edited"));
+    // The folder's manifests are damaged: nothing can be stored into it.
+    const QString brokenFolder = FindItem(QString(), QStringLiteral("Broken"));
+    QVERIFY(WriteFile(brokenFolder + QStringLiteral("/.manifest"), QByteArray(700, 'z')));
+    QVERIFY(WriteFile(brokenFolder + QStringLiteral("/.manifest.bak"), QByteArray(700, 'z')));
+
+    QVERIFY(!App()->ScanModifiedOpenedFiles(nullptr));
+    const QList<BoxCatcher::Box> boxes = m_boxes->Take();
+    QCOMPARE(boxes.size(), 1);
+    QCOMPARE(boxes[0].title, QStringLiteral("Error"));
+    QCOMPARE(boxes[0].text, QStringLiteral("Error occurred while scanning for launched files"));
+
+    QCOMPARE(StoredContent(QStringLiteral("Fine"), QStringLiteral("g.txt")), QByteArray("g edited"));
+    QVERIFY(!QFileInfo::exists(badCopy));
+    QVERIFY(!QFileInfo::exists(goodCopy));
+    QVERIFY(!QFileInfo::exists(LaunchFolder()));
+
+    // A direct call reports the same failure.
+    QCOMPARE(list.Open(W(good).c_str(), W(goodCopy).c_str(), nullptr), S_OK);
+    QVERIFY(WriteFile(badCopy, "again"));
+    QCOMPARE(list.WriteBackAll(nullptr), E_STORE_TAMPERED);
+    QVERIFY(!QFileInfo::exists(LaunchFolder()));
+}
+
+void TestLaunchedFiles::linksInLaunchFolderAreSkipped()
+{
+    const QString outside = g_device->Base() + QStringLiteral("/outside/private.txt");
+    QVERIFY(WriteFile(outside, "not for the store"));
+    QVERIFY(QDir().mkpath(CopyPath(QStringLiteral("Links"))));
+    QVERIFY(QFile::link(LaunchFolder(), CopyPath(QStringLiteral("Links/loop"))));
+    QVERIFY(QFile::link(outside, CopyPath(QStringLiteral("Links/file-link.txt"))));
+    QVERIFY(QFile::link(QStringLiteral("nowhere"), CopyPath(QStringLiteral("Links/.#lock"))));
+    QVERIFY(WriteFile(CopyPath(QStringLiteral("Links/real.txt")), "real"));
+
+    LaunchedFileList list;
+    QCOMPARE(list.WriteBackAll(nullptr), S_OK);
+    QCOMPARE(StoredContent(QStringLiteral("Links"), QStringLiteral("real.txt")), QByteArray("real"));
+    QCOMPARE(ItemCount(QStringLiteral("Links")), 1);
+    QCOMPARE(ReadFile(outside), QByteArray("not for the store"));
+    QVERIFY(!QFileInfo::exists(LaunchFolder()));
+}
+
+void TestLaunchedFiles::remove()
+{
+    const QString stored = Store(QString(), QStringLiteral("remove.txt"), "content");
+    const QString copy = CopyPath(QStringLiteral("remove.txt"));
+    OpenerRecorder opener;
+    LaunchedFileList list;
+    QCOMPARE(list.Open(W(stored).c_str(), W(copy).c_str(), nullptr), S_OK);
+
+    list.Remove(W(CopyPath(QStringLiteral("unknown.txt"))).c_str());
+    QCOMPARE(list.Files().size(), std::size_t(1));
+
+    // A copy that cannot be deleted keeps its entry.
+    QVERIFY(QFile::remove(copy));
+    QVERIFY(WriteFile(copy + QStringLiteral("/inside"), "x"));
+    list.Remove(W(copy).c_str());
+    QCOMPARE(list.Files().size(), std::size_t(1));
+    QVERIFY(QDir(copy).removeRecursively());
+
+    QVERIFY(WriteFile(copy, "copy"));
+    list.Remove(W(copy).c_str());
+    QVERIFY(list.IsEmpty());
+    QVERIFY(!QFileInfo::exists(copy));
+}
+
+void TestLaunchedFiles::retryNames_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<int>("number");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("extension") << "/d/a.pdf" << 1 << "/d/a.001.pdf";
+    QTest::newRow("last extension") << "/d/a.tar.gz" << 999 << "/d/a.tar.999.gz";
+    QTest::newRow("no extension") << "/d/README" << 12 << "/d/README.012";
+    QTest::newRow("hidden name") << "/d/.profile" << 3 << "/d/.profile.003";
+    QTest::newRow("dot in folder only") << "/d.x/file" << 1 << "/d.x/file.001";
+}
+
+void TestLaunchedFiles::retryNames()
+{
+    QFETCH(QString, path);
+    QFETCH(int, number);
+    QFETCH(QString, expected);
+    QCOMPARE(QString::fromStdWString(LaunchedFileList::RetryName(W(path), number)), expected);
+}
+
+int main(int argc, char** argv)
+{
+    TestDevice device;
+    if (!device.IsValid()) {
+        qCritical("Cannot build the simulated device");
+        return 1;
+    }
+    device.Publish();
+    g_device = &device;
+    const QString temp = device.Base() + QStringLiteral("/tmp");
+    QDir().mkpath(temp);
+    qputenv("TMPDIR", QFile::encodeName(temp));
+
+    QByteArray program(argv[0]);
+    QByteArray launch = "-l=" + QFile::encodeName(device.Root());
+    char* appArgv[] = {program.data(), launch.data(), nullptr};
+    int appArgc = 2;
+    try {
+        Application app(appArgc, appArgv);
+        TestLaunchedFiles test;
+        return QTest::qExec(&test, argc, argv);
+    } catch (const std::exception& e) {
+        qCritical("Application could not be made: %s", e.what());
+        return 1;
+    }
+}
+
+#include "TestLaunchedFiles.moc"
