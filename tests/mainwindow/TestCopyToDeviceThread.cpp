@@ -1,0 +1,440 @@
+#include "mainwindow/CopyToDeviceThread.h"
+#include "mainwindow/ProgressDialog.h"
+#include "store/FolderManifest.h"
+#include "store/StoreOperations.h"
+#include "util/Progress.h"
+#include "util/StatusCodes.h"
+
+#include "mainwindow/BoxAnswerer.h"
+#include "support/TempStore.h"
+
+#include "browser/KSqueezedTextLabel.h"
+
+#include <QDir>
+#include <QFile>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <atomic>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+
+#include <sys/stat.h>
+
+using vora::test::TempStore;
+using vora::test::TmpfsMount;
+using vora::vaultora::CopyToDeviceThread;
+using vora::vaultora::FolderManifest;
+using vora::vaultora::ProgressDialog;
+
+namespace {
+
+// Answers the boxes in turn (Ok or No once the queue is empty) and keeps what they showed.
+struct Answers
+{
+    explicit Answers(std::deque<QMessageBox::StandardButton> queue = {})
+        : queue(std::move(queue))
+        , answerer(QMessageBox::NoButton)
+    {
+        answerer.onBox = [this](QMessageBox* box) {
+            QMessageBox::StandardButton answer = QMessageBox::Ok;
+            if (!this->queue.empty()) {
+                answer = this->queue.front();
+                this->queue.pop_front();
+            } else if (box->button(QMessageBox::No)) {
+                answer = QMessageBox::No;
+            }
+            if (QAbstractButton* button = box->button(answer))
+                button->click();
+        };
+    }
+    const QList<SeenBox>& Seen() const { return answerer.seen; }
+
+    std::deque<QMessageBox::StandardButton> queue;
+    BoxAnswerer answerer;
+};
+
+struct Outcome
+{
+    int code = 0;
+    bool cancelled = false;
+    QList<QUrl> transferred;
+    int begun = -1; // steps given to JobIoBegin
+    int completed = 0; // steps reported while the job ran
+};
+
+QList<QUrl> Urls(const QStringList& paths)
+{
+    QList<QUrl> urls;
+    for (const QString& path : paths)
+        urls << QUrl::fromLocalFile(path);
+    return urls;
+}
+
+// Runs one copy the way the main window does; prepare runs on the GUI thread before the thread starts.
+Outcome RunCopy(const QList<QUrl>& sources, const QString& storeFolder,
+                const std::function<void(ProgressDialog&)>& prepare = {})
+{
+    ProgressDialog dialog;
+    dialog.SetPartialBarVisible(true);
+    dialog.SetCancelEnabled(true);
+    Outcome outcome;
+    std::atomic<int> begun {-1};
+    std::atomic<int> completed {0};
+    // Direct connections run on the worker as it reports.
+    QObject::connect(
+        &dialog, &ProgressDialog::JobIoBegin_SI, &dialog, [&](int steps) { begun = steps; }, Qt::DirectConnection);
+    QObject::connect(
+        &dialog, &ProgressDialog::JobIoCompletedSteps_SI, &dialog, [&](int steps) { completed += steps; },
+        Qt::DirectConnection);
+    if (prepare)
+        prepare(dialog);
+    CopyToDeviceThread thread(&dialog, sources, storeFolder);
+    thread.RunAsync();
+    dialog.Exec();
+    thread.wait();
+    outcome.code = thread.GetReturnCode();
+    outcome.cancelled = dialog.IsCancelEnabled() && dialog.IsCancelled();
+    outcome.transferred = thread.GetTransferredUrls();
+    outcome.begun = begun;
+    outcome.completed = completed;
+    return outcome;
+}
+
+// Names of a store folder mapped to their store paths.
+std::map<QString, QString> StoreItems(const QString& folder)
+{
+    std::map<QString, QString> items;
+    const std::wstring wide = folder.toStdWString();
+    FolderManifest manifest(vora::vaultora::ManifestPathOf(wide.c_str()).c_str(), true);
+    for (auto it = manifest.Begin(); it != manifest.End(); ++it)
+        items[QString::fromStdWString(it->GetName())]
+            = QString::fromStdWString(vora::vaultora::ItemPathOf(*it, wide.c_str()));
+    return items;
+}
+
+QByteArray Pattern(int size, char seed)
+{
+    QByteArray data(size, Qt::Uninitialized);
+    for (int i = 0; i < size; ++i)
+        data[i] = static_cast<char>(seed + i * 7);
+    return data;
+}
+
+} // namespace
+
+class TestCopyToDeviceThread : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void copiesFilesAndFolders();
+    void existingItem_data();
+    void existingItem();
+    void existingFolderMerged();
+    void failedFileKeepsFolderOut();
+    void deviceFull();
+    void cancel();
+    void cancelBeforeStart();
+    void failures();
+    void storeRootCannotBeMade();
+};
+
+void TestCopyToDeviceThread::copiesFilesAndFolders()
+{
+    TempStore store;
+    QVERIFY(store.IsValid());
+    const QByteArray big = Pattern(1300000, 'a'); // three engine chunks and three steps
+    const QString a = store.WriteHostFile(QStringLiteral("a.bin"), big);
+    const QString folder = store.HostDir() + QStringLiteral("/docs");
+    store.WriteHostFile(QStringLiteral("docs/one.txt"), "one");
+    store.WriteHostFile(QStringLiteral("docs/sub/two.txt"), Pattern(600000, 'x'));
+    QVERIFY(QDir().mkpath(folder + QStringLiteral("/empty")));
+    // A ':' in a parent folder keeps the item out of the count, not out of the copy.
+    const QString colon = store.WriteHostFile(QStringLiteral("odd:dir/c.txt"), "colon");
+    Answers answers;
+
+    // Given unsorted, with a trailing '/' on the folder.
+    const QList<QUrl> sources = Urls({folder + QLatin1Char('/'), colon, a});
+    const Outcome outcome = RunCopy(sources, store.Root());
+
+    QCOMPARE(outcome.code, 0);
+    QVERIFY(answers.Seen().isEmpty());
+    QList<QUrl> sorted = sources;
+    std::sort(sorted.begin(), sorted.end());
+    QCOMPARE(outcome.transferred, sorted);
+    // a.bin 3 steps, docs: 3 folders + one.txt 1 + two.txt 2.
+    QCOMPARE(outcome.begun, 3 + 3 + 1 + 2);
+    // c.txt adds its one step to the bar although it was not counted.
+    QCOMPARE(outcome.completed, outcome.begun + 1);
+
+    auto root = StoreItems(store.Root());
+    QCOMPARE(root.size(), std::size_t(3));
+    QCOMPARE(store.DecryptStoreFile(root[QStringLiteral("a.bin")]), big);
+    QCOMPARE(store.DecryptStoreFile(root[QStringLiteral("c.txt")]), QByteArray("colon"));
+    auto docs = StoreItems(root[QStringLiteral("docs")]);
+    QCOMPARE(store.DecryptStoreFile(docs[QStringLiteral("one.txt")]), QByteArray("one"));
+    QVERIFY(docs.count(QStringLiteral("empty")));
+    auto sub = StoreItems(docs[QStringLiteral("sub")]);
+    QCOMPARE(store.DecryptStoreFile(sub[QStringLiteral("two.txt")]), Pattern(600000, 'x'));
+}
+
+void TestCopyToDeviceThread::existingItem_data()
+{
+    QTest::addColumn<int>("existing"); // index of the file already in the store
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QStringList>("transferred");
+
+    QTest::newRow("first, No") << 0 << int(QMessageBox::No) << 0 << QStringList {"b.txt", "c.txt"};
+    QTest::newRow("last, No") << 2 << int(QMessageBox::No) << int(E_FILE_ALREADY_EXISTS)
+                              << QStringList {"a.txt", "b.txt"};
+    QTest::newRow("first, Yes") << 0 << int(QMessageBox::Yes) << 0 << QStringList {"a.txt", "b.txt", "c.txt"};
+}
+
+void TestCopyToDeviceThread::existingItem()
+{
+    QFETCH(int, existing);
+    QFETCH(int, answer);
+    QFETCH(int, code);
+    QFETCH(QStringList, transferred);
+
+    TempStore store;
+    QVERIFY(store.IsValid());
+    const QStringList names {"a.txt", "b.txt", "c.txt"};
+    QStringList paths;
+    for (const QString& name : names)
+        paths << store.WriteHostFile(name, name.toUtf8() + " new");
+    {
+        // The store already holds the file, named in another letter case.
+        const QString old = store.WriteHostFile(QStringLiteral("old/") + names[existing].toUpper(), "old");
+        Answers none;
+        QCOMPARE(RunCopy(Urls({old}), store.Root()).code, 0);
+    }
+
+    Answers answers({QMessageBox::StandardButton(answer)});
+    const Outcome outcome = RunCopy(Urls(paths), store.Root());
+
+    QCOMPARE(outcome.code, code);
+    QCOMPARE(answers.Seen().size(), 1);
+    const SeenBox box = answers.Seen().first();
+    QCOMPARE(box.title, QStringLiteral("Attention!"));
+    QCOMPARE(box.icon, QMessageBox::Information);
+    QCOMPARE(box.buttons, QMessageBox::Yes | QMessageBox::No);
+    QCOMPARE(box.text,
+             QStringLiteral("File 'Encrypted/%1' already exists.\nContinuing will overwrite the existing "
+                            "file.\nDo you want to continue?")
+                 .arg(names[existing]));
+    QStringList got;
+    for (const QUrl& url : outcome.transferred)
+        got << QFileInfo(url.toLocalFile()).fileName();
+    QCOMPARE(got, transferred);
+    // Every step is on the bar, skipped or copied.
+    QCOMPARE(outcome.completed, outcome.begun);
+
+    auto items = StoreItems(store.Root());
+    QCOMPARE(items.size(), std::size_t(3));
+    const QString kept = names[existing].toUpper();
+    QVERIFY(items.count(kept)); // the stored letter case stays
+    QCOMPARE(store.DecryptStoreFile(items[kept]),
+             answer == QMessageBox::Yes ? names[existing].toUtf8() + " new" : QByteArray("old"));
+}
+
+void TestCopyToDeviceThread::existingFolderMerged()
+{
+    TempStore store;
+    QVERIFY(store.IsValid());
+    store.WriteHostFile(QStringLiteral("v1/docs/a.txt"), "old a");
+    store.WriteHostFile(QStringLiteral("v1/docs/keep.txt"), "keep");
+    store.WriteHostFile(QStringLiteral("v2/docs/a.txt"), "new a");
+    store.WriteHostFile(QStringLiteral("v2/docs/b.txt"), "new b");
+    {
+        Answers none;
+        QCOMPARE(RunCopy(Urls({store.HostDir() + QStringLiteral("/v1/docs")}), store.Root()).code, 0);
+    }
+    const QString docsStore = StoreItems(store.Root())[QStringLiteral("docs")];
+
+    // Copying into the subfolder names that folder in the question.
+    QVERIFY(SUCCEEDED(RunCopy(Urls({store.HostDir() + QStringLiteral("/v2/docs/b.txt")}), store.Root()).code));
+    Answers answers({QMessageBox::Yes});
+    const QString source = store.HostDir() + QStringLiteral("/v2/docs");
+    const Outcome outcome = RunCopy(Urls({source}), store.Root());
+    QCOMPARE(outcome.code, 0);
+    QCOMPARE(answers.Seen().size(), 1);
+    QVERIFY(answers.Seen().first().text.startsWith(QStringLiteral("Directory 'Encrypted/docs' already exists.")));
+    QCOMPARE(outcome.transferred, Urls({source}));
+    auto docs = StoreItems(docsStore);
+    QCOMPARE(docs.size(), std::size_t(3));
+    QCOMPARE(store.DecryptStoreFile(docs[QStringLiteral("a.txt")]), QByteArray("new a"));
+    QCOMPARE(store.DecryptStoreFile(docs[QStringLiteral("keep.txt")]), QByteArray("keep"));
+}
+
+void TestCopyToDeviceThread::failedFileKeepsFolderOut()
+{
+    TempStore store;
+    QVERIFY(store.IsValid());
+    store.WriteHostFile(QStringLiteral("docs/a.txt"), "a");
+    store.WriteHostFile(QStringLiteral("docs/z.txt"), "z");
+    // A pipe inside the folder cannot be stored; the files around it can.
+    const QString folder = store.HostDir() + QStringLiteral("/docs");
+    QCOMPARE(::mkfifo(QFile::encodeName(folder + QStringLiteral("/pipe")).constData(), 0600), 0);
+    const QString single = store.WriteHostFile(QStringLiteral("single.txt"), "single");
+    Answers answers;
+
+    const Outcome outcome = RunCopy(Urls({folder, single}), store.Root());
+
+    QCOMPARE(outcome.code, 0); // the last item succeeded
+    QCOMPARE(outcome.transferred, Urls({single}));
+    auto docs = StoreItems(StoreItems(store.Root())[QStringLiteral("docs")]);
+    QVERIFY(docs.count(QStringLiteral("a.txt")) && docs.count(QStringLiteral("z.txt")));
+    QVERIFY(!docs.count(QStringLiteral("pipe")));
+}
+
+void TestCopyToDeviceThread::deviceFull()
+{
+    TmpfsMount mount(2 * 1024 * 1024);
+    if (!mount.Mounted())
+        QSKIP(qPrintable(QStringLiteral("no tmpfs: ") + mount.Error()));
+    TempStore store(mount.Path());
+    QVERIFY(store.IsValid());
+    QTemporaryDir host;
+    auto write = [&](const QString& name, const QByteArray& data) {
+        QFile file(host.path() + QLatin1Char('/') + name);
+        return file.open(QIODevice::WriteOnly) && file.write(data) == data.size() ? file.fileName() : QString();
+    };
+    const QStringList paths {write(QStringLiteral("a.txt"), "a"), write(QStringLiteral("b.bin"), Pattern(4 << 20, 'b')),
+                             write(QStringLiteral("c.txt"), "c")};
+    Answers answers;
+
+    const Outcome outcome = RunCopy(Urls(paths), store.Root());
+
+    QCOMPARE(outcome.code, int(E_NOT_ENOUGH_SPACE));
+    QCOMPARE(answers.Seen().size(), 1);
+    QCOMPARE(answers.Seen().first().title, QStringLiteral("Error"));
+    QCOMPARE(answers.Seen().first().icon, QMessageBox::Critical);
+    QCOMPARE(answers.Seen().first().text,
+             QStringLiteral("Your Device is full. Please delete some files to free up space."));
+    QCOMPARE(outcome.transferred, Urls({paths[0]}));
+    auto items = StoreItems(store.Root());
+    QCOMPARE(items.size(), std::size_t(1)); // c.txt was never tried
+    QVERIFY(items.count(QStringLiteral("a.txt")));
+}
+
+void TestCopyToDeviceThread::cancel()
+{
+    TempStore store;
+    QVERIFY(store.IsValid());
+    const QString a = store.WriteHostFile(QStringLiteral("a.txt"), "a");
+    const QString folder = store.HostDir() + QStringLiteral("/b");
+    store.WriteHostFile(QStringLiteral("b/big.bin"), Pattern(3 << 20, 'b'));
+    const QString c = store.WriteHostFile(QStringLiteral("c.txt"), "c");
+    Answers answers;
+
+    // Cancel while the big file inside the folder is being encrypted.
+    const Outcome outcome = RunCopy(Urls({a, folder, c}), store.Root(), [](ProgressDialog& dialog) {
+        auto fired = std::make_shared<bool>(false);
+        QObject::connect(
+            &dialog, &ProgressDialog::JobIoCompletedStepsPartial_SI, &dialog,
+            [&dialog, fired](int) {
+                auto* line = dialog.findChild<KSqueezedTextLabel*>(QStringLiteral("lblText2"));
+                if (*fired || !line->fullText().endsWith(QStringLiteral("big.bin")))
+                    return;
+                *fired = true;
+                dialog.findChild<QPushButton*>(QStringLiteral("btnCancel"))->click();
+            },
+            Qt::BlockingQueuedConnection);
+    });
+
+    QVERIFY(outcome.cancelled);
+    QCOMPARE(outcome.code, int(E_REQUEST_ABORTED));
+    QVERIFY(answers.Seen().isEmpty());
+    QCOMPARE(outcome.transferred, Urls({a}));
+    auto items = StoreItems(store.Root());
+    QVERIFY(!items.count(QStringLiteral("c.txt")));
+    QVERIFY(StoreItems(items[QStringLiteral("b")]).empty());
+}
+
+void TestCopyToDeviceThread::cancelBeforeStart()
+{
+    TempStore store;
+    QVERIFY(store.IsValid());
+    const QString a = store.WriteHostFile(QStringLiteral("a.txt"), "a");
+    const Outcome outcome = RunCopy(Urls({a}), store.Root(), [](ProgressDialog& dialog) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(&dialog, &press);
+        QVERIFY(dialog.IsCancelled());
+    });
+    QCOMPARE(outcome.code, 0);
+    QCOMPARE(outcome.begun, 0);
+    QVERIFY(outcome.transferred.isEmpty());
+    QVERIFY(StoreItems(store.Root()).empty());
+
+    // No sources at all: an empty bar and success.
+    const Outcome empty = RunCopy({}, store.Root());
+    QCOMPARE(empty.code, 0);
+    QCOMPARE(empty.begun, 0);
+}
+
+void TestCopyToDeviceThread::failures()
+{
+    TempStore store;
+    QVERIFY(store.IsValid());
+    const QString a = store.WriteHostFile(QStringLiteral("a.txt"), "a");
+    const QString missing = store.HostDir() + QStringLiteral("/missing.txt");
+    const QString pipe = store.HostDir() + QStringLiteral("/pipe");
+    QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const QString bad = store.HostDir() + QStringLiteral("/bad");
+    QVERIFY(QDir().mkpath(bad));
+    {
+        QFile manifest(bad + QStringLiteral("/.manifest"));
+        QVERIFY(manifest.open(QIODevice::WriteOnly));
+        manifest.write(Pattern(100, 'm'));
+    }
+
+    {
+        // A missing source is passed over without a box; a pipe is refused with one.
+        Answers answers;
+        const Outcome outcome = RunCopy(Urls({missing, a, pipe}), store.Root());
+        QCOMPARE(answers.Seen().size(), 1);
+        QCOMPARE(answers.Seen().first().title, QStringLiteral("Error"));
+        QCOMPARE(outcome.code, int(vora::util::StatusFromErrorCode(EINVAL)));
+        QCOMPARE(outcome.transferred, Urls({a}));
+        QCOMPARE(RunCopy(Urls({missing}), store.Root()).code, int(E_INVALIDARG));
+        QCOMPARE(answers.Seen().size(), 1);
+    }
+    {
+        // A damaged manifest of the destination: one box per item with the status text.
+        Answers answers;
+        const Outcome outcome = RunCopy(Urls({a, store.HostDir() + QStringLiteral("/bad")}), bad);
+        QCOMPARE(outcome.code, int(E_STORE_TAMPERED));
+        QCOMPARE(answers.Seen().size(), 2);
+        QCOMPARE(answers.Seen().at(1).text, vora::util::ErrorText(E_STORE_TAMPERED));
+        QVERIFY(outcome.transferred.isEmpty());
+    }
+}
+
+void TestCopyToDeviceThread::storeRootCannotBeMade()
+{
+    TempStore store;
+    QVERIFY(store.IsValid());
+    const QString a = store.WriteHostFile(QStringLiteral("a.txt"), "a");
+    // The store root's parent is a file now.
+    const QString device = QFileInfo(QFileInfo(store.Root()).path()).filePath();
+    QVERIFY(QDir(device).removeRecursively());
+    QFile blocker(device);
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+
+    Answers answers;
+    const Outcome outcome = RunCopy(Urls({a}), store.Root());
+    QCOMPARE(outcome.code, int(vora::util::StatusFromErrorCode(ENOTDIR)));
+    QCOMPARE(answers.Seen().size(), 1);
+    QCOMPARE(answers.Seen().first().text, vora::util::ErrorText(outcome.code));
+    QVERIFY(outcome.transferred.isEmpty());
+}
+
+QTEST_MAIN(TestCopyToDeviceThread)
+#include "TestCopyToDeviceThread.moc"
