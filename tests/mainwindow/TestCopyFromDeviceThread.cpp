@@ -1,0 +1,357 @@
+#include "mainwindow/CopyFromDeviceThread.h"
+#include "mainwindow/ProgressDialog.h"
+#include "store/FolderManifest.h"
+#include "store/StoreOperations.h"
+#include "util/StatusCodes.h"
+
+#include "browser/KSqueezedTextLabel.h"
+#include "mainwindow/BoxAnswerer.h"
+#include "support/TempStore.h"
+
+#include <QDir>
+#include <QFile>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cwchar>
+#include <deque>
+#include <functional>
+#include <memory>
+
+using vora::test::TempStore;
+using vora::vaultora::CopyToTempThread;
+using vora::vaultora::FileInfoRecord;
+using vora::vaultora::FolderManifest;
+using vora::vaultora::ProgressDialog;
+
+namespace {
+
+// Answers the boxes in turn (No once the queue is empty) and keeps what they showed.
+struct Answers
+{
+    explicit Answers(std::deque<QMessageBox::StandardButton> queue = {})
+        : queue(std::move(queue))
+        , answerer(QMessageBox::NoButton)
+    {
+        answerer.onBox = [this](QMessageBox* box) {
+            QMessageBox::StandardButton answer = QMessageBox::No;
+            if (!this->queue.empty()) {
+                answer = this->queue.front();
+                this->queue.pop_front();
+            }
+            if (QAbstractButton* button = box->button(answer))
+                button->click();
+        };
+    }
+    const QList<SeenBox>& Seen() const { return answerer.seen; }
+
+    std::deque<QMessageBox::StandardButton> queue;
+    BoxAnswerer answerer;
+};
+
+struct Outcome
+{
+    int code = 0;
+    bool cancelled = false;
+    QList<QUrl> copied;
+    QList<QUrl> transferred;
+};
+
+QList<QUrl> Urls(const QStringList& paths)
+{
+    QList<QUrl> urls;
+    for (const QString& path : paths)
+        urls << QUrl::fromLocalFile(path);
+    return urls;
+}
+
+Outcome RunDecrypt(const QList<QUrl>& items, const QString& hostFolder,
+                   const std::function<void(ProgressDialog&)>& prepare = {})
+{
+    ProgressDialog dialog;
+    dialog.SetPartialBarVisible(true);
+    dialog.SetCancelEnabled(true);
+    if (prepare)
+        prepare(dialog);
+    CopyToTempThread thread(&dialog, items, hostFolder);
+    thread.RunAsync();
+    dialog.Exec();
+    thread.wait();
+    return {thread.GetReturnCode(), dialog.IsCancelEnabled() && dialog.IsCancelled(), thread.GetCopiedUrls(),
+            thread.GetTransferredUrls()};
+}
+
+QByteArray Pattern(int size, char seed)
+{
+    QByteArray data(size, Qt::Uninitialized);
+    for (int i = 0; i < size; ++i)
+        data[i] = static_cast<char>(seed + i * 7);
+    return data;
+}
+
+QByteArray ReadFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool WriteFile(const QString& path, const QByteArray& data)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(data) == data.size();
+}
+
+FileInfoRecord Record(const QString& name, bool folder)
+{
+    FileInfoRecord record {};
+    record.attributes = folder ? 16 : 0;
+    const std::wstring wide = name.toStdWString();
+    std::wmemcpy(record.name, wide.data(), wide.size());
+    return record;
+}
+
+// Stores a host file or folder (below the store's host folder) into a store folder; returns its store path.
+QString Store(TempStore& store, const QString& hostRelative, const QString& storeFolder)
+{
+    const QString source = store.HostDir() + QLatin1Char('/') + hostRelative;
+    const bool folder = QFileInfo(source).isDir();
+    const std::unique_ptr<FileInfoRecord> record(new FileInfoRecord(Record(QFileInfo(source).fileName(), folder)));
+    std::uint32_t id = 0;
+    const std::wstring from = source.toStdWString();
+    const std::wstring into = storeFolder.toStdWString();
+    const HRESULT hr = folder
+        ? vora::vaultora::AddDirectoryToStore(from.c_str(), into.c_str(), record.get(), &id, nullptr, nullptr, false)
+        : vora::vaultora::AddFileToStore(from.c_str(), into.c_str(), record.get(), &id, nullptr, nullptr, false);
+    return SUCCEEDED(hr) ? storeFolder + QLatin1Char('/') + QString::number(id) : QString();
+}
+
+} // namespace
+
+class TestCopyFromDeviceThread : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void intoFreshFolder();
+    void fileQuestions();
+    void folderQuestion_data();
+    void folderQuestion();
+    void cancelInsideFolder();
+    void nothingToDo();
+    void tamperedNames_data();
+    void tamperedNames();
+};
+
+void TestCopyFromDeviceThread::intoFreshFolder()
+{
+    TempStore store;
+    QVERIFY(store.IsValid());
+    const QByteArray big = Pattern(1300000, 'q');
+    store.WriteHostFile(QStringLiteral("big.bin"), big);
+    store.WriteHostFile(QStringLiteral("docs/one.txt"), "one");
+    store.WriteHostFile(QStringLiteral("docs/sub/two.txt"), "two");
+    QVERIFY(QDir().mkpath(store.HostDir() + QStringLiteral("/docs/empty")));
+    const QString file = Store(store, QStringLiteral("big.bin"), store.Root());
+    const QString folder = Store(store, QStringLiteral("docs"), store.Root());
+    QVERIFY(!file.isEmpty() && !folder.isEmpty());
+    QTemporaryDir out;
+    Answers answers;
+
+    // A trailing '/' on the destination gives no doubled '/'.
+    const Outcome outcome = RunDecrypt(Urls({folder + QLatin1Char('/'), file}), out.path() + QLatin1Char('/'));
+
+    QCOMPARE(outcome.code, 0);
+    QVERIFY(answers.Seen().isEmpty());
+    QCOMPARE(outcome.copied, Urls({out.path() + QStringLiteral("/big.bin"), out.path() + QStringLiteral("/docs")}));
+    QList<QUrl> sorted = Urls({file, folder + QLatin1Char('/')});
+    std::sort(sorted.begin(), sorted.end());
+    QCOMPARE(outcome.transferred, sorted);
+    QCOMPARE(ReadFile(out.path() + QStringLiteral("/big.bin")), big);
+    QCOMPARE(ReadFile(out.path() + QStringLiteral("/docs/one.txt")), QByteArray("one"));
+    QCOMPARE(ReadFile(out.path() + QStringLiteral("/docs/sub/two.txt")), QByteArray("two"));
+    QVERIFY(QFileInfo(out.path() + QStringLiteral("/docs/empty")).isDir());
+    QVERIFY(!QFileInfo::exists(out.path() + QStringLiteral("/docs/.manifest")));
+}
+
+void TestCopyFromDeviceThread::fileQuestions()
+{
+    TempStore store;
+    QVERIFY(store.IsValid());
+    store.WriteHostFile(QStringLiteral("a.txt"), "store a");
+    store.WriteHostFile(QStringLiteral("b.txt"), "store b");
+    const QString a = Store(store, QStringLiteral("a.txt"), store.Root());
+    const QString b = Store(store, QStringLiteral("b.txt"), store.Root());
+    QTemporaryDir out;
+    QVERIFY(WriteFile(out.path() + QStringLiteral("/a.txt"), "host a"));
+    QVERIFY(WriteFile(out.path() + QStringLiteral("/b.txt"), "host b"));
+    Answers answers({QMessageBox::No, QMessageBox::Yes});
+
+    const Outcome outcome = RunDecrypt(Urls({a, b}), out.path());
+
+    QCOMPARE(outcome.code, 0);
+    QCOMPARE(answers.Seen().size(), 2);
+    const SeenBox first = answers.Seen().first();
+    QCOMPARE(first.title, QStringLiteral("Attention!"));
+    QCOMPARE(first.icon, QMessageBox::Information);
+    QCOMPARE(first.buttons, QMessageBox::Yes | QMessageBox::No);
+    QCOMPARE(first.text,
+             QStringLiteral("File '%1/a.txt' already exists.\nDo you want to overwrite it?").arg(out.path()));
+    QCOMPARE(ReadFile(out.path() + QStringLiteral("/a.txt")), QByteArray("host a"));
+    QCOMPARE(ReadFile(out.path() + QStringLiteral("/b.txt")), QByteArray("store b"));
+    QCOMPARE(outcome.copied, Urls({out.path() + QStringLiteral("/b.txt")}));
+    QCOMPARE(outcome.transferred, Urls({b}));
+}
+
+void TestCopyFromDeviceThread::folderQuestion_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::newRow("No") << int(QMessageBox::No);
+    QTest::newRow("Yes") << int(QMessageBox::Yes);
+}
+
+void TestCopyFromDeviceThread::folderQuestion()
+{
+    QFETCH(int, answer);
+    TempStore store;
+    QVERIFY(store.IsValid());
+    store.WriteHostFile(QStringLiteral("docs/a.txt"), "store a");
+    store.WriteHostFile(QStringLiteral("docs/sub/b.txt"), "store b");
+    const QString docs = Store(store, QStringLiteral("docs"), store.Root());
+    QTemporaryDir out;
+    QVERIFY(WriteFile(out.path() + QStringLiteral("/docs/a.txt"), "host a"));
+    QVERIFY(WriteFile(out.path() + QStringLiteral("/docs/sub/b.txt"), "host b"));
+    Answers answers({QMessageBox::StandardButton(answer)});
+
+    const Outcome outcome = RunDecrypt(Urls({docs}), out.path());
+
+    // One question for the whole item, also with an existing subfolder.
+    QCOMPARE(outcome.code, 0);
+    QCOMPARE(answers.Seen().size(), 1);
+    QVERIFY(answers.Seen().first().text.startsWith(
+        QStringLiteral("Directory '%1/docs' already exists.\nContinuing will overwrite").arg(out.path())));
+    QCOMPARE(outcome.copied, Urls({out.path() + QStringLiteral("/docs")}));
+    const bool yes = answer == QMessageBox::Yes;
+    QCOMPARE(outcome.transferred, yes ? Urls({docs}) : QList<QUrl>());
+    QCOMPARE(ReadFile(out.path() + QStringLiteral("/docs/a.txt")), QByteArray(yes ? "store a" : "host a"));
+    QCOMPARE(ReadFile(out.path() + QStringLiteral("/docs/sub/b.txt")), QByteArray(yes ? "store b" : "host b"));
+}
+
+void TestCopyFromDeviceThread::cancelInsideFolder()
+{
+    TempStore store;
+    QVERIFY(store.IsValid());
+    store.WriteHostFile(QStringLiteral("a.txt"), "a");
+    store.WriteHostFile(QStringLiteral("b/big.bin"), Pattern(3 << 20, 'b'));
+    store.WriteHostFile(QStringLiteral("c.txt"), "c");
+    QStringList items;
+    for (const QString& name : {QStringLiteral("a.txt"), QStringLiteral("b"), QStringLiteral("c.txt")})
+        items << Store(store, name, store.Root());
+    QVERIFY(!items.contains(QString()));
+    QTemporaryDir out;
+    Answers answers;
+
+    const Outcome outcome = RunDecrypt(Urls(items), out.path(), [](ProgressDialog& dialog) {
+        auto fired = std::make_shared<bool>(false);
+        QObject::connect(
+            &dialog, &ProgressDialog::JobIoCompletedStepsPartial_SI, &dialog,
+            [&dialog, fired](int) {
+                auto* line = dialog.findChild<KSqueezedTextLabel*>(QStringLiteral("lblText2"));
+                if (*fired || line->fullText() != QStringLiteral("big.bin"))
+                    return;
+                *fired = true;
+                dialog.findChild<QPushButton*>(QStringLiteral("btnCancel"))->click();
+            },
+            Qt::BlockingQueuedConnection);
+    });
+
+    QCOMPARE(outcome.code, 0);
+    QVERIFY(outcome.cancelled);
+    QVERIFY(answers.Seen().isEmpty());
+    // Sorted by URL: "…/1" (a.txt), "…/2" (b), "…/3" (c.txt).
+    QCOMPARE(outcome.transferred, Urls({items[0]}));
+    QCOMPARE(outcome.copied, Urls({out.path() + QStringLiteral("/a.txt")}));
+    QVERIFY(!QFileInfo::exists(out.path() + QStringLiteral("/b/big.bin")));
+    QVERIFY(!QFileInfo::exists(out.path() + QStringLiteral("/c.txt")));
+}
+
+void TestCopyFromDeviceThread::nothingToDo()
+{
+    TempStore store;
+    QVERIFY(store.IsValid());
+    store.WriteHostFile(QStringLiteral("a.txt"), "a");
+    const QString a = Store(store, QStringLiteral("a.txt"), store.Root());
+    QTemporaryDir out;
+    QCOMPARE(RunDecrypt({}, out.path()).code, 1);
+    QCOMPARE(RunDecrypt(Urls({a}), QString()).code, int(E_FAIL));
+    // A store item that is gone ends the job before the next one.
+    const Outcome missing = RunDecrypt(Urls({store.Root() + QStringLiteral("/0"), a}), out.path());
+    QCOMPARE(missing.code, int(E_STORE_TAMPERED));
+    QVERIFY(!QFileInfo::exists(out.path() + QStringLiteral("/a.txt")));
+}
+
+void TestCopyFromDeviceThread::tamperedNames_data()
+{
+    QTest::addColumn<bool>("nested");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("top, dot dot") << false << QStringLiteral("..");
+    QTest::newRow("top, slash") << false << QStringLiteral("../escaped.txt");
+    QTest::newRow("top, unlisted") << false << QString();
+    QTest::newRow("nested, dot dot") << true << QStringLiteral("..");
+    QTest::newRow("nested, slash") << true << QStringLiteral("../../escaped.txt");
+    QTest::newRow("nested, dot") << true << QStringLiteral(".");
+}
+
+void TestCopyFromDeviceThread::tamperedNames()
+{
+    QFETCH(bool, nested);
+    QFETCH(QString, name);
+    TempStore store;
+    QVERIFY(store.IsValid());
+    store.WriteHostFile(QStringLiteral("docs/a.txt"), "payload");
+    const QString docs = Store(store, QStringLiteral("docs"), store.Root());
+    QVERIFY(!docs.isEmpty());
+    const QString target = nested ? docs + QStringLiteral("/1") : docs;
+    // Give the item another name in its parent's manifest, or drop it from there.
+    {
+        const std::wstring parent = QFileInfo(target).path().toStdWString();
+        FolderManifest manifest(vora::vaultora::ManifestPathOf(parent.c_str()).c_str(), false);
+        QVERIFY(manifest.IsLoaded());
+        auto it = manifest.FindItemById(QFileInfo(target).fileName().toStdWString().c_str());
+        QVERIFY(it != manifest.End());
+        const vora::vaultora::FolderManifestItem old = *it;
+        FolderManifest::Items items;
+        for (auto i = manifest.Begin(); i != manifest.End(); ++i) {
+            if (i->GetId() != old.GetId())
+                items.push_back(*i);
+        }
+        if (!name.isEmpty())
+            items.emplace_back(old.GetId(), name.toStdWString(), old.IsDirectory(), old.GetTime());
+        while (manifest.Count())
+            manifest.RemoveItemById(manifest.Begin()->GetId());
+        for (const auto& item : items) {
+            auto* added = manifest.AddItem(item.GetName().c_str(), item.IsDirectory(), item.GetTime(), L"/nonexistent");
+            QCOMPARE(added->GetId(), item.GetId());
+        }
+        QVERIFY(SUCCEEDED(manifest.Save()));
+    }
+    QTemporaryDir base;
+    const QString out = base.path() + QStringLiteral("/a/b");
+    QVERIFY(QDir().mkpath(out));
+    Answers answers({QMessageBox::Yes});
+
+    const Outcome outcome = RunDecrypt(Urls({docs}), out);
+
+    QCOMPARE(outcome.code, int(E_STORE_TAMPERED));
+    QVERIFY(outcome.transferred.isEmpty());
+    // Nothing was written outside the destination.
+    QCOMPARE(QDir(base.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList {QStringLiteral("a")});
+    QCOMPARE(QDir(base.path() + QStringLiteral("/a")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList {QStringLiteral("b")});
+    QVERIFY(!QFileInfo::exists(out + QStringLiteral("/escaped.txt")));
+}
+
+QTEST_MAIN(TestCopyFromDeviceThread)
+#include "TestCopyFromDeviceThread.moc"
