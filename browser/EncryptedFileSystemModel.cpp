@@ -1,0 +1,543 @@
+#include "browser/EncryptedFileSystemModel.h"
+
+#include "app/MessageBox.h"
+#include "app/Translate.h"
+#include "store/EncryptedFileSystemNode.h"
+#include "store/FolderManifest.h"
+#include "store/StoreHost.h"
+#include "store/StoreOperations.h"
+#include "util/FileSystem.h"
+
+#include <QFileIconProvider>
+#include <QLocale>
+#include <QWidget>
+
+#include <string>
+
+namespace vora::vaultora {
+
+namespace {
+
+constexpr int kColumnCount = 4;
+
+// Every loaded node below (and including) the given one, so that no node keeps a provider that was deleted.
+void HandIconProviderDown(EncryptedFileSystemNode* node, QAbstractFileIconProvider* provider)
+{
+    node->SetIconProvider(provider);
+    for (EncryptedFileSystemNode* child : node->GetChildren()) {
+        if (child->IsDirectory())
+            HandIconProviderDown(child, provider);
+    }
+}
+
+} // namespace
+
+EncryptedFileSystemModel::EncryptedFileSystemModel(QObject* parent)
+    : VirtualFileSystemModel(parent)
+    , m_root(new EncryptedFileSystemNode())
+    , m_filter(QDir::Dirs | QDir::Files | QDir::NoDotAndDotDot)
+{
+    setIconProvider(new QFileIconProvider());
+    setFilter(QDir::Dirs | QDir::Files | QDir::NoDotAndDotDot);
+    setReadOnly(false);
+}
+
+EncryptedFileSystemModel::~EncryptedFileSystemModel()
+{
+    delete m_iconProvider;
+    delete m_root;
+}
+
+EncryptedFileSystemNode* EncryptedFileSystemModel::NodeOf(const QModelIndex& index) const
+{
+    if (!index.isValid())
+        return m_root;
+    return static_cast<EncryptedFileSystemNode*>(index.internalPointer());
+}
+
+QModelIndex EncryptedFileSystemModel::IndexOf(EncryptedFileSystemNode* node, int column) const
+{
+    if (!node || node == m_root)
+        return QModelIndex();
+    return createIndex(node->GetRow(), column, node);
+}
+
+QWidget* EncryptedFileSystemModel::ParentWidget() const
+{
+    return qobject_cast<QWidget*>(QObject::parent());
+}
+
+// Tree structure
+
+QModelIndex EncryptedFileSystemModel::index(int row, int column, const QModelIndex& parent) const
+{
+    if (!hasIndex(row, column, parent))
+        return QModelIndex();
+    EncryptedFileSystemNode* node = NodeOf(parent);
+    if (!node->IsPopulated())
+        return QModelIndex();
+    EncryptedFileSystemNode* child = node->GetChild(row);
+    if (!child)
+        return QModelIndex();
+    return createIndex(row, column, child);
+}
+
+QModelIndex EncryptedFileSystemModel::parent(const QModelIndex& child) const
+{
+    if (!child.isValid())
+        return QModelIndex();
+    return IndexOf(NodeOf(child)->GetParent());
+}
+
+int EncryptedFileSystemModel::rowCount(const QModelIndex& parent) const
+{
+    if (!hasChildren(parent))
+        return 0;
+    const EncryptedFileSystemNode* node = NodeOf(parent);
+    return node->IsPopulated() ? node->GetChildCount() : 0;
+}
+
+int EncryptedFileSystemModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.column() <= 0 ? kColumnCount : 0;
+}
+
+bool EncryptedFileSystemModel::hasChildren(const QModelIndex& parent) const
+{
+    if (parent.column() > 0)
+        return false;
+    return NodeOf(parent)->IsDirectory();
+}
+
+bool EncryptedFileSystemModel::canFetchMore(const QModelIndex& parent) const
+{
+    return m_started && hasChildren(parent) && !NodeOf(parent)->IsPopulated();
+}
+
+void EncryptedFileSystemModel::fetchMore(const QModelIndex& parent)
+{
+    // A folder is read once until it is refreshed; reading it again would add its rows twice.
+    if (!canFetchMore(parent))
+        return;
+    EncryptedFileSystemNode* node = NodeOf(parent);
+    // Marked first: a slot of the insertion signals or the box's event loop may ask to fetch the folder again.
+    node->SetPopulated(true);
+    const std::wstring manifestPath = ManifestPathOf(node->GetDiskPath().toStdWString().c_str());
+    const FolderManifest manifest(manifestPath.c_str(), true);
+    if (!manifest.IsLoaded()) {
+        MessageBox::ShowCritical(
+            ParentWidget(), Translate(QT_TRANSLATE_NOOP("MainPrj", "Error")),
+            Translate(QT_TRANSLATE_NOOP("MainPrj", "Encrypted file system on the device has been tampered with."))
+                + tr("\nManifest file: %1").arg(QString::fromStdWString(manifestPath)),
+            QMessageBox::Ok);
+        return;
+    }
+
+    QList<EncryptedFileSystemNode*> children;
+    children.reserve(static_cast<qsizetype>(manifest.Count()));
+    for (auto it = manifest.Begin(); it != manifest.End(); ++it)
+        children.append(new EncryptedFileSystemNode(*it, node));
+    if (children.isEmpty())
+        return;
+    const QModelIndex folder = IndexOf(node);
+    beginInsertRows(folder, 0, static_cast<int>(children.size()) - 1);
+    node->SetChildren(children);
+    endInsertRows();
+}
+
+void EncryptedFileSystemModel::RefreshDirectory(const QModelIndex& index)
+{
+    if (!m_started || !hasChildren(index))
+        return;
+    EncryptedFileSystemNode* node = NodeOf(index);
+    const QModelIndex folder = IndexOf(node);
+    if (node->IsPopulated()) {
+        const int rows = node->GetChildCount();
+        if (rows > 0) {
+            // The folder stays populated while the removal is announced: a view that asks to fetch it from its
+            // rowsRemoved handler must not read it in the middle. The old nodes go after the announcement.
+            beginRemoveRows(folder, 0, rows - 1);
+            const QList<EncryptedFileSystemNode*> old = node->GetChildren();
+            node->SetChildren({});
+            endRemoveRows();
+            qDeleteAll(old);
+        }
+        node->ClearChildren();
+    }
+    fetchMore(folder);
+}
+
+bool EncryptedFileSystemModel::removeRows(int, int, const QModelIndex&)
+{
+    return false;
+}
+
+// Data
+
+QString EncryptedFileSystemModel::SizeText(const QModelIndex& index) const
+{
+    if (!index.isValid())
+        return QString();
+    const EncryptedFileSystemNode* node = NodeOf(index);
+    if (node->IsDirectory())
+        return QStringLiteral("--");
+    const qint64 bytes = node->GetSize();
+    constexpr qint64 kb = 1024;
+    constexpr qint64 mb = kb * 1024;
+    constexpr qint64 gb = mb * 1024;
+    constexpr qint64 tb = gb * 1024;
+    const QLocale locale;
+    if (bytes >= tb)
+        return tr("%1 TB").arg(locale.toString(static_cast<double>(bytes) / tb, 'f', 3));
+    if (bytes >= gb)
+        return tr("%1 GB").arg(locale.toString(static_cast<double>(bytes) / gb, 'f', 2));
+    if (bytes >= mb)
+        return tr("%1 MB").arg(locale.toString(static_cast<double>(bytes) / mb, 'f', 1));
+    if (bytes >= kb)
+        return tr("%1 KB").arg(locale.toString(bytes / kb));
+    return tr("%1 bytes").arg(locale.toString(bytes));
+}
+
+QString EncryptedFileSystemModel::ToolTip(const QModelIndex& index) const
+{
+    QString tip;
+    const QString typeText = type(index);
+    if (!typeText.isEmpty())
+        tip += tr("Type: %1").arg(typeText);
+    const QString modified = lastModified(index).toString(Qt::TextDate);
+    if (!modified.isEmpty())
+        tip += tr("\nLast Modified: %1").arg(modified);
+    tip += tr("\nSize: %1").arg(QString::number(NodeOf(index)->GetSize()));
+    return tip;
+}
+
+QVariant EncryptedFileSystemModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid())
+        return QVariant();
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::EditRole:
+        switch (index.column()) {
+        case 0:
+            return DisplayFileName(index);
+        case 1:
+            return SizeText(index);
+        case 2:
+            return type(index);
+        case 3:
+            return lastModified(index);
+        default:
+            return QVariant();
+        }
+    case Qt::DecorationRole:
+        if (index.column() == 0)
+            return fileIcon(index);
+        return QVariant();
+    case Qt::ToolTipRole:
+        if (NodeOf(index)->IsFile())
+            return ToolTip(index);
+        return QVariant();
+    case Qt::TextAlignmentRole:
+        if (index.column() == 1)
+            return int(Qt::AlignRight);
+        return QVariant();
+    case QFileSystemModel::FilePathRole:
+        return filePath(index);
+    case QFileSystemModel::FileNameRole:
+        return fileName(index);
+    case QFileSystemModel::FilePermissions:
+        return int(permissions(index));
+    case DisplayFileNameRole:
+        return DisplayFileName(index);
+    case DisplayFilePathRole:
+        return DisplayFilePath(index);
+    default:
+        return QVariant();
+    }
+}
+
+bool EncryptedFileSystemModel::setData(const QModelIndex&, const QVariant&, int)
+{
+    return false;
+}
+
+QVariant EncryptedFileSystemModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (role == DisplayFileNameRole)
+        role = QFileSystemModel::FileNameRole;
+    else if (role == DisplayFilePathRole)
+        role = QFileSystemModel::FilePathRole;
+    return QFileSystemModel::headerData(section, orientation, role);
+}
+
+Qt::ItemFlags EncryptedFileSystemModel::flags(const QModelIndex& index) const
+{
+    const EncryptedFileSystemNode* node = NodeOf(index);
+    const bool dropTarget
+        = !m_readOnly && node->IsDirectory() && (node->GetPermissions() & QFile::WriteUser) && index.column() <= 0;
+    if (!index.isValid())
+        return dropTarget ? Qt::ItemIsDropEnabled : Qt::NoItemFlags;
+    // The base class of the toolkit's file-system model: that model's own flags read its private tree.
+    Qt::ItemFlags result
+        = QAbstractItemModel::flags(index) | Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsDragEnabled;
+    if (dropTarget)
+        result |= Qt::ItemIsDropEnabled;
+    return result;
+}
+
+// Sorting and the drag payload of the store are not part of this model yet: these keep the behaviour of the
+// toolkit's item model, never that of the file-system model, whose versions read its private tree.
+
+void EncryptedFileSystemModel::sort(int column, Qt::SortOrder order)
+{
+    QAbstractItemModel::sort(column, order);
+}
+
+QStringList EncryptedFileSystemModel::mimeTypes() const
+{
+    return QAbstractItemModel::mimeTypes();
+}
+
+QMimeData* EncryptedFileSystemModel::mimeData(const QModelIndexList& indexes) const
+{
+    return QAbstractItemModel::mimeData(indexes);
+}
+
+bool EncryptedFileSystemModel::dropMimeData(const QMimeData* data, Qt::DropAction action, int row, int column,
+                                            const QModelIndex& parent)
+{
+    return QAbstractItemModel::dropMimeData(data, action, row, column, parent);
+}
+
+Qt::DropActions EncryptedFileSystemModel::supportedDropActions() const
+{
+    return Qt::CopyAction | Qt::MoveAction;
+}
+
+Qt::DropActions EncryptedFileSystemModel::supportedDragActions() const
+{
+    return Qt::CopyAction | Qt::MoveAction;
+}
+
+// File-system interface
+
+QModelIndex EncryptedFileSystemModel::setRootPath(const QString&)
+{
+    m_started = true;
+    return QModelIndex();
+}
+
+QString EncryptedFileSystemModel::rootPath() const
+{
+    return m_root->GetDiskPath();
+}
+
+QDir EncryptedFileSystemModel::rootDirectory() const
+{
+    QDir dir(rootPath());
+    dir.setFilter(m_filter);
+    return dir;
+}
+
+QVariant EncryptedFileSystemModel::myComputer(int role) const
+{
+    switch (role) {
+    case Qt::DisplayRole:
+        return m_root->GetName();
+    case Qt::DecorationRole:
+        return m_root->GetIcon();
+    default:
+        return QVariant();
+    }
+}
+
+void EncryptedFileSystemModel::setIconProvider(QAbstractFileIconProvider* provider)
+{
+    if (provider != m_iconProvider) {
+        delete m_iconProvider;
+        m_iconProvider = provider;
+    }
+    HandIconProviderDown(m_root, m_iconProvider);
+}
+
+QAbstractFileIconProvider* EncryptedFileSystemModel::iconProvider() const
+{
+    return m_iconProvider;
+}
+
+void EncryptedFileSystemModel::setFilter(QDir::Filters filters)
+{
+    if (filters == m_filter)
+        return;
+    m_filter = filters;
+    sort(m_sortColumn, m_sortOrder);
+}
+
+QDir::Filters EncryptedFileSystemModel::filter() const
+{
+    return m_filter;
+}
+
+void EncryptedFileSystemModel::setReadOnly(bool enable)
+{
+    m_readOnly = enable;
+}
+
+bool EncryptedFileSystemModel::isReadOnly() const
+{
+    return m_readOnly;
+}
+
+QString EncryptedFileSystemModel::filePath(const QModelIndex& index) const
+{
+    return NodeOf(index)->GetDiskPath();
+}
+
+bool EncryptedFileSystemModel::isDir(const QModelIndex& index) const
+{
+    return NodeOf(index)->IsDirectory();
+}
+
+qint64 EncryptedFileSystemModel::size(const QModelIndex& index) const
+{
+    return index.isValid() ? NodeOf(index)->GetSize() : 0;
+}
+
+QString EncryptedFileSystemModel::type(const QModelIndex& index) const
+{
+    return NodeOf(index)->GetTypeName();
+}
+
+QDateTime EncryptedFileSystemModel::lastModified(const QModelIndex& index) const
+{
+    return NodeOf(index)->GetLastModified();
+}
+
+QString EncryptedFileSystemModel::fileName(const QModelIndex& index) const
+{
+    return NodeOf(index)->GetDiskName();
+}
+
+QIcon EncryptedFileSystemModel::fileIcon(const QModelIndex& index) const
+{
+    return NodeOf(index)->GetIcon();
+}
+
+QFile::Permissions EncryptedFileSystemModel::permissions(const QModelIndex& index) const
+{
+    return NodeOf(index)->GetPermissions();
+}
+
+QFileInfo EncryptedFileSystemModel::fileInfo(const QModelIndex& index) const
+{
+    return QFileInfo(filePath(index));
+}
+
+QString EncryptedFileSystemModel::DisplayRootPath() const
+{
+    return m_root->GetDisplayPath();
+}
+
+QString EncryptedFileSystemModel::DisplayFilePath(const QModelIndex& index) const
+{
+    return NodeOf(index)->GetDisplayPath();
+}
+
+QString EncryptedFileSystemModel::DisplayFileName(const QModelIndex& index) const
+{
+    return NodeOf(index)->GetName();
+}
+
+// Paths
+
+EncryptedFileSystemNode* EncryptedFileSystemModel::FindNode(const QString& path)
+{
+    if (util::HasPathSeparator(path, true))
+        return nullptr;
+    const QString root = m_root->GetDiskPath();
+    if (path == root)
+        return m_root;
+    if (!path.startsWith(root))
+        return nullptr;
+    QString rest = path.mid(root.size());
+    // The root's path must end at a separator: "<root>2/5" names a sibling folder of the store, not item 5 in 2.
+    if (!rest.startsWith(QLatin1Char('/')) && !root.endsWith(QLatin1Char('/')))
+        return nullptr;
+    if (!m_root->IsPopulated())
+        RefreshDirectory(QModelIndex());
+    if (rest.startsWith(QLatin1Char('/')))
+        rest.remove(0, 1);
+    const QStringList parts = rest.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+
+    EncryptedFileSystemNode* node = m_root;
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        const QString& part = parts.at(i);
+        if (util::HasPathSeparator(part, false))
+            return nullptr;
+        EncryptedFileSystemNode* match = nullptr;
+        for (EncryptedFileSystemNode* child : node->GetChildren()) {
+            if (child->GetDiskName() == part) {
+                match = child;
+                break;
+            }
+        }
+        if (!match)
+            return nullptr;
+        if (i == parts.size() - 1)
+            return match;
+        if (!match->IsDirectory())
+            return nullptr;
+        if (!match->IsPopulated())
+            RefreshDirectory(IndexOf(match));
+        node = match;
+    }
+    return node;
+}
+
+QModelIndex EncryptedFileSystemModel::index(const QString& path, int column) const
+{
+    // The lookup loads the folders on its way, as a view opening them would.
+    EncryptedFileSystemNode* node = const_cast<EncryptedFileSystemModel*>(this)->FindNode(path);
+    if (!node || node == m_root)
+        return QModelIndex();
+    const QModelIndex found = IndexOf(node);
+    if (column == found.column())
+        return found;
+    return index(found.row(), column, found.parent());
+}
+
+// Changes
+
+QModelIndex EncryptedFileSystemModel::mkdir(const QModelIndex& parent, const QString& name)
+{
+    // Before the start the parent's rows are not read: a row added now would hide the others for good.
+    if (m_readOnly || !m_started || !isDir(parent) || util::HasPathSeparator(name, false))
+        return QModelIndex();
+    if (canFetchMore(parent))
+        fetchMore(parent);
+    EncryptedFileSystemNode* node = NodeOf(parent);
+    std::wstring newPath;
+    FolderManifestItem item;
+    const HRESULT hr
+        = MakeStoreDirectory(node->GetDiskPath().toStdWString().c_str(), name.toStdWString().c_str(), newPath, item);
+    if (FAILED(hr))
+        return QModelIndex();
+    const int row = node->GetChildCount();
+    beginInsertRows(IndexOf(node), row, row);
+    node->AppendChild(new EncryptedFileSystemNode(item, node));
+    endInsertRows();
+    return index(QString::fromStdWString(newPath), 0);
+}
+
+bool EncryptedFileSystemModel::rmdir(const QModelIndex&)
+{
+    return false;
+}
+
+bool EncryptedFileSystemModel::remove(const QModelIndex&)
+{
+    return false;
+}
+
+} // namespace vora::vaultora

@@ -1,0 +1,91 @@
+#pragma once
+
+#include "browser/VirtualFileSystemModel.h"
+
+namespace vora::vaultora {
+
+class EncryptedFileSystemNode;
+
+// The store panel's model over the tree of store nodes. A folder's children are read from its manifest the first
+// time a view asks for them and again when the folder is refreshed; paths are the numbered paths on disk, the
+// display roles give the names the user chose. The root has no index of its own: the invalid index stands for it.
+class EncryptedFileSystemModel : public VirtualFileSystemModel
+{
+    Q_OBJECT
+
+public:
+    explicit EncryptedFileSystemModel(QObject* parent = nullptr);
+    ~EncryptedFileSystemModel() override;
+
+    // Item model
+    QModelIndex index(int row, int column, const QModelIndex& parent = QModelIndex()) const override;
+    QModelIndex parent(const QModelIndex& child) const override;
+    using QObject::parent;
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    bool hasChildren(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    QStringList mimeTypes() const override;
+    QMimeData* mimeData(const QModelIndexList& indexes) const override;
+    bool dropMimeData(const QMimeData* data, Qt::DropAction action, int row, int column,
+                      const QModelIndex& parent) override;
+    Qt::DropActions supportedDropActions() const override;
+    // Items are dragged to be copied or moved, never linked.
+    Qt::DropActions supportedDragActions() const override;
+    bool removeRows(int row, int count, const QModelIndex& parent = QModelIndex()) override;
+    void fetchMore(const QModelIndex& parent) override;
+    bool canFetchMore(const QModelIndex& parent) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
+
+    // File-system interface
+    QModelIndex index(const QString& path, int column = 0) const override;
+    QModelIndex setRootPath(const QString& path) override;
+    QString rootPath() const override;
+    QDir rootDirectory() const override;
+    QVariant myComputer(int role = Qt::DisplayRole) const override;
+    void setIconProvider(QAbstractFileIconProvider* provider) override;
+    QAbstractFileIconProvider* iconProvider() const override;
+    void setFilter(QDir::Filters filters) override;
+    QDir::Filters filter() const override;
+    void setReadOnly(bool enable) override;
+    bool isReadOnly() const override;
+    QString filePath(const QModelIndex& index) const override;
+    bool isDir(const QModelIndex& index) const override;
+    qint64 size(const QModelIndex& index) const override;
+    QString type(const QModelIndex& index) const override;
+    QDateTime lastModified(const QModelIndex& index) const override;
+    QModelIndex mkdir(const QModelIndex& parent, const QString& name) override;
+    bool rmdir(const QModelIndex& index) override;
+    QString fileName(const QModelIndex& index) const override;
+    QIcon fileIcon(const QModelIndex& index) const override;
+    QFile::Permissions permissions(const QModelIndex& index) const override;
+    QFileInfo fileInfo(const QModelIndex& index) const override;
+    bool remove(const QModelIndex& index) override;
+
+    QString DisplayRootPath() const override;
+    QString DisplayFilePath(const QModelIndex& index) const override;
+    QString DisplayFileName(const QModelIndex& index) const override;
+    void RefreshDirectory(const QModelIndex& index) override;
+
+private:
+    EncryptedFileSystemNode* NodeOf(const QModelIndex& index) const;
+    QModelIndex IndexOf(EncryptedFileSystemNode* node, int column = 0) const;
+    // The node at an on-disk path, loading folders on the way; null when nothing is there.
+    EncryptedFileSystemNode* FindNode(const QString& path);
+    QString SizeText(const QModelIndex& index) const;
+    QString ToolTip(const QModelIndex& index) const;
+    QWidget* ParentWidget() const;
+
+    EncryptedFileSystemNode* m_root;
+    bool m_started = false;
+    bool m_readOnly = false;
+    QAbstractFileIconProvider* m_iconProvider = nullptr;
+    QDir::Filters m_filter;
+    int m_sortColumn = 0;
+    Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
+};
+
+} // namespace vora::vaultora
