@@ -4,6 +4,7 @@
 #include "app/Application.h"
 #include "app/LaunchedFiles.h"
 #include "app/VariableTable.h"
+#include "store/FileTrace.h"
 #include "store/FolderManifest.h"
 #include "store/StoreEngine.h"
 #include "store/StoreOperations.h"
@@ -11,6 +12,7 @@
 
 #include <QCryptographicHash>
 #include <QDateTime>
+#include <QSettings>
 #include <QTest>
 
 #include <ctime>
@@ -169,6 +171,7 @@ private Q_SLOTS:
     void leftoverOfEarlierRun();
     void failedWriteBackStillDeletesEveryCopy();
     void linksInLaunchFolderAreSkipped();
+    void tracesDecryptionAndWriteBack();
     void remove();
     void retryNames_data();
     void retryNames();
@@ -491,6 +494,34 @@ void TestLaunchedFiles::linksInLaunchFolderAreSkipped()
     QCOMPARE(ItemCount(QStringLiteral("Links")), 1);
     QCOMPARE(ReadFile(outside), QByteArray("not for the store"));
     QVERIFY(!QFileInfo::exists(LaunchFolder()));
+}
+
+void TestLaunchedFiles::tracesDecryptionAndWriteBack()
+{
+    const QString stored = Store(QStringLiteral("Traced"), QStringLiteral("t.txt"), "traced");
+    const QString copy = CopyPath(QStringLiteral("Traced/t.txt"));
+    qputenv(vora::vaultora::kTraceLogKeyVariable, "0123456789abcdefFEDCBA9876543210x");
+    {
+        QSettings settings(Application::GetSettingsFileName(), QSettings::IniFormat);
+        settings.setValue(QStringLiteral("Application/IFTE"), true);
+    }
+    OpenerRecorder opener;
+    LaunchedFileList list;
+    const HRESULT opened = list.Open(W(stored).c_str(), W(copy).c_str(), nullptr);
+    const bool edited = Edit(copy, "traced edit");
+    const HRESULT written = list.WriteBackAll(nullptr);
+    const QString log = vora::vaultora::ReadTraceLog();
+    {
+        QSettings settings(Application::GetSettingsFileName(), QSettings::IniFormat);
+        settings.remove(QStringLiteral("Application/IFTE"));
+    }
+    qunsetenv(vora::vaultora::kTraceLogKeyVariable);
+
+    QCOMPARE(opened, S_OK);
+    QVERIFY(edited);
+    QCOMPARE(written, S_OK);
+    QVERIFY2(log.contains(vora::vaultora::BuildTraceRecord(1, stored, copy)), qPrintable(log));
+    QVERIFY2(log.contains(vora::vaultora::BuildTraceRecord(0, copy, stored)), qPrintable(log));
 }
 
 void TestLaunchedFiles::remove()
