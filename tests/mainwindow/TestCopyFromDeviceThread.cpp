@@ -1,5 +1,6 @@
 #include "mainwindow/CopyFromDeviceThread.h"
 #include "mainwindow/ProgressDialog.h"
+#include "store/FileTrace.h"
 #include "store/FolderManifest.h"
 #include "store/StoreOperations.h"
 #include "util/StatusCodes.h"
@@ -156,6 +157,9 @@ void TestCopyFromDeviceThread::intoFreshFolder()
     const QString file = Store(store, QStringLiteral("big.bin"), store.Root());
     const QString folder = Store(store, QStringLiteral("docs"), store.Root());
     QVERIFY(!file.isEmpty() && !folder.isEmpty());
+    // Every decrypted file goes to the local trace log.
+    qputenv(vora::vaultora::kTraceLogKeyVariable, "0123456789abcdefFEDCBA9876543210x");
+    store.SetSetting(QStringLiteral("Application/IFTE"), true);
     QTemporaryDir out;
     Answers answers;
 
@@ -173,6 +177,12 @@ void TestCopyFromDeviceThread::intoFreshFolder()
     QCOMPARE(ReadFile(out.path() + QStringLiteral("/docs/sub/two.txt")), QByteArray("two"));
     QVERIFY(QFileInfo(out.path() + QStringLiteral("/docs/empty")).isDir());
     QVERIFY(!QFileInfo::exists(out.path() + QStringLiteral("/docs/.manifest")));
+
+    const QString log = vora::vaultora::ReadTraceLog();
+    QVERIFY(log.contains(vora::vaultora::BuildTraceRecord(1, file, out.path() + QStringLiteral("/big.bin"))));
+    QVERIFY(log.contains(QStringLiteral("fileName2: %1/docs/sub/two.txt\n").arg(out.path())));
+    QCOMPARE(log.count(QStringLiteral("ftOpId: 1")), 3);
+    qunsetenv(vora::vaultora::kTraceLogKeyVariable);
 }
 
 void TestCopyFromDeviceThread::fileQuestions()

@@ -137,6 +137,7 @@ private slots:
     void existingFolderMerged();
     void failedFileKeepsFolderOut();
     void deviceFull();
+    void cancel_data();
     void cancel();
     void cancelBeforeStart();
     void failures();
@@ -323,38 +324,59 @@ void TestCopyToDeviceThread::deviceFull()
     QVERIFY(items.count(QStringLiteral("a.txt")));
 }
 
+void TestCopyToDeviceThread::cancel_data()
+{
+    QTest::addColumn<bool>("betweenFiles");
+    QTest::addColumn<int>("code");
+    // Inside the big file: the engine stops it.
+    QTest::newRow("inside a file") << false << int(E_REQUEST_ABORTED);
+    // After the folder's first file: the folder walk stops with that file's success, the folder is incomplete.
+    QTest::newRow("between files") << true << 0;
+}
+
 void TestCopyToDeviceThread::cancel()
 {
+    QFETCH(bool, betweenFiles);
+    QFETCH(int, code);
     TempStore store;
     QVERIFY(store.IsValid());
     const QString a = store.WriteHostFile(QStringLiteral("a.txt"), "a");
     const QString folder = store.HostDir() + QStringLiteral("/b");
     store.WriteHostFile(QStringLiteral("b/big.bin"), Pattern(3 << 20, 'b'));
+    store.WriteHostFile(QStringLiteral("b/small.txt"), "small");
     const QString c = store.WriteHostFile(QStringLiteral("c.txt"), "c");
     Answers answers;
 
-    // Cancel while the big file inside the folder is being encrypted.
-    const Outcome outcome = RunCopy(Urls({a, folder, c}), store.Root(), [](ProgressDialog& dialog) {
+    const Outcome outcome = RunCopy(Urls({a, folder, c}), store.Root(), [betweenFiles](ProgressDialog& dialog) {
         auto fired = std::make_shared<bool>(false);
-        QObject::connect(
-            &dialog, &ProgressDialog::JobIoCompletedStepsPartial_SI, &dialog,
-            [&dialog, fired](int) {
-                auto* line = dialog.findChild<KSqueezedTextLabel*>(QStringLiteral("lblText2"));
-                if (*fired || !line->fullText().endsWith(QStringLiteral("big.bin")))
-                    return;
-                *fired = true;
-                dialog.findChild<QPushButton*>(QStringLiteral("btnCancel"))->click();
-            },
-            Qt::BlockingQueuedConnection);
+        auto cancelIn = [&dialog, fired](const QString& part) {
+            auto* line = dialog.findChild<KSqueezedTextLabel*>(QStringLiteral("lblText2"));
+            if (*fired || !line->fullText().contains(part))
+                return;
+            *fired = true;
+            dialog.findChild<QPushButton*>(QStringLiteral("btnCancel"))->click();
+        };
+        if (betweenFiles)
+            QObject::connect(
+                &dialog, &ProgressDialog::JobIoEndPartial_SI, &dialog, [cancelIn] { cancelIn(QStringLiteral("/b/")); },
+                Qt::BlockingQueuedConnection);
+        else
+            QObject::connect(
+                &dialog, &ProgressDialog::JobIoCompletedStepsPartial_SI, &dialog,
+                [cancelIn](int) { cancelIn(QStringLiteral("big.bin")); }, Qt::BlockingQueuedConnection);
     });
 
     QVERIFY(outcome.cancelled);
-    QCOMPARE(outcome.code, int(E_REQUEST_ABORTED));
+    QCOMPARE(outcome.code, code);
     QVERIFY(answers.Seen().isEmpty());
     QCOMPARE(outcome.transferred, Urls({a}));
     auto items = StoreItems(store.Root());
     QVERIFY(!items.count(QStringLiteral("c.txt")));
-    QVERIFY(StoreItems(items[QStringLiteral("b")]).empty());
+    const auto inFolder = StoreItems(items[QStringLiteral("b")]);
+    if (betweenFiles)
+        QCOMPARE(inFolder.size(), std::size_t(1));
+    else
+        QVERIFY(!inFolder.count(QStringLiteral("big.bin")));
 }
 
 void TestCopyToDeviceThread::cancelBeforeStart()
