@@ -140,7 +140,7 @@ private slots:
     void folderQuestion_data();
     void folderQuestion();
     void cancelInsideFolder();
-    void nothingToDo();
+    void failures();
     void tamperedNames_data();
     void tamperedNames();
 };
@@ -286,7 +286,7 @@ void TestCopyFromDeviceThread::cancelInsideFolder()
     QVERIFY(!QFileInfo::exists(out.path() + QStringLiteral("/c.txt")));
 }
 
-void TestCopyFromDeviceThread::nothingToDo()
+void TestCopyFromDeviceThread::failures()
 {
     TempStore store;
     QVERIFY(store.IsValid());
@@ -299,6 +299,17 @@ void TestCopyFromDeviceThread::nothingToDo()
     const Outcome missing = RunDecrypt(Urls({store.Root() + QStringLiteral("/0"), a}), out.path());
     QCOMPARE(missing.code, int(E_STORE_TAMPERED));
     QVERIFY(!QFileInfo::exists(out.path() + QStringLiteral("/a.txt")));
+
+    // A host file where the folder item's folder must go: the folder cannot be made.
+    store.WriteHostFile(QStringLiteral("docs/b.txt"), "b");
+    const QString docs = Store(store, QStringLiteral("docs"), store.Root());
+    QVERIFY(WriteFile(out.path() + QStringLiteral("/docs"), "host file"));
+    Answers answers;
+    const Outcome blocked = RunDecrypt(Urls({docs}), out.path());
+    QCOMPARE(blocked.code, int(vora::util::StatusFromErrorCode(EEXIST)));
+    QVERIFY(answers.Seen().isEmpty());
+    QVERIFY(blocked.copied.isEmpty() && blocked.transferred.isEmpty());
+    QCOMPARE(ReadFile(out.path() + QStringLiteral("/docs")), QByteArray("host file"));
 }
 
 void TestCopyFromDeviceThread::tamperedNames_data()
