@@ -454,7 +454,10 @@ bool Application::WriteClosedProperly(bool closedProperly, bool silent)
 
 bool Application::SaveSecurityParameters()
 {
-    return SUCCEEDED(m_securityParameters.Save());
+    // Save leaves the record in the stream; a new password only counts once it has reached the file.
+    if (FAILED(m_securityParameters.Save()))
+        return false;
+    return m_securityStream == nullptr || SUCCEEDED(m_securityStream->Commit(0));
 }
 
 // ---- long operations ------------------------------------------------------------------------------------------
