@@ -2,6 +2,7 @@
 
 #include "app/SingleApplication.h"
 #include "app/Translate.h"
+#include "mainwindow/CryptProgressReport.h"
 #include "mainwindow/WTMessageBoxDialog.h"
 #include "store/FileTrace.h"
 #include "store/FolderManifest.h"
@@ -333,31 +334,7 @@ int CopyToTempThread::OnCryptProgress(std::uint64_t total, std::uint64_t done, i
 {
     if (!m_dialog)
         return 0;
-    switch (phase) {
-    case crypt::CryptPhaseStart:
-        m_completedBytes = 0;
-        m_dialog->JobIoBeginPartial(util::BytesToProgressSteps(total));
-        break;
-    case crypt::CryptPhaseProgress: {
-        const std::uint64_t previous = std::min(m_completedBytes, done);
-        const int partial = util::BytesToProgressSteps(done - previous);
-        if (partial > 0)
-            m_dialog->JobIoCompletedStepsPartial(partial);
-        const int before = util::BytesToProgressSteps(previous);
-        const int now = util::BytesToProgressSteps(done);
-        if (before != now)
-            m_dialog->JobIoCompletedSteps(now - before);
-        m_completedBytes = done;
-        break;
-    }
-    case crypt::CryptPhaseEnd:
-        m_completedBytes = 0;
-        m_dialog->JobIoEndPartial();
-        break;
-    default:
-        break;
-    }
-    util::FormatProgressText(m_dialog, done, total);
+    m_completedBytes = ReportCryptProgress(m_dialog, m_completedBytes, total, done, phase);
     return IsCancelRequested() ? 1 : 0;
 }
 
