@@ -2,6 +2,24 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="fr_FR">
 <context>
+    <name>ChangePasswordDialog</name>
+    <message>
+        <source>Password Dialog</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Caps Lock: OFF</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>DeviceLaunch</name>
+    <message>
+        <source>Opening %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>EncryptedFileSystemNode</name>
     <message>
         <source>Directory</source>
@@ -24,6 +42,69 @@
     </message>
     <message>
         <source>Failed to open EULA</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>FunctionKeysButtonBox</name>
+    <message>
+        <source>Function Keys Button Box</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Open User Manual.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>F&amp;1 Help</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Copy file from one panel to the other.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>F&amp;5 Copy</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Move file from one panel to the other.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>F&amp;6 Move</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Create directory in current panel.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>F&amp;7 Mk Dir</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete selected.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>F&amp;8 Delete</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rename file/directory</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>F&amp;9 Rename</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Quit application.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>F1&amp;0 Quit</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -383,11 +464,134 @@ Please try again by running the Vaultora application or re-plugging your device.
         <source>Initializing Wizard...</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>New directory</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Change Password</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Old Password:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>New Password:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Confirm New Password:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>New Password Reminder:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Please enter your old password.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Your old password is too long.
+The password must have at most %d characters.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ready to proceed! Click &lt;OK&gt; when ready.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Old password is incorrect.
+Passwords are case sensitive, please make sure Caps Lock is off and try again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Password successfully changed.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Decrypting...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>File &apos;%s&apos; already exists.
+Do you want to overwrite it?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Directory &apos;%s&apos; already exists.
+Continuing will overwrite existing files.
+Do you want to continue?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Copying and Encrypting...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Your Device is full. Please delete some files to free up space.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>File &apos;%s&apos; already exists.
+Continuing will overwrite the existing file.
+Do you want to continue?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Canceling...</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>NewDirectoryDialog</name>
+    <message>
+        <source>&amp;Make Directory:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>In:</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>PanelHeader</name>
+    <message>
+        <source>Panel Header</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>ProgressDialogClass</name>
     <message>
         <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>SettingsConfirmationWidget</name>
+    <message>
+        <source>Get confirmation before:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Delete</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Copy</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Move</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>SettingsDialog</name>
+    <message>
+        <source>Settings</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -480,6 +684,67 @@ MainPrj_ro_RO.tr: Romana (Romania)</comment>
     </message>
 </context>
 <context>
+    <name>vora::vaultora::ChangePasswordDialog</name>
+    <message>
+        <source>The password reminder can not be the same as the password!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Caps Lock: </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ON</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>OFF</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>vora::vaultora::EncryptedFileSystemModel</name>
+    <message>
+        <source>
+Manifest file: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 TB</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 GB</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 MB</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 KB</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 bytes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Type: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>
+Last Modified: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>
+Size: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>vora::vaultora::LoginDialog</name>
     <message>
         <source>ON</source>
@@ -487,6 +752,13 @@ MainPrj_ro_RO.tr: Romana (Romania)</comment>
     </message>
     <message>
         <source>OFF</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>vora::vaultora::SettingsDialog</name>
+    <message>
+        <source>Confirmation</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
