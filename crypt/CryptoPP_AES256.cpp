@@ -1,5 +1,7 @@
 #include "crypt/CryptoPP_AES256.h"
 
+#include "crypt/LittleEndian.h"
+
 #include <cryptopp/des.h>
 #include <cryptopp/hmac.h>
 #include <cryptopp/osrng.h>
@@ -11,17 +13,8 @@ namespace vora::crypt {
 
 namespace {
 
-void Put16(std::uint8_t* p, std::uint16_t v)
-{
-    p[0] = static_cast<std::uint8_t>(v);
-    p[1] = static_cast<std::uint8_t>(v >> 8);
-}
-
-void Put32(std::uint8_t* p, std::uint32_t v)
-{
-    for (int i = 0; i < 4; ++i)
-        p[i] = static_cast<std::uint8_t>(v >> (8 * i));
-}
+using detail::Put16;
+using detail::Put32;
 
 // SHA-256 over (check bytes, file key): the key of the blob's HMAC.
 void DeriveMacKey(const std::uint8_t* check, const std::uint8_t* fileKey, std::uint32_t keyLength,

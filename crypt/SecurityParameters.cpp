@@ -1,5 +1,7 @@
 #include "crypt/SecurityParameters.h"
 
+#include "crypt/LittleEndian.h"
+
 #include <cryptopp/aes.h>
 #include <cryptopp/des.h>
 #include <cryptopp/hmac.h>
@@ -16,34 +18,16 @@ const std::uint8_t SecurityParameters::Signature[SignatureLength] = {0xAA, 0x78,
 
 namespace {
 
+using detail::Get16;
+using detail::Get32;
+using detail::Put16;
+using detail::Put32;
+
 using Rng = CryptoPP::AutoSeededX917RNG<CryptoPP::DES_EDE3>;
 
 constexpr std::uint32_t SaltLength = 4;
 constexpr std::uint32_t IvLength = 16;
 constexpr std::uint32_t DigestLength = CryptoPP::SHA256::DIGESTSIZE;
-
-void Put16(std::uint8_t* p, std::uint16_t v)
-{
-    p[0] = static_cast<std::uint8_t>(v);
-    p[1] = static_cast<std::uint8_t>(v >> 8);
-}
-
-void Put32(std::uint8_t* p, std::uint32_t v)
-{
-    for (int i = 0; i < 4; ++i)
-        p[i] = static_cast<std::uint8_t>(v >> (8 * i));
-}
-
-std::uint16_t Get16(const std::uint8_t* p)
-{
-    return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
-}
-
-std::uint32_t Get32(const std::uint8_t* p)
-{
-    return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8)
-        | (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
-}
 
 // SHA-256 over (data, salt) into a wiped buffer.
 CryptoPP::SecByteBlock Digest(const void* data, std::uint32_t length, const std::uint8_t* salt,
