@@ -194,6 +194,40 @@ int OpenForWrite(const wchar_t* path, int /*reserved*/)
     return ::open(WidePathToNarrow(path).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0777);
 }
 
+bool IsTamperedEntryError(int error)
+{
+    return error == ELOOP || error == kNotRegularFileError;
+}
+
+int OpenDeviceFileForRead(const wchar_t* path)
+{
+    if (!path) {
+        errno = EINVAL;
+        return -1;
+    }
+    const int fd = ::open(WidePathToNarrow(path).c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        const int error = S_ISREG(st.st_mode) ? errno : kNotRegularFileError;
+        ::close(fd);
+        errno = error;
+        return -1;
+    }
+    return fd;
+}
+
+int CreateDeviceFile(const wchar_t* path, unsigned mode)
+{
+    if (!path) {
+        errno = EINVAL;
+        return -1;
+    }
+    return ::open(WidePathToNarrow(path).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                  static_cast<mode_t>(mode));
+}
+
 bool ReadFromFile(int fd, void* buffer, std::uint32_t count, std::uint32_t* bytesRead)
 {
     std::uint32_t done = 0;

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <cerrno>
 #include <cstdint>
 #include <ctime>
 #include <string>
@@ -44,6 +45,16 @@ std::wstring ErrorCodeToText(int error);
 int OpenForRead(const wchar_t* path);
 // Write-only, created when missing and truncated, mode 0777 before the umask. The second argument is ignored.
 int OpenForWrite(const wchar_t* path, int reserved = 0);
+
+// Opens of files on the device, which is outside input: no link is followed and nothing but a regular file is
+// opened (a pipe would block a reader forever). A link fails with ELOOP, any other kind of file with
+// kNotRegularFileError; IsTamperedEntryError tells both from ordinary failures.
+inline constexpr int kNotRegularFileError = EMEDIUMTYPE;
+bool IsTamperedEntryError(int error);
+int OpenDeviceFileForRead(const wchar_t* path);
+// Write-only, created exclusively (never over an existing name or through a link) with the given mode before the
+// umask: for temporary files that are renamed over their target once complete.
+int CreateDeviceFile(const wchar_t* path, unsigned mode);
 // A short count (0 at end of file) is success.
 bool ReadFromFile(int fd, void* buffer, std::uint32_t count, std::uint32_t* bytesRead);
 // Writes the whole buffer; false when the system refused part of it (bytesWritten says how much went out).
