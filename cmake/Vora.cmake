@@ -1,10 +1,9 @@
 # Shared build helpers.
 
+# A folder listed here must exist: a missing one fails the configure instead of dropping its targets.
 macro(vora_add_subdirectories)
     foreach(_dir ${ARGN})
-        if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${_dir}/CMakeLists.txt)
-            add_subdirectory(${_dir})
-        endif()
+        add_subdirectory(${_dir})
     endforeach()
 endmacro()
 
@@ -15,13 +14,31 @@ endfunction()
 
 # vora_add_library(<name> SOURCES ... [PUBLIC_LIBS ...] [PRIVATE_LIBS ...])
 # A static library of one layer; its folder's parent is on the include path so that
-# code includes "util/StatusCodes.h", "crypt/CryptBase.h" ...
+# code includes "util/StatusCodes.h", "crypt/CryptBase.h" ... Window headers include their generated form
+# classes (ui_*.h), so the library's generated headers are part of its interface.
 function(vora_add_library name)
     cmake_parse_arguments(L "" "" "SOURCES;PUBLIC_LIBS;PRIVATE_LIBS" ${ARGN})
     add_library(${name} STATIC ${L_SOURCES})
-    target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR})
+    target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR}
+        $<BUILD_INTERFACE:${CMAKE_CURRENT_BINARY_DIR}/${name}_autogen/include>)
     target_link_libraries(${name} PUBLIC ${L_PUBLIC_LIBS} PRIVATE ${L_PRIVATE_LIBS})
     vora_target_defaults(${name})
+    vora_add_layer_check(${name})
+endfunction()
+
+# vora_add_layer_check(<library>)
+# Links every object of the library against only the libraries it declares (those below it), so that a call
+# into a layer above fails the build with an undefined symbol instead of being resolved by the program's link.
+function(vora_add_layer_check name)
+    if(VORA_FUZZ)
+        return()
+    endif()
+    set(_main ${CMAKE_BINARY_DIR}/vora_layer_check_main.cpp)
+    # file(CONFIGURE) rewrites only a changed file, so a configure does not force a rebuild.
+    file(CONFIGURE OUTPUT ${_main} CONTENT "int main() { return 0; }\n")
+    add_executable(${name}_layer_check ${_main})
+    set_target_properties(${name}_layer_check PROPERTIES AUTOMOC OFF AUTOUIC OFF AUTORCC OFF)
+    target_link_libraries(${name}_layer_check PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${name}>")
 endfunction()
 
 # vora_add_test(<name> SOURCES ... LIBS ... [LABELS ...] [ENVIRONMENT ...] [TIMEOUT s])

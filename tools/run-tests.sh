@@ -5,25 +5,23 @@
 set -uo pipefail
 cd "$(dirname "$0")/.."
 jobs=${JOBS:-$(nproc)}
+fuzz_seconds=${FUZZ_SECONDS:-20}
 passed=0 failed=0 status=0
 
-run_suite() { # name builddir ctest-args -- cmake-args
-    local name=$1 dir=$2 ctest_args=$3; shift 4
-    echo "=== $name: configure and build ($dir)"
-    if ! cmake -S . -B "$dir" -G Ninja "$@" >"$dir.configure.log" 2>&1; then
-        cat "$dir.configure.log"; echo "=== $name: configure FAILED"; failed=$((failed + 1)); status=1; return
-    fi
-    if ! cmake --build "$dir" -j "$jobs"; then
-        echo "=== $name: build FAILED"; failed=$((failed + 1)); status=1; return
-    fi
+fail() { echo "=== $1"; failed=$((failed + 1)); status=1; }
+
+# run_ctest DIR NAME CTEST-ARGS...: one ctest run, its counts added to the totals. A selection without a test
+# fails: a suite that silently runs nothing hides that its tests were lost.
+run_ctest() {
+    local dir=$1 name=$2; shift 2
     local count
-    count=$(cd "$dir" && ctest -N $ctest_args | sed -n 's/^Total Tests: //p')
+    count=$(cd "$dir" && ctest -N "$@" | sed -n 's/^Total Tests: //p')
     if [ "${count:-0}" -eq 0 ]; then
-        echo "=== $name: no tests in this suite yet"; return
+        fail "$name: no test selected by ctest $*"; return
     fi
-    echo "=== $name: $count tests"
-    local log="$dir/ctest.log"
-    (cd "$dir" && ctest --output-on-failure -j "$jobs" $ctest_args) 2>&1 | tee "$log"
+    echo "=== $name: $count tests (ctest $*)"
+    local log="$dir/ctest-$(echo "$*" | tr -c 'A-Za-z0-9' '_').log"
+    (cd "$dir" && ctest --output-on-failure -j "$jobs" "$@") 2>&1 | tee "$log"
     local rc=${PIPESTATUS[0]}
     local f
     f=$(sed -n 's/.*tests passed, \([0-9]*\) tests* failed out of \([0-9]*\).*/\1 \2/p' "$log" | tail -1)
@@ -36,13 +34,53 @@ run_suite() { # name builddir ctest-args -- cmake-args
     [ "$rc" -eq 0 ] || status=1
 }
 
-run_suite "normal" build "--repeat until-pass:2" -- -DCMAKE_BUILD_TYPE=RelWithDebInfo
-run_suite "asan+ubsan" build-asan "-LE e2e" -- -DCMAKE_BUILD_TYPE=Debug -DVORA_SANITIZE=address,undefined \
-    -DVORA_BUILD_BENCHMARKS=OFF
-run_suite "tsan" build-tsan "-L tsan" -- -DCMAKE_BUILD_TYPE=Debug -DVORA_SANITIZE=thread -DVORA_BUILD_BENCHMARKS=OFF
-if ls fuzz/*.cpp >/dev/null 2>&1; then
-    run_suite "fuzz smoke" build-fuzz "-L fuzz" -- -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORA_FUZZ=ON \
-        -DCMAKE_CXX_COMPILER=clang++
+# configure NAME DIR CMAKE-ARGS...: the configure output goes to DIR/configure.log.
+configure() {
+    local name=$1 dir=$2; shift 2
+    echo "=== $name: configure and build ($dir)"
+    mkdir -p "$dir"
+    if ! cmake -S . -B "$dir" -G Ninja "$@" >"$dir/configure.log" 2>&1; then
+        cat "$dir/configure.log"; fail "$name: configure FAILED"; return 1
+    fi
+}
+
+# build_for DIR NAME CTEST-SELECTION...: builds only the test programs that the selection runs (each test is
+# named after its program) and what they depend on.
+build_for() {
+    local dir=$1 name=$2; shift 2
+    local targets
+    targets=$(cd "$dir" && ctest -N "$@" | sed -n 's/^ *Test *#[0-9]*: //p')
+    if [ -z "$targets" ]; then
+        fail "$name: no test selected by ctest $*"; return 1
+    fi
+    # shellcheck disable=SC2086
+    cmake --build "$dir" -j "$jobs" --target $targets || { fail "$name: build FAILED"; return 1; }
+}
+
+# The normal build: everything, so that the program and the benchmarks keep building. Only the end-to-end
+# tests, which drive a real display, get a second try.
+if configure "normal" build -DCMAKE_BUILD_TYPE=RelWithDebInfo; then
+    if cmake --build build -j "$jobs"; then
+        run_ctest build "normal" -LE e2e
+        run_ctest build "normal, end to end" -L e2e --repeat until-pass:2
+    else
+        fail "normal: build FAILED"
+    fi
+fi
+
+if configure "asan+ubsan" build-asan -DCMAKE_BUILD_TYPE=Debug -DVORA_SANITIZE=address,undefined \
+    -DVORA_BUILD_BENCHMARKS=OFF && build_for build-asan "asan+ubsan" -LE 'e2e|bundle|script'; then
+    run_ctest build-asan "asan+ubsan" -LE 'e2e|bundle|script'
+fi
+
+if configure "tsan" build-tsan -DCMAKE_BUILD_TYPE=Debug -DVORA_SANITIZE=thread -DVORA_BUILD_BENCHMARKS=OFF \
+    && build_for build-tsan "tsan" -L tsan; then
+    run_ctest build-tsan "tsan" -L tsan
+fi
+
+if configure "fuzz smoke" build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORA_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++ \
+    -DVORA_FUZZ_SECONDS="$fuzz_seconds" && build_for build-fuzz "fuzz smoke" -L fuzz; then
+    run_ctest build-fuzz "fuzz smoke" -L fuzz
 fi
 
 echo

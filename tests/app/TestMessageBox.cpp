@@ -1,7 +1,7 @@
 #include "app/MessageBox.h"
 #include "app/Translate.h"
 
-#include "mainwindow/BoxAnswerer.h"
+#include "support/BoxAnswerer.h"
 
 #include <QTest>
 #include <QTranslator>

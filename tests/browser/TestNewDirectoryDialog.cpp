@@ -1,4 +1,4 @@
-#include "browser/KSqueezedTextLabel.h"
+#include "app/KSqueezedTextLabel.h"
 #include "browser/NewDirectoryDialog.h"
 
 #include <QClipboard>

@@ -1,10 +1,13 @@
-#include "mainwindow/TimedProgressJob.h"
+#include "app/TimedProgressJob.h"
 
-#include "mainwindow/WorkerThread.h"
+#include "app/ProgressDialog.h"
+#include "app/WorkerThread.h"
 #include "util/Platform.h"
 #include "util/Progress.h"
+#include "util/StatusCodes.h"
 
 #include <cstdint>
+#include <memory>
 #include <new>
 
 #include <pthread.h>
@@ -40,6 +43,16 @@ WorkerThread* TimedProgressJob::Start(int (*job)(void*), void* data, vora::util:
     }
     m_busy = false;
     return clock;
+}
+
+int TimedProgressJob::Run(int (*job)(void*), void* data, ProgressDialog& dialog)
+{
+    const std::unique_ptr<WorkerThread> clock(Start(job, data, &dialog));
+    if (!clock)
+        return E_FAIL;
+    dialog.Exec();
+    clock->wait();
+    return clock->GetReturnCode();
 }
 
 WorkerThread* TimedProgressJob::StartUntilFinished(int (*job)(void*), void* data, vora::util::IProgress* progress)

@@ -1,7 +1,7 @@
-#include "mainwindow/ProgressDialog.h"
+#include "app/ProgressDialog.h"
 
 #include "app/Translate.h"
-#include "mainwindow/WTMessageBoxDialog.h"
+#include "app/WTMessageBoxDialog.h"
 #include "util/StatusCodes.h"
 #include "util/StyleSheets.h"
 

@@ -1,12 +1,12 @@
-#include "mainwindow/CopyFromDeviceThread.h"
-#include "mainwindow/ProgressDialog.h"
+#include "transfer/CopyFromDeviceThread.h"
+#include "app/ProgressDialog.h"
 #include "store/FileTrace.h"
 #include "store/FolderManifest.h"
 #include "store/StoreOperations.h"
 #include "util/StatusCodes.h"
 
-#include "browser/KSqueezedTextLabel.h"
-#include "mainwindow/BoxAnswerer.h"
+#include "app/KSqueezedTextLabel.h"
+#include "support/BoxAnswerer.h"
 #include "support/TempStore.h"
 
 #include <QDir>

@@ -1,9 +1,9 @@
-#include "mainwindow/CopyFromDeviceThread.h"
+#include "transfer/CopyFromDeviceThread.h"
 
 #include "app/SingleApplication.h"
 #include "app/Translate.h"
-#include "mainwindow/CryptProgressReport.h"
-#include "mainwindow/WTMessageBoxDialog.h"
+#include "transfer/CryptProgressReport.h"
+#include "app/WTMessageBoxDialog.h"
 #include "store/FileTrace.h"
 #include "store/FolderManifest.h"
 #include "store/StoreEngine.h"

@@ -1,4 +1,4 @@
-#include "browser/KSqueezedTextLabel.h"
+#include "app/KSqueezedTextLabel.h"
 
 #include <QScreen>
 #include <QSignalSpy>

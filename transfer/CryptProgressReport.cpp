@@ -1,4 +1,4 @@
-#include "mainwindow/CryptProgressReport.h"
+#include "transfer/CryptProgressReport.h"
 
 #include "crypt/ICrypt.h"
 #include "util/Progress.h"

@@ -1,9 +1,9 @@
-#include "mainwindow/CopyToDeviceThread.h"
+#include "transfer/CopyToDeviceThread.h"
 
 #include "app/SingleApplication.h"
 #include "app/Translate.h"
-#include "mainwindow/CryptProgressReport.h"
-#include "mainwindow/WTMessageBoxDialog.h"
+#include "transfer/CryptProgressReport.h"
+#include "app/WTMessageBoxDialog.h"
 #include "store/StoreHost.h"
 #include "util/FileSystem.h"
 #include "util/Progress.h"

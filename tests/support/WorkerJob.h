@@ -2,7 +2,7 @@
 
 // A test body run on a real WorkerThread.
 
-#include "mainwindow/WorkerThread.h"
+#include "app/WorkerThread.h"
 
 #include <QElapsedTimer>
 #include <QThread>

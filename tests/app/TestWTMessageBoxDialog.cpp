@@ -1,7 +1,7 @@
-#include "mainwindow/WTMessageBoxDialog.h"
+#include "app/WTMessageBoxDialog.h"
 
-#include "mainwindow/BoxAnswerer.h"
-#include "mainwindow/WorkerJob.h"
+#include "support/BoxAnswerer.h"
+#include "support/WorkerJob.h"
 
 #include <QEventLoop>
 #include <QPointer>

@@ -1,10 +1,10 @@
-#include "mainwindow/ProgressDialog.h"
-#include "mainwindow/TimedProgressJob.h"
-#include "mainwindow/WorkerThread.h"
+#include "app/ProgressDialog.h"
+#include "app/TimedProgressJob.h"
+#include "app/WorkerThread.h"
 #include "util/StatusCodes.h"
 
-#include "mainwindow/BoxAnswerer.h"
-#include "mainwindow/WorkerJob.h"
+#include "support/BoxAnswerer.h"
+#include "support/WorkerJob.h"
 
 #include <QProgressBar>
 #include <QSemaphore>

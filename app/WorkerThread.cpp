@@ -1,4 +1,4 @@
-#include "mainwindow/WorkerThread.h"
+#include "app/WorkerThread.h"
 
 #include <QtGlobal>
 

@@ -1,11 +1,11 @@
-#include "mainwindow/ProgressDialog.h"
-#include "mainwindow/WTMessageBoxDialog.h"
+#include "app/ProgressDialog.h"
+#include "app/WTMessageBoxDialog.h"
 #include "util/StatusCodes.h"
 
-#include "mainwindow/BoxAnswerer.h"
-#include "mainwindow/WorkerJob.h"
+#include "support/BoxAnswerer.h"
+#include "support/WorkerJob.h"
 
-#include "browser/KSqueezedTextLabel.h"
+#include "app/KSqueezedTextLabel.h"
 
 #include <QKeyEvent>
 #include <QProgressBar>

@@ -10,6 +10,7 @@ class IProgress;
 
 namespace vora::vaultora {
 
+class ProgressDialog;
 class WorkerThread;
 
 // Runs a job whose progress cannot be measured on one thread while a clock thread, the only one registered
@@ -28,6 +29,10 @@ public:
     // The job runs on the clock thread and the bar runs until Finish is called.
     WorkerThread* StartUntilFinished(int (*job)(void*), void* data, vora::util::IProgress* progress);
     void Finish(int result);
+    // The whole sequence under a modal dialog: starts the job, runs the dialog's loop until the clock thread
+    // reports the end, waits for the clock thread and deletes it. The job's result, or E_FAIL when it could
+    // not start.
+    int Run(int (*job)(void*), void* data, ProgressDialog& dialog);
     void SetStepCount(int stepCount);
 
 private:

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "mainwindow/ProgressDialog.h"
-#include "mainwindow/WorkerThread.h"
+#include "app/ProgressDialog.h"
+#include "app/WorkerThread.h"
 #include "store/StoreOperations.h"
 
 #include <QList>

@@ -1,4 +1,4 @@
-#include "mainwindow/WTMessageBoxDialog.h"
+#include "app/WTMessageBoxDialog.h"
 
 #include "app/MessageBox.h"
 

@@ -1,14 +1,14 @@
-#include "mainwindow/CopyToDeviceThread.h"
-#include "mainwindow/ProgressDialog.h"
+#include "transfer/CopyToDeviceThread.h"
+#include "app/ProgressDialog.h"
 #include "store/FolderManifest.h"
 #include "store/StoreOperations.h"
 #include "util/Progress.h"
 #include "util/StatusCodes.h"
 
-#include "mainwindow/BoxAnswerer.h"
+#include "support/BoxAnswerer.h"
 #include "support/TempStore.h"
 
-#include "browser/KSqueezedTextLabel.h"
+#include "app/KSqueezedTextLabel.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,0 +1,36 @@
+# Runs lupdate, as the update_translations target does, on copies of the committed catalogues and fails when a
+# copy changes: a text added, changed or removed in the sources or forms without refreshing the .ts files.
+# -D arguments: LUPDATE, GENERATOR (Qt's GenerateLUpdateProject.cmake), PROJECT_IN, OPTIONS, TS_FILES, WORK_DIR.
+file(REMOVE_RECURSE ${WORK_DIR})
+file(MAKE_DIRECTORY ${WORK_DIR})
+set(_copies)
+foreach(_ts ${TS_FILES})
+    get_filename_component(_name ${_ts} NAME)
+    file(COPY_FILE ${_ts} ${WORK_DIR}/${_name})
+    list(APPEND _copies ${WORK_DIR}/${_name})
+endforeach()
+execute_process(COMMAND ${CMAKE_COMMAND} -DIN_FILE=${PROJECT_IN} -DOUT_FILE=${WORK_DIR}/project.json -P ${GENERATOR}
+    RESULT_VARIABLE _rc)
+if(NOT _rc EQUAL 0)
+    message(FATAL_ERROR "Could not write the lupdate project from ${PROJECT_IN}")
+endif()
+separate_arguments(_options UNIX_COMMAND "${OPTIONS}")
+execute_process(COMMAND ${LUPDATE} -project ${WORK_DIR}/project.json ${_options} -ts ${_copies}
+    RESULT_VARIABLE _rc OUTPUT_QUIET)
+if(NOT _rc EQUAL 0)
+    message(FATAL_ERROR "lupdate failed")
+endif()
+set(_stale)
+foreach(_ts ${TS_FILES})
+    get_filename_component(_name ${_ts} NAME)
+    file(READ ${_ts} _committed)
+    file(READ ${WORK_DIR}/${_name} _updated)
+    if(NOT _committed STREQUAL _updated)
+        list(APPEND _stale ${_name})
+    endif()
+endforeach()
+if(_stale)
+    message(FATAL_ERROR "The translation catalogues are stale (${_stale}): run "
+        "`cmake --build build --target update_translations` and commit resources/translations/")
+endif()
+message(STATUS "The translation catalogues hold every text of the sources and forms")
