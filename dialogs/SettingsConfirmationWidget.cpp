@@ -1,7 +1,7 @@
 #include "dialogs/SettingsConfirmationWidget.h"
 
 #include "app/Application.h"
-#include "dialogs/ConfirmationSettings.h"
+#include "app/ConfirmationSettings.h"
 #include "util/StyleSheets.h"
 
 #include <QEvent>

@@ -2,7 +2,7 @@
 #include "DialogTestSupport.h"
 
 #include "app/Application.h"
-#include "dialogs/ConfirmationSettings.h"
+#include "app/ConfirmationSettings.h"
 #include "dialogs/SettingsConfirmationWidget.h"
 #include "dialogs/SettingsDialog.h"
 

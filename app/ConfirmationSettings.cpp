@@ -1,4 +1,4 @@
-#include "dialogs/ConfirmationSettings.h"
+#include "app/ConfirmationSettings.h"
 
 #include <QSettings>
 #include <QString>

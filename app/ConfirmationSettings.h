@@ -5,8 +5,8 @@ class QSettings;
 namespace vora::vaultora {
 
 // The user's choice of operations that ask before they run: delete, copy and move, each on until the user turns
-// it off. The main window holds them (as a second base, so that the dialogs below it reach the flags through the
-// application's activation window without depending on the window); "Settings.ini" keeps them.
+// it off. The main window holds them (as a base, so that the dialogs and views below it reach the flags through
+// the application's activation window without depending on the window); "Settings.ini" keeps them.
 class ConfirmationSettings
 {
 public:

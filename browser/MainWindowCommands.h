@@ -1,0 +1,52 @@
+#pragma once
+
+#include "app/ConfirmationSettings.h"
+
+#include <QList>
+#include <QString>
+#include <QUrl>
+
+class PanelManager;
+class QAction;
+class QWidget;
+
+namespace vora::vaultora {
+
+// What the models, the store payload and the views need of the main window, which sits above them: its six
+// transfer operations (every copy, move, drop and paste goes through them), the actions whose state the views
+// share, the panels and the confirmation flags. The main window implements it; the browser finds it as the
+// application's activation window (models, payload) or as a widget's top-level window (views).
+class IMainWindowCommands : public ConfirmationSettings
+{
+public:
+    ~IMainWindowCommands() override;
+
+    // Null when there is no such window, or it is not a main window (a widget shown on its own in a test).
+    static IMainWindowCommands* FromActivationWindow();
+    static IMainWindowCommands* FromWidget(const QWidget* widget);
+
+    // Sources and store items are local-file URLs (store items by their on-disk paths); folders are paths. A
+    // confirmed call asks no question of its own. Each is true when the work was done or there was none.
+    virtual bool CopyToDevice(const QList<QUrl>& sources, const QString& storeFolder, const QString& displayFolder,
+                              bool confirmed)
+        = 0;
+    virtual bool MoveToDevice(const QList<QUrl>& sources, const QString& storeFolder, const QString& displayFolder,
+                              bool confirmed)
+        = 0;
+    virtual bool CopyFromDevice(const QList<QUrl>& storeItems, const QString& hostFolder, bool confirmed) = 0;
+    virtual bool MoveFromDevice(const QList<QUrl>& storeItems, const QString& hostFolder, bool confirmed) = 0;
+    virtual bool CopyOnHost(const QList<QUrl>& sources, const QString& hostFolder, bool confirmed) = 0;
+    virtual bool MoveOnHost(const QList<QUrl>& sources, const QString& hostFolder, bool confirmed) = 0;
+
+    virtual QAction* GetRenameAction() const = 0;
+    virtual QAction* GetMakeDirectoryAction() const = 0;
+    virtual QAction* GetDeleteAction() const = 0;
+    virtual QAction* GetCopyToClipboardAction() const = 0;
+    virtual QAction* GetCutToClipboardAction() const = 0;
+    virtual QAction* GetPasteFromClipboardAction() const = 0;
+    virtual QAction* GetRefreshAction() const = 0;
+
+    virtual PanelManager* GetPanelManager() const = 0;
+};
+
+} // namespace vora::vaultora
