@@ -7,6 +7,7 @@
 #include "app/ProgressDialog.h"
 #include "app/TimedProgressJob.h"
 #include "app/WorkerThread.h"
+#include "store/FileTrace.h"
 #include "store/StoreHost.h"
 #include "util/FileSystem.h"
 #include "util/Platform.h"
@@ -527,6 +528,63 @@ bool Application::eventFilter(QObject* watched, QEvent* e)
         && static_cast<QWidget*>(watched)->isWindow())
         Q_EMIT WindowActivated();
     return SingleApplication::eventFilter(watched, e);
+}
+
+// ---- file-operation trace -----------------------------------------------------------------------------------
+
+bool Application::IsFileTracingEnabled()
+{
+    return vaultora::IsFileTracingEnabled();
+}
+
+bool Application::IsLocalTraceLogUsed()
+{
+    return vaultora::IsLocalTraceLogUsed();
+}
+
+void Application::TraceFileEncrypted(const QString& hostSource, const QString& storeFile)
+{
+    vaultora::TraceFileEncrypted(hostSource, storeFile);
+}
+
+void Application::TraceFileDecrypted(const QString& storeFile, const QString& hostDestination)
+{
+    vaultora::TraceFileDecrypted(storeFile, hostDestination);
+}
+
+void Application::TraceFileDeleted(const QString& storePath, const QString& displayName)
+{
+    vaultora::TraceFileDeleted(storePath, displayName);
+}
+
+QString Application::GetTraceLogPath()
+{
+    return vaultora::GetTraceLogPath();
+}
+
+bool Application::IsTraceLogDigestValid()
+{
+    return vaultora::IsTraceLogDigestValid();
+}
+
+QString Application::ReadTraceLog()
+{
+    return vaultora::ReadTraceLog();
+}
+
+bool Application::WriteTraceLog(const QString& text)
+{
+    return vaultora::WriteTraceLog(text);
+}
+
+void Application::WriteTraceLogDigest()
+{
+    vaultora::WriteTraceLogDigest();
+}
+
+bool Application::IsTraceServerReachable()
+{
+    return vaultora::IsTraceServerReachable();
 }
 
 } // namespace vora::vaultora

@@ -115,6 +115,19 @@ public:
     bool OpenEula();
     bool GetEulaText(QString& html);
 
+    // The file-operation trace, as the rest of the program knows it; the work is done by store/FileTrace.
+    static bool IsFileTracingEnabled();
+    static bool IsLocalTraceLogUsed();
+    static void TraceFileEncrypted(const QString& hostSource, const QString& storeFile);
+    static void TraceFileDecrypted(const QString& storeFile, const QString& hostDestination);
+    static void TraceFileDeleted(const QString& storePath, const QString& displayName);
+    static QString GetTraceLogPath();
+    static bool IsTraceLogDigestValid();
+    static QString ReadTraceLog();
+    static bool WriteTraceLog(const QString& text);
+    static void WriteTraceLogDigest();
+    static bool IsTraceServerReachable();
+
 Q_SIGNALS:
     // Refresh triggers for the Caps Lock labels of the password dialogs.
     void ApplicationAvailableWindowBoundsChanged();

@@ -2,12 +2,12 @@
 
 #include "app/SingleApplication.h"
 #include "app/Translate.h"
-#include "transfer/CryptProgressReport.h"
 #include "app/WTMessageBoxDialog.h"
 #include "store/FileTrace.h"
 #include "store/FolderManifest.h"
-#include "store/StoreEngine.h"
+#include "store/HostCopy.h"
 #include "store/StoreOperations.h"
+#include "transfer/CryptProgressReport.h"
 #include "util/FileSystem.h"
 #include "util/Progress.h"
 #include "util/StatusCodes.h"
@@ -32,6 +32,31 @@ const char kAttention[] = QT_TRANSLATE_NOOP("MainPrj", "Attention!");
 const char kFileExists[] = QT_TRANSLATE_NOOP("MainPrj", "File '%s' already exists.\nDo you want to overwrite it?");
 const char kDirectoryExists[] = QT_TRANSLATE_NOOP(
     "MainPrj", "Directory '%s' already exists.\nContinuing will overwrite existing files.\nDo you want to continue?");
+const char kError[] = QT_TRANSLATE_NOOP("MainPrj", "Error");
+const char kLeftOut[] = QT_TRANSLATE_NOOP("MainPrj", "%1 was left out:\n%2");
+
+// Failures that come from the store item itself, not from the host: the item is left out, the rest goes on.
+bool IsDamagedItemStatus(HRESULT hr)
+{
+    return hr == E_STORE_TAMPERED || hr == E_FILE_NOT_FOUND || hr == E_CRYPT_INVALID_HEADER
+        || hr == E_CRYPT_NOT_AUTHENTIC || hr == E_CRYPT_ALGORITHM_MISMATCH || hr == E_CRYPT_READ_FILE_FAILED;
+}
+
+enum class EntryKind { Missing, File, Folder, Foreign };
+
+// What a store entry is, without following a link: a link, pipe or device where a file or folder belongs is
+// foreign to the store.
+EntryKind KindOf(const QString& path)
+{
+    struct stat st {};
+    if (path.isEmpty() || ::lstat(QFile::encodeName(path).constData(), &st) != 0)
+        return EntryKind::Missing;
+    if (S_ISREG(st.st_mode))
+        return EntryKind::File;
+    if (S_ISDIR(st.st_mode))
+        return EntryKind::Folder;
+    return EntryKind::Foreign;
+}
 
 QString SourcePath(const QUrl& url)
 {
@@ -67,9 +92,17 @@ CopyToTempThread::CopyToTempThread(ProgressDialog* dialog, const QList<QUrl>& st
     : m_dialog(dialog)
     , m_sources(storeItems)
     , m_hostFolder(hostFolder)
+    , m_fileMode(kUserCopyMode)
+    , m_folderMode(0777)
     , m_boxParent(ActivationWindow())
 {
     std::sort(m_sources.begin(), m_sources.end());
+}
+
+void CopyToTempThread::SetPrivateCopies(bool privateCopies)
+{
+    m_fileMode = privateCopies ? kPrivateCopyMode : kUserCopyMode;
+    m_folderMode = privateCopies ? kPrivateFolderMode : 0777;
 }
 
 void CopyToTempThread::RunAsync()
@@ -163,16 +196,36 @@ int CopyToTempThread::Ask(bool directory, const QString& hostPath)
 
 HRESULT CopyToTempThread::DecryptOneFile(const std::wstring& storeFile, const std::wstring& hostFile)
 {
-    StoreEngine engine;
-    HRESULT hr = engine.Create();
-    if (FAILED(hr))
-        return hr;
-    hr = engine->DecryptFile(storeFile.c_str(), hostFile.c_str(), &CopyToTempThread::CryptProgress, this, 0);
+    const HRESULT hr = DecryptToHostFile(storeFile, hostFile, m_fileMode, &CopyToTempThread::CryptProgress, this);
     if (hr == E_REQUEST_ABORTED)
         m_aborted = true;
     if (SUCCEEDED(hr) && IsFileTracingEnabled())
         TraceFileDecrypted(QString::fromStdWString(storeFile), QString::fromStdWString(hostFile));
     return hr;
+}
+
+void CopyToTempThread::ReportDamaged(HRESULT code, const QString& hostPath)
+{
+    m_damagedBelow = true;
+    if (SUCCEEDED(m_firstDamage))
+        m_firstDamage = code;
+    if (!m_dialog)
+        return;
+    const QString text = Translate(kLeftOut).arg(QDir::toNativeSeparators(hostPath), util::ErrorText(code));
+    const std::wstring title = Translate(kError).toStdWString();
+    const std::wstring wideText = text.toStdWString();
+    ShowMessageBoxBlocking(m_dialog, title.c_str(), wideText.c_str(), QMessageBox::Ok, QMessageBox::Critical);
+}
+
+HRESULT CopyToTempThread::MakeHostFolder(const QString& host)
+{
+    util::SetLastErrorCode(0);
+    if (!host.isEmpty() && ::mkdir(QFile::encodeName(host).constData(), m_folderMode) == 0)
+        return S_OK;
+    const int error = host.isEmpty() ? ENOENT : errno;
+    if (error > 0)
+        return util::MakeStatus(0x80070000u | (static_cast<std::uint32_t>(error) & 0xFFFFu));
+    return error < 0 ? error : E_FILE_NOT_FOUND;
 }
 
 int CopyToTempThread::DecryptItems()
@@ -198,28 +251,26 @@ int CopyToTempThread::DecryptItems()
         m_dialog->JobIoBegin(CountProgressSteps());
 
     HRESULT code = S_OK;
+    m_firstDamage = S_OK;
     for (const QUrl& url : m_sources) {
         const QString path = SourcePath(url);
         const std::wstring widePath = path.toStdWString();
         bool overwriteAll = false;
         m_declined = false;
         m_aborted = false;
-        const QFileInfo info(path);
-        if (path.isEmpty() || !info.exists()) {
-            code = E_STORE_TAMPERED;
-            break;
-        }
+        m_damagedBelow = false;
+        const EntryKind kind = KindOf(path);
         const std::wstring name = DisplayNameOf(widePath.c_str());
-        if (name.empty() || !IsSafeHostName(name)) {
-            code = E_STORE_TAMPERED;
-            break;
+        if (kind == EntryKind::Missing || kind == EntryKind::Foreign || name.empty() || !IsSafeHostName(name)) {
+            ReportDamaged(E_STORE_TAMPERED, name.empty() || !IsSafeHostName(name) ? path : QString::fromStdWString(name));
+            continue;
         }
         if (m_dialog)
             m_dialog->SetMessageText2(name.c_str());
         const QString target = JoinPath(m_hostFolder, QString::fromStdWString(name));
         const std::wstring wideTarget = target.toStdWString();
 
-        if (!info.isDir()) {
+        if (kind == EntryKind::File) {
             const QFileInfo existing(target);
             if (existing.exists() && !existing.isDir() && Ask(false, target) != QMessageBox::Yes) {
                 // What was counted for this item: the store file's size.
@@ -234,6 +285,10 @@ int CopyToTempThread::DecryptItems()
             }
             if (m_dialog)
                 m_dialog->SetMessageText3(L"");
+            if (FAILED(hr) && IsDamagedItemStatus(hr)) {
+                ReportDamaged(hr, target);
+                continue;
+            }
             code = hr;
             if (FAILED(code))
                 break;
@@ -250,9 +305,11 @@ int CopyToTempThread::DecryptItems()
         if (FAILED(code) || m_aborted || IsCancelRequested())
             break;
         m_produced.append(QUrl::fromLocalFile(target));
-        if (!m_declined)
+        if (!m_declined && !m_damagedBelow)
             m_transferred.append(url);
     }
+    if (SUCCEEDED(code) && FAILED(m_firstDamage))
+        code = m_firstDamage;
 
     if (m_dialog) {
         m_dialog->SetMessageText2(L"");
@@ -265,18 +322,14 @@ HRESULT CopyToTempThread::DecryptFolder(const wchar_t* storeFolder, const wchar_
 {
     const QString store = QString::fromWCharArray(storeFolder ? storeFolder : L"");
     const QString host = QString::fromWCharArray(hostFolder ? hostFolder : L"");
-    // A folder item whose entry is gone (or is a file) has lost its content.
-    if (store.isEmpty() || !QFileInfo(store).isDir())
+    const EntryKind kind = KindOf(store);
+    if (store.isEmpty() || (kind != EntryKind::Folder && kind != EntryKind::Missing))
         return E_STORE_TAMPERED;
 
     if (!QFileInfo(host).isDir()) {
-        util::SetLastErrorCode(0);
-        if (host.isEmpty() || ::mkdir(QFile::encodeName(host).constData(), 0777) != 0) {
-            const int error = host.isEmpty() ? ENOENT : errno;
-            if (error > 0)
-                return util::MakeStatus(0x80070000u | (static_cast<std::uint32_t>(error) & 0xFFFFu));
-            return error < 0 ? error : E_FILE_NOT_FOUND;
-        }
+        const HRESULT hr = MakeHostFolder(host);
+        if (FAILED(hr))
+            return hr;
     } else if (!overwriteAll) {
         overwriteAll = Ask(true, host) == QMessageBox::Yes;
         if (!overwriteAll) {
@@ -288,37 +341,60 @@ HRESULT CopyToTempThread::DecryptFolder(const wchar_t* storeFolder, const wchar_
     }
     if (m_dialog)
         m_dialog->JobIoCompletedSteps(1);
+    // A folder whose entry is gone comes out empty, as one without a manifest does.
+    if (kind == EntryKind::Missing) {
+        ReportDamaged(E_STORE_TAMPERED, host);
+        return S_OK;
+    }
 
     std::wstring prefix = store.toStdWString();
     const std::wstring manifestPath = ManifestPathOf(prefix.c_str());
     const FolderManifest manifest(manifestPath.c_str(), true);
-    if (!manifest.IsLoaded())
-        return E_STORE_TAMPERED;
+    if (!manifest.IsLoaded()) {
+        ReportDamaged(E_STORE_TAMPERED, host);
+        return S_OK;
+    }
     EnsureTrailingSlash(prefix);
 
     HRESULT code = S_OK;
     for (auto item = manifest.Begin(); item != manifest.End(); ++item) {
+        const QString displayName = QString::fromStdWString(item->GetName());
+        const QString hostChild = JoinPath(host, displayName);
         if (!IsSafeHostName(item->GetName())) {
-            code = E_STORE_TAMPERED;
-            break;
+            ReportDamaged(E_STORE_TAMPERED, hostChild);
+            continue;
         }
         const std::wstring storeChild = prefix + item->ItemFileName();
-        const std::wstring hostChild = JoinPath(host, QString::fromStdWString(item->GetName())).toStdWString();
+        const std::wstring wideHostChild = hostChild.toStdWString();
+        const EntryKind childKind = KindOf(QString::fromStdWString(storeChild));
         if (item->IsDirectory()) {
-            code = DecryptFolder(storeChild.c_str(), hostChild.c_str(), overwriteAll);
+            if (childKind == EntryKind::File || childKind == EntryKind::Foreign) {
+                ReportDamaged(E_STORE_TAMPERED, hostChild);
+                continue;
+            }
+            code = DecryptFolder(storeChild.c_str(), wideHostChild.c_str(), overwriteAll);
             if (FAILED(code) || m_aborted || IsCancelRequested())
                 break;
             continue;
         }
+        if (childKind != EntryKind::File) {
+            ReportDamaged(childKind == EntryKind::Missing ? E_FILE_NOT_FOUND : E_STORE_TAMPERED, hostChild);
+            continue;
+        }
         if (m_dialog)
             m_dialog->SetMessageText2(item->GetName().c_str());
-        code = DecryptOneFile(storeChild, hostChild);
+        code = DecryptOneFile(storeChild, wideHostChild);
         if (code == E_REQUEST_ABORTED) {
             code = S_OK;
             break;
         }
         if (m_dialog)
             m_dialog->SetMessageText3(L"");
+        if (FAILED(code) && IsDamagedItemStatus(code)) {
+            ReportDamaged(code, hostChild);
+            code = S_OK;
+            continue;
+        }
         if (FAILED(code))
             break;
     }

@@ -20,13 +20,19 @@ class IProgressDlg;
 namespace vora::vaultora {
 
 // Decrypts store files and folders (given by their on-disk paths) into one host folder on its own thread,
-// asking before it replaces a host item and driving the progress dialog. Shows no error boxes: the failing
-// code is the thread's return code.
+// asking before it replaces a host item and driving the progress dialog. Each file goes through a temporary
+// file renamed over its target once complete. A damaged store item (a bad name, a missing or foreign entry, a
+// file that does not decrypt) is reported, left out and keeps its top-level item out of the transferred list;
+// its siblings still come out and the job ends with the first such code. Other failures end the job with
+// their code and show no box.
 class CopyToTempThread : public WorkerThread
 {
 public:
     // dialog may be null: then nothing is reported and nothing is asked (an existing host item is kept).
     CopyToTempThread(ProgressDialog* dialog, const QList<QUrl>& storeItems, const QString& hostFolder);
+
+    // Copies into a temporary place: folders 0700 and files 0600 instead of the usual modes.
+    void SetPrivateCopies(bool privateCopies);
 
     void RunAsync();
     int DecryptItems();
@@ -49,6 +55,9 @@ private:
     int OnCryptProgress(std::uint64_t total, std::uint64_t done, int phase);
     bool IsCancelRequested() const;
     HRESULT DecryptOneFile(const std::wstring& storeFile, const std::wstring& hostFile);
+    // Shows what was left out and why (with a dialog), and keeps the first such code for the job's result.
+    void ReportDamaged(HRESULT code, const QString& hostPath);
+    HRESULT MakeHostFolder(const QString& host);
     // The pressed button; No when there is nobody to ask.
     int Ask(bool directory, const QString& hostPath);
 
@@ -61,6 +70,11 @@ private:
     bool m_declined = false;
     // A decryption below the current source was cancelled.
     bool m_aborted = false;
+    // A damaged item below the current source was left out.
+    bool m_damagedBelow = false;
+    HRESULT m_firstDamage = S_OK;
+    unsigned m_fileMode;
+    unsigned m_folderMode;
     // Parent of the questions, taken on the GUI thread at construction.
     QPointer<QWidget> m_boxParent;
 };

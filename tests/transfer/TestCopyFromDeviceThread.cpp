@@ -15,10 +15,13 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+
 #include <cwchar>
 #include <deque>
 #include <functional>
 #include <memory>
+#include <utility>
 
 using vora::test::TempStore;
 using vora::vaultora::CopyToTempThread;
@@ -28,7 +31,8 @@ using vora::vaultora::ProgressDialog;
 
 namespace {
 
-// Answers the boxes in turn (No once the queue is empty) and keeps what they showed.
+// Answers the boxes in turn (No once the queue is empty; Ok on a box that only reports) and keeps what they
+// showed.
 struct Answers
 {
     explicit Answers(std::deque<QMessageBox::StandardButton> queue = {})
@@ -41,7 +45,10 @@ struct Answers
                 answer = this->queue.front();
                 this->queue.pop_front();
             }
-            if (QAbstractButton* button = box->button(answer))
+            QAbstractButton* button = box->button(answer);
+            if (!button)
+                button = box->button(QMessageBox::Ok);
+            if (button)
                 button->click();
         };
     }
@@ -143,6 +150,12 @@ private slots:
     void failures();
     void tamperedNames_data();
     void tamperedNames();
+    void damagedItemsAreLeftOut();
+    void foreignEntries_data();
+    void foreignEntries();
+    void replacedFileSurvivesFailure_data();
+    void replacedFileSurvivesFailure();
+    void copyModes();
 };
 
 void TestCopyFromDeviceThread::intoFreshFolder()
@@ -295,10 +308,16 @@ void TestCopyFromDeviceThread::failures()
     QTemporaryDir out;
     QCOMPARE(RunDecrypt({}, out.path()).code, 1);
     QCOMPARE(RunDecrypt(Urls({a}), QString()).code, int(E_FAIL));
-    // A store item that is gone ends the job before the next one.
-    const Outcome missing = RunDecrypt(Urls({store.Root() + QStringLiteral("/0"), a}), out.path());
-    QCOMPARE(missing.code, int(E_STORE_TAMPERED));
-    QVERIFY(!QFileInfo::exists(out.path() + QStringLiteral("/a.txt")));
+    // A store item that is gone is reported and left out; the next one still comes out.
+    {
+        Answers reported;
+        const Outcome missing = RunDecrypt(Urls({store.Root() + QStringLiteral("/0"), a}), out.path());
+        QCOMPARE(missing.code, int(E_STORE_TAMPERED));
+        QCOMPARE(reported.Seen().size(), 1);
+        QCOMPARE(missing.transferred, Urls({a}));
+        QCOMPARE(ReadFile(out.path() + QStringLiteral("/a.txt")), QByteArray("a"));
+        QVERIFY(QFile::remove(out.path() + QStringLiteral("/a.txt")));
+    }
 
     // A host file where the folder item's folder must go: the folder cannot be made.
     store.WriteHostFile(QStringLiteral("docs/b.txt"), "b");
@@ -372,6 +391,204 @@ void TestCopyFromDeviceThread::tamperedNames()
     QCOMPARE(QDir(base.path() + QStringLiteral("/a")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
              QStringList {QStringLiteral("b")});
     QVERIFY(!QFileInfo::exists(out + QStringLiteral("/escaped.txt")));
+}
+
+// Renames a manifest item, drops it (empty name) or lets its entry vanish, the way a damaged stick would.
+void RenameItem(const QString& storeFolder, const QString& itemPath, const QString& name)
+{
+    const std::wstring folder = storeFolder.toStdWString();
+    FolderManifest manifest(vora::vaultora::ManifestPathOf(folder.c_str()).c_str(), false);
+    QVERIFY(manifest.IsLoaded());
+    FolderManifest::Items items;
+    const std::wstring id = QFileInfo(itemPath).fileName().toStdWString();
+    for (auto i = manifest.Begin(); i != manifest.End(); ++i)
+        items.push_back(*i);
+    while (manifest.Count())
+        manifest.RemoveItemById(manifest.Begin()->GetId());
+    for (const auto& item : items) {
+        const bool renamed = item.ItemFileName() == id;
+        auto* added = manifest.AddItem(renamed ? name.toStdWString().c_str() : item.GetName().c_str(),
+                                       item.IsDirectory(), item.GetTime(), L"/nonexistent");
+        QCOMPARE(added->GetId(), item.GetId());
+    }
+    QVERIFY(SUCCEEDED(manifest.Save()));
+}
+
+QStringList Entries(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+// One bad item inside a folder costs only that item: its siblings and a folder whose entry vanished (as an
+// empty folder) still come out, each loss is reported, and the folder is not counted as transferred.
+void TestCopyFromDeviceThread::damagedItemsAreLeftOut()
+{
+    TempStore store;
+    QVERIFY(store.IsValid());
+    store.WriteHostFile(QStringLiteral("docs/a.txt"), "a");
+    store.WriteHostFile(QStringLiteral("docs/b.txt"), "b");
+    store.WriteHostFile(QStringLiteral("docs/c.txt"), "c");
+    store.WriteHostFile(QStringLiteral("docs/sub/d.txt"), "d");
+    store.WriteHostFile(QStringLiteral("docs/e.txt"), "e");
+    const QString docs = Store(store, QStringLiteral("docs"), store.Root());
+    QVERIFY(!docs.isEmpty());
+    // The host lists the folder in no set order: find the items by name.
+    const std::wstring wideDocs = docs.toStdWString();
+    QString byName[6];
+    {
+        const FolderManifest manifest(vora::vaultora::ManifestPathOf(wideDocs.c_str()).c_str(), true);
+        QVERIFY(manifest.IsLoaded());
+        for (auto i = manifest.Begin(); i != manifest.End(); ++i) {
+            const QString name = QString::fromStdWString(i->GetName());
+            const QString path = docs + QLatin1Char('/') + QString::fromStdWString(i->ItemFileName());
+            if (name == QStringLiteral("b.txt"))
+                byName[0] = path;
+            else if (name == QStringLiteral("c.txt"))
+                byName[1] = path;
+            else if (name == QStringLiteral("sub"))
+                byName[2] = path;
+            else if (name == QStringLiteral("e.txt"))
+                byName[3] = path;
+        }
+    }
+    RenameItem(docs, byName[0], QStringLiteral("../b.txt"));
+    QVERIFY(QFile::remove(byName[1]));
+    QVERIFY(QDir(byName[2]).removeRecursively());
+    // A stored file cut short no longer decrypts.
+    QVERIFY(QFile::resize(byName[3], 40));
+    QTemporaryDir out;
+    Answers answers;
+
+    const Outcome outcome = RunDecrypt(Urls({docs}), out.path());
+
+    // The job ends with the first loss in manifest order.
+    QVERIFY(FAILED(outcome.code));
+    QCOMPARE(answers.Seen().size(), 4);
+    QVERIFY(outcome.transferred.isEmpty());
+    QCOMPARE(outcome.copied, Urls({out.path() + QStringLiteral("/docs")}));
+    QCOMPARE(Entries(out.path() + QStringLiteral("/docs")), (QStringList {QStringLiteral("a.txt"), QStringLiteral("sub")}));
+    QCOMPARE(ReadFile(out.path() + QStringLiteral("/docs/a.txt")), QByteArray("a"));
+    QVERIFY(Entries(out.path() + QStringLiteral("/docs/sub")).isEmpty());
+    QVERIFY(Entries(out.path()).size() == 1);
+}
+
+void TestCopyFromDeviceThread::foreignEntries_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("folder");
+    QTest::newRow("file entry is a pipe") << "fifo" << false;
+    QTest::newRow("file entry is a link") << "link" << false;
+    QTest::newRow("folder entry is a link") << "link" << true;
+    QTest::newRow("folder entry is a relative link upwards") << "up" << true;
+}
+
+// A pipe must not block the worker and a link must not be followed out of the store; the other item of the
+// job still comes out.
+void TestCopyFromDeviceThread::foreignEntries()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, folder);
+    TempStore store;
+    QVERIFY(store.IsValid());
+    store.WriteHostFile(QStringLiteral("keep.txt"), "keep");
+    store.WriteHostFile(QStringLiteral("docs/x.txt"), "x");
+    store.WriteHostFile(QStringLiteral("one.txt"), "one");
+    const QString keep = Store(store, QStringLiteral("keep.txt"), store.Root());
+    const QString item = Store(store, folder ? QStringLiteral("docs") : QStringLiteral("one.txt"), store.Root());
+    QVERIFY(!keep.isEmpty() && !item.isEmpty());
+    QTemporaryDir outside;
+    QVERIFY(WriteFile(outside.path() + QStringLiteral("/secret.txt"), "outside"));
+    QVERIFY(folder ? QDir(item).removeRecursively() : QFile::remove(item));
+    const QByteArray path = QFile::encodeName(item);
+    if (kind == QStringLiteral("fifo"))
+        QCOMPARE(::mkfifo(path.constData(), 0600), 0);
+    else if (kind == QStringLiteral("link"))
+        QVERIFY(QFile::link(folder ? outside.path() : outside.path() + QStringLiteral("/secret.txt"), item));
+    else
+        QCOMPARE(::symlink("../../..", path.constData()), 0);
+    QTemporaryDir out;
+    Answers answers;
+
+    const Outcome outcome = RunDecrypt(Urls({keep, item}), out.path());
+
+    QCOMPARE(outcome.code, int(E_STORE_TAMPERED));
+    QCOMPARE(answers.Seen().size(), 1);
+    QCOMPARE(outcome.transferred, Urls({keep}));
+    QCOMPARE(Entries(out.path()), QStringList {QStringLiteral("keep.txt")});
+    QCOMPARE(ReadFile(outside.path() + QStringLiteral("/secret.txt")), QByteArray("outside"));
+}
+
+void TestCopyFromDeviceThread::replacedFileSurvivesFailure_data()
+{
+    QTest::addColumn<bool>("cancel");
+    QTest::newRow("cancelled") << true;
+    QTest::newRow("damaged store file") << false;
+}
+
+// The user agreed to replace a host file, then the decryption did not complete: the host file is as it was
+// and no partial or temporary file is left beside it.
+void TestCopyFromDeviceThread::replacedFileSurvivesFailure()
+{
+    QFETCH(bool, cancel);
+    TempStore store;
+    QVERIFY(store.IsValid());
+    store.WriteHostFile(QStringLiteral("big.bin"), Pattern(3 << 20, 'n'));
+    const QString item = Store(store, QStringLiteral("big.bin"), store.Root());
+    QVERIFY(!item.isEmpty());
+    if (!cancel)
+        QVERIFY(QFile::resize(item, QFileInfo(item).size() - 700000));
+    QTemporaryDir out;
+    const QString target = out.path() + QStringLiteral("/big.bin");
+    QVERIFY(WriteFile(target, "the user's version"));
+    Answers answers({QMessageBox::Yes});
+
+    const Outcome outcome = RunDecrypt(Urls({item}), out.path(), [cancel](ProgressDialog& dialog) {
+        if (!cancel)
+            return;
+        auto fired = std::make_shared<bool>(false);
+        QObject::connect(
+            &dialog, &ProgressDialog::JobIoCompletedStepsPartial_SI, &dialog,
+            [&dialog, fired](int) {
+                if (std::exchange(*fired, true))
+                    return;
+                dialog.findChild<QPushButton*>(QStringLiteral("btnCancel"))->click();
+            },
+            Qt::BlockingQueuedConnection);
+    });
+
+    QVERIFY(outcome.transferred.isEmpty());
+    QCOMPARE(outcome.cancelled, cancel);
+    QCOMPARE(ReadFile(target), QByteArray("the user's version"));
+    QCOMPARE(Entries(out.path()), QStringList {QStringLiteral("big.bin")});
+}
+
+// Copies the user asked for get the usual modes, never the execute bits; copies into temporary places are
+// the user's alone.
+void TestCopyFromDeviceThread::copyModes()
+{
+    TempStore store;
+    QVERIFY(store.IsValid());
+    store.WriteHostFile(QStringLiteral("docs/a.txt"), "a");
+    const QString docs = Store(store, QStringLiteral("docs"), store.Root());
+    QVERIFY(!docs.isEmpty());
+    const mode_t mask = ::umask(022);
+    for (const bool privateCopies : {false, true}) {
+        QTemporaryDir out;
+        ProgressDialog dialog;
+        CopyToTempThread thread(&dialog, Urls({docs}), out.path());
+        thread.SetPrivateCopies(privateCopies);
+        thread.RunAsync();
+        dialog.Exec();
+        thread.wait();
+        QCOMPARE(thread.GetReturnCode(), 0);
+        struct stat folderStat {};
+        struct stat fileStat {};
+        QCOMPARE(::stat(QFile::encodeName(out.path() + QStringLiteral("/docs")).constData(), &folderStat), 0);
+        QCOMPARE(::stat(QFile::encodeName(out.path() + QStringLiteral("/docs/a.txt")).constData(), &fileStat), 0);
+        QCOMPARE(folderStat.st_mode & 0777, privateCopies ? 0700u : 0755u);
+        QCOMPARE(fileStat.st_mode & 0777, privateCopies ? 0600u : 0644u);
+    }
+    ::umask(mask);
 }
 
 QTEST_MAIN(TestCopyFromDeviceThread)
