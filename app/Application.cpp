@@ -28,6 +28,8 @@
 #include <ctime>
 #include <stdexcept>
 
+#include <sys/stat.h>
+
 namespace vora::vaultora {
 
 namespace {
@@ -440,8 +442,18 @@ bool Application::ScanModifiedOpenedFiles(QWidget* parent)
     ScanJob job {&m_launchedFiles, &dialog};
     const int code = TimedProgressJob(kTimedJobSteps).Run(&ScanJobProc, &job, dialog);
     if (FAILED(code) || dialog.Failed()) {
-        ShowErrorBox(parent,
-                     Translate(QT_TRANSLATE_NOOP("MainPrj", "Error occurred while scanning for launched files")));
+        QString text = Translate(QT_TRANSLATE_NOOP("MainPrj", "Error occurred while scanning for launched files"));
+        // Copies whose changes could not be stored stay on the device: say where, so nothing is lost unseen.
+        QStringList kept;
+        for (const std::wstring& copy : m_launchedFiles.KeptCopies())
+            kept << QDir::toNativeSeparators(QString::fromStdWString(copy));
+        if (!kept.isEmpty()) {
+            text += QStringLiteral("\n\n")
+                + Translate(QT_TRANSLATE_NOOP("MainPrj", "These files could not be written back into the store. "
+                                                         "Your changes are kept in:\n%1"))
+                      .arg(kept.join(QLatin1Char('\n')));
+        }
+        ShowErrorBox(parent, text);
         return false;
     }
     return true;
@@ -479,7 +491,8 @@ QString Application::MakeUniqueTempDirectory()
     qint64 n = static_cast<qint64>(std::time(nullptr));
     for (int attempt = 0; attempt < 101; ++attempt, ++n) {
         const QString candidate = base + QStringLiteral("_Kestrane") + QString::number(n);
-        if (!QFileInfo::exists(candidate) && QDir().mkdir(candidate))
+        // Decrypted copies go below it: for the user alone.
+        if (!QFileInfo::exists(candidate) && ::mkdir(QFile::encodeName(candidate).constData(), 0700) == 0)
             return candidate;
     }
     return QString();

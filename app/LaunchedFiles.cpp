@@ -2,7 +2,7 @@
 
 #include "app/Application.h"
 #include "store/FileTrace.h"
-#include "store/StoreEngine.h"
+#include "store/HostCopy.h"
 #include "store/StoreOperations.h"
 #include "util/FileSystem.h"
 #include "util/Progress.h"
@@ -19,6 +19,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <mutex>
+
+#include <sys/stat.h>
 
 namespace vora::vaultora {
 
@@ -85,6 +87,57 @@ bool NameTaken(const std::wstring& path)
     return util::PathExists(path.c_str()) || QFileInfo(QString::fromStdWString(path)).isSymLink();
 }
 
+enum class FolderState { Missing, Folder, File, Foreign };
+
+FolderState StateOf(const QString& path)
+{
+    struct stat st {};
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+        return FolderState::Missing;
+    if (S_ISDIR(st.st_mode))
+        return FolderState::Folder;
+    return S_ISREG(st.st_mode) ? FolderState::File : FolderState::Foreign;
+}
+
+// Makes each missing folder from the launch folder down to the copy's folder, for the user alone; one that
+// exists must be a real folder, never a link that would lead the copy elsewhere.
+HRESULT MakeCopyFolders(const QString& launchFolder, const QString& copy)
+{
+    QStringList names = copy.mid(launchFolder.size() + 1).split(QLatin1Char('/'));
+    names.removeLast();
+    QString path = launchFolder;
+    for (int i = -1; i < names.size(); ++i) {
+        if (i >= 0)
+            path += QLatin1Char('/') + names[i];
+        FolderState state = StateOf(path);
+        if (state == FolderState::Missing) {
+            if (::mkdir(QFile::encodeName(path).constData(), kPrivateFolderMode) != 0 && errno != EEXIST)
+                return util::StatusFromLastError();
+            state = StateOf(path);
+        }
+        if (state == FolderState::File)
+            return util::StatusFromErrorCode(ENOTDIR);
+        if (state != FolderState::Folder)
+            return E_STORE_TAMPERED;
+    }
+    return S_OK;
+}
+
+// The copy is a regular file reached through real folders only.
+bool IsPlainCopy(const QString& launchFolder, const QString& copy)
+{
+    QString path = launchFolder;
+    const QStringList names = copy.mid(launchFolder.size() + 1).split(QLatin1Char('/'));
+    for (int i = -1; i < names.size() - 1; ++i) {
+        if (i >= 0)
+            path += QLatin1Char('/') + names[i];
+        if (StateOf(path) != FolderState::Folder)
+            return false;
+    }
+    struct stat st {};
+    return ::lstat(QFile::encodeName(copy).constData(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
 } // namespace
 
 QString LaunchedFileList::LaunchFolder()
@@ -124,12 +177,8 @@ std::vector<LaunchedFile>::iterator LaunchedFileList::Find(const wchar_t* tempFi
 
 HRESULT LaunchedFileList::DecryptToTemp(const wchar_t* storeFile, const wchar_t* tempFile)
 {
-    StoreEngine engine;
-    HRESULT hr = engine.Create();
-    if (FAILED(hr))
-        return hr;
     // Without a callback: a half-written copy would be worth nothing to the application that opens it.
-    hr = engine->DecryptFile(storeFile, tempFile, nullptr, nullptr, 0);
+    const HRESULT hr = DecryptToHostFile(storeFile, tempFile, kPrivateCopyMode, nullptr, nullptr);
     if (SUCCEEDED(hr) && IsFileTracingEnabled())
         TraceFileDecrypted(QString::fromWCharArray(storeFile), QString::fromWCharArray(tempFile));
     return hr;
@@ -172,9 +221,9 @@ HRESULT LaunchedFileList::Open(const wchar_t* storeFile, const wchar_t* tempFile
     if (!IsBelowFolder(tempPath, folder))
         return E_INVALIDARG;
 
-    const int error = util::CreateDirectoryPath(tempFile, true);
-    if (error != 0)
-        return util::MakeStatus(0x80070000u | (static_cast<std::uint32_t>(error) & 0xFFFFu));
+    const HRESULT folders = MakeCopyFolders(folder, tempPath);
+    if (FAILED(folders))
+        return folders;
 
     auto entry = Find(tempFile);
     HRESULT hr = S_OK;
@@ -278,28 +327,41 @@ HRESULT LaunchedFileList::WriteBackAll(util::IProgressDlg* dialog)
     // Under a timed job this call comes from the job's thread and leaves the bars to the clock.
     if (dialog)
         dialog->JobIoBegin(0);
+    m_keptCopies.clear();
 
-    for (const LaunchedFile& file : m_files) {
-        if (WriteTimeOf(file.path.c_str()) != file.writeTime)
-            WriteBack(file.path);
-        else
-            util::DeleteFileIfPresent(file.path.c_str());
-    }
-
-    // What is still there: copies whose write-back failed above, copies of an earlier run and files that the
-    // editing applications put beside the copies. A copy that still cannot be stored is a failure of the
-    // whole scan, and it is deleted with the folder all the same: no decrypted copy stays on the device.
     HRESULT result = S_OK;
     const QString folder = LaunchFolder();
-    if (!folder.isEmpty()) {
+    const FolderState state = folder.isEmpty() ? FolderState::Missing : StateOf(folder);
+    if (state == FolderState::Foreign || state == FolderState::File) {
+        // Whatever lies behind a planted link is not ours to store or delete.
+        if (QFileInfo(folder).isSymLink())
+            util::DeleteFileIfPresent(folder.toStdWString().c_str());
+        result = E_STORE_TAMPERED;
+    } else if (state == FolderState::Folder) {
+        for (const LaunchedFile& file : m_files) {
+            if (!IsPlainCopy(folder, QString::fromStdWString(file.path)))
+                continue;
+            if (WriteTimeOf(file.path.c_str()) != file.writeTime)
+                WriteBack(file.path);
+            else
+                util::DeleteFileIfPresent(file.path.c_str());
+        }
+
+        // What is still there: copies whose write-back failed above, copies of an earlier run and files that
+        // the editing applications put beside the copies. A copy that still cannot be stored stays, with the
+        // folder, so that the user's changes are not lost; the caller tells the user where it is.
         std::vector<std::wstring> files;
         CollectFiles(folder, files);
         for (const std::wstring& file : files) {
             const HRESULT hr = WriteBack(file);
-            if (FAILED(hr) && SUCCEEDED(result))
-                result = hr;
+            if (FAILED(hr)) {
+                m_keptCopies.push_back(file);
+                if (SUCCEEDED(result))
+                    result = hr;
+            }
         }
-        util::DeleteDirectoryTree(folder.toStdWString().c_str());
+        if (m_keptCopies.empty())
+            util::DeleteDirectoryTree(folder.toStdWString().c_str());
     }
 
     if (dialog)

@@ -23,7 +23,9 @@ struct LaunchedFile
 };
 
 // The application's record of opened store files. A copy lives at the launch folder, "/" and the item's display
-// path below the store root, so the copies mirror the store's folder tree. The list is used by one thread at a
+// path below the store root, so the copies mirror the store's folder tree. The launch folder and the folders in
+// it are the user's alone (0700, copies 0600), and none of them may be a link: the copies are decrypted there
+// and the write-back moves what it finds there into the store. The list is used by one thread at a
 // time (the GUI thread waits for every job that touches it) and has no lock of its own. Destroying it leaves the
 // copies on disk: the next write-back (also of a later run) offers them to the store.
 class LaunchedFileList
@@ -37,8 +39,12 @@ public:
     // A cancelled dialog deletes a fresh copy and opens nothing.
     HRESULT Open(const wchar_t* storeFile, const wchar_t* tempFile, util::IProgressDlg* dialog);
     // Writes every changed copy back into the store, then deletes every copy and the launch folder. The entries
-    // stay. Returns 0, or the first failure of writing a changed copy back (that copy is deleted all the same).
+    // stay. A copy that cannot be written back stays where it is (KeptCopies), and so does the launch folder;
+    // the result is then the first such failure. A launch folder that is a link is removed as a link, and
+    // nothing is taken from behind it (E_STORE_TAMPERED).
     HRESULT WriteBackAll(util::IProgressDlg* dialog);
+    // The copies the last WriteBackAll could not write back, kept with the user's changes.
+    const std::vector<std::wstring>& KeptCopies() const { return m_keptCopies; }
     // Deletes one copy and forgets it; the entry stays when the copy cannot be deleted.
     void Remove(const wchar_t* tempFile);
 
@@ -61,6 +67,7 @@ private:
     std::vector<LaunchedFile>::iterator Find(const wchar_t* tempFile);
 
     std::vector<LaunchedFile> m_files;
+    std::vector<std::wstring> m_keptCopies;
 };
 
 } // namespace vora::vaultora

@@ -169,8 +169,11 @@ private Q_SLOTS:
     void writeBackAllWithNothingOpened();
     void leftoverOfEarlierRun_data();
     void leftoverOfEarlierRun();
-    void failedWriteBackStillDeletesEveryCopy();
+    void failedWriteBackKeepsThatCopy();
     void linksInLaunchFolderAreSkipped();
+    void launchFolderLink_data();
+    void launchFolderLink();
+    void copiesArePrivate();
     void tracesDecryptionAndWriteBack();
     void remove();
     void retryNames_data();
@@ -443,7 +446,7 @@ void TestLaunchedFiles::leftoverOfEarlierRun()
     QVERIFY(!QFileInfo::exists(LaunchFolder()));
 }
 
-void TestLaunchedFiles::failedWriteBackStillDeletesEveryCopy()
+void TestLaunchedFiles::failedWriteBackKeepsThatCopy()
 {
     const QString bad = Store(QStringLiteral("Broken"), QStringLiteral("b.txt"), "b");
     const QString good = Store(QStringLiteral("Fine"), QStringLiteral("g.txt"), "g");
@@ -464,17 +467,21 @@ void TestLaunchedFiles::failedWriteBackStillDeletesEveryCopy()
     const QList<BoxCatcher::Box> boxes = m_boxes->Take();
     QCOMPARE(boxes.size(), 1);
     QCOMPARE(boxes[0].title, QStringLiteral("Error"));
-    QCOMPARE(boxes[0].text, QStringLiteral("Error occurred while scanning for launched files"));
+    QVERIFY(boxes[0].text.startsWith(QStringLiteral("Error occurred while scanning for launched files")));
+    // The user learns where the unsaved edit is.
+    QVERIFY(boxes[0].text.contains(badCopy));
 
     QCOMPARE(StoredContent(QStringLiteral("Fine"), QStringLiteral("g.txt")), QByteArray("g edited"));
-    QVERIFY(!QFileInfo::exists(badCopy));
     QVERIFY(!QFileInfo::exists(goodCopy));
-    QVERIFY(!QFileInfo::exists(LaunchFolder()));
+    QCOMPARE(ReadFile(badCopy), QByteArray("b edited"));
+    QCOMPARE(list.KeptCopies(), std::vector<std::wstring> {W(badCopy)});
 
-    // A direct call reports the same failure.
-    QCOMPARE(list.Open(W(good).c_str(), W(goodCopy).c_str(), nullptr), S_OK);
-    QVERIFY(WriteFile(badCopy, "again"));
-    QCOMPARE(list.WriteBackAll(nullptr), E_STORE_TAMPERED);
+    // Once the folder can take it again, the next write-back stores the edit and the launch folder goes.
+    QVERIFY(QFile::remove(brokenFolder + QStringLiteral("/.manifest")));
+    QVERIFY(QFile::remove(brokenFolder + QStringLiteral("/.manifest.bak")));
+    QCOMPARE(list.WriteBackAll(nullptr), S_OK);
+    QVERIFY(list.KeptCopies().empty());
+    QCOMPARE(StoredContent(QStringLiteral("Broken"), QStringLiteral("b.txt")), QByteArray("b edited"));
     QVERIFY(!QFileInfo::exists(LaunchFolder()));
 }
 
@@ -494,6 +501,63 @@ void TestLaunchedFiles::linksInLaunchFolderAreSkipped()
     QCOMPARE(ItemCount(QStringLiteral("Links")), 1);
     QCOMPARE(ReadFile(outside), QByteArray("not for the store"));
     QVERIFY(!QFileInfo::exists(LaunchFolder()));
+}
+
+void TestLaunchedFiles::launchFolderLink_data()
+{
+    QTest::addColumn<QString>("where");
+    QTest::newRow("launch folder") << QString();
+    QTest::newRow("folder inside it") << QStringLiteral("Planted");
+}
+
+// A launch folder (or a folder in it) planted as a link to a host folder: opening decrypts nothing behind it,
+// and the write-back neither stores the host folder's files nor deletes them.
+void TestLaunchedFiles::launchFolderLink()
+{
+    QFETCH(QString, where);
+    const QString stored = Store(QStringLiteral("Planted"), QStringLiteral("doc.txt"), "secret");
+    const QString outside = g_device->Base() + QStringLiteral("/host-folder");
+    QVERIFY(WriteFile(outside + QStringLiteral("/private.txt"), "the host's own file"));
+    QVERIFY(QDir(LaunchFolder()).removeRecursively() || !QFileInfo::exists(LaunchFolder()));
+    if (where.isEmpty()) {
+        QVERIFY(QFile::link(outside, LaunchFolder()));
+    } else {
+        QVERIFY(QDir().mkpath(LaunchFolder()));
+        QVERIFY(QFile::link(outside, CopyPath(where)));
+    }
+    const int items = ItemCount(QStringLiteral("Planted"));
+    OpenerRecorder opener;
+    LaunchedFileList list;
+
+    QCOMPARE(list.Open(W(stored).c_str(), W(CopyPath(QStringLiteral("Planted/doc.txt"))).c_str(), nullptr),
+             E_STORE_TAMPERED);
+    QVERIFY(!QFileInfo::exists(outside + QStringLiteral("/doc.txt")));
+
+    list.WriteBackAll(nullptr);
+    QCOMPARE(ReadFile(outside + QStringLiteral("/private.txt")), QByteArray("the host's own file"));
+    QCOMPARE(ItemCount(QStringLiteral("Planted")), items);
+    QVERIFY(QDir(LaunchFolder()).removeRecursively() || QFile::remove(LaunchFolder()) || !QFileInfo::exists(LaunchFolder()));
+    QVERIFY(!QFileInfo(LaunchFolder()).isSymLink());
+}
+
+// Decrypted copies are the user's alone.
+void TestLaunchedFiles::copiesArePrivate()
+{
+    const QString stored = Store(QStringLiteral("Private/Inner"), QStringLiteral("doc.txt"), "text");
+    OpenerRecorder opener;
+    LaunchedFileList list;
+    const QString copy = CopyPath(QStringLiteral("Private/Inner/doc.txt"));
+    QCOMPARE(list.Open(W(stored).c_str(), W(copy).c_str(), nullptr), S_OK);
+    for (const QString& folder : {LaunchFolder(), CopyPath(QStringLiteral("Private")),
+                                  CopyPath(QStringLiteral("Private/Inner"))})
+        QCOMPARE(QFileInfo(folder).permissions() & 0x0077, QFile::Permissions());
+    QCOMPARE(QFileInfo(copy).permissions() & 0x0177, QFile::Permissions());
+    QCOMPARE(list.WriteBackAll(nullptr), S_OK);
+
+    const QString temp = Application::MakeUniqueTempDirectory();
+    QVERIFY(!temp.isEmpty());
+    QCOMPARE(QFileInfo(temp).permissions() & 0x0077, QFile::Permissions());
+    QVERIFY(QDir().rmdir(temp));
 }
 
 void TestLaunchedFiles::tracesDecryptionAndWriteBack()
