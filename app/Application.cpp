@@ -37,6 +37,21 @@ namespace {
 constexpr std::uint32_t kSecurityFileSize = 1048576;
 constexpr int kTimedJobSteps = 500;
 
+// A link, pipe or device planted where the settings folder or "Settings.ini" belongs would lead every save
+// through to a file outside the device, or block the first read; it is removed as what it is, so that the
+// settings start afresh in a file of their own. The settings hold nothing that such a removal could lose.
+void RemovePlantedEntry(const QString& path, bool folderExpected)
+{
+    struct stat st {};
+    const QByteArray name = QFile::encodeName(path);
+    if (::lstat(name.constData(), &st) != 0)
+        return;
+    const bool expected = folderExpected ? S_ISDIR(st.st_mode) : S_ISREG(st.st_mode);
+    if (!expected && (S_ISLNK(st.st_mode) || S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode) || S_ISCHR(st.st_mode)
+                      || S_ISBLK(st.st_mode)))
+        ::unlink(name.constData());
+}
+
 std::wstring ToWide(const QString& text)
 {
     return text.toStdWString();
@@ -272,6 +287,9 @@ bool Application::Initialize(QSplashScreen* splash)
     if (!ShowIntegrityTestMessages(splash) || !InitializeSecurityParameters(splash) || !InitializePropertyBag())
         return false;
 
+    const QString settingsFile = GetSettingsFileName();
+    RemovePlantedEntry(QFileInfo(settingsFile).path(), true);
+    RemovePlantedEntry(settingsFile, false);
     if (!RestoreSettings()) {
         if (splash)
             splash->hide();

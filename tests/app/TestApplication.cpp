@@ -12,6 +12,8 @@
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <sys/stat.h>
 #include <QUrl>
 #include <QWidget>
 
@@ -94,6 +96,8 @@ private Q_SLOTS:
     void badSavedLanguageIsReportedOnce();
     void saveAndRestore();
     void saveFailsWithoutSettingsFolder();
+    void plantedSettingsEntries_data();
+    void plantedSettingsEntries();
     void availableLocales();
     void defaultLocale_data();
     void defaultLocale();
@@ -378,6 +382,47 @@ void TestApplication::saveFailsWithoutSettingsFolder()
     // A file where the settings folder belongs.
     QVERIFY(WriteFile(root + QStringLiteral("/.Vaultora Settings"), "x"));
     QVERIFY(!App()->SaveSettings());
+}
+
+void TestApplication::plantedSettingsEntries_data()
+{
+    QTest::addColumn<QString>("planted");
+    QTest::newRow("settings file is a link") << "file link";
+    QTest::newRow("settings folder is a link") << "folder link";
+    QTest::newRow("settings file is a pipe") << "fifo";
+}
+
+// Nothing the stick plants where the settings belong leads a save outside the device or blocks the start.
+void TestApplication::plantedSettingsEntries()
+{
+    QFETCH(QString, planted);
+    const QString root = UseFreshRoot();
+    const QString outside = m_roots.path() + QStringLiteral("/outside-") + QString::number(m_rootCount);
+    QVERIFY(QDir().mkpath(outside));
+    QVERIFY(WriteFile(outside + QStringLiteral("/Settings.ini"), "[Host]\nOwn=1\n"));
+    const QString folder = root + QStringLiteral("/.Vaultora Settings");
+    const QString file = folder + QStringLiteral("/Settings.ini");
+    if (planted == QStringLiteral("folder link")) {
+        QVERIFY(QFile::link(outside, folder));
+    } else {
+        QVERIFY(QDir().mkpath(folder));
+        if (planted == QStringLiteral("fifo"))
+            QCOMPARE(::mkfifo(QFile::encodeName(file).constData(), 0600), 0);
+        else
+            QVERIFY(QFile::link(outside + QStringLiteral("/Settings.ini"), file));
+    }
+
+    Application* app = App();
+    QVERIFY(app->Initialize(nullptr));
+    app->SetLocale(QLocale(QStringLiteral("fr")));
+    QVERIFY(app->SaveSettings());
+
+    QVERIFY(!QFileInfo(folder).isSymLink() && QFileInfo(folder).isDir());
+    QVERIFY(!QFileInfo(file).isSymLink() && QFileInfo(file).isFile());
+    QFile host(outside + QStringLiteral("/Settings.ini"));
+    QVERIFY(host.open(QIODevice::ReadOnly));
+    QCOMPARE(host.readAll(), QByteArray("[Host]\nOwn=1\n"));
+    m_boxes->Take();
 }
 
 void TestApplication::availableLocales()
