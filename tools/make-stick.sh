@@ -37,13 +37,15 @@ else
     build="$source_dir/build-stick"
     cmake -S "$source_dir" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVORA_BUILD_TESTS=OFF \
         -DVORA_BUILD_BENCHMARKS=OFF >/dev/null
-    cmake --build "$build" -j "$(nproc)" --target vaultora
+    cmake --build "$build" -j "${JOBS:-$(nproc)}" --target vaultora
 fi
 program="$build/app/vaultora"
 [ -f "$program" ] || { echo "$0: no program at $program" >&2; exit 1; }
 
+simulated=""
 if [ -z "$to" ]; then
     eval "$("$source_dir/tools/simulate-device.sh" create "$source_dir/build/simulated-device")"
+    simulated="VORA_MOUNT_TABLE=$(printf %q "$VORA_MOUNT_TABLE") VORA_SYSFS_ROOT=$(printf %q "$VORA_SYSFS_ROOT") "
     to=$DEVICE
 fi
 [ -d "$to" ] || { echo "$0: $to is not a folder (the stick's mount point)" >&2; exit 1; }
@@ -136,5 +138,6 @@ cp "$source_dir/tools/stick/vaultora.desktop" "$to/vaultora.desktop.new"
 mv "$to/vaultora.desktop.new" "$to/vaultora.desktop"
 sync -f "$to" 2>/dev/null || sync
 
-echo "Installed $(du -sh "$to/vaultora.app" | cut -f1) bundle onto $to: ${#bundled[@]} libraries, ${#plugins[@]} plugins"
-echo "  start it with: sh $to/vaultora.sh"
+size=$(du -sh "$to/vaultora.app" | cut -f1)
+echo "Installed the bundle onto $to: $size, ${#bundled[@]} libraries, ${#plugins[@]} plugins"
+echo "  start it with: ${simulated}sh $(printf %q "$to/vaultora.sh")"

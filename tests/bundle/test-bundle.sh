@@ -22,7 +22,9 @@ stick="$work/sim/device"
 mkdir -p "$stick" "$work/home" "$work/tmp" "$work/trace"
 mkdir -m 700 "$work/runtime"
 mount -t tmpfs -o size=160m,mode=0755 vaultora-test-stick "$stick"
+xvfb=""
 cleanup() {
+    [ -z "$xvfb" ] || kill "$xvfb" 2>/dev/null || true
     umount "$stick" 2>/dev/null || umount -l "$stick" 2>/dev/null || true
     rm -rf "$work"
 }
@@ -32,6 +34,16 @@ fail() {
     echo "FAIL: $*" >&2
     exit 1
 }
+
+# One virtual X display for every start; Xvfb picks a free display number itself and tells it.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb=$!
+for _ in $(seq 100); do
+    [ -s "$work/display" ] && break
+    sleep 0.1
+done
+[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+display=:$(cat "$work/display")
 
 # The mount table and sysfs tree that describe the tmpfs as a USB stick.
 eval "$("$source_dir/tools/simulate-device.sh" create "$work/sim")"
@@ -45,21 +57,20 @@ links=$(find "$stick" -type l)
 # What every start gets: a display, the device description, a home and temporary folder of its own.
 clean_environment=(
     "PATH=/usr/bin:/bin"
+    "DISPLAY=$display"
     "HOME=$work/home"
     "TMPDIR=$work/tmp"
     "VORA_MOUNT_TABLE=$VORA_MOUNT_TABLE"
     "VORA_SYSFS_ROOT=$VORA_SYSFS_ROOT"
 )
 
-# Runs a command on a virtual X display with nothing but the clean environment and the loader's trace.
+# Runs a command with nothing but the clean environment and the loader's trace. A -td start shows nothing and
+# ends at once; one that hangs is showing an error box nobody can answer.
 run_traced() { # name command...
     local name=$1
     shift
-    rm -rf "$work/trace/$name"
     mkdir -p "$work/trace/$name"
-    xvfb-run -a -s "-screen 0 1280x1024x24" \
-        sh -c 'exec env -i DISPLAY="$DISPLAY" XAUTHORITY="$XAUTHORITY" "$@"' sh \
-        "${clean_environment[@]}" LD_DEBUG=libs,files LD_DEBUG_OUTPUT="$work/trace/$name/ld" "$@"
+    timeout 60 env -i "${clean_environment[@]}" LD_DEBUG=libs,files LD_DEBUG_OUTPUT="$work/trace/$name/ld" "$@"
 }
 
 # Reads the loader's traces of one run: each library it mapped, from where, and for whom. A library from outside
@@ -128,9 +139,9 @@ check_trace direct
 echo "--- the launcher on the simulated stick: the first-start wizard"
 mkdir -p "$work/trace/wizard"
 rc=0
-XDG_RUNTIME_DIR="$work/runtime" dbus-run-session -- xvfb-run -a -s "-screen 0 1280x1024x24" \
+XDG_RUNTIME_DIR="$work/runtime" DISPLAY=$display dbus-run-session -- \
     env QT_QPA_PLATFORM=offscreen "$probe" "Vaultora - Setup Wizard" \
-    DISPLAY XAUTHORITY DBUS_SESSION_BUS_ADDRESS XDG_RUNTIME_DIR QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 \
+    DBUS_SESSION_BUS_ADDRESS XDG_RUNTIME_DIR QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 \
     "${clean_environment[@]}" LD_DEBUG=libs,files LD_DEBUG_OUTPUT="$work/trace/wizard/ld" \
     -- sh "$stick/vaultora.sh" || rc=$?
 [ "$rc" -eq 0 ] || fail "the first-start wizard did not show"
