@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 SECONDS_PER_TARGET ?= 60
 
-.PHONY: all deps build test run fuzz bench format clean
+.PHONY: all deps build test run stick fuzz bench format clean
 
 all: build
 
@@ -18,6 +18,10 @@ test: deps
 
 run: deps
 	@tools/run.sh
+
+# make stick DEVICE=/path/to/mounted/stick: a Release build installed onto the stick (the simulated one without DEVICE)
+stick: deps
+	@JOBS=$(JOBS) tools/make-stick.sh $(if $(DEVICE),--to "$(DEVICE)")
 
 fuzz: deps
 	cmake -S . -B build-fuzz -G Ninja -DVORA_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++ -DVORA_FUZZ_SECONDS=$(SECONDS_PER_TARGET)
