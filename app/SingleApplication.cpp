@@ -1,5 +1,7 @@
 #include "app/SingleApplication.h"
 
+#include "app/VariableTable.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
@@ -23,7 +25,7 @@ constexpr char kAck = '\x06';
 
 QString DefaultId()
 {
-    const QByteArray path = QCoreApplication::applicationFilePath().toUtf8();
+    const QByteArray path = ProgramFilePath().toUtf8();
     const QByteArray digest = QCryptographicHash::hash(path, QCryptographicHash::Sha256).toHex().left(16);
     QString name = QCoreApplication::applicationName();
     name.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9_-]")), QStringLiteral("_"));

@@ -101,12 +101,26 @@ void VariableTable::Set(const QString& name, const QString& value)
     m_variables.insert(name, value);
 }
 
+QString ProgramFilePath(const QString& executable, const QStringList& arguments)
+{
+    const QString name = QFileInfo(executable).fileName();
+    const bool loader = name.startsWith(QLatin1String("ld-linux")) || name.startsWith(QLatin1String("ld.so"));
+    if (!loader || arguments.isEmpty() || arguments.first().isEmpty())
+        return executable;
+    return QFileInfo(arguments.first()).absoluteFilePath();
+}
+
+QString ProgramFilePath()
+{
+    return ProgramFilePath(QCoreApplication::applicationFilePath(), QCoreApplication::arguments());
+}
+
 LaunchContext LaunchContext::FromApplication()
 {
     LaunchContext context;
     context.arguments = QCoreApplication::arguments();
-    context.applicationFilePath = QCoreApplication::applicationFilePath();
-    context.applicationDirPath = QCoreApplication::applicationDirPath();
+    context.applicationFilePath = ProgramFilePath();
+    context.applicationDirPath = QFileInfo(context.applicationFilePath).absolutePath();
     context.tempPath = QDir::tempPath();
     context.volumeRoot = [](const QString& path) { return vora::util::GetVolumeRoot(path); };
     return context;

@@ -25,6 +25,11 @@ inline constexpr const char kHostTempPath[] = "VORA_EVAR_HOST_TEMP_PATH";
 
 // The launch variables: raw values that may refer to other variables as %NAME%, expanded on every read.
 // Reads may come from any thread once the table is built; only the table's owner changes it.
+// The program's own file. Started through the dynamic loader (a stick without execute bits runs
+// "ld-linux-x86-64.so.2 <program>"), the executable is the loader, and the program is the first argument.
+QString ProgramFilePath(const QString& executable, const QStringList& arguments);
+QString ProgramFilePath();
+
 class VariableTable
 {
 public:

@@ -31,6 +31,8 @@ class TestVariableTable : public QObject
     Q_OBJECT
 
 private slots:
+    void programFilePath_data();
+    void programFilePath();
     void expansion_data();
     void expansion();
     void undefinedNameLeavesIncomplete();
@@ -241,6 +243,28 @@ void TestVariableTable::hostPathsFollowTempFolder()
     BuildVariableTable(table, context);
     QCOMPARE(table.Get(vora::vaultora::kHostProductPath), product);
     QCOMPARE(table.Get(vora::vaultora::kHostTempPath), product + QStringLiteral("/Temp"));
+}
+
+void TestVariableTable::programFilePath_data()
+{
+    QTest::addColumn<QString>("executable");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("expected");
+    const QString program = QStringLiteral("/media/stick/vaultora.app/bin/vaultora");
+    QTest::newRow("started directly") << program << QStringList {program, QStringLiteral("-td")} << program;
+    QTest::newRow("through the loader")
+        << QStringLiteral("/usr/lib/x86_64-linux-gnu/ld-linux-x86-64.so.2")
+        << QStringList {program, QStringLiteral("-l=/media/stick")} << program;
+    QTest::newRow("loader without arguments")
+        << QStringLiteral("/lib64/ld-linux-x86-64.so.2") << QStringList {} << QStringLiteral("/lib64/ld-linux-x86-64.so.2");
+}
+
+void TestVariableTable::programFilePath()
+{
+    QFETCH(QString, executable);
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, expected);
+    QCOMPARE(vora::vaultora::ProgramFilePath(executable, arguments), expected);
 }
 
 QTEST_GUILESS_MAIN(TestVariableTable)
