@@ -71,13 +71,18 @@ void LoginDialog::RetranslateTexts()
         Translate(QT_TRANSLATE_NOOP("MainPrj",
                                     "Forgot your password? You can reset the device to factory default. "
                                     "All data from the device will be lost.")));
-    m_pButtonBox->button(QDialogButtonBox::Ok)->setText(Translate(QT_TRANSLATE_NOOP("MainPrj", "&Login")));
-    m_pButtonBox->button(QDialogButtonBox::Cancel)->setText(Translate(QT_TRANSLATE_NOOP("MainPrj", "&Cancel")));
+    RetranslateButtons();
     m_pResetToFactoryDefaultPushButton->setText(Translate(QT_TRANSLATE_NOOP("MainPrj", "&Reset to factory default")));
     m_pPasswordReminderLinkLabel->setText(
         Translate(QT_TRANSLATE_NOOP("MainPrj", "<a href=dummy_url>%1</a>"))
             .arg(Translate(QT_TRANSLATE_NOOP("MainPrj", "Password Reminder")), 0, QLatin1Char(' ')));
     adjustSize();
+}
+
+void LoginDialog::RetranslateButtons()
+{
+    m_pButtonBox->button(QDialogButtonBox::Ok)->setText(Translate(QT_TRANSLATE_NOOP("MainPrj", "&Login")));
+    m_pButtonBox->button(QDialogButtonBox::Cancel)->setText(Translate(QT_TRANSLATE_NOOP("MainPrj", "&Cancel")));
 }
 
 void LoginDialog::UpdateCapsLockLabel()
@@ -272,6 +277,18 @@ void LoginDialog::ShowFirstTime()
     }
     if (!LoadFailedLoginCount())
         reject();
+}
+
+bool LoginDialog::event(QEvent* event)
+{
+    const bool handled = QDialog::event(event);
+    // The button box gives its standard buttons the toolkit's texts back when the language change reaches it,
+    // which is after changeEvent has run: name them again once the children have had the event.
+    if (event->type() == QEvent::LanguageChange) {
+        RetranslateButtons();
+        adjustSize();
+    }
+    return handled;
 }
 
 void LoginDialog::showEvent(QShowEvent* event)

@@ -2,6 +2,7 @@
 #include "DialogTestSupport.h"
 
 #include "app/Application.h"
+#include "app/Translate.h"
 #include "dialogs/LoginDialog.h"
 
 #include <QDialogButtonBox>
@@ -9,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 
 #include <cerrno>
@@ -60,6 +62,8 @@ private Q_SLOTS:
     void resetToFactoryDefault();
     void failedWipeIsReported_data();
     void failedWipeIsReported();
+    void languageChangeKeepsButtonNames_data();
+    void languageChangeKeepsButtonNames();
 
 private:
     void StoreCount(int count);
@@ -337,6 +341,43 @@ void TestLoginDialog::failedWipeIsReported()
     QCOMPARE(responder.Texts(), messages);
     QCOMPARE(responder.boxes.last().title, QStringLiteral("Error"));
     QCOMPARE(OutcomeOf(dialog), Outcome::Rejected);
+}
+
+void TestLoginDialog::languageChangeKeepsButtonNames_data()
+{
+    QTest::addColumn<QLocale>("locale");
+    for (const QLocale& locale : Application::GetAvailableLocales())
+        QTest::newRow(qPrintable(locale.name())) << locale;
+}
+
+void TestLoginDialog::languageChangeKeepsButtonNames()
+{
+    QFETCH(QLocale, locale);
+
+    LoginDialog dialog(nullptr);
+    Show(dialog);
+    Application* app = Application::Instance();
+    const auto english = qScopeGuard([app] {
+        app->SetLocale(QLocale(QStringLiteral("en_US")));
+        QCoreApplication::sendPostedEvents();
+    });
+    // A language picked while the dialog is open, as the setup wizard does before the login follows.
+    app->SetLocale(locale);
+    QCoreApplication::sendPostedEvents();
+
+    auto* box = dialog.findChild<QDialogButtonBox*>(QStringLiteral("m_pButtonBox"));
+    QCOMPARE(box->button(QDialogButtonBox::Ok)->text(), vora::vaultora::Translate("&Login"));
+    QCOMPARE(box->button(QDialogButtonBox::Cancel)->text(), vora::vaultora::Translate("&Cancel"));
+    QCOMPARE(dialog.windowTitle(), vora::vaultora::Translate("Login"));
+    if (locale.name() != QLatin1String("en_US"))
+        return;
+
+    // Alt+L still logs in: with nothing typed, the attempt is refused as too short.
+    dialog.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    BoxResponder responder;
+    QTest::keyClick(&dialog, Qt::Key_L, Qt::AltModifier);
+    QTRY_COMPARE(responder.Texts(), QStringList {kTooShort});
 }
 
 VORA_DIALOG_TEST_MAIN(TestLoginDialog)

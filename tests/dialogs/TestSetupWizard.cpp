@@ -2,6 +2,7 @@
 #include "DialogTestSupport.h"
 
 #include "app/Application.h"
+#include "app/Translate.h"
 #include "dialogs/EulaDialog.h"
 #include "dialogs/LoginDialog.h"
 #include "dialogs/SetupPasswordWizardPage.h"
@@ -17,6 +18,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QTest>
 #include <QTextBrowser>
@@ -61,6 +63,8 @@ private Q_SLOTS:
     void unwritableSettingsFailsFinish();
     void cancel();
     void languageChoice();
+    void eulaDialogFollowsLanguage_data();
+    void eulaDialogFollowsLanguage();
     void eulaDialog_data();
     void eulaDialog();
 
@@ -290,6 +294,45 @@ void TestSetupWizard::languageChoice()
 
     app->SetLocale(QLocale(QStringLiteral("en_US")));
     QCOMPARE(wizard.windowTitle(), QCoreApplication::applicationName() + QStringLiteral(" - Setup Wizard"));
+}
+
+namespace {
+
+QList<QLocale> OtherLocales()
+{
+    QList<QLocale> locales = Application::GetAvailableLocales();
+    locales.removeIf([](const QLocale& locale) { return locale.name() == QLatin1String("en_US"); });
+    return locales;
+}
+
+} // namespace
+
+void TestSetupWizard::eulaDialogFollowsLanguage_data()
+{
+    QTest::addColumn<QLocale>("locale");
+    for (const QLocale& locale : OtherLocales())
+        QTest::newRow(qPrintable(locale.name())) << locale;
+}
+
+void TestSetupWizard::eulaDialogFollowsLanguage()
+{
+    QFETCH(QLocale, locale);
+    Application* app = Application::Instance();
+
+    EulaDialog dialog(nullptr);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    const auto restore = qScopeGuard([app] {
+        app->SetLocale(QLocale(QStringLiteral("en_US")));
+        QCoreApplication::sendPostedEvents();
+    });
+    app->SetLocale(locale);
+    QCoreApplication::sendPostedEvents();
+
+    auto* buttons = dialog.findChild<QDialogButtonBox*>(QStringLiteral("m_pButtonBox"));
+    QCOMPARE(buttons->button(QDialogButtonBox::Ok)->text(), vora::vaultora::Translate("Accept"));
+    QCOMPARE(buttons->button(QDialogButtonBox::Cancel)->text(), vora::vaultora::Translate("Decline"));
+    QCOMPARE(dialog.windowTitle(), vora::vaultora::Translate("License Agreement"));
 }
 
 void TestSetupWizard::eulaDialog_data()
