@@ -63,6 +63,8 @@ private Q_SLOTS:
     void unwritableSettingsFailsFinish();
     void cancel();
     void languageChoice();
+    void languageChangeRenamesButtons_data();
+    void languageChangeRenamesButtons();
     void eulaDialogFollowsLanguage_data();
     void eulaDialogFollowsLanguage();
     void eulaDialog_data();
@@ -298,6 +300,15 @@ void TestSetupWizard::languageChoice()
 
 namespace {
 
+QStringList ButtonTexts(QWizard& wizard)
+{
+    QStringList texts;
+    for (QWizard::WizardButton which : {QWizard::BackButton, QWizard::NextButton, QWizard::CancelButton,
+                                        QWizard::HelpButton, QWizard::FinishButton})
+        texts.append(wizard.button(which)->text());
+    return texts;
+}
+
 QList<QLocale> OtherLocales()
 {
     QList<QLocale> locales = Application::GetAvailableLocales();
@@ -307,11 +318,47 @@ QList<QLocale> OtherLocales()
 
 } // namespace
 
-void TestSetupWizard::eulaDialogFollowsLanguage_data()
+void TestSetupWizard::languageChangeRenamesButtons_data()
 {
     QTest::addColumn<QLocale>("locale");
     for (const QLocale& locale : OtherLocales())
         QTest::newRow(qPrintable(locale.name())) << locale;
+}
+
+void TestSetupWizard::languageChangeRenamesButtons()
+{
+    QFETCH(QLocale, locale);
+    Application* app = Application::Instance();
+
+    SetupWizard wizard(nullptr);
+    wizard.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&wizard));
+    const QStringList english = ButtonTexts(wizard);
+    auto* combo = wizard.findChild<QComboBox*>(QStringLiteral("m_pSelectLanguageComboBox"));
+    combo->setCurrentIndex(combo->findText(Application::GetLanguageName(locale)));
+    QCoreApplication::sendPostedEvents();
+    const auto restore = qScopeGuard([app] {
+        app->SetLocale(QLocale(QStringLiteral("en_US")));
+        QCoreApplication::sendPostedEvents();
+    });
+    QCOMPARE(app->GetLocale().name(), locale.name());
+
+    // The buttons read as those of a wizard opened in the new language, still on the first page.
+    SetupWizard fresh(nullptr);
+    fresh.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&fresh));
+    QVERIFY(ButtonTexts(fresh) != english);
+    QCOMPARE(wizard.currentId(), wizard.startId());
+    QCOMPARE(ButtonTexts(wizard), ButtonTexts(fresh));
+
+    combo->setCurrentIndex(combo->findText(QStringLiteral("English")));
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(ButtonTexts(wizard), english);
+}
+
+void TestSetupWizard::eulaDialogFollowsLanguage_data()
+{
+    languageChangeRenamesButtons_data();
 }
 
 void TestSetupWizard::eulaDialogFollowsLanguage()
