@@ -223,12 +223,13 @@ void LoginDialog::LoadPasswordReminder()
 
 void LoginDialog::ResetToFactoryDefault()
 {
+    // Yes erases everything, so Enter must not mean Yes.
     const int answer = MessageBox::ShowWarning(
         this, Translate(QT_TRANSLATE_NOOP("MainPrj", "Attention!")),
         Translate(QT_TRANSLATE_NOOP("MainPrj",
                                     "All data and password information will be permanently erased!\nAre "
                                     "you sure you want to reset the device to factory default?")),
-        QMessageBox::Yes | QMessageBox::No, QMessageBox::NoButton);
+        QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
     if (answer != QMessageBox::Yes)
         return;
 

@@ -284,6 +284,8 @@ void TestLoginDialog::resetToFactoryDefault_data()
     QTest::addColumn<QStringList>("messages");
     QTest::addColumn<Outcome>("outcome");
     QTest::newRow("no keeps everything") << QMessageBox::No << QStringList {kConfirmReset} << Outcome::Open;
+    // Tab to the reset button, Enter, Enter: the question's default answer must keep the data.
+    QTest::newRow("enter keeps everything") << QMessageBox::NoButton << QStringList {kConfirmReset} << Outcome::Open;
     QTest::newRow("yes wipes") << QMessageBox::Yes << QStringList {kConfirmReset, kErased} << Outcome::Rejected;
 }
 
@@ -294,13 +296,17 @@ void TestLoginDialog::resetToFactoryDefault()
     QFETCH(Outcome, outcome);
 
     BoxResponder responder;
-    responder.QueueAnswer(answer);
+    if (answer == QMessageBox::NoButton)
+        responder.QueueEnter();
+    else
+        responder.QueueAnswer(answer);
     LoginDialog dialog(nullptr);
     Show(dialog);
     dialog.findChild<QPushButton*>(QStringLiteral("m_pResetToFactoryDefaultPushButton"))->click();
 
     QCOMPARE(responder.Texts(), messages);
     QCOMPARE(responder.boxes.first().title, QStringLiteral("Attention!"));
+    QCOMPARE(responder.boxes.first().defaultButton, QMessageBox::No);
     QCOMPARE(OutcomeOf(dialog), outcome);
     if (outcome == Outcome::Open) {
         QVERIFY(SecurityFile::HasSignature(*g_device));
