@@ -190,7 +190,6 @@ void LoginDialog::Login()
                                           "please make sure Caps Lock is off and try again."))
             : util::ErrorText(hr);
         MessageBox::ShowCritical(this, ErrorTitle(), text, QMessageBox::Ok, QMessageBox::NoButton);
-        m_pPasswordLineEdit->setFocus(Qt::OtherFocusReason);
     }
 
     password.fill(QLatin1Char('0'));
@@ -205,7 +204,12 @@ void LoginDialog::Login()
     } else if (m_failedLoginCount == WipeFailedLoginCount) {
         WipeAfterTooManyFailures();
         reject();
+        return;
     }
+    // Typing again replaces the failed password instead of adding to it, which would fail for sure and count
+    // towards the wipe.
+    m_pPasswordLineEdit->selectAll();
+    m_pPasswordLineEdit->setFocus(Qt::OtherFocusReason);
 }
 
 void LoginDialog::LoadPasswordReminder()

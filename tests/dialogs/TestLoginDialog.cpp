@@ -5,6 +5,7 @@
 #include "app/Translate.h"
 #include "dialogs/LoginDialog.h"
 
+#include <QApplication>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QLabel>
@@ -53,6 +54,8 @@ private Q_SLOTS:
 
     void attempt_data();
     void attempt();
+    void retypingAfterFailureReplaces_data();
+    void retypingAfterFailureReplaces();
     void cancelKeepsCount();
     void damagedCounterRejects();
     void unwritableCounterRejects();
@@ -199,6 +202,44 @@ void TestLoginDialog::attempt()
         QCOMPARE(closedProperly, 0);
         QCOMPARE(Application::Instance()->GetSecurityParameters().GetMasterKeySize(), 32u);
     }
+}
+
+void TestLoginDialog::retypingAfterFailureReplaces_data()
+{
+    QTest::addColumn<QString>("failed");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("wrong password") << QStringLiteral("Correct horse 24") << kIncorrect;
+    QTest::newRow("too short") << QStringLiteral("Corr") << kTooShort;
+}
+
+void TestLoginDialog::retypingAfterFailureReplaces()
+{
+    QFETCH(QString, failed);
+    QFETCH(QString, message);
+
+    BoxResponder responder;
+    LoginDialog dialog(nullptr);
+    Show(dialog);
+    dialog.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    auto* edit = dialog.findChild<QLineEdit*>(QStringLiteral("m_pPasswordLineEdit"));
+    TypeInto(edit, failed);
+    QTest::keyClick(edit, Qt::Key_Return);
+    QCOMPARE(responder.Texts(), QStringList {message});
+    QCOMPARE(OutcomeOf(dialog), Outcome::Open);
+
+    // The field has the focus back with the failed text selected, so the user's next keys replace it.
+    QCOMPARE(dialog.focusWidget(), edit);
+    QCOMPARE(edit->selectedText(), failed);
+    // The window manager gives the dialog back its activation when the box closes.
+    dialog.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    QCOMPARE(QApplication::focusWidget(), edit);
+    QTest::keyClicks(QApplication::focusWidget(), kPassword);
+    QCOMPARE(edit->text(), kPassword);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(responder.Texts(), QStringList {message});
+    QCOMPARE(OutcomeOf(dialog), Outcome::Accepted);
 }
 
 void TestLoginDialog::cancelKeepsCount()
