@@ -223,6 +223,10 @@ void LoginDialog::LoadPasswordReminder()
     m_pPasswordReminderLabel->setText(
         QString(reinterpret_cast<const QChar*>(buffer.data()), static_cast<qsizetype>(length / 2)));
     m_pPasswordReminderLinkLabel->setEnabled(false);
+    // A long reminder wraps in its column; the dialog grows downwards to show all of it, once the layout has
+    // taken in the label's new height.
+    layout()->activate();
+    adjustSize();
 }
 
 void LoginDialog::ResetToFactoryDefault()

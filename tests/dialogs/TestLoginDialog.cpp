@@ -61,6 +61,8 @@ private Q_SLOTS:
     void unwritableCounterRejects();
     void reminder_data();
     void reminder();
+    void longReminderShowsWhole_data();
+    void longReminderShowsWhole();
     void resetToFactoryDefault_data();
     void resetToFactoryDefault();
     void failedWipeIsReported_data();
@@ -317,6 +319,56 @@ void TestLoginDialog::reminder()
     QVERIFY(QMetaObject::invokeMethod(link, "linkActivated", Q_ARG(QString, QStringLiteral("dummy_url"))));
     QCOMPARE(label->text(), reminder);
     QCOMPARE(link->isEnabled(), !stored);
+}
+
+void TestLoginDialog::longReminderShowsWhole_data()
+{
+    QTest::addColumn<QString>("reminder");
+    QTest::newRow("one word") << QStringLiteral("dog");
+    QTest::newRow("several lines") << QStringLiteral(
+        "Name of the first dog of the family, then the year we moved to the country, then the "
+        "number of the house and the colour of the garden door");
+}
+
+void TestLoginDialog::longReminderShowsWhole()
+{
+    QFETCH(QString, reminder);
+    QCOMPARE(Application::Instance()->GetPropertyBag().WriteProperty(3, reminder.size() * 2, reminder.utf16()), S_OK);
+
+    LoginDialog dialog(nullptr);
+    Show(dialog);
+    const auto geometryOf
+        = [&dialog](const char* name) { return dialog.findChild<QWidget*>(QLatin1String(name))->geometry(); };
+    const QRect field = geometryOf("m_pPasswordLineEdit");
+    auto* box = dialog.findChild<QDialogButtonBox*>(QStringLiteral("m_pButtonBox"));
+    const auto buttonsAt = [box, &dialog] {
+        return QList<QRect> {QRect(box->button(QDialogButtonBox::Ok)->mapTo(&dialog, QPoint()),
+                                   box->button(QDialogButtonBox::Ok)->size()),
+                             QRect(box->button(QDialogButtonBox::Cancel)->mapTo(&dialog, QPoint()),
+                                   box->button(QDialogButtonBox::Cancel)->size())};
+    };
+    const QList<QRect> buttons = buttonsAt();
+    const QRect resetLabel = geometryOf("m_pResetToFactoryDefaultLabel");
+    const QRect resetButton = geometryOf("m_pResetToFactoryDefaultPushButton");
+
+    auto* link = dialog.findChild<QLabel*>(QStringLiteral("m_pPasswordReminderLinkLabel"));
+    auto* label = dialog.findChild<QLabel*>(QStringLiteral("m_pPasswordReminderLabel"));
+    QVERIFY(QMetaObject::invokeMethod(link, "linkActivated", Q_ARG(QString, QStringLiteral("dummy_url"))));
+    QCoreApplication::sendPostedEvents();
+
+    // All of it, wrapped in its own column: as tall as its text needs, beside the field and not under the buttons.
+    QCOMPARE(label->text(), reminder);
+    QVERIFY2(label->height() >= label->heightForWidth(label->width()),
+             qPrintable(
+                 QStringLiteral("%1 px shown of %2").arg(label->height()).arg(label->heightForWidth(label->width()))));
+    QCOMPARE(label->x(), field.x());
+    QVERIFY(label->geometry().right() < box->x());
+    QVERIFY(dialog.rect().contains(label->geometry()));
+    // The rest keeps its place across; the margins beside the rows stay.
+    QCOMPARE(geometryOf("m_pPasswordLineEdit").x(), field.x());
+    QCOMPARE(buttonsAt(), buttons);
+    QCOMPARE(geometryOf("m_pResetToFactoryDefaultLabel").x(), resetLabel.x());
+    QCOMPARE(geometryOf("m_pResetToFactoryDefaultPushButton").x(), resetButton.x());
 }
 
 void TestLoginDialog::resetToFactoryDefault_data()
