@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -63,6 +64,7 @@ private Q_SLOTS:
     void reminder();
     void longReminderShowsWhole_data();
     void longReminderShowsWhole();
+    void bannerKeepsItsProportions();
     void resetToFactoryDefault_data();
     void resetToFactoryDefault();
     void failedWipeIsReported_data();
@@ -369,6 +371,22 @@ void TestLoginDialog::longReminderShowsWhole()
     QCOMPARE(buttonsAt(), buttons);
     QCOMPARE(geometryOf("m_pResetToFactoryDefaultLabel").x(), resetLabel.x());
     QCOMPARE(geometryOf("m_pResetToFactoryDefaultPushButton").x(), resetButton.x());
+}
+
+void TestLoginDialog::bannerKeepsItsProportions()
+{
+    LoginDialog dialog(nullptr);
+    Show(dialog);
+    auto* banner = dialog.findChild<QLabel*>(QStringLiteral("m_pBackgroundImageLabel"));
+    const QImage picture
+        = QImage(QStringLiteral(":/Images/LoginDialogBackgroundImage.png")).convertToFormat(QImage::Format_RGB32);
+    QVERIFY(!picture.isNull());
+    // The rows below make the dialog wider than the picture: it is drawn at its own size, centred, not stretched.
+    QVERIFY(banner->width() > picture.width());
+    const QImage drawn = banner->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QRect where(QPoint((drawn.width() - picture.width()) / 2, (drawn.height() - picture.height()) / 2),
+                      picture.size());
+    QCOMPARE(drawn.copy(where), picture);
 }
 
 void TestLoginDialog::resetToFactoryDefault_data()
