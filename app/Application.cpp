@@ -25,6 +25,7 @@
 #include <QUrl>
 
 #include <cerrno>
+#include <cstdio>
 #include <ctime>
 #include <stdexcept>
 
@@ -229,8 +230,23 @@ QString Application::GetSysfsRoot()
 
 bool Application::InitializeDevice()
 {
-    if (m_device.Setup(GetVariable(QString::fromLatin1(kDeviceMountPoint)), GetSysfsRoot()))
+    const QString mountPoint = GetVariable(QString::fromLatin1(kDeviceMountPoint));
+    if (m_device.Setup(mountPoint, GetSysfsRoot()))
         return true;
+    // The box says only that it failed; the terminal says what was tried, why it failed and what to do instead.
+    const QString launch = GetVariable(QString::fromLatin1(kDeviceLaunchPath));
+    const QString why = mountPoint.isEmpty()
+        ? QStringLiteral("it is on no volume of the mount table %1").arg(GetMountTableFile())
+        : !QFileInfo::exists(mountPoint)
+        ? QStringLiteral("its volume %1 does not exist").arg(mountPoint)
+        : QStringLiteral("its volume %1 is not on a removable USB device (%2 shows no USB device above the "
+                         "volume's block device)")
+              .arg(mountPoint, GetSysfsRoot());
+    std::fprintf(stderr,
+                 "vaultora: cannot start on %s: %s.\n"
+                 "vaultora: to try it without a stick, run `make run` without DEVICE: it starts on a simulated "
+                 "stick (tools/simulate-device.sh).\n",
+                 qPrintable(launch), qPrintable(why));
     MessageBox::ShowCritical(nullptr, Translate(QT_TRANSLATE_NOOP("MainPrj", "Error")),
                              Translate(QT_TRANSLATE_NOOP("MainPrj", "Failed to initiate USB device.")),
                              QMessageBox::Ok);
@@ -266,7 +282,10 @@ bool Application::Initialize(QSplashScreen* splash)
     m_normalRun = !trustedCheck && !trustedRun;
 
     if (isRunning()) {
-        sendMessage(QString(), 5000);
+        if (sendMessage(QString(), 5000))
+            std::fputs("vaultora: already running; handed over to the running instance.\n", stderr);
+        else
+            std::fputs("vaultora: already running, but the running instance did not answer.\n", stderr);
         m_ownerInstance = false;
         if (trustedCheck)
             ResetExitCode();

@@ -27,6 +27,15 @@ void EulaDialog::SetTexts()
     m_pButtonBox->button(QDialogButtonBox::Cancel)->setText(Translate(QT_TRANSLATE_NOOP("MainPrj", "Decline")));
 }
 
+bool EulaDialog::event(QEvent* event)
+{
+    const bool handled = QDialog::event(event);
+    // The button box names its standard buttons again when the language change reaches it, after changeEvent.
+    if (event->type() == QEvent::LanguageChange)
+        SetTexts();
+    return handled;
+}
+
 void EulaDialog::changeEvent(QEvent* event)
 {
     QDialog::changeEvent(event);

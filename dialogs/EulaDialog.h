@@ -17,6 +17,7 @@ public:
     explicit EulaDialog(QWidget* parent = nullptr);
 
 protected:
+    bool event(QEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:

@@ -71,13 +71,18 @@ void LoginDialog::RetranslateTexts()
         Translate(QT_TRANSLATE_NOOP("MainPrj",
                                     "Forgot your password? You can reset the device to factory default. "
                                     "All data from the device will be lost.")));
-    m_pButtonBox->button(QDialogButtonBox::Ok)->setText(Translate(QT_TRANSLATE_NOOP("MainPrj", "&Login")));
-    m_pButtonBox->button(QDialogButtonBox::Cancel)->setText(Translate(QT_TRANSLATE_NOOP("MainPrj", "&Cancel")));
+    RetranslateButtons();
     m_pResetToFactoryDefaultPushButton->setText(Translate(QT_TRANSLATE_NOOP("MainPrj", "&Reset to factory default")));
     m_pPasswordReminderLinkLabel->setText(
         Translate(QT_TRANSLATE_NOOP("MainPrj", "<a href=dummy_url>%1</a>"))
             .arg(Translate(QT_TRANSLATE_NOOP("MainPrj", "Password Reminder")), 0, QLatin1Char(' ')));
     adjustSize();
+}
+
+void LoginDialog::RetranslateButtons()
+{
+    m_pButtonBox->button(QDialogButtonBox::Ok)->setText(Translate(QT_TRANSLATE_NOOP("MainPrj", "&Login")));
+    m_pButtonBox->button(QDialogButtonBox::Cancel)->setText(Translate(QT_TRANSLATE_NOOP("MainPrj", "&Cancel")));
 }
 
 void LoginDialog::UpdateCapsLockLabel()
@@ -185,7 +190,6 @@ void LoginDialog::Login()
                                           "please make sure Caps Lock is off and try again."))
             : util::ErrorText(hr);
         MessageBox::ShowCritical(this, ErrorTitle(), text, QMessageBox::Ok, QMessageBox::NoButton);
-        m_pPasswordLineEdit->setFocus(Qt::OtherFocusReason);
     }
 
     password.fill(QLatin1Char('0'));
@@ -200,7 +204,12 @@ void LoginDialog::Login()
     } else if (m_failedLoginCount == WipeFailedLoginCount) {
         WipeAfterTooManyFailures();
         reject();
+        return;
     }
+    // Typing again replaces the failed password instead of adding to it, which would fail for sure and count
+    // towards the wipe.
+    m_pPasswordLineEdit->selectAll();
+    m_pPasswordLineEdit->setFocus(Qt::OtherFocusReason);
 }
 
 void LoginDialog::LoadPasswordReminder()
@@ -214,16 +223,21 @@ void LoginDialog::LoadPasswordReminder()
     m_pPasswordReminderLabel->setText(
         QString(reinterpret_cast<const QChar*>(buffer.data()), static_cast<qsizetype>(length / 2)));
     m_pPasswordReminderLinkLabel->setEnabled(false);
+    // A long reminder wraps in its column; the dialog grows downwards to show all of it, once the layout has
+    // taken in the label's new height.
+    layout()->activate();
+    adjustSize();
 }
 
 void LoginDialog::ResetToFactoryDefault()
 {
+    // Yes erases everything, so Enter must not mean Yes.
     const int answer = MessageBox::ShowWarning(
         this, Translate(QT_TRANSLATE_NOOP("MainPrj", "Attention!")),
         Translate(QT_TRANSLATE_NOOP("MainPrj",
                                     "All data and password information will be permanently erased!\nAre "
                                     "you sure you want to reset the device to factory default?")),
-        QMessageBox::Yes | QMessageBox::No, QMessageBox::NoButton);
+        QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
     if (answer != QMessageBox::Yes)
         return;
 
@@ -272,6 +286,18 @@ void LoginDialog::ShowFirstTime()
     }
     if (!LoadFailedLoginCount())
         reject();
+}
+
+bool LoginDialog::event(QEvent* event)
+{
+    const bool handled = QDialog::event(event);
+    // The button box gives its standard buttons the toolkit's texts back when the language change reaches it,
+    // which is after changeEvent has run: name them again once the children have had the event.
+    if (event->type() == QEvent::LanguageChange) {
+        RetranslateButtons();
+        adjustSize();
+    }
+    return handled;
 }
 
 void LoginDialog::showEvent(QShowEvent* event)

@@ -33,6 +33,7 @@ public Q_SLOTS:
     void ShowFirstTime();
 
 protected:
+    bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
@@ -49,6 +50,7 @@ private Q_SLOTS:
 
 private:
     void RetranslateTexts();
+    void RetranslateButtons();
     void UpdateCapsLockLabel();
     bool LoadFailedLoginCount();
     bool SaveFailedLoginCount();

@@ -70,8 +70,21 @@ QLocale SetupWizard::GetSelectedLocale() const
 void SetupWizard::changeEvent(QEvent* event)
 {
     QWizard::changeEvent(event);
-    if (event->type() == QEvent::LanguageChange)
+    if (event->type() == QEvent::LanguageChange) {
         UpdateWindowTitle();
+        RetranslateButtons();
+    }
+}
+
+void SetupWizard::RetranslateButtons()
+{
+    // The wizard names its standard buttons only when it changes page or style, so they would keep the old
+    // language until the next page: leave the style and come back to it, which names them anew.
+    const WizardStyle style = wizardStyle();
+    setUpdatesEnabled(false);
+    setWizardStyle(style == QWizard::ClassicStyle ? QWizard::ModernStyle : QWizard::ClassicStyle);
+    setWizardStyle(style);
+    setUpdatesEnabled(true);
 }
 
 void SetupWizard::ShowFirstTime()

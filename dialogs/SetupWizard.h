@@ -42,6 +42,7 @@ private:
     bool CreatePassword();
     bool SavePasswordReminder();
     void UpdateWindowTitle();
+    void RetranslateButtons();
     void CreatePages();
 
     QSplashScreen* m_pSplashScreen;

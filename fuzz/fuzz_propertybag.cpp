@@ -25,6 +25,15 @@ std::wstring TempPath()
     return std::wstring(g_narrowPath.begin(), g_narrowPath.end());
 }
 
+// A stream over the input file, opened anew for each reader.
+vora::vaultora::FileStream* OpenInput(const std::wstring& path)
+{
+    auto* stream = new vora::vaultora::FileStream;
+    if (FAILED(stream->Open(path.c_str(), 0)))
+        std::abort();
+    return stream;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -38,9 +47,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::abort();
     std::fclose(file);
 
-    auto* stream = new vora::vaultora::FileStream;
-    if (FAILED(stream->Open(path.c_str(), 0)))
-        std::abort();
+    // The record loop reads past the end of any input libFuzzer makes (4 KiB at most by default, eight records),
+    // and a read past the end leaves the stream failed for every later seek: the integer and string readers get
+    // streams of their own, or they would never see a record.
+    vora::vaultora::FileStream* stream = OpenInput(path);
     vora::vaultora::ApplicationPropertyBag bag;
     bag.Initialize(stream, 0, 512, 50);
     for (std::uint32_t index = 0; index < 50; ++index) {
@@ -50,8 +60,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (SUCCEEDED(hr) && length > 500)
             std::abort();
     }
+    stream->Release();
+
+    stream = OpenInput(path);
+    bag.Initialize(stream, 0, 512, 50);
     int value = 0;
     bag.ReadIntProperty(0, &value);
+    stream->Release();
+
+    stream = OpenInput(path);
+    bag.Initialize(stream, 0, 512, 50);
     std::wstring text;
     bag.ReadStringProperty(2, &text);
     if (text.size() > 125)

@@ -9,7 +9,7 @@ cd "$(dirname "$0")/.."
 build=${BUILD_DIR:-build}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build" -j "$(nproc)" --target vaultora
-program="$build/app/vaultora"
+program="$build/vaultora"
 
 if [ -n "${DEVICE:-}" ]; then
     launch=$(realpath "$DEVICE")
@@ -28,7 +28,10 @@ run=("$program" "-l=$launch")
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
     if command -v xvfb-run >/dev/null; then
-        echo "No display: running on a virtual X display (xvfb-run)."
+        # Without this the terminal just sits there while the program waits on a screen nobody sees.
+        echo "No display (DISPLAY and WAYLAND_DISPLAY are unset): Vaultora now runs on an invisible virtual X" >&2
+        echo "display (xvfb-run), so its windows can be neither seen nor answered. To see them, run 'make run'" >&2
+        echo "in a desktop session or over 'ssh -X'. Press Ctrl+C to end it." >&2
         exec xvfb-run -a -s "-screen 0 1280x1024x24" "${run[@]}"
     fi
     echo "No display found (DISPLAY, WAYLAND_DISPLAY); set one or install xvfb." >&2

@@ -9,7 +9,8 @@
 
 namespace vora::util {
 
-bool IsCapsLockOn()
+// The indicator's name is a parameter so that a test can name one the keymap lacks and see the fallback work.
+bool IsCapsLockOnIndicator(const char* indicatorName)
 {
     auto* application = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
     if (!application || QGuiApplication::platformName() != QLatin1String("xcb"))
@@ -23,13 +24,18 @@ bool IsCapsLockOn()
     // Find the Caps Lock indicator by name; keymaps normally put it first.
     int index = 0;
     Bool on = False;
-    const Atom capsLock = XInternAtom(display, "Caps Lock", True);
+    const Atom capsLock = XInternAtom(display, indicatorName, True);
     if (capsLock != None && XkbGetNamedIndicator(display, capsLock, &index, &on, nullptr, nullptr))
         return on != False;
     unsigned int state = 0;
     if (XkbGetIndicatorState(display, XkbUseCoreKbd, &state) != Success)
         return false;
     return (state & 1u) != 0;
+}
+
+bool IsCapsLockOn()
+{
+    return IsCapsLockOnIndicator("Caps Lock");
 }
 
 } // namespace vora::util

@@ -38,6 +38,8 @@ private slots:
     void showReturnsPressedButton_data();
     void showReturnsPressedButton();
     void escapeOnQuestionIsNo();
+    void enterAnswersTheDefault_data();
+    void enterAnswersTheDefault();
     void constructorsAreStyledBoxes();
     void translateUsesSharedContext();
 };
@@ -97,6 +99,26 @@ void TestMessageBox::escapeOnQuestionIsNo()
     QCOMPARE(MessageBox::ShowQuestion(nullptr, QStringLiteral("Attention!"), QStringLiteral("Delete?"),
                                       QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes),
              int(QMessageBox::No));
+}
+
+void TestMessageBox::enterAnswersTheDefault_data()
+{
+    QTest::addColumn<int>("defaultButton");
+    QTest::newRow("no") << int(QMessageBox::No);
+    QTest::newRow("yes") << int(QMessageBox::Yes);
+}
+
+void TestMessageBox::enterAnswersTheDefault()
+{
+    QFETCH(int, defaultButton);
+    // A question whose Yes destroys data passes No: Enter, pressed without reading, must keep the data.
+    BoxAnswerer answerer(QMessageBox::NoButton);
+    answerer.onBox = [](QMessageBox* box) {
+        QTest::keyClick(box->focusWidget() ? box->focusWidget() : box, Qt::Key_Return);
+    };
+    QCOMPARE(MessageBox::ShowWarning(nullptr, QStringLiteral("Attention!"), QStringLiteral("Erase everything?"),
+                                     QMessageBox::Yes | QMessageBox::No, QMessageBox::StandardButton(defaultButton)),
+             defaultButton);
 }
 
 void TestMessageBox::constructorsAreStyledBoxes()

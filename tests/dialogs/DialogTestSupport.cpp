@@ -8,6 +8,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
+#include <QPushButton>
 #include <QTest>
 
 #include <cerrno>
@@ -37,11 +38,23 @@ void BoxResponder::Poll()
         if (!box || !box->isVisible() || box->property("vora_answered").toBool())
             continue;
         box->setProperty("vora_answered", true);
-        boxes.append({box->windowTitle(), box->text()});
+        QAbstractButton* defaultButton = box->defaultButton();
+        boxes.append({box->windowTitle(), box->text(),
+                      defaultButton ? box->standardButton(defaultButton) : QMessageBox::NoButton});
         QMessageBox::StandardButton answer = QMessageBox::Ok;
         if (!m_answers.empty()) {
             answer = m_answers.front();
             m_answers.pop_front();
+        }
+        if (answer == QMessageBox::NoButton) {
+            QMetaObject::invokeMethod(
+                box,
+                [box] {
+                    QWidget* target = box->focusWidget() ? box->focusWidget() : box;
+                    QTest::keyClick(target, Qt::Key_Return);
+                },
+                Qt::QueuedConnection);
+            continue;
         }
         QAbstractButton* button = box->button(answer);
         if (!button && !box->buttons().isEmpty())

@@ -26,12 +26,15 @@ public:
     {
         QString title;
         QString text;
+        QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
     };
 
     BoxResponder();
 
     // Answers given in turn; a box beyond them is closed with Ok (or its first button).
     void QueueAnswer(QMessageBox::StandardButton answer) { m_answers.push_back(answer); }
+    // The next box is answered with the Enter key, as a user who does not read it would.
+    void QueueEnter() { m_answers.push_back(QMessageBox::NoButton); }
 
     QList<Box> boxes;
     QStringList Texts() const;

@@ -2,13 +2,17 @@
 #include "DialogTestSupport.h"
 
 #include "app/Application.h"
+#include "app/Translate.h"
 #include "dialogs/LoginDialog.h"
 
+#include <QApplication>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 
 #include <cerrno>
@@ -51,15 +55,22 @@ private Q_SLOTS:
 
     void attempt_data();
     void attempt();
+    void retypingAfterFailureReplaces_data();
+    void retypingAfterFailureReplaces();
     void cancelKeepsCount();
     void damagedCounterRejects();
     void unwritableCounterRejects();
     void reminder_data();
     void reminder();
+    void longReminderShowsWhole_data();
+    void longReminderShowsWhole();
+    void bannerKeepsItsProportions();
     void resetToFactoryDefault_data();
     void resetToFactoryDefault();
     void failedWipeIsReported_data();
     void failedWipeIsReported();
+    void languageChangeKeepsButtonNames_data();
+    void languageChangeKeepsButtonNames();
 
 private:
     void StoreCount(int count);
@@ -197,6 +208,44 @@ void TestLoginDialog::attempt()
     }
 }
 
+void TestLoginDialog::retypingAfterFailureReplaces_data()
+{
+    QTest::addColumn<QString>("failed");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("wrong password") << QStringLiteral("Correct horse 24") << kIncorrect;
+    QTest::newRow("too short") << QStringLiteral("Corr") << kTooShort;
+}
+
+void TestLoginDialog::retypingAfterFailureReplaces()
+{
+    QFETCH(QString, failed);
+    QFETCH(QString, message);
+
+    BoxResponder responder;
+    LoginDialog dialog(nullptr);
+    Show(dialog);
+    dialog.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    auto* edit = dialog.findChild<QLineEdit*>(QStringLiteral("m_pPasswordLineEdit"));
+    TypeInto(edit, failed);
+    QTest::keyClick(edit, Qt::Key_Return);
+    QCOMPARE(responder.Texts(), QStringList {message});
+    QCOMPARE(OutcomeOf(dialog), Outcome::Open);
+
+    // The field has the focus back with the failed text selected, so the user's next keys replace it.
+    QCOMPARE(dialog.focusWidget(), edit);
+    QCOMPARE(edit->selectedText(), failed);
+    // The window manager gives the dialog back its activation when the box closes.
+    dialog.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    QCOMPARE(QApplication::focusWidget(), edit);
+    QTest::keyClicks(QApplication::focusWidget(), kPassword);
+    QCOMPARE(edit->text(), kPassword);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(responder.Texts(), QStringList {message});
+    QCOMPARE(OutcomeOf(dialog), Outcome::Accepted);
+}
+
 void TestLoginDialog::cancelKeepsCount()
 {
     StoreCount(3);
@@ -274,12 +323,80 @@ void TestLoginDialog::reminder()
     QCOMPARE(link->isEnabled(), !stored);
 }
 
+void TestLoginDialog::longReminderShowsWhole_data()
+{
+    QTest::addColumn<QString>("reminder");
+    QTest::newRow("one word") << QStringLiteral("dog");
+    QTest::newRow("several lines") << QStringLiteral(
+        "Name of the first dog of the family, then the year we moved to the country, then the "
+        "number of the house and the colour of the garden door");
+}
+
+void TestLoginDialog::longReminderShowsWhole()
+{
+    QFETCH(QString, reminder);
+    QCOMPARE(Application::Instance()->GetPropertyBag().WriteProperty(3, reminder.size() * 2, reminder.utf16()), S_OK);
+
+    LoginDialog dialog(nullptr);
+    Show(dialog);
+    const auto geometryOf
+        = [&dialog](const char* name) { return dialog.findChild<QWidget*>(QLatin1String(name))->geometry(); };
+    const QRect field = geometryOf("m_pPasswordLineEdit");
+    auto* box = dialog.findChild<QDialogButtonBox*>(QStringLiteral("m_pButtonBox"));
+    const auto buttonsAt = [box, &dialog] {
+        return QList<QRect> {QRect(box->button(QDialogButtonBox::Ok)->mapTo(&dialog, QPoint()),
+                                   box->button(QDialogButtonBox::Ok)->size()),
+                             QRect(box->button(QDialogButtonBox::Cancel)->mapTo(&dialog, QPoint()),
+                                   box->button(QDialogButtonBox::Cancel)->size())};
+    };
+    const QList<QRect> buttons = buttonsAt();
+    const QRect resetLabel = geometryOf("m_pResetToFactoryDefaultLabel");
+    const QRect resetButton = geometryOf("m_pResetToFactoryDefaultPushButton");
+
+    auto* link = dialog.findChild<QLabel*>(QStringLiteral("m_pPasswordReminderLinkLabel"));
+    auto* label = dialog.findChild<QLabel*>(QStringLiteral("m_pPasswordReminderLabel"));
+    QVERIFY(QMetaObject::invokeMethod(link, "linkActivated", Q_ARG(QString, QStringLiteral("dummy_url"))));
+    QCoreApplication::sendPostedEvents();
+
+    // All of it, wrapped in its own column: as tall as its text needs, beside the field and not under the buttons.
+    QCOMPARE(label->text(), reminder);
+    QVERIFY2(label->height() >= label->heightForWidth(label->width()),
+             qPrintable(
+                 QStringLiteral("%1 px shown of %2").arg(label->height()).arg(label->heightForWidth(label->width()))));
+    QCOMPARE(label->x(), field.x());
+    QVERIFY(label->geometry().right() < box->x());
+    QVERIFY(dialog.rect().contains(label->geometry()));
+    // The rest keeps its place across; the margins beside the rows stay.
+    QCOMPARE(geometryOf("m_pPasswordLineEdit").x(), field.x());
+    QCOMPARE(buttonsAt(), buttons);
+    QCOMPARE(geometryOf("m_pResetToFactoryDefaultLabel").x(), resetLabel.x());
+    QCOMPARE(geometryOf("m_pResetToFactoryDefaultPushButton").x(), resetButton.x());
+}
+
+void TestLoginDialog::bannerKeepsItsProportions()
+{
+    LoginDialog dialog(nullptr);
+    Show(dialog);
+    auto* banner = dialog.findChild<QLabel*>(QStringLiteral("m_pBackgroundImageLabel"));
+    const QImage picture
+        = QImage(QStringLiteral(":/Images/LoginDialogBackgroundImage.png")).convertToFormat(QImage::Format_RGB32);
+    QVERIFY(!picture.isNull());
+    // The rows below make the dialog wider than the picture: it is drawn at its own size, centred, not stretched.
+    QVERIFY(banner->width() > picture.width());
+    const QImage drawn = banner->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QRect where(QPoint((drawn.width() - picture.width()) / 2, (drawn.height() - picture.height()) / 2),
+                      picture.size());
+    QCOMPARE(drawn.copy(where), picture);
+}
+
 void TestLoginDialog::resetToFactoryDefault_data()
 {
     QTest::addColumn<QMessageBox::StandardButton>("answer");
     QTest::addColumn<QStringList>("messages");
     QTest::addColumn<Outcome>("outcome");
     QTest::newRow("no keeps everything") << QMessageBox::No << QStringList {kConfirmReset} << Outcome::Open;
+    // Tab to the reset button, Enter, Enter: the question's default answer must keep the data.
+    QTest::newRow("enter keeps everything") << QMessageBox::NoButton << QStringList {kConfirmReset} << Outcome::Open;
     QTest::newRow("yes wipes") << QMessageBox::Yes << QStringList {kConfirmReset, kErased} << Outcome::Rejected;
 }
 
@@ -290,13 +407,17 @@ void TestLoginDialog::resetToFactoryDefault()
     QFETCH(Outcome, outcome);
 
     BoxResponder responder;
-    responder.QueueAnswer(answer);
+    if (answer == QMessageBox::NoButton)
+        responder.QueueEnter();
+    else
+        responder.QueueAnswer(answer);
     LoginDialog dialog(nullptr);
     Show(dialog);
     dialog.findChild<QPushButton*>(QStringLiteral("m_pResetToFactoryDefaultPushButton"))->click();
 
     QCOMPARE(responder.Texts(), messages);
     QCOMPARE(responder.boxes.first().title, QStringLiteral("Attention!"));
+    QCOMPARE(responder.boxes.first().defaultButton, QMessageBox::No);
     QCOMPARE(OutcomeOf(dialog), outcome);
     if (outcome == Outcome::Open) {
         QVERIFY(SecurityFile::HasSignature(*g_device));
@@ -337,6 +458,43 @@ void TestLoginDialog::failedWipeIsReported()
     QCOMPARE(responder.Texts(), messages);
     QCOMPARE(responder.boxes.last().title, QStringLiteral("Error"));
     QCOMPARE(OutcomeOf(dialog), Outcome::Rejected);
+}
+
+void TestLoginDialog::languageChangeKeepsButtonNames_data()
+{
+    QTest::addColumn<QLocale>("locale");
+    for (const QLocale& locale : Application::GetAvailableLocales())
+        QTest::newRow(qPrintable(locale.name())) << locale;
+}
+
+void TestLoginDialog::languageChangeKeepsButtonNames()
+{
+    QFETCH(QLocale, locale);
+
+    LoginDialog dialog(nullptr);
+    Show(dialog);
+    Application* app = Application::Instance();
+    const auto english = qScopeGuard([app] {
+        app->SetLocale(QLocale(QStringLiteral("en_US")));
+        QCoreApplication::sendPostedEvents();
+    });
+    // A language picked while the dialog is open, as the setup wizard does before the login follows.
+    app->SetLocale(locale);
+    QCoreApplication::sendPostedEvents();
+
+    auto* box = dialog.findChild<QDialogButtonBox*>(QStringLiteral("m_pButtonBox"));
+    QCOMPARE(box->button(QDialogButtonBox::Ok)->text(), vora::vaultora::Translate("&Login"));
+    QCOMPARE(box->button(QDialogButtonBox::Cancel)->text(), vora::vaultora::Translate("&Cancel"));
+    QCOMPARE(dialog.windowTitle(), vora::vaultora::Translate("Login"));
+    if (locale.name() != QLatin1String("en_US"))
+        return;
+
+    // Alt+L still logs in: with nothing typed, the attempt is refused as too short.
+    dialog.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    BoxResponder responder;
+    QTest::keyClick(&dialog, Qt::Key_L, Qt::AltModifier);
+    QTRY_COMPARE(responder.Texts(), QStringList {kTooShort});
 }
 
 VORA_DIALOG_TEST_MAIN(TestLoginDialog)

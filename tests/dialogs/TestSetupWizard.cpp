@@ -2,6 +2,7 @@
 #include "DialogTestSupport.h"
 
 #include "app/Application.h"
+#include "app/Translate.h"
 #include "dialogs/EulaDialog.h"
 #include "dialogs/LoginDialog.h"
 #include "dialogs/SetupPasswordWizardPage.h"
@@ -17,6 +18,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QTest>
 #include <QTextBrowser>
@@ -61,6 +63,10 @@ private Q_SLOTS:
     void unwritableSettingsFailsFinish();
     void cancel();
     void languageChoice();
+    void languageChangeRenamesButtons_data();
+    void languageChangeRenamesButtons();
+    void eulaDialogFollowsLanguage_data();
+    void eulaDialogFollowsLanguage();
     void eulaDialog_data();
     void eulaDialog();
 
@@ -290,6 +296,90 @@ void TestSetupWizard::languageChoice()
 
     app->SetLocale(QLocale(QStringLiteral("en_US")));
     QCOMPARE(wizard.windowTitle(), QCoreApplication::applicationName() + QStringLiteral(" - Setup Wizard"));
+}
+
+namespace {
+
+QStringList ButtonTexts(QWizard& wizard)
+{
+    QStringList texts;
+    for (QWizard::WizardButton which : {QWizard::BackButton, QWizard::NextButton, QWizard::CancelButton,
+                                        QWizard::HelpButton, QWizard::FinishButton})
+        texts.append(wizard.button(which)->text());
+    return texts;
+}
+
+QList<QLocale> OtherLocales()
+{
+    QList<QLocale> locales = Application::GetAvailableLocales();
+    locales.removeIf([](const QLocale& locale) { return locale.name() == QLatin1String("en_US"); });
+    return locales;
+}
+
+} // namespace
+
+void TestSetupWizard::languageChangeRenamesButtons_data()
+{
+    QTest::addColumn<QLocale>("locale");
+    for (const QLocale& locale : OtherLocales())
+        QTest::newRow(qPrintable(locale.name())) << locale;
+}
+
+void TestSetupWizard::languageChangeRenamesButtons()
+{
+    QFETCH(QLocale, locale);
+    Application* app = Application::Instance();
+
+    SetupWizard wizard(nullptr);
+    wizard.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&wizard));
+    const QStringList english = ButtonTexts(wizard);
+    auto* combo = wizard.findChild<QComboBox*>(QStringLiteral("m_pSelectLanguageComboBox"));
+    combo->setCurrentIndex(combo->findText(Application::GetLanguageName(locale)));
+    QCoreApplication::sendPostedEvents();
+    const auto restore = qScopeGuard([app] {
+        app->SetLocale(QLocale(QStringLiteral("en_US")));
+        QCoreApplication::sendPostedEvents();
+    });
+    QCOMPARE(app->GetLocale().name(), locale.name());
+
+    // The buttons read as those of a wizard opened in the new language, still on the first page.
+    SetupWizard fresh(nullptr);
+    fresh.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&fresh));
+    QVERIFY(ButtonTexts(fresh) != english);
+    QCOMPARE(wizard.currentId(), wizard.startId());
+    QCOMPARE(ButtonTexts(wizard), ButtonTexts(fresh));
+
+    combo->setCurrentIndex(combo->findText(QStringLiteral("English")));
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(ButtonTexts(wizard), english);
+}
+
+void TestSetupWizard::eulaDialogFollowsLanguage_data()
+{
+    languageChangeRenamesButtons_data();
+}
+
+void TestSetupWizard::eulaDialogFollowsLanguage()
+{
+    QFETCH(QLocale, locale);
+    Application* app = Application::Instance();
+
+    EulaDialog dialog(nullptr);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    const auto restore = qScopeGuard([app] {
+        app->SetLocale(QLocale(QStringLiteral("en_US")));
+        QCoreApplication::sendPostedEvents();
+    });
+    app->SetLocale(locale);
+    QCoreApplication::sendPostedEvents();
+
+    auto* buttons = dialog.findChild<QDialogButtonBox*>(QStringLiteral("m_pButtonBox"));
+    QCOMPARE(buttons->button(QDialogButtonBox::Ok)->text(), vora::vaultora::Translate("Accept"));
+    QCOMPARE(buttons->button(QDialogButtonBox::Cancel)->text(), vora::vaultora::Translate("Decline"));
+    QCOMPARE(dialog.windowTitle(), vora::vaultora::Translate("License Agreement"));
 }
 
 void TestSetupWizard::eulaDialog_data()

@@ -5,7 +5,6 @@
 #include <QFile>
 #include <QImage>
 #include <QImageReader>
-#include <QRegularExpression>
 #include <QSet>
 #include <QTextDocument>
 #include <QTranslator>
@@ -301,12 +300,14 @@ void TestResources::nothingElseInTheBundles()
         expected.insert(QStringLiteral(":/Images/%1.png").arg(QLatin1String(name)));
     for (const char* name : kStyledClasses)
         expected.insert(QStringLiteral(":/StyleSheets/%1.qss").arg(QLatin1String(name)));
-    for (const char* locale : kLocales)
+    // The library's translations, and the program's own with their sources beside them.
+    for (const char* locale : kLocales) {
         expected.insert(QStringLiteral(":/Translations/qt_%1.qm").arg(QLatin1String(locale)));
+        expected.insert(QStringLiteral(":/Translations/MainPrj_%1.qm").arg(QLatin1String(locale)));
+        expected.insert(QStringLiteral(":/Translations/MainPrj_%1.ts").arg(QLatin1String(locale)));
+    }
     expected << QStringLiteral(":/Icons/ApplicationIconMac.icns") << QStringLiteral(":/Icons/ApplicationIconWin.ico")
              << QStringLiteral(":/Eula/Eula_en.html") << QStringLiteral(":/Manual/Manual_en.pdf");
-    // The program's own translations and their sources join the library's.
-    const QRegularExpression programTranslation(QStringLiteral("^:/Translations/MainPrj_[A-Za-z_]+\\.(qm|ts)$"));
 
     QSet<QString> found;
     for (const char* folder : {"Images", "Icons", "StyleSheets", "Eula", "Manual", "Translations"}) {
@@ -314,7 +315,7 @@ void TestResources::nothingElseInTheBundles()
                         QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
         while (it.hasNext()) {
             const QString path = it.next();
-            QVERIFY2(expected.contains(path) || programTranslation.match(path).hasMatch(), qPrintable(path));
+            QVERIFY2(expected.contains(path), qPrintable(path));
             found.insert(path);
         }
     }

@@ -253,6 +253,26 @@ private slots:
         QVERIFY(text.contains(BuildTraceRecord(2, store.Root() + "/1", "named")));
         QVERIFY(text.contains(BuildTraceRecord(2, store.Root() + "/5", "unknown_file_name")));
     }
+
+    void digestChecksEveryByte()
+    {
+        TempStore store;
+        store.SetSetting("Application/IFTE", true);
+        QCOMPARE(AddFile(store, "signed"), S_OK);
+        QVERIFY(IsTraceLogDigestValid());
+        const QString sigPath = LogPath(store) + ".sig";
+        const QByteArray sig = storetest::ReadAll(sigPath);
+        QCOMPARE(sig.size(), 32);
+        // A signature that differs in any one byte does not vouch for the log.
+        for (int i = 0; i < sig.size(); ++i) {
+            QByteArray changed = sig;
+            changed[i] = static_cast<char>(changed[i] ^ 0x01);
+            QVERIFY(storetest::WriteAll(sigPath, changed));
+            QVERIFY2(!IsTraceLogDigestValid(), qPrintable(QStringLiteral("byte %1 changed").arg(i)));
+        }
+        QVERIFY(storetest::WriteAll(sigPath, sig));
+        QVERIFY(IsTraceLogDigestValid());
+    }
 };
 
 QTEST_GUILESS_MAIN(TestFileTrace)

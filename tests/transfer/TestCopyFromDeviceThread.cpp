@@ -156,6 +156,8 @@ private slots:
     void replacedFileSurvivesFailure_data();
     void replacedFileSurvivesFailure();
     void copyModes();
+    void fileBarFollowsEachFile();
+    void decliningFolderSkipsItsSteps();
 };
 
 void TestCopyFromDeviceThread::intoFreshFolder()
@@ -589,6 +591,102 @@ void TestCopyFromDeviceThread::copyModes()
         QCOMPARE(fileStat.st_mode & 0777, privateCopies ? 0600u : 0644u);
     }
     ::umask(mask);
+}
+
+namespace {
+
+// What the two bars of the dialog were told, file by file; recorded on the worker as it reports.
+struct Bars
+{
+    int begun = -1;
+    int completed = 0;
+    QList<int> fileBegun; // steps given to each file's bar
+    QList<int> fileDone; // steps that file's bar was advanced by
+    int overshoots = 0; // reports that took a file's bar past its end
+
+    void Connect(ProgressDialog& dialog)
+    {
+        QObject::connect(
+            &dialog, &ProgressDialog::JobIoBegin_SI, &dialog, [this](int steps) { begun = steps; },
+            Qt::DirectConnection);
+        QObject::connect(
+            &dialog, &ProgressDialog::JobIoCompletedSteps_SI, &dialog, [this](int steps) { completed += steps; },
+            Qt::DirectConnection);
+        QObject::connect(
+            &dialog, &ProgressDialog::JobIoBeginPartial_SI, &dialog,
+            [this](int steps) {
+                fileBegun << steps;
+                fileDone << 0;
+            },
+            Qt::DirectConnection);
+        QObject::connect(
+            &dialog, &ProgressDialog::JobIoCompletedStepsPartial_SI, &dialog,
+            [this](int steps) {
+                if (fileDone.isEmpty())
+                    return;
+                fileDone.last() += steps;
+                if (fileDone.last() > fileBegun.last())
+                    ++overshoots;
+            },
+            Qt::DirectConnection);
+    }
+};
+
+} // namespace
+
+void TestCopyFromDeviceThread::fileBarFollowsEachFile()
+{
+    TempStore store;
+    QVERIFY(store.IsValid());
+    store.WriteHostFile(QStringLiteral("a.txt"), "a");
+    store.WriteHostFile(QStringLiteral("b.bin"), Pattern(1300000, 'b'));
+    store.WriteHostFile(QStringLiteral("c.bin"), Pattern(600000, 'c'));
+    // Stored in this order, so sorted by their store names ("…/1", "…/2", "…/3") as well.
+    QStringList items;
+    for (const QString& name : {QStringLiteral("a.txt"), QStringLiteral("b.bin"), QStringLiteral("c.bin")})
+        items << Store(store, name, store.Root());
+    QVERIFY(!items.contains(QString()));
+    QTemporaryDir out;
+    Answers answers;
+    Bars bars;
+
+    const Outcome outcome
+        = RunDecrypt(Urls(items), out.path(), [&bars](ProgressDialog& dialog) { bars.Connect(dialog); });
+
+    QCOMPARE(outcome.code, 0);
+    QCOMPARE(ReadFile(out.path() + QStringLiteral("/b.bin")), Pattern(1300000, 'b'));
+    // Each file's bar is filled exactly once: the engine's reports are steps since the last one, not totals.
+    QCOMPARE(bars.fileBegun, QList<int>({1, 3, 2}));
+    QCOMPARE(bars.fileDone, bars.fileBegun);
+    QCOMPARE(bars.overshoots, 0);
+    QCOMPARE(bars.completed, bars.begun);
+}
+
+void TestCopyFromDeviceThread::decliningFolderSkipsItsSteps()
+{
+    TempStore store;
+    QVERIFY(store.IsValid());
+    store.WriteHostFile(QStringLiteral("docs/a.txt"), "store a");
+    store.WriteHostFile(QStringLiteral("docs/sub/b.bin"), Pattern(600000, 'b'));
+    store.WriteHostFile(QStringLiteral("e.txt"), "after");
+    const QString docs = Store(store, QStringLiteral("docs"), store.Root());
+    const QString after = Store(store, QStringLiteral("e.txt"), store.Root());
+    QTemporaryDir out;
+    QVERIFY(WriteFile(out.path() + QStringLiteral("/docs/a.txt"), "host a"));
+    Answers answers({QMessageBox::No});
+    Bars bars;
+
+    const Outcome outcome
+        = RunDecrypt(Urls({docs, after}), out.path(), [&bars](ProgressDialog& dialog) { bars.Connect(dialog); });
+
+    QCOMPARE(outcome.code, 0);
+    QCOMPARE(answers.Seen().size(), 1);
+    QCOMPARE(outcome.transferred, Urls({after}));
+    // The declined folder's steps go on the bar all the same, so it ends full; only e.txt reached a file bar.
+    QCOMPARE(bars.completed, bars.begun);
+    QCOMPARE(bars.fileBegun, QList<int>({1}));
+    QCOMPARE(ReadFile(out.path() + QStringLiteral("/docs/a.txt")), QByteArray("host a"));
+    QVERIFY(!QFileInfo::exists(out.path() + QStringLiteral("/docs/sub/b.bin")));
 }
 
 QTEST_MAIN(TestCopyFromDeviceThread)

@@ -142,6 +142,8 @@ private slots:
     void cancelBeforeStart();
     void failures();
     void storeRootCannotBeMade();
+    void fileBarFollowsEachFile();
+    void decliningFolderSkipsItsSteps();
 };
 
 void TestCopyToDeviceThread::copiesFilesAndFolders()
@@ -456,6 +458,101 @@ void TestCopyToDeviceThread::storeRootCannotBeMade()
     QCOMPARE(answers.Seen().size(), 1);
     QCOMPARE(answers.Seen().first().text, vora::util::ErrorText(outcome.code));
     QVERIFY(outcome.transferred.isEmpty());
+}
+
+namespace {
+
+// What the two bars of the dialog were told, file by file; recorded on the worker as it reports.
+struct Bars
+{
+    int begun = -1;
+    int completed = 0;
+    QList<int> fileBegun; // steps given to each file's bar
+    QList<int> fileDone; // steps that file's bar was advanced by
+    int overshoots = 0; // reports that took a file's bar past its end
+
+    void Connect(ProgressDialog& dialog)
+    {
+        QObject::connect(
+            &dialog, &ProgressDialog::JobIoBegin_SI, &dialog, [this](int steps) { begun = steps; },
+            Qt::DirectConnection);
+        QObject::connect(
+            &dialog, &ProgressDialog::JobIoCompletedSteps_SI, &dialog, [this](int steps) { completed += steps; },
+            Qt::DirectConnection);
+        QObject::connect(
+            &dialog, &ProgressDialog::JobIoBeginPartial_SI, &dialog,
+            [this](int steps) {
+                fileBegun << steps;
+                fileDone << 0;
+            },
+            Qt::DirectConnection);
+        QObject::connect(
+            &dialog, &ProgressDialog::JobIoCompletedStepsPartial_SI, &dialog,
+            [this](int steps) {
+                if (fileDone.isEmpty())
+                    return;
+                fileDone.last() += steps;
+                if (fileDone.last() > fileBegun.last())
+                    ++overshoots;
+            },
+            Qt::DirectConnection);
+    }
+};
+
+} // namespace
+
+void TestCopyToDeviceThread::fileBarFollowsEachFile()
+{
+    TempStore store;
+    QVERIFY(store.IsValid());
+    // Sorted by path, as the thread copies them: one step, three engine chunks and steps, two steps.
+    const QStringList paths {store.WriteHostFile(QStringLiteral("a.txt"), "a"),
+                             store.WriteHostFile(QStringLiteral("b.bin"), Pattern(1300000, 'b')),
+                             store.WriteHostFile(QStringLiteral("c.bin"), Pattern(600000, 'c'))};
+    Answers answers;
+    Bars bars;
+
+    const Outcome outcome
+        = RunCopy(Urls(paths), store.Root(), [&bars](ProgressDialog& dialog) { bars.Connect(dialog); });
+
+    QCOMPARE(outcome.code, 0);
+    // Each file's bar is filled exactly once: the engine's reports are steps since the last one, not totals.
+    QCOMPARE(bars.fileBegun, QList<int>({1, 3, 2}));
+    QCOMPARE(bars.fileDone, bars.fileBegun);
+    QCOMPARE(bars.overshoots, 0);
+    QCOMPARE(bars.completed, bars.begun);
+}
+
+void TestCopyToDeviceThread::decliningFolderSkipsItsSteps()
+{
+    TempStore store;
+    QVERIFY(store.IsValid());
+    store.WriteHostFile(QStringLiteral("v1/docs/a.txt"), "old a");
+    store.WriteHostFile(QStringLiteral("v2/docs/a.txt"), "new a");
+    store.WriteHostFile(QStringLiteral("v2/docs/sub/b.bin"), Pattern(600000, 'b'));
+    const QString after = store.WriteHostFile(QStringLiteral("v2/e.txt"), "after");
+    {
+        Answers none;
+        QCOMPARE(RunCopy(Urls({store.HostDir() + QStringLiteral("/v1/docs")}), store.Root()).code, 0);
+    }
+    const QString docsStore = StoreItems(store.Root())[QStringLiteral("docs")];
+
+    Answers answers({QMessageBox::No});
+    Bars bars;
+    const Outcome outcome = RunCopy(Urls({store.HostDir() + QStringLiteral("/v2/docs"), after}), store.Root(),
+                                    [&bars](ProgressDialog& dialog) { bars.Connect(dialog); });
+
+    QCOMPARE(outcome.code, 0);
+    QCOMPARE(answers.Seen().size(), 1);
+    QCOMPARE(outcome.transferred, Urls({after}));
+    // The declined folder's steps (two folders, a.txt 1, b.bin 2) go on the bar all the same, so it ends full.
+    QCOMPARE(bars.begun, 2 + 1 + 2 + 1);
+    QCOMPARE(bars.completed, bars.begun);
+    // Only e.txt reached a file bar; the folder in the store is as it was.
+    QCOMPARE(bars.fileBegun, QList<int>({1}));
+    auto docs = StoreItems(docsStore);
+    QCOMPARE(docs.size(), std::size_t(1));
+    QCOMPARE(store.DecryptStoreFile(docs[QStringLiteral("a.txt")]), QByteArray("old a"));
 }
 
 QTEST_MAIN(TestCopyToDeviceThread)

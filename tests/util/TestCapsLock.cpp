@@ -11,6 +11,11 @@
 
 using namespace vora::util;
 
+namespace vora::util {
+// The seam of CapsLock.cpp: the same query with the indicator looked up under another name.
+bool IsCapsLockOnIndicator(const char* indicatorName);
+} // namespace vora::util
+
 // Asks a real X server: Caps Lock is toggled with the XTEST extension and read back through XKB.
 class TestCapsLock : public QObject
 {
@@ -19,6 +24,7 @@ class TestCapsLock : public QObject
 private slots:
     void initTestCase();
     void followsTheLock();
+    void fallbackFollowsTheLock();
 
 private:
     static void PressCapsLock() { QCOMPARE(QProcess::execute("xdotool", {"key", "Caps_Lock"}), 0); }
@@ -39,6 +45,18 @@ void TestCapsLock::followsTheLock()
     QTRY_COMPARE(IsCapsLockOn(), !before);
     PressCapsLock();
     QTRY_COMPARE(IsCapsLockOn(), before);
+}
+
+void TestCapsLock::fallbackFollowsTheLock()
+{
+    // A keymap without a "Caps Lock" indicator: the state of the first indicator answers instead.
+    const char* missing = "Vaultora No Such Indicator";
+    const bool before = IsCapsLockOn();
+    QCOMPARE(IsCapsLockOnIndicator(missing), before);
+    PressCapsLock();
+    QTRY_COMPARE(IsCapsLockOnIndicator(missing), !before);
+    PressCapsLock();
+    QTRY_COMPARE(IsCapsLockOnIndicator(missing), before);
 }
 
 int main(int argc, char** argv)
