@@ -22,13 +22,15 @@ QThread* GuiThread()
 } // namespace
 
 WTMessageBoxDialog::WTMessageBoxDialog(QWidget* parent, const wchar_t* title, const wchar_t* text,
-                                       QMessageBox::StandardButtons buttons, QMessageBox::Icon icon)
+                                       QMessageBox::StandardButtons buttons, QMessageBox::Icon icon,
+                                       QMessageBox::StandardButton defaultButton)
     : QObject(nullptr)
     , m_parent(parent)
     , m_title(FromWide(title))
     , m_text(FromWide(text))
     , m_buttons(buttons)
     , m_icon(icon)
+    , m_defaultButton(defaultButton)
 {
     const Qt::ConnectionType execType
         = QThread::currentThread() == GuiThread() ? Qt::DirectConnection : Qt::BlockingQueuedConnection;
@@ -62,6 +64,8 @@ int WTMessageBoxDialog::exec_SL()
 {
     m_sent.load(std::memory_order_acquire);
     MessageBox box(m_icon, m_title, m_text, m_buttons, m_parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
+    if (m_defaultButton != QMessageBox::NoButton)
+        box.setDefaultButton(m_defaultButton);
     const int result = box.exec();
     m_result.store(result, std::memory_order_release);
     return result;
@@ -72,6 +76,8 @@ void WTMessageBoxDialog::open_SL()
     m_sent.load(std::memory_order_acquire);
     auto* box
         = new MessageBox(m_icon, m_title, m_text, m_buttons, m_parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
+    if (m_defaultButton != QMessageBox::NoButton)
+        box->setDefaultButton(m_defaultButton);
     box->setAttribute(Qt::WA_DeleteOnClose);
     connect(box, &QObject::destroyed, this, &WTMessageBoxDialog::autodelete_SL, Qt::QueuedConnection);
     box->open();
@@ -85,9 +91,10 @@ void WTMessageBoxDialog::autodelete_SL(QObject*)
 namespace {
 
 WTMessageBoxDialog* CreateOnGuiThread(QWidget* parent, const wchar_t* title, const wchar_t* text,
-                                      QMessageBox::StandardButtons buttons, QMessageBox::Icon icon)
+                                      QMessageBox::StandardButtons buttons, QMessageBox::Icon icon,
+                                      QMessageBox::StandardButton defaultButton = QMessageBox::NoButton)
 {
-    auto* dialog = new WTMessageBoxDialog(parent, title, text, buttons, icon);
+    auto* dialog = new WTMessageBoxDialog(parent, title, text, buttons, icon, defaultButton);
     dialog->moveToThread(GuiThread());
     return dialog;
 }
@@ -95,9 +102,10 @@ WTMessageBoxDialog* CreateOnGuiThread(QWidget* parent, const wchar_t* title, con
 } // namespace
 
 int ShowMessageBoxBlocking(QWidget* parent, const wchar_t* title, const wchar_t* text,
-                           QMessageBox::StandardButtons buttons, QMessageBox::Icon icon)
+                           QMessageBox::StandardButtons buttons, QMessageBox::Icon icon,
+                           QMessageBox::StandardButton defaultButton)
 {
-    return CreateOnGuiThread(parent, title, text, buttons, icon)->Exec();
+    return CreateOnGuiThread(parent, title, text, buttons, icon, defaultButton)->Exec();
 }
 
 void ShowMessageBoxAsync(QWidget* parent, const wchar_t* title, const wchar_t* text,

@@ -17,8 +17,9 @@ class WTMessageBoxDialog : public QObject
     Q_OBJECT
 
 public:
+    // defaultButton NoButton lets the box choose; a question whose Yes destroys data passes No.
     WTMessageBoxDialog(QWidget* parent, const wchar_t* title, const wchar_t* text, QMessageBox::StandardButtons buttons,
-                       QMessageBox::Icon icon);
+                       QMessageBox::Icon icon, QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
     ~WTMessageBoxDialog() override;
 
     // Shows the box modally and returns the pressed button; the object must not be used afterwards.
@@ -42,6 +43,7 @@ private:
     QString m_text;
     QMessageBox::StandardButtons m_buttons;
     QMessageBox::Icon m_icon;
+    QMessageBox::StandardButton m_defaultButton;
     // Written by the GUI thread at the end of its box, read by the requester after the blocking signal: the
     // release/acquire pair states in our own code the order that Qt's hand-back guarantees.
     std::atomic<int> m_result {0};
@@ -54,7 +56,8 @@ private:
 // A modal box from any thread; returns the pressed QMessageBox::StandardButton. Off the GUI thread the
 // caller waits until the user has answered, so the GUI thread must be running an event loop.
 int ShowMessageBoxBlocking(QWidget* parent, const wchar_t* title, const wchar_t* text,
-                           QMessageBox::StandardButtons buttons, QMessageBox::Icon icon);
+                           QMessageBox::StandardButtons buttons, QMessageBox::Icon icon,
+                           QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
 // The same box without waiting for the answer.
 void ShowMessageBoxAsync(QWidget* parent, const wchar_t* title, const wchar_t* text,
                          QMessageBox::StandardButtons buttons, QMessageBox::Icon icon);

@@ -191,7 +191,8 @@ int CopyToTempThread::Ask(bool directory, const QString& hostPath)
     const std::wstring title = Translate(kAttention).toStdWString();
     const std::wstring wideText = text.toStdWString();
     return ShowMessageBoxBlocking(m_boxParent.data(), title.c_str(), wideText.c_str(),
-                                  QMessageBox::Yes | QMessageBox::No, QMessageBox::Information);
+                                  QMessageBox::Yes | QMessageBox::No, QMessageBox::Information,
+                                  QMessageBox::No);
 }
 
 HRESULT CopyToTempThread::DecryptOneFile(const std::wstring& storeFile, const std::wstring& hostFile)

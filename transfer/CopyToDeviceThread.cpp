@@ -126,7 +126,8 @@ int CopyToDeviceThread::AskOverwrite(bool directory, const QString& fileName)
     const std::wstring title = Translate(kAttention).toStdWString();
     const std::wstring wideText = text.toStdWString();
     return ShowMessageBoxBlocking(m_boxParent.data(), title.c_str(), wideText.c_str(),
-                                  QMessageBox::Yes | QMessageBox::No, QMessageBox::Information);
+                                  QMessageBox::Yes | QMessageBox::No, QMessageBox::Information,
+                                  QMessageBox::No);
 }
 
 void CopyToDeviceThread::ShowError(const QString& text)

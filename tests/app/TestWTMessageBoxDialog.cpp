@@ -20,6 +20,7 @@ class TestWTMessageBoxDialog : public QObject
 private slots:
     void blockingReturnsPressedButton_data();
     void blockingReturnsPressedButton();
+    void defaultButtonFromWorker();
     void deletedOnGuiThread();
     void asyncShowsWithoutWaiting();
     void severalWorkersAtOnce();
@@ -74,6 +75,21 @@ void TestWTMessageBoxDialog::blockingReturnsPressedButton()
     QCOMPARE(box.text, QStringLiteral("File \"a\u00e9\" already exists. Overwrite?"));
     QCOMPARE(box.icon, QMessageBox::Information);
     QCOMPARE(box.parent, &parent);
+}
+
+// A question whose Yes destroys data asks with No as the default, so that Enter keeps the data.
+void TestWTMessageBoxDialog::defaultButtonFromWorker()
+{
+    QWidget parent;
+    BoxAnswerer answerer {QMessageBox::NoButton, BoxAnswerer::Action::Escape};
+    WorkerJob job {[&] {
+        return ShowMessageBoxBlocking(&parent, L"Attention!", L"Overwrite?", QMessageBox::Yes | QMessageBox::No,
+                                      QMessageBox::Information, QMessageBox::No);
+    }};
+    auto worker = StartWorker(job);
+    QTRY_VERIFY_WITH_TIMEOUT(worker->isFinished(), 30000);
+    QCOMPARE(answerer.seen.size(), 1);
+    QCOMPARE(answerer.seen.first().defaultButton, QMessageBox::No);
 }
 
 void TestWTMessageBoxDialog::deletedOnGuiThread()

@@ -221,6 +221,8 @@ void TestCopyFromDeviceThread::fileQuestions()
     QCOMPARE(first.title, QStringLiteral("Attention!"));
     QCOMPARE(first.icon, QMessageBox::Information);
     QCOMPARE(first.buttons, QMessageBox::Yes | QMessageBox::No);
+    // Enter must not replace anything.
+    QCOMPARE(first.defaultButton, QMessageBox::No);
     QCOMPARE(first.text,
              QStringLiteral("File '%1/a.txt' already exists.\nDo you want to overwrite it?").arg(out.path()));
     QCOMPARE(ReadFile(out.path() + QStringLiteral("/a.txt")), QByteArray("host a"));

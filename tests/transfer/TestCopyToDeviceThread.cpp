@@ -227,6 +227,8 @@ void TestCopyToDeviceThread::existingItem()
     QCOMPARE(box.title, QStringLiteral("Attention!"));
     QCOMPARE(box.icon, QMessageBox::Information);
     QCOMPARE(box.buttons, QMessageBox::Yes | QMessageBox::No);
+    // Enter must not replace anything.
+    QCOMPARE(box.defaultButton, QMessageBox::No);
     QCOMPARE(box.text,
              QStringLiteral("File 'Encrypted/%1' already exists.\nContinuing will overwrite the existing "
                             "file.\nDo you want to continue?")
