@@ -251,7 +251,8 @@ QtFileCopier::Answer QtFileCopier::Ask(Asking kind, int request, const QString& 
     std::unique_lock lock(m_mutex);
     m_answered.wait(lock, [this] { return m_hasAnswer || m_cancel || m_stopping; });
     m_asking = Asking::Nothing;
-    const bool answered = m_hasAnswer;
+    // A cancel wins over an answer given at the same moment.
+    const bool answered = m_hasAnswer && !m_cancel && !m_stopping;
     m_hasAnswer = false;
     return answered ? m_answer : Answer::Cancel;
 }
