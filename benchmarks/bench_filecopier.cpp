@@ -83,7 +83,8 @@ bool SameTree(const QString& source, const QString& target, int& files)
         const QString copy = target + '/' + QDir(source).relativeFilePath(path);
         struct stat a, b;
         if (::stat(QFile::encodeName(path).constData(), &a) != 0 || ::stat(QFile::encodeName(copy).constData(), &b) != 0
-            || a.st_mtim.tv_sec != b.st_mtim.tv_sec || a.st_mtim.tv_nsec != b.st_mtim.tv_nsec || !SameFile(path, copy)) {
+            || a.st_mtim.tv_sec != b.st_mtim.tv_sec || a.st_mtim.tv_nsec != b.st_mtim.tv_nsec
+            || !SameFile(path, copy)) {
             std::fprintf(stderr, "copy differs: %s\n", qPrintable(copy));
             return false;
         }
@@ -138,9 +139,9 @@ struct Best
 bool Report(const char* what, const char* reference, const Best& best, qint64 bytes)
 {
     const double ratio = best.copier / best.reference;
-    std::printf("%-28s %-6s %8.3f s %8.1f MiB/s | copier %8.3f s %8.1f MiB/s | ratio %.2fx (goal <= %.1fx) %s\n",
-        what, reference, best.reference, double(bytes) / 1048576.0 / best.reference, best.copier,
-        double(bytes) / 1048576.0 / best.copier, ratio, kGoal, ratio <= kGoal ? "ok" : "SLOWER");
+    std::printf("%-28s %-6s %8.3f s %8.1f MiB/s | copier %8.3f s %8.1f MiB/s | ratio %.2fx (goal <= %.1fx) %s\n", what,
+                reference, best.reference, double(bytes) / 1048576.0 / best.reference, best.copier,
+                double(bytes) / 1048576.0 / best.copier, ratio, kGoal, ratio <= kGoal ? "ok" : "SLOWER");
     std::fflush(stdout);
     return true;
 }
@@ -151,8 +152,8 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
-    const QString base = args.value(1, QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm")
-                                                                                  : QDir::tempPath());
+    const QString base
+        = args.value(1, QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm") : QDir::tempPath());
     const qint64 largeMiB = args.value(2, QStringLiteral("1024")).toLongLong();
     const int smallFiles = args.value(3, QStringLiteral("10000")).toInt();
     const int runs = std::max(1, args.value(4, QStringLiteral("3")).toInt());

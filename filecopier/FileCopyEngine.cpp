@@ -194,9 +194,8 @@ FileCopyEngine::Outcome FileCopyEngine::Start(const QString& sourcePath, const Q
         std::free(realFolder);
         if (from.isEmpty() || !into.startsWith(from + '/'))
             break;
-        const Decision decision = Fail(tr("The folder %1 cannot be copied into itself (%2)")
-                                           .arg(Decode(source), destinationFolder),
-            source);
+        const Decision decision = Fail(
+            tr("The folder %1 cannot be copied into itself (%2)").arg(Decode(source), destinationFolder), source);
         if (decision != Decision::Proceed)
             return Declined(decision);
     }
@@ -224,7 +223,7 @@ FileCopyEngine::Outcome FileCopyEngine::Transfer(const QByteArray& source, const
 }
 
 FileCopyEngine::Outcome FileCopyEngine::TransferFile(const QByteArray& source, const QByteArray& target,
-    const struct stat& st, bool move)
+                                                     const struct stat& st, bool move)
 {
     bool replace = false;
     for (;;) {
@@ -233,12 +232,11 @@ FileCopyEngine::Outcome FileCopyEngine::TransferFile(const QByteArray& source, c
         if (!replace) {
             struct stat existing;
             if (::lstat(target.constData(), &existing) == 0) {
-                if ((existing.st_dev == st.st_dev && existing.st_ino == st.st_ino)
-                    || S_ISDIR(existing.st_mode)) {
-                    const Decision decision = Fail(S_ISDIR(existing.st_mode)
-                            ? tr("%1 exists and is a folder").arg(Decode(target))
-                            : tr("%1 is the source itself").arg(Decode(target)),
-                        target);
+                if ((existing.st_dev == st.st_dev && existing.st_ino == st.st_ino) || S_ISDIR(existing.st_mode)) {
+                    const Decision decision
+                        = Fail(S_ISDIR(existing.st_mode) ? tr("%1 exists and is a folder").arg(Decode(target))
+                                                         : tr("%1 is the source itself").arg(Decode(target)),
+                               target);
                     if (decision != Decision::Proceed)
                         return Declined(decision);
                     continue;
@@ -309,7 +307,7 @@ FileCopyEngine::Step FileCopyEngine::RemoveSource(const QByteArray& source, bool
 }
 
 FileCopyEngine::Step FileCopyEngine::CopyFileOnce(const QByteArray& source, const QByteArray& target,
-    const struct stat& st, bool replace, bool durable)
+                                                  const struct stat& st, bool replace, bool durable)
 {
     const QByteArray folder = ParentOf(target);
     const auto failed = [this](const QString& format, const QByteArray& path) {
@@ -378,7 +376,7 @@ FileCopyEngine::Step FileCopyEngine::CopyFileOnce(const QByteArray& source, cons
 }
 
 FileCopyEngine::Step FileCopyEngine::CommitTemporary(const QByteArray& temporary, const QByteArray& target,
-    bool replace, bool durable)
+                                                     bool replace, bool durable)
 {
     const int rc = replace ? ::rename(temporary.constData(), target.constData())
                            : RenameNoReplace(temporary.constData(), target.constData());
@@ -403,7 +401,7 @@ FileCopyEngine::Step FileCopyEngine::CommitTemporary(const QByteArray& temporary
 }
 
 FileCopyEngine::Step FileCopyEngine::CopyData(int in, int out, const QString& source, const QString& target,
-    qint64 total)
+                                              qint64 total)
 {
     qint64 done = 0;
     bool inKernel = true;
@@ -458,7 +456,7 @@ FileCopyEngine::Step FileCopyEngine::CopyData(int in, int out, const QString& so
 }
 
 FileCopyEngine::Outcome FileCopyEngine::TransferDirectory(const QByteArray& source, const QByteArray& target,
-    const struct stat& st, bool move)
+                                                          const struct stat& st, bool move)
 {
     if (move) {
         for (;;) {
@@ -467,8 +465,8 @@ FileCopyEngine::Outcome FileCopyEngine::TransferDirectory(const QByteArray& sour
             // Across file systems, or into an existing folder: entry by entry.
             if (errno == EXDEV || errno == EEXIST || errno == ENOTEMPTY)
                 break;
-            const Decision decision = Fail(
-                tr("Cannot move %1 to %2: %3").arg(Decode(source), Decode(target), SystemText(errno)), source);
+            const Decision decision
+                = Fail(tr("Cannot move %1 to %2: %3").arg(Decode(source), Decode(target), SystemText(errno)), source);
             if (decision != Decision::Proceed)
                 return Declined(decision);
         }

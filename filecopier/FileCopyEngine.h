@@ -54,7 +54,7 @@ private:
     Outcome TransferFile(const QByteArray& source, const QByteArray& target, const struct stat& st, bool move);
     Outcome TransferDirectory(const QByteArray& source, const QByteArray& target, const struct stat& st, bool move);
     Step CopyFileOnce(const QByteArray& source, const QByteArray& target, const struct stat& st, bool replace,
-        bool durable);
+                      bool durable);
     Step CopyData(int in, int out, const QString& source, const QString& target, qint64 total);
     Step CommitTemporary(const QByteArray& temporary, const QByteArray& target, bool replace, bool durable);
     Step RemoveSource(const QByteArray& source, bool directory);

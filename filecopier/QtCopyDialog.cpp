@@ -25,14 +25,14 @@ QtCopyDialog::QtCopyDialog(QtFileCopier* copier, QWidget* parent)
     // The copier emits on its own thread: these arrive queued, on the GUI thread.
     connect(copier, &QtFileCopier::started, this, &QtCopyDialog::OnStarted);
     connect(copier, &QtFileCopier::progress, this,
-        [this](int, const QString& source, const QString& target, qint64 done, qint64 total) {
-            OnProgress(source, target, done, total);
-        });
+            [this](int, const QString& source, const QString& target, qint64 done, qint64 total) {
+                OnProgress(source, target, done, total);
+            });
     connect(copier, &QtFileCopier::done, this, &QtCopyDialog::OnDone);
     connect(copier, &QtFileCopier::overwriteQuestion, this,
-        [this](int, const QString& source, const QString& target) { OnOverwriteQuestion(source, target); });
+            [this](int, const QString& source, const QString& target) { OnOverwriteQuestion(source, target); });
     connect(copier, &QtFileCopier::errorQuestion, this,
-        [this](int, const QString& path, const QString& message) { OnErrorQuestion(path, message); });
+            [this](int, const QString& path, const QString& message) { OnErrorQuestion(path, message); });
 }
 
 QtCopyDialog::~QtCopyDialog() = default;
@@ -128,7 +128,7 @@ Answer QtCopyDialog::AskBox(QMessageBox& box)
 namespace {
 
 QPushButton* AddAnswer(QMessageBox& box, const QString& text, QMessageBox::ButtonRole role, Answer answer,
-    const char* name)
+                       const char* name)
 {
     QPushButton* button = box.addButton(text, role);
     button->setProperty("answer", QVariant::fromValue(answer));
@@ -141,9 +141,9 @@ QPushButton* AddAnswer(QMessageBox& box, const QString& text, QMessageBox::Butto
 void QtCopyDialog::OnOverwriteQuestion(const QString& source, const QString& target)
 {
     QMessageBox box(QMessageBox::Question, tr("File Exists"),
-        tr("%1 already exists.\nDo you want to replace it with %2?")
-            .arg(QDir::toNativeSeparators(target), QDir::toNativeSeparators(source)),
-        QMessageBox::NoButton, this);
+                    tr("%1 already exists.\nDo you want to replace it with %2?")
+                        .arg(QDir::toNativeSeparators(target), QDir::toNativeSeparators(source)),
+                    QMessageBox::NoButton, this);
     box.setObjectName(QStringLiteral("overwriteQuestion"));
     QPushButton* overwrite
         = AddAnswer(box, tr("&Overwrite"), QMessageBox::YesRole, Answer::Overwrite, "overwriteButton");

@@ -94,7 +94,7 @@ private:
     QThread* m_thread = nullptr;
 
     mutable std::mutex m_mutex;
-    std::condition_variable m_wake;     // the thread waits for requests or the end
+    std::condition_variable m_wake; // the thread waits for requests or the end
     std::condition_variable m_answered; // a question waits for its answer
     QHash<int, Request> m_requests;
     std::deque<int> m_queue;

@@ -23,7 +23,7 @@ public:
     {
         connect(&copier, &vora::vaultora::QtFileCopier::started, this, [this](int request) { started << request; });
         connect(&copier, &vora::vaultora::QtFileCopier::finished, this,
-            [this](int request, Result result) { finished << qMakePair(request, result); });
+                [this](int request, Result result) { finished << qMakePair(request, result); });
         connect(&copier, &vora::vaultora::QtFileCopier::done, this, [this](bool error) {
             ++doneCount;
             doneError = error;
@@ -35,24 +35,27 @@ public:
     void AnswerOverwrites(QList<Answer> answers, std::function<bool()> onQuestion = {})
     {
         connect(&m_copier, &vora::vaultora::QtFileCopier::overwriteQuestion, this,
-            [this, answers, onQuestion](int, const QString&, const QString& target) mutable {
-                questions << target;
-                if (onQuestion && onQuestion())
-                    return;
-                m_copier.answer(answers.isEmpty() ? Answer::Skip : answers.takeFirst());
-            });
+                [this, answers, onQuestion](int, const QString&, const QString& target) mutable {
+                    questions << target;
+                    if (onQuestion && onQuestion())
+                        return;
+                    m_copier.answer(answers.isEmpty() ? Answer::Skip : answers.takeFirst());
+                });
     }
 
     void AnswerErrors(std::function<Answer(const QString& path, const QString& message)> answer)
     {
         connect(&m_copier, &vora::vaultora::QtFileCopier::errorQuestion, this,
-            [this, answer](int, const QString& path, const QString& message) {
-                questions << path;
-                m_copier.answer(answer(path, message));
-            });
+                [this, answer](int, const QString& path, const QString& message) {
+                    questions << path;
+                    m_copier.answer(answer(path, message));
+                });
     }
 
-    bool WaitDone(int runs = 1) { return QTest::qWaitFor([&] { return doneCount >= runs; }, 60000); }
+    bool WaitDone(int runs = 1)
+    {
+        return QTest::qWaitFor([&] { return doneCount >= runs; }, 60000);
+    }
 
     QList<int> started;
     QList<QPair<int, Result>> finished;

@@ -75,7 +75,7 @@ inline QStringList List(const QString& root)
 {
     QStringList lines;
     QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-        QDirIterator::Subdirectories);
+                    QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
         struct stat st;
@@ -108,7 +108,7 @@ inline QStringList Leftovers(const QString& root)
 {
     QStringList found;
     QDirIterator it(root, {QStringLiteral(".vora-copy-*")}, QDir::AllEntries | QDir::Hidden | QDir::System,
-        QDirIterator::Subdirectories);
+                    QDirIterator::Subdirectories);
     while (it.hasNext())
         found << it.next();
     return found;

@@ -79,10 +79,10 @@ struct Places
     QString target;
 };
 
-#define REQUIRE_PLACES(places)                                                                                    \
-    do {                                                                                                          \
-        if (!(places).Ready())                                                                                    \
-            QSKIP("A tmpfs cannot be mounted here (needs root)");                                                 \
+#define REQUIRE_PLACES(places)                                                                                         \
+    do {                                                                                                               \
+        if (!(places).Ready())                                                                                         \
+            QSKIP("A tmpfs cannot be mounted here (needs root)");                                                      \
     } while (false)
 
 } // namespace
@@ -216,11 +216,10 @@ void TestFileCopyEngine::answersToAnExistingTarget_data()
     QTest::newRow("copy, cancel") << false << false << Decision::Cancel << Outcome::Cancelled << false << true;
     QTest::newRow("move, overwrite") << true << false << Decision::Proceed << Outcome::Completed << true << false;
     QTest::newRow("move, skip") << true << false << Decision::Skip << Outcome::Skipped << false << true;
-    QTest::newRow("move to tmpfs, overwrite") << true << true << Decision::Proceed << Outcome::Completed << true
-                                              << false;
+    QTest::newRow("move to tmpfs, overwrite")
+        << true << true << Decision::Proceed << Outcome::Completed << true << false;
     QTest::newRow("move to tmpfs, skip") << true << true << Decision::Skip << Outcome::Skipped << false << true;
-    QTest::newRow("move to tmpfs, cancel") << true << true << Decision::Cancel << Outcome::Cancelled << false
-                                           << true;
+    QTest::newRow("move to tmpfs, cancel") << true << true << Decision::Cancel << Outcome::Cancelled << false << true;
 }
 
 void TestFileCopyEngine::answersToAnExistingTarget()
@@ -240,7 +239,7 @@ void TestFileCopyEngine::answersToAnExistingTarget()
     host.overwriteAnswers = {answer};
     FileCopyEngine engine(host);
     QCOMPARE(move ? engine.Move(places.source + "/f", places.target) : engine.Copy(places.source + "/f", places.target),
-        outcome);
+             outcome);
 
     QCOMPARE(host.asked, QStringList {"overwrite " + places.target + "/f"});
     QCOMPARE(filetree::Read(places.target + "/f"), replaced ? QByteArray("new content") : QByteArray("old"));
@@ -372,20 +371,29 @@ void TestFileCopyEngine::reportsErrors_data()
 {
     QTest::addColumn<ErrorCase>("which");
     QTest::addColumn<bool>("move");
-    QTest::addColumn<QString>("source");       // below the source folder
-    QTest::addColumn<QString>("destination");  // below the temporary folder
+    QTest::addColumn<QString>("source"); // below the source folder
+    QTest::addColumn<QString>("destination"); // below the temporary folder
     QTest::addColumn<QString>("reportedPath"); // below the temporary folder
-    QTest::newRow("missing source") << ErrorCase::MissingSource << false << "nothing" << "target"
+    QTest::newRow("missing source") << ErrorCase::MissingSource << false << "nothing"
+                                    << "target"
                                     << "source/nothing";
-    QTest::newRow("a file onto a folder") << ErrorCase::TargetIsFolder << false << "f" << "target" << "target/f";
-    QTest::newRow("a move onto a folder") << ErrorCase::TargetIsFolder << true << "f" << "target" << "target/f";
-    QTest::newRow("a folder into itself") << ErrorCase::FolderIntoItself << false << "tree" << "source/tree/sub"
+    QTest::newRow("a file onto a folder") << ErrorCase::TargetIsFolder << false << "f"
+                                          << "target"
+                                          << "target/f";
+    QTest::newRow("a move onto a folder") << ErrorCase::TargetIsFolder << true << "f"
+                                          << "target"
+                                          << "target/f";
+    QTest::newRow("a folder into itself") << ErrorCase::FolderIntoItself << false << "tree"
+                                          << "source/tree/sub"
                                           << "source/tree";
-    QTest::newRow("a folder moved into itself")
-        << ErrorCase::FolderIntoItself << true << "tree" << "source/tree/sub" << "source/tree";
-    QTest::newRow("missing target folder") << ErrorCase::MissingTargetFolder << false << "f" << "nowhere"
+    QTest::newRow("a folder moved into itself") << ErrorCase::FolderIntoItself << true << "tree"
+                                                << "source/tree/sub"
+                                                << "source/tree";
+    QTest::newRow("missing target folder") << ErrorCase::MissingTargetFolder << false << "f"
+                                           << "nowhere"
                                            << "nowhere";
-    QTest::newRow("a pipe in a folder") << ErrorCase::PipeInFolder << false << "tree" << "target"
+    QTest::newRow("a pipe in a folder") << ErrorCase::PipeInFolder << false << "tree"
+                                        << "target"
                                         << "source/tree/pipe";
 }
 

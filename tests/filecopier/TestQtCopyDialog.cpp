@@ -141,11 +141,16 @@ void TestQtCopyDialog::answersOverwriteQuestionWithItsButtons_data()
     QTest::addColumn<QString>("targets"); // f1 f2 afterwards
     QTest::addColumn<int>("boxes");
     QTest::addColumn<Result>("result");
-    QTest::newRow("overwrite") << "overwriteButton" << "new new" << 2 << Result::Completed;
-    QTest::newRow("skip") << "skipButton" << "old old" << 2 << Result::Skipped;
-    QTest::newRow("overwrite all") << "overwriteAllButton" << "new new" << 1 << Result::Completed;
-    QTest::newRow("skip all") << "skipAllButton" << "old old" << 1 << Result::Skipped;
-    QTest::newRow("cancel") << "cancelButton" << "old old" << 1 << Result::Cancelled;
+    QTest::newRow("overwrite") << "overwriteButton"
+                               << "new new" << 2 << Result::Completed;
+    QTest::newRow("skip") << "skipButton"
+                          << "old old" << 2 << Result::Skipped;
+    QTest::newRow("overwrite all") << "overwriteAllButton"
+                                   << "new new" << 1 << Result::Completed;
+    QTest::newRow("skip all") << "skipAllButton"
+                              << "old old" << 1 << Result::Skipped;
+    QTest::newRow("cancel") << "cancelButton"
+                            << "old old" << 1 << Result::Cancelled;
 }
 
 void TestQtCopyDialog::answersOverwriteQuestionWithItsButtons()
@@ -173,7 +178,7 @@ void TestQtCopyDialog::answersOverwriteQuestionWithItsButtons()
 
     QCOMPARE(watcher.texts.size(), boxes);
     QVERIFY2(watcher.texts.first().startsWith("overwriteQuestion: " + m_target + "/set/f1"),
-        qPrintable(watcher.texts.first()));
+             qPrintable(watcher.texts.first()));
     QCOMPARE(watcher.parents.first(), &dialog);
     QVERIFY(windowShown);
     QCOMPARE(copier.result(request), result);
@@ -213,7 +218,7 @@ void TestQtCopyDialog::answersErrorQuestionWithItsButtons()
 
     QCOMPARE(watcher.texts.size(), 1);
     QVERIFY2(watcher.texts.first().startsWith("errorQuestion: ") && watcher.texts.first().contains(missing),
-        qPrintable(watcher.texts.first()));
+             qPrintable(watcher.texts.first()));
     QCOMPARE(copier.result(request), result);
     QCOMPARE(filetree::Exists(missing + "/f"), result == Result::Completed);
 }

@@ -16,8 +16,11 @@ namespace {
 
 QList<Answer> ParseAnswers(const QString& script)
 {
-    static const QHash<QString, Answer> names {{"O", Answer::Overwrite}, {"S", Answer::Skip},
-        {"OA", Answer::OverwriteAll}, {"SA", Answer::SkipAll}, {"C", Answer::Cancel}};
+    static const QHash<QString, Answer> names {{"O", Answer::Overwrite},
+                                               {"S", Answer::Skip},
+                                               {"OA", Answer::OverwriteAll},
+                                               {"SA", Answer::SkipAll},
+                                               {"C", Answer::Cancel}};
     QList<Answer> answers;
     for (const QString& word : script.split(' ', Qt::SkipEmptyParts))
         answers << names.value(word);
@@ -76,13 +79,14 @@ void TestQtFileCopier::runsRequestsInQueueOrder()
     copier.setAutoReset(autoReset);
     CopierRecorder recorder(copier);
     // Nothing answers the questions: the copier skips on its own.
-    const QList<int> requests {copier.copy(m_source + "/a", m_target, 0),
-        copier.copyDirectory(m_source + "/tree", m_target, 0), copier.move(m_source + "/b", m_target, 0),
-        copier.copy(m_source + "/missing", m_target, 0), copier.copy(m_source + "/exists", m_target, 0)};
+    const QList<int> requests {
+        copier.copy(m_source + "/a", m_target, 0), copier.copyDirectory(m_source + "/tree", m_target, 0),
+        copier.move(m_source + "/b", m_target, 0), copier.copy(m_source + "/missing", m_target, 0),
+        copier.copy(m_source + "/exists", m_target, 0)};
     QVERIFY(recorder.WaitDone());
 
     const QList<Result> expected {Result::Completed, Result::Completed, Result::Completed, Result::Failed,
-        Result::Skipped};
+                                  Result::Skipped};
     QCOMPARE(recorder.started, requests);
     for (int i = 0; i < requests.size(); ++i) {
         QCOMPARE(recorder.finished.value(i), qMakePair(requests[i], expected[i]));
@@ -117,23 +121,28 @@ void TestQtFileCopier::answersToExistingTargets_data()
     QTest::addColumn<Result>("result");
     QTest::addColumn<Result>("nextResult"); // of a copy queued behind
 
-    QTest::newRow("overwrite each") << false << "O O O" << "new new new" << 3 << Result::Completed
-                                    << Result::Completed;
-    QTest::newRow("skip each") << false << "S S S" << "old old old" << 3 << Result::Skipped << Result::Completed;
-    QTest::newRow("overwrite all") << false << "OA" << "new new new" << 1 << Result::Completed << Result::Completed;
-    QTest::newRow("skip all") << false << "SA" << "old old old" << 1 << Result::Skipped << Result::Completed;
-    QTest::newRow("overwrite, then skip all") << false << "O SA" << "new old old" << 2 << Result::Skipped
-                                              << Result::Completed;
-    QTest::newRow("skip, then overwrite all") << false << "S OA" << "old new new" << 2 << Result::Skipped
-                                              << Result::Completed;
-    QTest::newRow("cancel") << false << "O C" << "new old old" << 2 << Result::Cancelled << Result::Cancelled;
-    QTest::newRow("cancelAll while asking") << false << "O X" << "new old old" << 2 << Result::Cancelled
-                                            << Result::Cancelled;
-    QTest::newRow("move, overwrite all") << true << "OA" << "new new new" << 1 << Result::Completed
-                                         << Result::Completed;
-    QTest::newRow("move, overwrite then skip all") << true << "O SA" << "new old old" << 2 << Result::Skipped
-                                                   << Result::Completed;
-    QTest::newRow("move, cancel") << true << "C" << "old old old" << 1 << Result::Cancelled << Result::Cancelled;
+    QTest::newRow("overwrite each") << false << "O O O"
+                                    << "new new new" << 3 << Result::Completed << Result::Completed;
+    QTest::newRow("skip each") << false << "S S S"
+                               << "old old old" << 3 << Result::Skipped << Result::Completed;
+    QTest::newRow("overwrite all") << false << "OA"
+                                   << "new new new" << 1 << Result::Completed << Result::Completed;
+    QTest::newRow("skip all") << false << "SA"
+                              << "old old old" << 1 << Result::Skipped << Result::Completed;
+    QTest::newRow("overwrite, then skip all") << false << "O SA"
+                                              << "new old old" << 2 << Result::Skipped << Result::Completed;
+    QTest::newRow("skip, then overwrite all") << false << "S OA"
+                                              << "old new new" << 2 << Result::Skipped << Result::Completed;
+    QTest::newRow("cancel") << false << "O C"
+                            << "new old old" << 2 << Result::Cancelled << Result::Cancelled;
+    QTest::newRow("cancelAll while asking") << false << "O X"
+                                            << "new old old" << 2 << Result::Cancelled << Result::Cancelled;
+    QTest::newRow("move, overwrite all") << true << "OA"
+                                         << "new new new" << 1 << Result::Completed << Result::Completed;
+    QTest::newRow("move, overwrite then skip all") << true << "O SA"
+                                                   << "new old old" << 2 << Result::Skipped << Result::Completed;
+    QTest::newRow("move, cancel") << true << "C"
+                                  << "old old old" << 1 << Result::Cancelled << Result::Cancelled;
 }
 
 void TestQtFileCopier::answersToExistingTargets()
