@@ -4,7 +4,6 @@
 
 #include <QElapsedTimer>
 #include <QMetaMethod>
-#include <QThread>
 
 namespace vora::vaultora {
 
@@ -95,9 +94,9 @@ private:
 QtFileCopier::QtFileCopier(QObject* parent)
     : QObject(parent)
 {
-    m_thread = QThread::create([this] { Run(); });
-    m_thread->setObjectName(QStringLiteral("QtFileCopier"));
-    m_thread->start();
+    // A plain thread rather than a QThread: the copier needs no event loop there, and its join is one that
+    // ThreadSanitizer can follow.
+    m_thread = std::thread([this] { Run(); });
 }
 
 QtFileCopier::~QtFileCopier()
@@ -111,8 +110,7 @@ QtFileCopier::~QtFileCopier()
     }
     m_wake.notify_all();
     m_answered.notify_all();
-    m_thread->wait();
-    delete m_thread;
+    m_thread.join();
 }
 
 int QtFileCopier::copy(const QString& sourcePath, const QString& destinationFolder, int)

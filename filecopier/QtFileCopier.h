@@ -8,8 +8,7 @@
 #include <condition_variable>
 #include <deque>
 #include <mutex>
-
-class QThread;
+#include <thread>
 
 namespace vora::vaultora {
 
@@ -91,7 +90,7 @@ private:
     void Run();
     Answer Ask(Asking kind, int request, const QString& first, const QString& second);
 
-    QThread* m_thread = nullptr;
+    std::thread m_thread;
 
     mutable std::mutex m_mutex;
     std::condition_variable m_wake; // the thread waits for requests or the end
