@@ -321,7 +321,7 @@ FileCopyEngine::Step FileCopyEngine::CopyFileOnce(const QByteArray& source, cons
         QByteArray link;
         if (!ReadLink(source, link))
             return failed(tr("Cannot read %1: %2"), source);
-        m_host.Progress(Decode(source), Decode(target), 0, 0);
+        m_host.Progress(source, target, 0, 0);
         QByteArray temporary;
         int rc;
         do {
@@ -360,7 +360,7 @@ FileCopyEngine::Step FileCopyEngine::CopyFileOnce(const QByteArray& source, cons
         return failed(tr("Cannot write in the folder %1: %2"), folder);
     TemporaryGuard guard(temporary);
 
-    Step step = CopyData(in.Get(), out.Get(), Decode(source), Decode(target), opened.st_size);
+    Step step = CopyData(in.Get(), out.Get(), source, target, opened.st_size);
     if (step != Step::Done)
         return step;
     if (::fchmod(out.Get(), opened.st_mode & 0777) != 0 || ::futimens(out.Get(), times) != 0)
@@ -400,7 +400,7 @@ FileCopyEngine::Step FileCopyEngine::CommitTemporary(const QByteArray& temporary
     return Step::Done;
 }
 
-FileCopyEngine::Step FileCopyEngine::CopyData(int in, int out, const QString& source, const QString& target,
+FileCopyEngine::Step FileCopyEngine::CopyData(int in, int out, const QByteArray& source, const QByteArray& target,
                                               qint64 total)
 {
     qint64 done = 0;
@@ -421,8 +421,8 @@ FileCopyEngine::Step FileCopyEngine::CopyData(int in, int out, const QString& so
                     inKernel = false;
                     continue;
                 }
-                m_error = tr("Cannot copy %1 to %2: %3").arg(source, target, SystemText(errno));
-                m_errorPath = QFile::encodeName(target);
+                m_error = tr("Cannot copy %1 to %2: %3").arg(Decode(source), Decode(target), SystemText(errno));
+                m_errorPath = target;
                 return Step::Failed;
             }
         } else {
@@ -432,8 +432,8 @@ FileCopyEngine::Step FileCopyEngine::CopyData(int in, int out, const QString& so
             if (n < 0) {
                 if (errno == EINTR)
                     continue;
-                m_error = tr("Cannot read %1: %2").arg(source, SystemText(errno));
-                m_errorPath = QFile::encodeName(source);
+                m_error = tr("Cannot read %1: %2").arg(Decode(source), SystemText(errno));
+                m_errorPath = source;
                 return Step::Failed;
             }
             for (ssize_t written = 0; written < n;) {
@@ -441,8 +441,8 @@ FileCopyEngine::Step FileCopyEngine::CopyData(int in, int out, const QString& so
                 if (w < 0) {
                     if (errno == EINTR)
                         continue;
-                    m_error = tr("Cannot write %1: %2").arg(target, SystemText(errno));
-                    m_errorPath = QFile::encodeName(target);
+                    m_error = tr("Cannot write %1: %2").arg(Decode(target), SystemText(errno));
+                    m_errorPath = target;
                     return Step::Failed;
                 }
                 written += w;

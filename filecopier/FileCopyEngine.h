@@ -32,8 +32,10 @@ public:
     {
     public:
         virtual ~IHost() = default;
-        // A file (or link) is being transferred; done of total bytes have reached the target.
-        virtual void Progress(const QString& source, const QString& target, qint64 done, qint64 total) = 0;
+        // A file (or link) is being transferred; done of total bytes have reached the target. The paths come
+        // encoded (QFile::encodeName): most reports are dropped, and decoding each would cost more than the
+        // copying of a small file.
+        virtual void Progress(const QByteArray& source, const QByteArray& target, qint64 done, qint64 total) = 0;
         virtual Decision AskOverwrite(const QString& source, const QString& target) = 0;
         virtual Decision AskError(const QString& path, const QString& message) = 0;
         // Polled between chunks and entries; may be called often.
@@ -55,7 +57,7 @@ private:
     Outcome TransferDirectory(const QByteArray& source, const QByteArray& target, const struct stat& st, bool move);
     Step CopyFileOnce(const QByteArray& source, const QByteArray& target, const struct stat& st, bool replace,
                       bool durable);
-    Step CopyData(int in, int out, const QString& source, const QString& target, qint64 total);
+    Step CopyData(int in, int out, const QByteArray& source, const QByteArray& target, qint64 total);
     Step CommitTemporary(const QByteArray& temporary, const QByteArray& target, bool replace, bool durable);
     Step RemoveSource(const QByteArray& source, bool directory);
 

@@ -3,6 +3,7 @@
 #include "filecopier/FileCopyEngine.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QMetaMethod>
 
 namespace vora::vaultora {
@@ -39,12 +40,12 @@ public:
     {
     }
 
-    void Progress(const QString& source, const QString& target, qint64 done, qint64 total) override
+    void Progress(const QByteArray& source, const QByteArray& target, qint64 done, qint64 total) override
     {
         if (m_timer.isValid() && m_timer.elapsed() < kProgressIntervalMs)
             return;
         m_timer.start();
-        emit m_copier.progress(m_request, source, target, done, total);
+        emit m_copier.progress(m_request, QFile::decodeName(source), QFile::decodeName(target), done, total);
     }
 
     FileCopyEngine::Decision AskOverwrite(const QString& source, const QString& target) override

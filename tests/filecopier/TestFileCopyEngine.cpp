@@ -27,12 +27,9 @@ public:
     QString lastMessage;
     std::function<bool(qint64 done, qint64 total)> cancelWhen;
     std::function<void()> beforeRetry;
-    QStringList started;
 
-    void Progress(const QString& source, const QString&, qint64 done, qint64 total) override
+    void Progress(const QByteArray&, const QByteArray&, qint64 done, qint64 total) override
     {
-        if (done == 0)
-            started << source;
         if (cancelWhen && cancelWhen(done, total))
             m_cancelled = true;
     }
