@@ -116,31 +116,31 @@ QtFileCopier::~QtFileCopier()
 
 int QtFileCopier::copy(const QString& sourcePath, const QString& destinationFolder, int)
 {
-    return Queue(sourcePath, destinationFolder, false, false);
+    return Queue(sourcePath, destinationFolder, false);
 }
 
 int QtFileCopier::move(const QString& sourcePath, const QString& destinationFolder, int)
 {
-    return Queue(sourcePath, destinationFolder, true, false);
+    return Queue(sourcePath, destinationFolder, true);
 }
 
 int QtFileCopier::copyDirectory(const QString& sourcePath, const QString& destinationFolder, int)
 {
-    return Queue(sourcePath, destinationFolder, false, true);
+    return Queue(sourcePath, destinationFolder, false);
 }
 
 int QtFileCopier::moveDirectory(const QString& sourcePath, const QString& destinationFolder, int)
 {
-    return Queue(sourcePath, destinationFolder, true, true);
+    return Queue(sourcePath, destinationFolder, true);
 }
 
-int QtFileCopier::Queue(const QString& source, const QString& destination, bool move, bool directory)
+int QtFileCopier::Queue(const QString& source, const QString& destination, bool move)
 {
     int request;
     {
         std::lock_guard lock(m_mutex);
         request = m_nextRequest++;
-        m_requests.insert(request, Request {move, directory, source, destination, Result::Pending});
+        m_requests.insert(request, Request {move, source, destination, Result::Pending});
         m_queue.push_back(request);
     }
     m_wake.notify_one();
@@ -178,18 +178,6 @@ QtFileCopier::Result QtFileCopier::result(int request) const
     std::lock_guard lock(m_mutex);
     const auto it = m_requests.constFind(request);
     return it == m_requests.cend() ? Result::Unknown : it->result;
-}
-
-QString QtFileCopier::sourcePath(int request) const
-{
-    std::lock_guard lock(m_mutex);
-    return m_requests.value(request).source;
-}
-
-QString QtFileCopier::destinationFolder(int request) const
-{
-    std::lock_guard lock(m_mutex);
-    return m_requests.value(request).destination;
 }
 
 bool QtFileCopier::isMove(int request) const

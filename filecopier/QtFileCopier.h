@@ -39,8 +39,9 @@ public:
     ~QtFileCopier() override;
 
     // Queue a file (copy, move) or a folder with everything in it (copyDirectory, moveDirectory) to go into
-    // destinationFolder under its own name. What the source is gets looked at when its turn comes. No flags are
-    // defined: pass 0. Returns the request number (counting up from 1 over the copier's life).
+    // destinationFolder under its own name. The copier looks at what the source is (a file, a folder or a link,
+    // which goes as a link) when its turn comes, since it may have changed meanwhile. No flags are defined: pass 0.
+    // Returns the request number (counting up from 1 over the copier's life).
     int copy(const QString& sourcePath, const QString& destinationFolder, int flags = 0);
     int move(const QString& sourcePath, const QString& destinationFolder, int flags = 0);
     int copyDirectory(const QString& sourcePath, const QString& destinationFolder, int flags = 0);
@@ -52,9 +53,8 @@ public:
     void reset();
 
     bool isBusy() const;
+    // Unknown once reset.
     Result result(int request) const;
-    QString sourcePath(int request) const;
-    QString destinationFolder(int request) const;
     bool isMove(int request) const;
 
 public slots:
@@ -79,14 +79,13 @@ private:
     struct Request
     {
         bool move = false;
-        bool directory = false;
         QString source;
         QString destination;
         Result result = Result::Pending;
     };
     enum class Asking { Nothing, Overwrite, Error };
 
-    int Queue(const QString& source, const QString& destination, bool move, bool directory);
+    int Queue(const QString& source, const QString& destination, bool move);
     void Run();
     Answer Ask(Asking kind, int request, const QString& first, const QString& second);
 
