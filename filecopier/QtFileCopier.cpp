@@ -142,6 +142,21 @@ int QtFileCopier::Queue(const QString& source, const QString& destination, bool 
         request = m_nextRequest++;
         m_requests.insert(request, Request {move, source, destination, Result::Pending});
         m_queue.push_back(request);
+        // Requests queued before the owner's thread returns to its event loop (the items of one user action)
+        // make one run, even when the first is done before the next comes: one window, one "overwrite all".
+        if (!m_batchOpen) {
+            m_batchOpen = true;
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    {
+                        std::lock_guard lock(m_mutex);
+                        m_batchOpen = false;
+                    }
+                    m_wake.notify_one();
+                },
+                Qt::QueuedConnection);
+        }
     }
     m_wake.notify_one();
     return request;
@@ -268,8 +283,15 @@ void QtFileCopier::Run()
                 lock.lock();
                 continue;
             }
-            if (m_queue.empty() || m_stopping)
+            if (m_stopping)
                 break;
+            if (m_queue.empty()) {
+                if (!m_batchOpen)
+                    break;
+                m_wake.wait(lock,
+                            [this] { return m_stopping || !m_batchOpen || !m_queue.empty() || !m_dropped.empty(); });
+                continue;
+            }
             const int request = m_queue.front();
             m_queue.pop_front();
             m_current = request;

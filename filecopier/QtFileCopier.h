@@ -14,7 +14,8 @@ namespace vora::vaultora {
 
 // Copies and moves files and folders inside the host on a thread of its own. The four queuing calls return at
 // once with a request number; the requests run one after the other in the order queued. A run lasts from the
-// first request queued into an idle copier until its queue is empty (done()).
+// first request queued into an idle copier until its queue is empty (done()); requests queued together, before
+// the thread the copier lives in returns to its event loop, always belong to one run.
 //
 // Every signal is emitted on the copier's thread, so receivers on the GUI thread get them queued. A question
 // (an existing target, a failed step) holds the copier's thread until answer() or cancelAll(); when nothing is
@@ -100,6 +101,7 @@ private:
     int m_nextRequest = 1;
     int m_current = 0;
     bool m_running = false;
+    bool m_batchOpen = false; // requests may still come before the owner's thread returns to its event loop
     bool m_autoReset = false;
     bool m_stopping = false;
     bool m_runError = false;
