@@ -15,7 +15,8 @@ namespace vora::vaultora {
 // Copies and moves files and folders inside the host on a thread of its own. The four queuing calls return at
 // once with a request number; the requests run one after the other in the order queued. A run lasts from the
 // first request queued into an idle copier until its queue is empty (done()); requests queued together, before
-// the thread the copier lives in returns to its event loop, always belong to one run.
+// the thread the copier lives in returns to its event loop, always belong to one run (so that thread needs an
+// event loop, as the GUI thread has).
 //
 // Every signal is emitted on the copier's thread, so receivers on the GUI thread get them queued. A question
 // (an existing target, a failed step) holds the copier's thread until answer() or cancelAll(); when nothing is
