@@ -99,6 +99,15 @@ std::wstring WithBackupSuffix(const std::wstring& path)
     return path + kBackupSuffix;
 }
 
+// The key under which NamesEqualIgnoringCase finds two names equal: every code point case-folded.
+std::wstring FoldedName(const wchar_t* name)
+{
+    std::wstring folded = name ? name : L"";
+    for (wchar_t& c : folded)
+        c = static_cast<wchar_t>(QChar::toCaseFolded(static_cast<char32_t>(c)));
+    return folded;
+}
+
 } // namespace
 
 FolderManifestItem::FolderManifestItem()
@@ -269,7 +278,20 @@ HRESULT FolderManifest::Load(const wchar_t* path)
         }
     }
     std::unique_ptr<char[]> buffer(static_cast<char*>(data));
-    return ParseItems(buffer.get(), size, &items);
+    hr = ParseItems(buffer.get(), size, &items);
+    RebuildIndex();
+    return hr;
+}
+
+void FolderManifest::RebuildIndex()
+{
+    nameIndex.clear();
+    nameIndex.reserve(items.size());
+    largestId = 0;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        nameIndex.emplace(FoldedName(items[i].GetName().c_str()), i);
+        largestId = std::max(largestId, items[i].GetId());
+    }
 }
 
 HRESULT FolderManifest::Save()
@@ -317,22 +339,24 @@ FolderManifest::iterator FolderManifest::FindItemById(std::uint32_t id)
 
 FolderManifest::iterator FolderManifest::FindItemByName(const wchar_t* name)
 {
-    return std::find_if(items.begin(), items.end(),
-                        [name](const FolderManifestItem& i) { return NamesEqualIgnoringCase(i.GetName(), name); });
+    if (!name)
+        return items.end();
+    const auto found = nameIndex.find(FoldedName(name));
+    return found == nameIndex.end() ? items.end() : items.begin() + static_cast<std::ptrdiff_t>(found->second);
 }
 
 FolderManifestItem* FolderManifest::AddItem(const wchar_t* name, bool folder, std::uint64_t time,
                                             const wchar_t* folderPath)
 {
-    std::uint32_t id = 1;
-    for (const FolderManifestItem& item : items)
-        id = std::max(id, item.GetId() + 1);
+    std::uint32_t id = largestId + 1;
     std::wstring prefix = folderPath ? folderPath : L"";
     if (prefix.empty() || prefix.back() != L'/')
         prefix += L'/';
     while (util::PathExists((prefix + std::to_wstring(id)).c_str()))
         ++id;
     items.emplace_back(id, name ? name : L"", folder, time);
+    nameIndex.emplace(FoldedName(items.back().GetName().c_str()), items.size() - 1);
+    largestId = id;
     return &items.back();
 }
 
@@ -341,7 +365,21 @@ bool FolderManifest::RemoveItemById(std::uint32_t id)
     const auto it = FindItemById(id);
     if (it == items.end())
         return false;
+    if (it + 1 == items.end()) {
+        // The item just added, which a failed store operation forgets: no positions move.
+        const auto indexed = nameIndex.find(FoldedName(it->GetName().c_str()));
+        if (indexed != nameIndex.end() && indexed->second == items.size() - 1)
+            nameIndex.erase(indexed);
+        items.pop_back();
+        if (id == largestId) {
+            largestId = 0;
+            for (const FolderManifestItem& item : items)
+                largestId = std::max(largestId, item.GetId());
+        }
+        return true;
+    }
     items.erase(it);
+    RebuildIndex();
     return true;
 }
 
@@ -357,12 +395,14 @@ bool FolderManifest::RemoveItemByName(const wchar_t* name)
     if (it == items.end())
         return false;
     items.erase(it);
+    RebuildIndex();
     return true;
 }
 
 void FolderManifest::SortItems()
 {
     std::sort(items.begin(), items.end(), FolderManifestItemComparator());
+    RebuildIndex();
 }
 
 } // namespace vora::vaultora

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <iosfwd>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace vora::vaultora {
@@ -88,11 +89,16 @@ public:
 
 private:
     HRESULT Load(const wchar_t* path);
+    void RebuildIndex();
 
     bool loaded = false;
     std::wstring manifestPath;
     Items items;
     bool readOnly;
+    // A folder copy adds thousands of items to one loaded manifest: name lookup and numbering must not walk
+    // the list. Case-folded name -> position of the first item of that name; the largest id.
+    std::unordered_map<std::wstring, std::size_t> nameIndex;
+    std::uint32_t largestId = 0;
 };
 
 QRecursiveMutex& GetManifestMutex();

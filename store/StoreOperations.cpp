@@ -104,121 +104,6 @@ QFileInfoList ListFolder(const QString& folder)
     return dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Unsorted);
 }
 
-HRESULT AddDirectoryRecursive(const wchar_t* sourceFolder, const wchar_t* storeFolder, const FileInfoRecord* record,
-                              std::uint32_t* newId, crypt::CryptProgressCallback callback, IStoreCopyContext* context,
-                              bool overwrite, std::set<FolderKey>& ancestors)
-{
-    if (!record || !sourceFolder || !storeFolder)
-        return E_INVALIDARG;
-    if (!IsValidStoreName(record->name))
-        return E_INVALID_NAME;
-    const std::wstring manifestPath = ManifestPathOf(storeFolder);
-    FolderManifest manifest(manifestPath.c_str(), false);
-    if (!manifest.IsLoaded())
-        return E_STORE_TAMPERED;
-    auto existing = manifest.FindItemByName(record->name);
-    const bool exists = existing != manifest.End();
-    if (exists && !overwrite)
-        return E_FILE_ALREADY_EXISTS;
-
-    util::IProgressDlg* dialog = context ? context->GetProgressDialog() : nullptr;
-    if (IsCancelled(dialog))
-        return S_OK;
-
-    const FolderManifestItem item
-        = exists ? *existing : *manifest.AddItem(record->name, true, record->time, storeFolder);
-    if (newId)
-        *newId = item.GetId();
-    const std::wstring folderPath = ItemPathOf(item, storeFolder);
-
-    util::SetLastErrorCode(0);
-    const bool made = QDir().mkpath(ToQString(folderPath));
-    util::SetPathAttributes(folderPath.c_str(), util::GetPathAttributes(folderPath.c_str()) | util::kAttributeHidden);
-    if (dialog)
-        dialog->JobIoCompletedSteps(1);
-    if (!made) {
-        if (QFileInfo(ToQString(folderPath)).isDir()) {
-            util::SetLastErrorCode(0);
-        } else {
-            const std::uint32_t error = util::GetLastErrorCode();
-            if (error == ENOSPC)
-                return E_NOT_ENOUGH_SPACE;
-            return util::StatusFromErrorCode(error ? error : 5);
-        }
-    }
-    const HRESULT saved = manifest.Save();
-    if (FAILED(saved) && !exists) {
-        util::DeleteDirectoryTree(folderPath.c_str(), nullptr, 0);
-        return MapNoSpace(saved);
-    }
-
-    HRESULT result = S_OK;
-    std::wstring source = sourceFolder;
-    EnsureTrailingSlash(source);
-    FolderKey self {};
-    const bool haveKey = GetFolderKey(source, &self);
-    if (haveKey)
-        ancestors.insert(self);
-    auto report = [context](const std::wstring& path, HRESULT hr) {
-        if (context)
-            context->NoteFailedSource(path, hr);
-    };
-
-    for (const QFileInfo& entry : ListFolder(ToQString(source))) {
-        if (IsCancelled(dialog))
-            break;
-        std::unique_ptr<FileInfoRecord> child(new FileInfoRecord {});
-        FillRecord(child.get(), entry);
-        const std::wstring childSource = source + child->name;
-        if (entry.isDir()) {
-            FolderKey key {};
-            if (GetFolderKey(childSource, &key) && ancestors.count(key)) {
-                // A link back into a folder being copied: copying it would never end.
-                result = util::StatusFromErrorCode(ELOOP);
-                report(childSource, result);
-                continue;
-            }
-            const HRESULT hr = AddDirectoryRecursive(childSource.c_str(), folderPath.c_str(), child.get(), nullptr,
-                                                     callback, context, overwrite, ancestors);
-            if (hr == E_INVALID_NAME) {
-                result = hr;
-                report(childSource, hr);
-                continue;
-            }
-            if (FAILED(hr)) {
-                report(childSource, hr);
-                result = hr;
-                break;
-            }
-            continue;
-        }
-        if (context) {
-            context->SetCompletedBytes(0);
-            if (dialog)
-                dialog->SetMessageText2(childSource.c_str());
-            if (IsCancelled(dialog))
-                break;
-        }
-        HRESULT hr;
-        if (!entry.isFile()) {
-            // Devices, pipes and dangling links have no content to store (a pipe would block the copy).
-            hr = util::StatusFromErrorCode(entry.isSymLink() ? ENOENT : EINVAL);
-        } else {
-            hr = AddFileToStore(childSource.c_str(), folderPath.c_str(), child.get(), nullptr, callback, context, true);
-        }
-        if (FAILED(hr))
-            report(childSource, hr);
-        if (hr == E_NOT_ENOUGH_SPACE || hr == E_REQUEST_ABORTED) {
-            result = hr;
-            break;
-        }
-        result = hr;
-    }
-    if (haveKey)
-        ancestors.erase(self);
-    return result;
-}
-
 } // namespace
 
 bool IsValidStoreName(const wchar_t* name)
@@ -255,32 +140,105 @@ void EnsureTrailingSlash(std::wstring& path)
         path += L'/';
 }
 
-HRESULT AddFileToStore(const wchar_t* sourceFile, const wchar_t* storeFolder, const FileInfoRecord* record,
-                       std::uint32_t* newId, crypt::CryptProgressCallback callback, void* callbackData, bool overwrite)
+struct StoreFolderFill::Walk
 {
-    if (!record || !sourceFile || !storeFolder)
+    // The source folders being copied, to notice a symbolic link that leads back into one of them.
+    std::set<FolderKey> ancestors;
+};
+
+StoreFolderFill::StoreFolderFill(const wchar_t* storeFolder)
+    : StoreFolderFill(storeFolder, false)
+{
+}
+
+StoreFolderFill::StoreFolderFill(const wchar_t* storeFolder, bool saveEachItem)
+    : m_folder(storeFolder ? storeFolder : L"")
+    , m_manifest(std::make_unique<FolderManifest>(ManifestPathOf(m_folder.c_str()).c_str(), false))
+    , m_saveEachItem(saveEachItem)
+{
+}
+
+StoreFolderFill::~StoreFolderFill()
+{
+    if (!m_finishFailed)
+        Finish();
+}
+
+bool StoreFolderFill::IsLoaded() const
+{
+    return m_manifest->IsLoaded();
+}
+
+HRESULT StoreFolderFill::Finish()
+{
+    if (!IsLoaded() || m_unsaved == 0)
+        return S_OK;
+    const HRESULT hr = m_manifest->Save();
+    m_finishFailed = FAILED(hr);
+    if (SUCCEEDED(hr))
+        m_unsaved = 0;
+    return MapNoSpace(hr);
+}
+
+HRESULT StoreFolderFill::ItemAdded(std::uint32_t id, const std::wstring& entryPath, bool folder)
+{
+    ++m_unsaved;
+    if (!m_saveEachItem && m_unsaved * 10 < m_manifest->Count())
+        return S_OK;
+    const HRESULT hr = m_manifest->Save();
+    if (SUCCEEDED(hr)) {
+        m_unsaved = 0;
+        return hr;
+    }
+    if (m_saveEachItem) {
+        // The saved manifest does not list the item: remove what would become an orphan.
+        const int saved = errno;
+        m_manifest->RemoveItemById(id);
+        --m_unsaved;
+        if (folder)
+            util::DeleteDirectoryTree(entryPath.c_str(), nullptr, 0);
+        else
+            util::DeleteFileIfPresent(entryPath.c_str());
+        errno = saved;
+    }
+    return MapNoSpace(hr);
+}
+
+HRESULT StoreFolderFill::AddFile(const wchar_t* sourceFile, const FileInfoRecord* record, std::uint32_t* newId,
+                                 crypt::CryptProgressCallback callback, void* callbackData, bool overwrite)
+{
+    if (!record || !sourceFile)
         return E_INVALIDARG;
     if (!IsValidStoreName(record->name))
         return E_INVALID_NAME;
-    const std::wstring manifestPath = ManifestPathOf(storeFolder);
-    FolderManifest manifest(manifestPath.c_str(), false);
-    if (!manifest.IsLoaded())
+    if (!IsLoaded())
         return E_STORE_TAMPERED;
+    FolderManifest& manifest = *m_manifest;
     auto existing = manifest.FindItemByName(record->name);
-    if (existing != manifest.End() && !overwrite)
+    const bool exists = existing != manifest.End();
+    if (exists && !overwrite)
         return E_FILE_ALREADY_EXISTS;
     const FolderManifestItem item
-        = existing != manifest.End() ? *existing : *manifest.AddItem(record->name, false, record->time, storeFolder);
+        = exists ? *existing : *manifest.AddItem(record->name, false, record->time, m_folder.c_str());
     if (newId)
         *newId = item.GetId();
-    const std::wstring entryPath = ItemPathOf(item, storeFolder);
+    const std::wstring entryPath = ItemPathOf(item, m_folder.c_str());
+    auto forgetNew = [&] {
+        if (!exists) {
+            const int saved = errno;
+            manifest.RemoveItemById(item.GetId());
+            errno = saved;
+        }
+    };
 
     HRESULT hr;
     {
         StoreEngine engine;
         hr = engine.Create();
-        if (FAILED(hr))
+        if (FAILED(hr)) {
+            forgetNew();
             return hr;
+        }
         // The no-space test below reads the last error: start from a clean one.
         util::SetLastErrorCode(0);
         hr = engine->EncryptFile(sourceFile, entryPath.c_str(), callback, callbackData, 0);
@@ -289,25 +247,177 @@ HRESULT AddFileToStore(const wchar_t* sourceFile, const wchar_t* storeFolder, co
     }
     if (hr == E_DISK_FULL)
         hr = E_NOT_ENOUGH_SPACE;
-    if (SUCCEEDED(hr)) {
-        const HRESULT saved = manifest.Save();
-        if (FAILED(saved)) {
-            util::DeleteFileIfPresent(entryPath.c_str());
-            return MapNoSpace(saved);
-        }
-        return saved;
+    if (FAILED(hr)) {
+        forgetNew();
+        if (util::GetLastErrorCode() == ENOSPC)
+            return E_NOT_ENOUGH_SPACE;
+        return MapNoSpace(hr);
     }
-    if (util::GetLastErrorCode() == ENOSPC)
-        return E_NOT_ENOUGH_SPACE;
-    return MapNoSpace(hr);
+    if (!exists)
+        return ItemAdded(item.GetId(), entryPath, false);
+    if (!m_saveEachItem)
+        return S_OK;
+    const HRESULT saved = manifest.Save();
+    if (FAILED(saved)) {
+        util::DeleteFileIfPresent(entryPath.c_str());
+        return MapNoSpace(saved);
+    }
+    return saved;
+}
+
+HRESULT StoreFolderFill::AddDirectory(const wchar_t* sourceFolder, const FileInfoRecord* record,
+                                      std::uint32_t* newId, crypt::CryptProgressCallback callback,
+                                      IStoreCopyContext* context, bool overwrite)
+{
+    Walk walk;
+    return AddDirectoryIn(sourceFolder, record, newId, callback, context, overwrite, walk);
+}
+
+HRESULT StoreFolderFill::AddDirectoryIn(const wchar_t* sourceFolder, const FileInfoRecord* record,
+                                        std::uint32_t* newId, crypt::CryptProgressCallback callback,
+                                        IStoreCopyContext* context, bool overwrite, Walk& walk)
+{
+    if (!record || !sourceFolder)
+        return E_INVALIDARG;
+    if (!IsValidStoreName(record->name))
+        return E_INVALID_NAME;
+    if (!IsLoaded())
+        return E_STORE_TAMPERED;
+    FolderManifest& manifest = *m_manifest;
+    auto existing = manifest.FindItemByName(record->name);
+    const bool exists = existing != manifest.End();
+    if (exists && !overwrite)
+        return E_FILE_ALREADY_EXISTS;
+
+    util::IProgressDlg* dialog = context ? context->GetProgressDialog() : nullptr;
+    if (IsCancelled(dialog))
+        return S_OK;
+
+    const FolderManifestItem item
+        = exists ? *existing : *manifest.AddItem(record->name, true, record->time, m_folder.c_str());
+    if (newId)
+        *newId = item.GetId();
+    const std::wstring folderPath = ItemPathOf(item, m_folder.c_str());
+
+    util::SetLastErrorCode(0);
+    const bool made = QDir().mkpath(ToQString(folderPath));
+    util::SetPathAttributes(folderPath.c_str(), util::GetPathAttributes(folderPath.c_str()) | util::kAttributeHidden);
+    if (dialog)
+        dialog->JobIoCompletedSteps(1);
+    if (!made) {
+        if (QFileInfo(ToQString(folderPath)).isDir()) {
+            util::SetLastErrorCode(0);
+        } else {
+            const std::uint32_t error = util::GetLastErrorCode();
+            if (!exists)
+                manifest.RemoveItemById(item.GetId());
+            if (error == ENOSPC)
+                return E_NOT_ENOUGH_SPACE;
+            return util::StatusFromErrorCode(error ? error : 5);
+        }
+    }
+    if (!exists) {
+        const HRESULT saved = ItemAdded(item.GetId(), folderPath, true);
+        if (FAILED(saved))
+            return saved;
+    }
+
+    HRESULT result = S_OK;
+    std::wstring source = sourceFolder;
+    EnsureTrailingSlash(source);
+    FolderKey self {};
+    const bool haveKey = GetFolderKey(source, &self);
+    if (haveKey)
+        walk.ancestors.insert(self);
+    auto report = [context](const std::wstring& path, HRESULT hr) {
+        if (context)
+            context->NoteFailedSource(path, hr);
+    };
+
+    StoreFolderFill inner(folderPath.c_str(), false);
+    for (const QFileInfo& entry : ListFolder(ToQString(source))) {
+        if (IsCancelled(dialog))
+            break;
+        std::unique_ptr<FileInfoRecord> child(new FileInfoRecord {});
+        FillRecord(child.get(), entry);
+        const std::wstring childSource = source + child->name;
+        if (entry.isDir()) {
+            FolderKey key {};
+            if (GetFolderKey(childSource, &key) && walk.ancestors.count(key)) {
+                // A link back into a folder being copied: copying it would never end.
+                result = util::StatusFromErrorCode(ELOOP);
+                report(childSource, result);
+                continue;
+            }
+            const HRESULT hr = inner.AddDirectoryIn(childSource.c_str(), child.get(), nullptr, callback, context,
+                                                    overwrite, walk);
+            if (hr == E_INVALID_NAME) {
+                result = hr;
+                report(childSource, hr);
+                continue;
+            }
+            if (FAILED(hr)) {
+                report(childSource, hr);
+                result = hr;
+                break;
+            }
+            continue;
+        }
+        if (context) {
+            context->SetCompletedBytes(0);
+            if (dialog)
+                dialog->SetMessageText2(childSource.c_str());
+            if (IsCancelled(dialog))
+                break;
+        }
+        HRESULT hr;
+        if (!entry.isFile()) {
+            // Devices, pipes and dangling links have no content to store (a pipe would block the copy).
+            hr = util::StatusFromErrorCode(entry.isSymLink() ? ENOENT : EINVAL);
+        } else {
+            hr = inner.AddFile(childSource.c_str(), child.get(), nullptr, callback, context, true);
+        }
+        if (FAILED(hr))
+            report(childSource, hr);
+        if (hr == E_NOT_ENOUGH_SPACE || hr == E_REQUEST_ABORTED) {
+            result = hr;
+            break;
+        }
+        result = hr;
+    }
+    // Every way out saves what was stored: success, cancel, failure and a full device.
+    const HRESULT saved = inner.Finish();
+    if (FAILED(saved)) {
+        report(source, saved);
+        if (SUCCEEDED(result) || saved == E_NOT_ENOUGH_SPACE)
+            result = saved;
+    }
+    if (haveKey)
+        walk.ancestors.erase(self);
+    return result;
+}
+
+HRESULT AddFileToStore(const wchar_t* sourceFile, const wchar_t* storeFolder, const FileInfoRecord* record,
+                       std::uint32_t* newId, crypt::CryptProgressCallback callback, void* callbackData, bool overwrite)
+{
+    if (!record || !sourceFile || !storeFolder)
+        return E_INVALIDARG;
+    if (!IsValidStoreName(record->name))
+        return E_INVALID_NAME;
+    StoreFolderFill fill(storeFolder, true);
+    return fill.AddFile(sourceFile, record, newId, callback, callbackData, overwrite);
 }
 
 HRESULT AddDirectoryToStore(const wchar_t* sourceFolder, const wchar_t* storeFolder, const FileInfoRecord* record,
                             std::uint32_t* newId, crypt::CryptProgressCallback callback, IStoreCopyContext* context,
                             bool overwrite)
 {
-    std::set<FolderKey> ancestors;
-    return AddDirectoryRecursive(sourceFolder, storeFolder, record, newId, callback, context, overwrite, ancestors);
+    if (!record || !sourceFolder || !storeFolder)
+        return E_INVALIDARG;
+    if (!IsValidStoreName(record->name))
+        return E_INVALID_NAME;
+    StoreFolderFill fill(storeFolder, true);
+    return fill.AddDirectory(sourceFolder, record, newId, callback, context, overwrite);
 }
 
 HRESULT MakeStoreDirectory(const wchar_t* parentFolder, const wchar_t* displayName, std::wstring& newPath,
