@@ -22,6 +22,8 @@ namespace vora::vaultora {
 namespace {
 
 const wchar_t kUnknownFileName[] = L"unknown_file_name";
+// Beside an entry while its new content is written.
+const wchar_t kTemporarySuffix[] = L".new";
 
 bool IsCancelled(util::IProgressDlg* dialog)
 {
@@ -231,6 +233,14 @@ HRESULT StoreFolderFill::AddFile(const wchar_t* sourceFile, const FileInfoRecord
         }
     };
 
+    // The content is written beside the entry and renamed over it only when complete, so a failed or cancelled
+    // overwrite leaves the stored version as it was.
+    const std::wstring temporary = entryPath + kTemporarySuffix;
+    if (!util::RemoveStaleDeviceFile(temporary.c_str())) {
+        const HRESULT hr = errno == EISDIR ? E_STORE_TAMPERED : util::StatusFromLastError();
+        forgetNew();
+        return MapNoSpace(hr);
+    }
     HRESULT hr;
     {
         StoreEngine engine;
@@ -241,28 +251,27 @@ HRESULT StoreFolderFill::AddFile(const wchar_t* sourceFile, const FileInfoRecord
         }
         // The no-space test below reads the last error: start from a clean one.
         util::SetLastErrorCode(0);
-        hr = engine->EncryptFile(sourceFile, entryPath.c_str(), callback, callbackData, 0);
+        hr = engine->EncryptFile(sourceFile, temporary.c_str(), callback, callbackData, 0);
+        if (SUCCEEDED(hr)
+            && ::rename(util::WidePathToNarrow(temporary).c_str(), util::WidePathToNarrow(entryPath).c_str()) != 0)
+            hr = util::StatusFromLastError();
         if (SUCCEEDED(hr) && IsFileTracingEnabled())
             TraceFileEncrypted(QString::fromWCharArray(sourceFile), ToQString(entryPath));
     }
     if (hr == E_DISK_FULL)
         hr = E_NOT_ENOUGH_SPACE;
     if (FAILED(hr)) {
+        const int error = errno;
+        util::DeleteFileIfPresent(temporary.c_str());
         forgetNew();
-        if (util::GetLastErrorCode() == ENOSPC)
+        if (error == ENOSPC)
             return E_NOT_ENOUGH_SPACE;
         return MapNoSpace(hr);
     }
     if (!exists)
         return ItemAdded(item.GetId(), entryPath, false);
-    if (!m_saveEachItem)
-        return S_OK;
-    const HRESULT saved = manifest.Save();
-    if (FAILED(saved)) {
-        util::DeleteFileIfPresent(entryPath.c_str());
-        return MapNoSpace(saved);
-    }
-    return saved;
+    // The item was listed already and now holds the new content: a failed save changes nothing saved.
+    return m_saveEachItem ? MapNoSpace(manifest.Save()) : S_OK;
 }
 
 HRESULT StoreFolderFill::AddDirectory(const wchar_t* sourceFolder, const FileInfoRecord* record,

@@ -206,9 +206,11 @@ private slots:
             const qint64 delayUs = QRandomGenerator::global()->bounded(fullCopyUs);
             const pid_t child = ::fork();
             QVERIFY(child >= 0);
+            // Every other round overwrites the folder copied whole before.
+            const bool overwrite = round % 2 == 1;
             if (child == 0) {
-                const HRESULT hr
-                    = CopyFolder(store.HostDir() + "/tree", store.Root(), QString("tree%1").arg(round), nullptr);
+                const QString name = overwrite ? QString("timed") : QString("tree%1").arg(round);
+                const HRESULT hr = CopyFolder(store.HostDir() + "/tree", store.Root(), name, nullptr, overwrite);
                 ::_exit(SUCCEEDED(hr) ? 0 : 1);
             }
             ::usleep(static_cast<useconds_t>(delayUs));
@@ -220,6 +222,8 @@ private slots:
             QVERIFY2(root.IsLoaded(), qPrintable(moment));
             QVERIFY2(root.FindItemByName(L"kept") != root.End(), qPrintable(moment));
             QCOMPARE(CheckFolder(store.Root() + "/1", store.HostDir() + "/kept"), 3);
+            if (overwrite)
+                QVERIFY2(CheckFolder(store.Root() + "/2", store.HostDir() + "/tree") == 300, qPrintable(moment));
             const auto tree = root.FindItemByName(QString("tree%1").arg(round).toStdWString().c_str());
             if (tree != root.End()) {
                 const QString entry = QString::fromStdWString(ItemPathOf(*tree, store.RootW().c_str()));

@@ -12,6 +12,7 @@
 
 #include <cerrno>
 #include <cwchar>
+#include <memory>
 #include <set>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -182,6 +183,43 @@ private slots:
         QCOMPARE(QDir(store.Root()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(), 0);
         QVERIFY(IsValidStoreName(L"a.b"));
         QVERIFY(IsValidStoreName(L"..."));
+    }
+
+    // An overwrite that is cancelled or does not fit keeps the stored version and its listing.
+    void failedOverwriteKeepsStoredVersion_data()
+    {
+        QTest::addColumn<bool>("full");
+        QTest::addColumn<HRESULT>("expected");
+        QTest::newRow("cancelled") << false << E_REQUEST_ABORTED;
+        QTest::newRow("device full") << true << E_NOT_ENOUGH_SPACE;
+    }
+
+    void failedOverwriteKeepsStoredVersion()
+    {
+        QFETCH(bool, full);
+        QFETCH(HRESULT, expected);
+        std::unique_ptr<TmpfsMount> mount;
+        if (full) {
+            mount = std::make_unique<TmpfsMount>(256 * 1024);
+            if (!mount->Mounted())
+                QSKIP(qPrintable("cannot mount a tmpfs for the device-full case: " + mount->Error()));
+        }
+        TempStore store(mount ? mount->Path() : QString());
+        QTemporaryDir host;
+        QVERIFY(storetest::WriteAll(host.path() + "/old", "old content"));
+        QVERIFY(storetest::WriteAll(host.path() + "/new", QByteArray(3 * 524288, 'n')));
+        QCOMPARE(AddFile(store, host.path() + "/old", store.Root(), "doc"), S_OK);
+        const QByteArray manifest = storetest::ReadAll(store.Root() + "/.manifest");
+
+        const FileInfoRecord r = Record("doc");
+        auto cancel = [](std::uint64_t, std::uint64_t, int phase, void*) -> int { return phase == 1 ? 1 : 0; };
+        QCOMPARE(AddFileToStore(W(host.path() + "/new").c_str(), store.RootW().c_str(), &r, nullptr,
+                                full ? nullptr : +cancel, nullptr, true),
+                 expected);
+        QCOMPARE(store.DecryptStoreFile(store.Root() + "/1"), QByteArray("old content"));
+        QCOMPARE(storetest::ReadAll(store.Root() + "/.manifest"), manifest);
+        QCOMPARE(QDir(store.Root()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList({".manifest", ".manifest.bak", "1"}));
     }
 
     void addFileSkipsOrphanNumbers()
