@@ -531,13 +531,20 @@ HRESULT DeleteStoreItem(const wchar_t* storePath, util::IProgressDlg* dialog)
     const bool listed = it != manifest.End();
     const std::wstring name = listed ? it->GetName() : std::wstring(kUnknownFileName);
     const bool folder = listed && it->IsDirectory();
-    if (listed)
+    if (listed) {
+        // The item leaves the saved manifest before its content goes: a removal that fails then leaves an
+        // unlisted entry, never a listed item without content.
         manifest.RemoveItemById(it->GetId());
+        const HRESULT saved = manifest.Save();
+        if (FAILED(saved))
+            return MapNoSpace(saved);
+    }
 
     if (folder) {
-        if (!DeleteStoreTree(path.c_str(), dialog, true, true))
+        // An entry folder that is already gone counts as removed.
+        if (!DeleteStoreTree(path.c_str(), dialog, true, true) && errno != ENOENT)
             return util::StatusFromLastError();
-        return manifest.Save();
+        return S_OK;
     }
     if (dialog)
         dialog->SetMessageText2(path.c_str());
@@ -545,7 +552,7 @@ HRESULT DeleteStoreItem(const wchar_t* storePath, util::IProgressDlg* dialog)
         return util::StatusFromLastError();
     if (IsFileTracingEnabled())
         TraceFileDeleted(ToQString(path), ToQString(name));
-    return manifest.Save();
+    return listed ? S_OK : manifest.Save();
 }
 
 bool DeleteStoreTree(const wchar_t* storeFolder, util::IProgressDlg* dialog, bool showFolderNames, bool holdManifests)

@@ -481,6 +481,61 @@ private slots:
         QVERIFY(QFile::exists(store.Root() + "/.manifest"));
     }
 
+    // The item leaves the saved manifest first: a delete that fails never leaves it listed without content.
+    void deleteStoreItemFaults_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<bool>("succeeds");
+        QTest::addColumn<bool>("stillListed");
+        QTest::newRow("device full") << "full" << false << true;
+        QTest::newRow("entry folder already gone") << "gone" << true << false;
+        QTest::newRow("entry cannot be removed") << "stuck" << false << false;
+    }
+
+    void deleteStoreItemFaults()
+    {
+        QFETCH(QString, fault);
+        QFETCH(bool, succeeds);
+        QFETCH(bool, stillListed);
+        std::unique_ptr<TmpfsMount> mount;
+        if (fault == "full") {
+            mount = std::make_unique<TmpfsMount>(256 * 1024);
+            if (!mount->Mounted())
+                QSKIP(qPrintable("cannot mount a tmpfs for the device-full case: " + mount->Error()));
+        }
+        TempStore store(mount ? mount->Path() : QString());
+        QTemporaryDir host;
+        QVERIFY(storetest::WriteAll(host.path() + "/f", "content"));
+        QVERIFY(QDir().mkpath(host.path() + "/d"));
+        QCOMPARE(AddFile(store, host.path() + "/f", store.Root(), "file"), S_OK);
+        QCOMPARE(AddDir(host.path() + "/d", store.Root(), "folder", nullptr), S_OK);
+        QString target = store.Root() + "/1";
+        if (fault == "full") {
+            QFile filler(mount->Path() + "/filler");
+            QVERIFY(filler.open(QIODevice::WriteOnly));
+            const QByteArray chunk(4096, 'f');
+            while (filler.write(chunk) == chunk.size() && filler.flush()) { }
+        } else if (fault == "gone") {
+            target = store.Root() + "/2";
+            QVERIFY(QDir(target).removeRecursively());
+        } else {
+            // A file item whose entry is a folder with content: removing it as a file fails.
+            QVERIFY(QFile::remove(target));
+            QVERIFY(QDir().mkpath(target + "/inside"));
+        }
+
+        const HRESULT hr = DeleteStoreItem(W(target).c_str(), nullptr);
+        QCOMPARE(SUCCEEDED(hr), succeeds);
+        if (mount)
+            QVERIFY(QFile::remove(mount->Path() + "/filler")); // room for the decrypted copy
+        const Listing l = List(store.Root());
+        QVERIFY(l.loaded);
+        const QString name = fault == "gone" ? "folder" : "file";
+        QCOMPARE(l.Find(name) != nullptr, stillListed);
+        if (stillListed)
+            QCOMPARE(store.DecryptStoreFile(target), QByteArray("content"));
+    }
+
     void deleteStoreTreeCountsSteps()
     {
         TempStore store;
