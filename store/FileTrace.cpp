@@ -17,8 +17,10 @@
 #include <algorithm>
 #include <cstring>
 
+#include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace vora::vaultora {
 
@@ -73,6 +75,36 @@ QMutex& TraceLogMutex()
 QString TraceLogSignaturePath()
 {
     return GetTraceLogPath() + QStringLiteral(".sig");
+}
+
+// Opens the log or its digest in the store root. Nothing but a regular file of that name is opened: a link is never
+// followed (its target would receive the log) and a pipe or device never read (it would block).
+bool OpenLogFile(QFile& file, QIODevice::OpenMode mode)
+{
+    const QByteArray path = QFile::encodeName(file.fileName());
+    struct stat st
+    {
+    };
+    if (::lstat(path.constData(), &st) == 0 && !S_ISREG(st.st_mode))
+        return false;
+    int flags = O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK;
+    if ((mode & QIODevice::ReadWrite) == QIODevice::ReadWrite)
+        flags |= O_RDWR | O_CREAT;
+    else if (mode & QIODevice::WriteOnly)
+        flags |= O_WRONLY | O_CREAT;
+    else
+        flags |= O_RDONLY;
+    if (mode & QIODevice::Truncate)
+        flags |= O_TRUNC;
+    const int fd = ::open(path.constData(), flags, 0666);
+    if (fd < 0)
+        return false;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)
+        || !file.open(fd, mode & ~QIODevice::Truncate, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return false;
+    }
+    return true;
 }
 
 bool WriteAll(QFile& file, const char* data, qint64 size)
@@ -182,13 +214,13 @@ bool IsTraceLogKeyConfigured()
 bool IsTraceLogDigestValid()
 {
     QFile sig(TraceLogSignaturePath());
-    if (!sig.open(QIODevice::ReadOnly))
+    if (!OpenLogFile(sig, QIODevice::ReadOnly))
         return false;
     const QByteArray digest = sig.readAll();
     if (digest.size() != CryptoPP::SHA256::DIGESTSIZE)
         return false;
     QFile log(GetTraceLogPath());
-    if (!log.open(QIODevice::ReadOnly))
+    if (!OpenLogFile(log, QIODevice::ReadOnly))
         return false;
     const qint64 size = log.size();
     if (size == 0 || size % 16 != 0)
@@ -206,9 +238,13 @@ QString ReadTraceLog()
 {
     QFile log(GetTraceLogPath());
     QIODevice::OpenMode mode = QIODevice::ReadWrite;
-    if (log.exists() && log.size() > kTraceLogSizeLimit)
+    struct stat st
+    {
+    };
+    if (::lstat(QFile::encodeName(log.fileName()).constData(), &st) == 0 && S_ISREG(st.st_mode)
+        && st.st_size > kTraceLogSizeLimit)
         mode |= QIODevice::Truncate;
-    if (!log.open(mode))
+    if (!OpenLogFile(log, mode))
         return QString();
     const QByteArray cipher = log.readAll();
     if (cipher.isEmpty() || cipher.size() % 16 != 0)
@@ -228,7 +264,7 @@ bool WriteTraceLog(const QString& text)
     if (!LoadTraceLogKey(iv, key))
         return false;
     QFile log(GetTraceLogPath());
-    if (!log.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    if (!OpenLogFile(log, QIODevice::WriteOnly | QIODevice::Truncate))
         return false;
     QByteArray plain = text.toUtf8();
     if (plain.isEmpty())
@@ -250,7 +286,7 @@ bool WriteTraceLog(const QString& text)
 void WriteTraceLogDigest()
 {
     QFile log(GetTraceLogPath());
-    if (!log.open(QIODevice::ReadOnly))
+    if (!OpenLogFile(log, QIODevice::ReadOnly))
         return;
     const qint64 size = log.size();
     uchar* data = size > 0 ? log.map(0, size) : nullptr;
@@ -260,7 +296,7 @@ void WriteTraceLogDigest()
     CryptoPP::SHA256().CalculateDigest(digest, data, static_cast<size_t>(size));
     log.unmap(data);
     QFile sig(TraceLogSignaturePath());
-    if (!sig.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    if (!OpenLogFile(sig, QIODevice::WriteOnly | QIODevice::Truncate))
         return;
     if (!WriteAll(sig, reinterpret_cast<const char*>(digest), sizeof digest))
         sig.resize(0);

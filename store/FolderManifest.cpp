@@ -16,6 +16,7 @@
 #include <memory>
 #include <ostream>
 #include <sstream>
+#include <sys/stat.h>
 
 namespace vora::vaultora {
 
@@ -106,6 +107,15 @@ std::wstring FoldedName(const wchar_t* name)
     for (wchar_t& c : folded)
         c = static_cast<wchar_t>(QChar::toCaseFolded(static_cast<char32_t>(c)));
     return folded;
+}
+
+// Something of that name is on disk, a dangling link included.
+bool EntryExists(const std::wstring& path)
+{
+    struct stat st
+    {
+    };
+    return ::lstat(util::WidePathToNarrow(path).c_str(), &st) == 0;
 }
 
 } // namespace
@@ -254,6 +264,14 @@ std::string FolderManifest::SerializeItems(const Items& items)
 HRESULT FolderManifest::Load(const wchar_t* path)
 {
     manifestPath = path ? path : L"";
+    // Both copies are looked at without being opened: a link is never followed and a pipe never read.
+    for (const std::wstring& file : {manifestPath, WithBackupSuffix(manifestPath)}) {
+        struct stat st
+        {
+        };
+        if (::lstat(util::WidePathToNarrow(file).c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+            return E_STORE_TAMPERED;
+    }
     StoreEngine engine;
     HRESULT hr = engine.Create();
     if (FAILED(hr))
@@ -310,6 +328,12 @@ HRESULT FolderManifest::Save()
     std::wstring temporary[2];
     for (int i = 0; i < 2 && SUCCEEDED(hr); ++i) {
         temporary[i] = paths[i] + kTemporarySuffix;
+        // The engine creates its output through any link of that name: remove a stale one as such first.
+        if (!util::RemoveStaleDeviceFile(temporary[i].c_str())) {
+            hr = errno == EISDIR ? E_STORE_TAMPERED : util::StatusFromLastError();
+            temporary[i].clear();
+            break;
+        }
         hr = engine->EncryptMemoryToFile(text.data(), static_cast<std::uint32_t>(text.size()), temporary[i].c_str(), 0);
     }
     for (int i = 0; i < 2 && SUCCEEDED(hr); ++i) {
@@ -352,7 +376,7 @@ FolderManifestItem* FolderManifest::AddItem(const wchar_t* name, bool folder, st
     std::wstring prefix = folderPath ? folderPath : L"";
     if (prefix.empty() || prefix.back() != L'/')
         prefix += L'/';
-    while (util::PathExists((prefix + std::to_wstring(id)).c_str()))
+    while (EntryExists(prefix + std::to_wstring(id)))
         ++id;
     items.emplace_back(id, name ? name : L"", folder, time);
     nameIndex.emplace(FoldedName(items.back().GetName().c_str()), items.size() - 1);

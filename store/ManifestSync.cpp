@@ -67,7 +67,7 @@ HRESULT ManifestSync::Synchronize(const wchar_t* storeFolder)
             continue;
         if (info.isDir() && !info.isSymLink()) {
             entries.push_back({name, name, true});
-        } else if (info.isFile()) {
+        } else if (info.isFile() && !info.isSymLink()) {
             wchar_t original[1024] = {};
             const std::wstring path = folder + L"/" + name;
             if (engine->GetOriginalFileName(path.c_str(), original, 1024) != 1 || !IsValidStoreName(original))

@@ -84,6 +84,15 @@ bool GetFolderKey(const std::wstring& path, FolderKey* key)
     return true;
 }
 
+// Inside the store nothing is reached through a link: a link where a folder should be is a tampered store.
+bool IsLink(const std::wstring& path)
+{
+    struct stat st
+    {
+    };
+    return ::lstat(util::WidePathToNarrow(path).c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
 void FillRecord(FileInfoRecord* record, const QFileInfo& entry)
 {
     record->attributes = entry.isDir() ? util::kAttributeDirectory : 0;
@@ -155,9 +164,10 @@ StoreFolderFill::StoreFolderFill(const wchar_t* storeFolder)
 
 StoreFolderFill::StoreFolderFill(const wchar_t* storeFolder, bool saveEachItem)
     : m_folder(storeFolder ? storeFolder : L"")
-    , m_manifest(std::make_unique<FolderManifest>(ManifestPathOf(m_folder.c_str()).c_str(), false))
     , m_saveEachItem(saveEachItem)
 {
+    if (!IsLink(m_folder))
+        m_manifest = std::make_unique<FolderManifest>(ManifestPathOf(m_folder.c_str()).c_str(), false);
 }
 
 StoreFolderFill::~StoreFolderFill()
@@ -168,7 +178,7 @@ StoreFolderFill::~StoreFolderFill()
 
 bool StoreFolderFill::IsLoaded() const
 {
-    return m_manifest->IsLoaded();
+    return m_manifest && m_manifest->IsLoaded();
 }
 
 HRESULT StoreFolderFill::Finish()
@@ -308,6 +318,11 @@ HRESULT StoreFolderFill::AddDirectoryIn(const wchar_t* sourceFolder, const FileI
         *newId = item.GetId();
     const std::wstring folderPath = ItemPathOf(item, m_folder.c_str());
 
+    if (IsLink(folderPath)) {
+        if (!exists)
+            manifest.RemoveItemById(item.GetId());
+        return E_STORE_TAMPERED;
+    }
     util::SetLastErrorCode(0);
     const bool made = QDir().mkpath(ToQString(folderPath));
     util::SetPathAttributes(folderPath.c_str(), util::GetPathAttributes(folderPath.c_str()) | util::kAttributeHidden);
@@ -440,6 +455,8 @@ HRESULT MakeStoreDirectory(const wchar_t* parentFolder, const wchar_t* displayNa
     HRESULT hr = EnsureStoreRoot();
     if (FAILED(hr))
         return hr;
+    if (IsLink(parentFolder))
+        return E_STORE_TAMPERED;
     const std::wstring manifestPath = ManifestPathOf(parentFolder);
     FolderManifest manifest(manifestPath.c_str(), false);
     if (!manifest.IsLoaded())
@@ -521,6 +538,8 @@ HRESULT DeleteStoreItem(const wchar_t* storePath, util::IProgressDlg* dialog)
         return E_INVALIDARG;
     const std::wstring parent = path.substr(0, slash);
     const std::wstring id = path.substr(slash + 1);
+    if (IsLink(parent))
+        return E_STORE_TAMPERED;
     FolderManifest manifest(ManifestPathOf(parent.c_str()).c_str(), false);
     if (!manifest.IsLoaded())
         return E_STORE_TAMPERED;
@@ -559,6 +578,13 @@ bool DeleteStoreTree(const wchar_t* storeFolder, util::IProgressDlg* dialog, boo
 {
     if (!storeFolder || !*storeFolder)
         return false;
+    if (IsLink(storeFolder)) {
+        // Removed as a link: what it leads to is not part of the store.
+        const bool removed = ::unlink(util::WidePathToNarrow(storeFolder).c_str()) == 0;
+        if (dialog)
+            dialog->JobIoCompletedSteps(1);
+        return removed;
+    }
     std::unique_ptr<FolderManifest> held;
     if (holdManifests)
         held = std::make_unique<FolderManifest>(ManifestPathOf(storeFolder).c_str(), false);

@@ -77,6 +77,7 @@ private:
     HRESULT ItemAdded(std::uint32_t id, const std::wstring& entryPath, bool folder);
 
     std::wstring m_folder;
+    // Null when the folder is a link: nothing is added through it.
     std::unique_ptr<FolderManifest> m_manifest;
     bool m_saveEachItem;
     std::size_t m_unsaved = 0;

@@ -140,6 +140,28 @@ private slots:
         QVERIFY(text.startsWith(BuildTraceRecord(0, store.HostDir() + "/third", store.Root() + "/3")));
     }
 
+    // A link where the log or its digest should be is never written through; the record is dropped.
+    void linkedLogFilesNotFollowed_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::newRow("log") << "data";
+        QTest::newRow("digest") << "data.sig";
+    }
+
+    void linkedLogFilesNotFollowed()
+    {
+        QFETCH(QString, file);
+        TempStore store;
+        store.SetSetting("Application/IFTE", true);
+        QTemporaryDir outside;
+        const QString victim = outside.path() + "/victim";
+        QVERIFY(storetest::WriteAll(victim, "keep me"));
+        QVERIFY(QFile::link(victim, store.Root() + "/" + file));
+        QCOMPARE(AddFile(store, "a"), S_OK);
+        QCOMPARE(storetest::ReadAll(victim), QByteArray("keep me"));
+        QVERIFY(QFileInfo(store.Root() + "/" + file).isSymLink());
+    }
+
     void logDecryptsWithOpenssl()
     {
         const QString openssl = QStandardPaths::findExecutable("openssl");

@@ -536,6 +536,103 @@ private slots:
             QCOMPARE(store.DecryptStoreFile(target), QByteArray("content"));
     }
 
+    // A store folder whose entry is a link is removed as a link: what it leads to stays.
+    void deleteLinkedFolderKeepsTarget_data()
+    {
+        QTest::addColumn<QString>("target"); // empty: an absolute link to a folder outside the store
+        QTest::newRow("absolute") << "";
+        QTest::newRow("relative ../../..") << "../../..";
+        QTest::newRow("relative ../../../settings") << "../../../settings";
+    }
+
+    void deleteLinkedFolderKeepsTarget()
+    {
+        QFETCH(QString, target);
+        TempStore store;
+        QTemporaryDir outside;
+        QVERIFY(storetest::WriteAll(outside.path() + "/victim", "keep me"));
+        const QString marker = store.Root() + "/../settings/marker";
+        QVERIFY(storetest::WriteAll(marker, "keep me"));
+        QVERIFY(QDir().mkpath(store.HostDir() + "/d"));
+        // Store folder 1 holds folder item 1; its entry becomes the link (../../.. leads to the device folder).
+        QCOMPARE(AddDir(store.HostDir() + "/d", store.Root(), "outer", nullptr), S_OK);
+        QCOMPARE(AddDir(store.HostDir() + "/d", store.Root() + "/1", "inner", nullptr), S_OK);
+        const QString entry = store.Root() + "/1/1";
+        QVERIFY(QDir(entry).removeRecursively());
+        QVERIFY(QFile::link(target.isEmpty() ? outside.path() : target, entry));
+
+        QCOMPARE(DeleteStoreItem(W(entry).c_str(), nullptr), S_OK);
+        QVERIFY(!QFileInfo(entry).isSymLink() && !QFileInfo::exists(entry));
+        QVERIFY(List(store.Root() + "/1").items.empty());
+        QCOMPARE(storetest::ReadAll(outside.path() + "/victim"), QByteArray("keep me"));
+        QCOMPARE(storetest::ReadAll(marker), QByteArray("keep me"));
+        QVERIFY(List(store.Root()).Find("outer"));
+    }
+
+    // Links planted in the store are never written through: a stale temporary name is removed as a link, and a
+    // store folder or manifest that is a link is a tampered store.
+    void plantedLinksNotFollowed_data()
+    {
+        QTest::addColumn<QString>("plant");
+        QTest::addColumn<HRESULT>("expected");
+        QTest::newRow("manifest temporary") << ".manifest.new" << S_OK;
+        QTest::newRow("backup temporary") << ".manifest.bak.new" << S_OK;
+        QTest::newRow("entry temporary") << "2.new" << S_OK;
+        QTest::newRow("manifest") << ".manifest" << E_STORE_TAMPERED;
+        QTest::newRow("store folder") << "" << E_STORE_TAMPERED;
+    }
+
+    void plantedLinksNotFollowed()
+    {
+        QFETCH(QString, plant);
+        QFETCH(HRESULT, expected);
+        TempStore store;
+        QTemporaryDir outside;
+        const QString victim = outside.path() + "/victim";
+        QVERIFY(storetest::WriteAll(victim, "keep me"));
+        QVERIFY(QDir().mkpath(store.HostDir() + "/d"));
+        QCOMPARE(AddDir(store.HostDir() + "/d", store.Root(), "folder", nullptr), S_OK);
+        const QString folder = store.Root() + "/1";
+        const QString src = store.WriteHostFile("f", "content");
+        QCOMPARE(AddFile(store, src, folder, "first"), S_OK);
+        if (plant.isEmpty()) {
+            // The store folder itself: its entry leads outside, to a folder with a valid manifest.
+            QVERIFY(QFile::rename(folder, outside.path() + "/real"));
+            QVERIFY(QFile::link(outside.path() + "/real", folder));
+        } else if (plant == ".manifest") {
+            QVERIFY(QFile::rename(folder + "/.manifest", outside.path() + "/real.manifest"));
+            QVERIFY(QFile::link(outside.path() + "/real.manifest", folder + "/.manifest"));
+        } else {
+            QVERIFY(QFile::link(victim, folder + "/" + plant));
+        }
+        const QStringList outsideBefore = QDir(outside.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+
+        QCOMPARE(AddFile(store, src, folder, "second"), expected);
+        QCOMPARE(AddDir(store.HostDir() + "/d", folder, "sub", nullptr), expected);
+        std::wstring path;
+        FolderManifestItem item;
+        QCOMPARE(MakeStoreDirectory(W(folder).c_str(), L"made", path, item), expected);
+        QCOMPARE(storetest::ReadAll(victim), QByteArray("keep me"));
+        QCOMPARE(QDir(outside.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), outsideBefore);
+        if (plant.isEmpty())
+            QCOMPARE(QDir(outside.path() + "/real").entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(), 3);
+        if (SUCCEEDED(expected))
+            QCOMPARE(List(folder).items.size(), std::size_t(4));
+    }
+
+    // An overwrite into a store folder whose entry is a link does not write through it.
+    void copyIntoLinkedFolderRefused()
+    {
+        TempStore store;
+        QTemporaryDir outside;
+        store.WriteHostFile("d/a", "a");
+        QCOMPARE(AddDir(store.HostDir() + "/d", store.Root(), "folder", nullptr), S_OK);
+        QVERIFY(QDir(store.Root() + "/1").removeRecursively());
+        QVERIFY(QFile::link(outside.path(), store.Root() + "/1"));
+        QCOMPARE(AddDir(store.HostDir() + "/d", store.Root(), "folder", nullptr, true), E_STORE_TAMPERED);
+        QVERIFY(QDir(outside.path()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+    }
+
     void deleteStoreTreeCountsSteps()
     {
         TempStore store;
