@@ -12,9 +12,11 @@
 #include <QString>
 
 #include <cerrno>
+#include <cstring>
 #include <cwchar>
 #include <memory>
 #include <set>
+#include <dirent.h>
 #include <sys/stat.h>
 
 namespace vora::vaultora {
@@ -107,6 +109,31 @@ void FillRecord(FileInfoRecord* record, const QFileInfo& entry)
     const std::size_t n = std::min<std::size_t>(name.size(), 1023);
     std::wmemcpy(record->name, name.data(), n);
     record->name[n] = L'\0';
+}
+
+// The entries of a host folder being copied; 0, or the error that kept it from being listed (a folder that
+// cannot be read must not pass for an empty one). A missing folder lists nothing.
+int ListSourceFolder(const std::wstring& folder, QFileInfoList* entries)
+{
+    DIR* dir = ::opendir(util::WidePathToNarrow(folder).c_str());
+    if (!dir)
+        return errno == ENOENT ? 0 : errno;
+    const QString prefix = ToQString(folder);
+    int error = 0;
+    for (;;) {
+        errno = 0;
+        const dirent* entry = ::readdir(dir);
+        if (!entry) {
+            error = errno;
+            break;
+        }
+        const char* name = entry->d_name;
+        if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0)
+            continue;
+        entries->append(QFileInfo(prefix + QFile::decodeName(name)));
+    }
+    ::closedir(dir);
+    return error;
 }
 
 QFileInfoList ListFolder(const QString& folder)
@@ -359,7 +386,12 @@ HRESULT StoreFolderFill::AddDirectoryIn(const wchar_t* sourceFolder, const FileI
     };
 
     StoreFolderFill inner(folderPath.c_str(), false);
-    for (const QFileInfo& entry : ListFolder(ToQString(source))) {
+    QFileInfoList entries;
+    if (const int error = ListSourceFolder(source, &entries)) {
+        result = util::StatusFromErrorCode(static_cast<std::uint32_t>(error));
+        report(sourceFolder, result);
+    }
+    for (const QFileInfo& entry : entries) {
         if (IsCancelled(dialog))
             break;
         std::unique_ptr<FileInfoRecord> child(new FileInfoRecord {});
@@ -412,7 +444,7 @@ HRESULT StoreFolderFill::AddDirectoryIn(const wchar_t* sourceFolder, const FileI
     // Every way out saves what was stored: success, cancel, failure and a full device.
     const HRESULT saved = inner.Finish();
     if (FAILED(saved)) {
-        report(source, saved);
+        report(sourceFolder, saved);
         if (SUCCEEDED(result) || saved == E_NOT_ENOUGH_SPACE)
             result = saved;
     }

@@ -6,6 +6,7 @@
 #include "support/TempStore.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QThread>
 #include <QtTest>
@@ -15,6 +16,7 @@
 #include <memory>
 #include <set>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace vora::vaultora;
@@ -348,6 +350,51 @@ private slots:
         QVERIFY(l.Find("good1"));
         QVERIFY(l.Find("z"));
         QVERIFY(List(EntryOf(store.Root() + "/1", *l.Find("z"))).Find("good2"));
+    }
+
+    // A folder that cannot be listed is a failed source, never an empty folder that a move would delete. Run as
+    // an unprivileged child process: root reads any folder.
+    void unreadableFolderFails_data()
+    {
+        QTest::addColumn<QString>("locked");
+        QTest::newRow("sub-folder") << "d/locked";
+        QTest::newRow("source folder") << "d";
+    }
+
+    void unreadableFolderFails()
+    {
+        QFETCH(QString, locked);
+        if (::geteuid() != 0)
+            QSKIP("needs root to run the copy as another user");
+        TempStore store;
+        store.WriteHostFile("d/a", "a");
+        store.WriteHostFile("d/locked/b", "b");
+        const QString base = QFileInfo(store.Root() + "/../..").canonicalFilePath();
+        constexpr uid_t kNobody = 65534;
+        QVERIFY(::chown(QFile::encodeName(base).constData(), kNobody, kNobody) == 0);
+        QDirIterator it(base, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            QVERIFY(::lchown(QFile::encodeName(it.next()).constData(), kNobody, kNobody) == 0);
+        const QString lockedPath = store.HostDir() + "/" + locked;
+        QVERIFY(::chmod(QFile::encodeName(lockedPath).constData(), 0) == 0);
+
+        const pid_t child = ::fork();
+        QVERIFY(child >= 0);
+        if (child == 0) {
+            if (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)
+                ::_exit(100);
+            RecordingCopyContext context;
+            const HRESULT hr = AddDir(store.HostDir() + "/d", store.Root(), "d", &context);
+            bool reported = false;
+            for (const auto& f : context.failed)
+                reported = reported || (f.first == lockedPath && FAILED(f.second));
+            ::_exit((FAILED(hr) ? 1 : 0) | (reported ? 2 : 0));
+        }
+        int status = 0;
+        QCOMPARE(::waitpid(child, &status, 0), child);
+        QVERIFY(WIFEXITED(status));
+        QCOMPARE(WEXITSTATUS(status), 3); // failed, and the locked folder named
+        QVERIFY(List(store.Root()).Find("d"));
     }
 
     void addDirectoryEndsOnLinkLoop()
