@@ -12,6 +12,7 @@
 #include <QString>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <cwchar>
 #include <memory>
@@ -182,7 +183,38 @@ struct StoreFolderFill::Walk
 {
     // The source folders being copied, to notice a symbolic link that leads back into one of them.
     std::set<FolderKey> ancestors;
+    // The store root with every link resolved; empty when it cannot be resolved.
+    std::string storeRoot;
 };
+
+namespace {
+
+std::string CanonicalPath(const std::wstring& path)
+{
+    char* resolved = ::realpath(util::WidePathToNarrow(path).c_str(), nullptr);
+    std::string result = resolved ? resolved : "";
+    std::free(resolved);
+    return result;
+}
+
+bool IsWithin(const std::string& path, const std::string& folder)
+{
+    if (folder == "/")
+        return true;
+    return path.size() > folder.size() && path.compare(0, folder.size(), folder) == 0 && path[folder.size()] == '/';
+}
+
+// A source folder that is the store root, lies inside it or holds it would copy the store into itself, level after
+// level.
+bool OverlapsStore(const wchar_t* sourceFolder, const std::string& storeRoot)
+{
+    if (storeRoot.empty())
+        return false;
+    const std::string source = CanonicalPath(sourceFolder);
+    return !source.empty() && (source == storeRoot || IsWithin(source, storeRoot) || IsWithin(storeRoot, source));
+}
+
+} // namespace
 
 StoreFolderFill::StoreFolderFill(const wchar_t* storeFolder)
     : StoreFolderFill(storeFolder, false)
@@ -316,6 +348,7 @@ HRESULT StoreFolderFill::AddDirectory(const wchar_t* sourceFolder, const FileInf
                                       IStoreCopyContext* context, bool overwrite)
 {
     Walk walk;
+    walk.storeRoot = CanonicalPath(ToWide(GetStoreRoot()));
     return AddDirectoryIn(sourceFolder, record, newId, callback, context, overwrite, walk);
 }
 
@@ -329,6 +362,8 @@ HRESULT StoreFolderFill::AddDirectoryIn(const wchar_t* sourceFolder, const FileI
         return E_INVALID_NAME;
     if (!IsLoaded())
         return E_STORE_TAMPERED;
+    if (OverlapsStore(sourceFolder, walk.storeRoot))
+        return util::StatusFromErrorCode(ELOOP);
     FolderManifest& manifest = *m_manifest;
     auto existing = manifest.FindItemByName(record->name);
     const bool exists = existing != manifest.End();

@@ -397,6 +397,40 @@ private slots:
         QVERIFY(List(store.Root()).Find("d"));
     }
 
+    // A source that is the store, lies in it or holds it would copy the store into itself level after level.
+    void sourceOverlappingStoreRefused_data()
+    {
+        QTest::addColumn<QString>("source"); // relative to the device folder that holds the store root
+        QTest::addColumn<bool>("direct"); // refused before anything is stored
+        QTest::newRow("store root") << ".Encrypted Data" << true;
+        QTest::newRow("inside the store") << ".Encrypted Data/1" << true;
+        QTest::newRow("holds the store") << "." << true;
+        QTest::newRow("link to a folder holding it") << "../host/d" << false;
+    }
+
+    void sourceOverlappingStoreRefused()
+    {
+        QFETCH(QString, source);
+        QFETCH(bool, direct);
+        TempStore store;
+        const QString device = store.Root() + "/..";
+        store.WriteHostFile("d/a", "a");
+        QVERIFY(QFile::link(device, store.HostDir() + "/d/device"));
+        QCOMPARE(AddDir(store.HostDir() + "/d", store.Root(), "first", nullptr), vora::util::StatusFromErrorCode(ELOOP));
+        const QByteArray manifest = storetest::ReadAll(store.Root() + "/.manifest");
+
+        RecordingCopyContext context;
+        const HRESULT hr = AddDir(device + "/" + source, store.Root(), "copy", &context);
+        QCOMPARE(hr, vora::util::StatusFromErrorCode(ELOOP));
+        if (direct)
+            QCOMPARE(storetest::ReadAll(store.Root() + "/.manifest"), manifest);
+        int entries = 0;
+        for (QDirIterator it(store.Root(), QDir::AllEntries | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+             it.hasNext(); it.next())
+            ++entries;
+        QVERIFY(entries < 10);
+    }
+
     void addDirectoryEndsOnLinkLoop()
     {
         TempStore store;
