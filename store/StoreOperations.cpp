@@ -149,8 +149,10 @@ bool IsValidStoreName(const wchar_t* name)
 {
     if (!name)
         return false;
+    // Any character but '/' and NUL may name a file here; ':' included.
     const QString text = QString::fromWCharArray(name);
-    return !util::HasPathSeparator(text, false) && text != QLatin1String(".") && text != QLatin1String("..");
+    return !text.isEmpty() && !text.contains(QLatin1Char('/')) && text != QLatin1String(".")
+        && text != QLatin1String("..");
 }
 
 std::wstring ManifestPathOf(const wchar_t* storeFolder)

@@ -84,7 +84,7 @@ private:
     bool m_finishFailed = false;
 };
 
-// A name the store accepts: not empty, no ':' or '/', not "." or "..".
+// A name the store accepts: not empty, no '/', not "." or "..".
 bool IsValidStoreName(const wchar_t* name);
 
 HRESULT AddFileToStore(const wchar_t* sourceFile, const wchar_t* storeFolder, const FileInfoRecord* record,

@@ -164,7 +164,6 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::newRow("empty") << "";
-        QTest::newRow("colon") << "a:b";
         QTest::newRow("slash") << "a/b";
         QTest::newRow("dot") << ".";
         QTest::newRow("dot dot") << "..";
@@ -185,6 +184,25 @@ private slots:
         QCOMPARE(QDir(store.Root()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(), 0);
         QVERIFY(IsValidStoreName(L"a.b"));
         QVERIFY(IsValidStoreName(L"..."));
+    }
+
+    // ':' is an ordinary character here: stored and listed under its name.
+    void colonInNamesAccepted()
+    {
+        TempStore store;
+        const QString src = store.WriteHostFile("Plan 10:30.txt", "plan");
+        store.WriteHostFile("d:1/b:2", "b");
+        QCOMPARE(AddFile(store, src, store.Root(), "Plan 10:30.txt"), S_OK);
+        RecordingCopyContext context;
+        QCOMPARE(AddDir(store.HostDir() + "/d:1", store.Root(), "d:1", &context), S_OK);
+        QVERIFY(context.failed.empty());
+        std::wstring path;
+        FolderManifestItem item;
+        QCOMPARE(MakeStoreDirectory(store.RootW().c_str(), L"12:00", path, item), S_OK);
+        const Listing l = List(store.Root());
+        QCOMPARE(store.DecryptStoreFile(EntryOf(store.Root(), *l.Find("Plan 10:30.txt"))), QByteArray("plan"));
+        QVERIFY(List(EntryOf(store.Root(), *l.Find("d:1"))).Find("b:2"));
+        QVERIFY(l.Find("12:00"));
     }
 
     // An overwrite that is cancelled or does not fit keeps the stored version and its listing.
@@ -333,7 +351,6 @@ private slots:
     {
         TempStore store;
         store.WriteHostFile("d/good1", "1");
-        store.WriteHostFile("d/bad:name", "x");
         store.WriteHostFile("d/z/good2", "2");
         QVERIFY(QFile::link(store.HostDir() + "/nowhere", store.HostDir() + "/d/dangling"));
         QCOMPARE(::mkfifo(QFile::encodeName(store.HostDir() + "/d/pipe").constData(), 0600), 0);
@@ -345,7 +362,7 @@ private slots:
             QVERIFY(FAILED(f.second));
             failed.insert(QFileInfo(f.first).fileName());
         }
-        QCOMPARE(failed, QSet<QString>({"bad:name", "dangling", "pipe"}));
+        QCOMPARE(failed, QSet<QString>({"dangling", "pipe"}));
         const Listing l = List(store.Root() + "/1");
         QVERIFY(l.Find("good1"));
         QVERIFY(l.Find("z"));
