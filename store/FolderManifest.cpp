@@ -372,12 +372,18 @@ FolderManifest::iterator FolderManifest::FindItemByName(const wchar_t* name)
 FolderManifestItem* FolderManifest::AddItem(const wchar_t* name, bool folder, std::uint64_t time,
                                             const wchar_t* folderPath)
 {
+    // Numbers are never reused, so none is left once the largest is taken; wrapping would reuse a listed one.
+    if (largestId == std::numeric_limits<std::uint32_t>::max())
+        return nullptr;
     std::uint32_t id = largestId + 1;
     std::wstring prefix = folderPath ? folderPath : L"";
     if (prefix.empty() || prefix.back() != L'/')
         prefix += L'/';
-    while (EntryExists(prefix + std::to_wstring(id)))
+    while (EntryExists(prefix + std::to_wstring(id))) {
+        if (id == std::numeric_limits<std::uint32_t>::max())
+            return nullptr;
         ++id;
+    }
     items.emplace_back(id, name ? name : L"", folder, time);
     nameIndex.emplace(FoldedName(items.back().GetName().c_str()), items.size() - 1);
     largestId = id;

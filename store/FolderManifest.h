@@ -72,7 +72,8 @@ public:
     iterator FindItemByName(const wchar_t* name);
 
     // Appends an item with the next free number (also free on disk below folderPath). Valid until the next
-    // insertion or removal. The name is not checked against the others.
+    // insertion or removal. The name is not checked against the others. Null when no number is left after the
+    // largest listed one.
     FolderManifestItem* AddItem(const wchar_t* name, bool folder, std::uint64_t time, const wchar_t* folderPath);
 
     bool RemoveItemById(std::uint32_t id);

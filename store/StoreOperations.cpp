@@ -15,9 +15,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
+#include <dirent.h>
 #include <memory>
 #include <set>
-#include <dirent.h>
 #include <sys/stat.h>
 
 namespace vora::vaultora {
@@ -291,8 +291,11 @@ HRESULT StoreFolderFill::AddFile(const wchar_t* sourceFile, const FileInfoRecord
     const bool exists = existing != manifest.End();
     if (exists && !overwrite)
         return E_FILE_ALREADY_EXISTS;
-    const FolderManifestItem item
-        = exists ? *existing : *manifest.AddItem(record->name, false, record->time, m_folder.c_str());
+    const FolderManifestItem* added
+        = exists ? &*existing : manifest.AddItem(record->name, false, record->time, m_folder.c_str());
+    if (!added)
+        return E_OUT_OF_RANGE;
+    const FolderManifestItem item = *added;
     if (newId)
         *newId = item.GetId();
     const std::wstring entryPath = ItemPathOf(item, m_folder.c_str());
@@ -345,18 +348,17 @@ HRESULT StoreFolderFill::AddFile(const wchar_t* sourceFile, const FileInfoRecord
     return m_saveEachItem ? MapNoSpace(manifest.Save()) : S_OK;
 }
 
-HRESULT StoreFolderFill::AddDirectory(const wchar_t* sourceFolder, const FileInfoRecord* record,
-                                      std::uint32_t* newId, crypt::CryptProgressCallback callback,
-                                      IStoreCopyContext* context, bool overwrite)
+HRESULT StoreFolderFill::AddDirectory(const wchar_t* sourceFolder, const FileInfoRecord* record, std::uint32_t* newId,
+                                      crypt::CryptProgressCallback callback, IStoreCopyContext* context, bool overwrite)
 {
     Walk walk;
     walk.storeRoot = CanonicalPath(ToWide(GetStoreRoot()));
     return AddDirectoryIn(sourceFolder, record, newId, callback, context, overwrite, walk);
 }
 
-HRESULT StoreFolderFill::AddDirectoryIn(const wchar_t* sourceFolder, const FileInfoRecord* record,
-                                        std::uint32_t* newId, crypt::CryptProgressCallback callback,
-                                        IStoreCopyContext* context, bool overwrite, Walk& walk)
+HRESULT StoreFolderFill::AddDirectoryIn(const wchar_t* sourceFolder, const FileInfoRecord* record, std::uint32_t* newId,
+                                        crypt::CryptProgressCallback callback, IStoreCopyContext* context,
+                                        bool overwrite, Walk& walk)
 {
     if (!record || !sourceFolder)
         return E_INVALIDARG;
@@ -376,8 +378,11 @@ HRESULT StoreFolderFill::AddDirectoryIn(const wchar_t* sourceFolder, const FileI
     if (IsCancelled(dialog))
         return S_OK;
 
-    const FolderManifestItem item
-        = exists ? *existing : *manifest.AddItem(record->name, true, record->time, m_folder.c_str());
+    const FolderManifestItem* added
+        = exists ? &*existing : manifest.AddItem(record->name, true, record->time, m_folder.c_str());
+    if (!added)
+        return E_OUT_OF_RANGE;
+    const FolderManifestItem item = *added;
     if (newId)
         *newId = item.GetId();
     const std::wstring folderPath = ItemPathOf(item, m_folder.c_str());
@@ -442,8 +447,8 @@ HRESULT StoreFolderFill::AddDirectoryIn(const wchar_t* sourceFolder, const FileI
                 report(childSource, result);
                 continue;
             }
-            const HRESULT hr = inner.AddDirectoryIn(childSource.c_str(), child.get(), nullptr, callback, context,
-                                                    overwrite, walk);
+            const HRESULT hr
+                = inner.AddDirectoryIn(childSource.c_str(), child.get(), nullptr, callback, context, overwrite, walk);
             if (hr == E_INVALID_NAME) {
                 result = hr;
                 report(childSource, hr);
@@ -535,7 +540,10 @@ HRESULT MakeStoreDirectory(const wchar_t* parentFolder, const wchar_t* displayNa
         newPath = ItemPathOf(*existing, parentFolder);
         return E_FILE_ALREADY_EXISTS;
     }
-    const FolderManifestItem item = *manifest.AddItem(displayName, true, 0, parentFolder);
+    const FolderManifestItem* added = manifest.AddItem(displayName, true, 0, parentFolder);
+    if (!added)
+        return E_OUT_OF_RANGE;
+    const FolderManifestItem item = *added;
     const std::wstring path = ItemPathOf(item, parentFolder);
     const int error = util::CreateDirectoryPath(path.c_str(), false, 0);
     if (error == ENOSPC)

@@ -242,6 +242,37 @@ private slots:
                  QStringList({".manifest", ".manifest.bak", "1"}));
     }
 
+    // The next number is the largest plus 1: once the last is taken, adding is refused instead of wrapping to a
+    // listed number.
+    void noNumberLeftRefused_data()
+    {
+        QTest::addColumn<QByteArray>("manifest");
+        QTest::addColumn<QString>("onDisk");
+        using namespace std::string_literals;
+        QTest::newRow("largest listed") << QByteArray("F/1/0/first\0\nF/4294967295/0/last\0\n"s.data(), 34) << "";
+        QTest::newRow("largest on disk") << QByteArray("F/4294967294/0/last\0\n"s.data(), 21) << "4294967295";
+    }
+
+    void noNumberLeftRefused()
+    {
+        QFETCH(QByteArray, manifest);
+        QFETCH(QString, onDisk);
+        TempStore store;
+        QCOMPARE(storetest::WriteEncrypted(store.Root() + "/.manifest", manifest), S_OK);
+        if (!onDisk.isEmpty())
+            QVERIFY(storetest::WriteAll(store.Root() + "/" + onDisk, "orphan"));
+        const QByteArray before = storetest::ReadAll(store.Root() + "/.manifest");
+        const QString src = store.WriteHostFile("f", "x");
+        QVERIFY(QDir().mkpath(store.HostDir() + "/d"));
+        QCOMPARE(AddFile(store, src, store.Root(), "new"), E_OUT_OF_RANGE);
+        QCOMPARE(AddDir(store.HostDir() + "/d", store.Root(), "dir", nullptr), E_OUT_OF_RANGE);
+        std::wstring path;
+        FolderManifestItem item;
+        QCOMPARE(MakeStoreDirectory(store.RootW().c_str(), L"made", path, item), E_OUT_OF_RANGE);
+        QCOMPARE(storetest::ReadAll(store.Root() + "/.manifest"), before);
+        QVERIFY(!QFile::exists(store.Root() + "/0") && !QFile::exists(store.Root() + "/1.new"));
+    }
+
     void addFileSkipsOrphanNumbers()
     {
         TempStore store;
