@@ -147,6 +147,28 @@ void DeliverToServer(const QByteArray& record)
         socket.readAll();
 }
 
+// A name may hold line feeds: written as they are, they would forge further fields or records.
+QString EscapeControlCharacters(const QString& text)
+{
+    QString escaped;
+    escaped.reserve(text.size());
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u >= 0x20 && u != 0x7F) {
+            escaped += c;
+        } else if (u == '\n') {
+            escaped += QLatin1String("\\n");
+        } else if (u == '\r') {
+            escaped += QLatin1String("\\r");
+        } else if (u == '\t') {
+            escaped += QLatin1String("\\t");
+        } else {
+            escaped += QStringLiteral("\\x%1").arg(static_cast<int>(u), 2, 16, QLatin1Char('0'));
+        }
+    }
+    return escaped;
+}
+
 } // namespace
 
 bool IsFileTracingEnabled()
@@ -165,7 +187,8 @@ bool IsLocalTraceLogUsed()
 QString BuildTraceRecord(int operation, const QString& name1, const QString& name2)
 {
     return QStringLiteral("\nappName: Vaultora2\nftOpId: %1\nfileName1: %2\nfileName2: %3\n")
-        .arg(QString::number(operation), QDir::toNativeSeparators(name1), QDir::toNativeSeparators(name2));
+        .arg(QString::number(operation), EscapeControlCharacters(QDir::toNativeSeparators(name1)),
+             EscapeControlCharacters(QDir::toNativeSeparators(name2)));
 }
 
 void TraceFileOperation(int operation, const QString& name1, const QString& name2)
