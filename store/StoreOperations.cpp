@@ -5,6 +5,7 @@
 #include "store/StoreHost.h"
 #include "util/FileSystem.h"
 #include "util/Progress.h"
+#include "util/UniqueFd.h"
 #include "util/WideString.h"
 
 #include <QDir>
@@ -16,6 +17,7 @@
 #include <cstring>
 #include <cwchar>
 #include <dirent.h>
+#include <fcntl.h>
 #include <memory>
 #include <set>
 #include <sys/stat.h>
@@ -94,6 +96,19 @@ bool IsLink(const std::wstring& path)
     {
     };
     return ::lstat(util::WidePathToNarrow(path).c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
+// The source grew, shrank, was written or was replaced since it was looked at.
+bool SourceChanged(int fd, const struct stat& before, const wchar_t* path)
+{
+    struct stat now
+    {
+    }, named {};
+    if (::fstat(fd, &now) != 0 || ::stat(util::WidePathToNarrow(path).c_str(), &named) != 0)
+        return true;
+    return now.st_size != before.st_size || now.st_mtim.tv_sec != before.st_mtim.tv_sec
+        || now.st_mtim.tv_nsec != before.st_mtim.tv_nsec || named.st_ino != before.st_ino
+        || named.st_dev != before.st_dev;
 }
 
 void FillRecord(FileInfoRecord* record, const QFileInfo& entry)
@@ -291,6 +306,13 @@ HRESULT StoreFolderFill::AddFile(const wchar_t* sourceFile, const FileInfoRecord
     const bool exists = existing != manifest.End();
     if (exists && !overwrite)
         return E_FILE_ALREADY_EXISTS;
+    // Held open over the encryption to see whether the source changed meanwhile (a pipe would block the open).
+    const util::UniqueFd source(::open(util::WidePathToNarrow(sourceFile).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    struct stat before
+    {
+    };
+    if (!source || ::fstat(source.Get(), &before) != 0)
+        return MapNoSpace(util::StatusFromLastError());
     const FolderManifestItem* added
         = exists ? &*existing : manifest.AddItem(record->name, false, record->time, m_folder.c_str());
     if (!added)
@@ -326,6 +348,11 @@ HRESULT StoreFolderFill::AddFile(const wchar_t* sourceFile, const FileInfoRecord
         // The no-space test below reads the last error: start from a clean one.
         util::SetLastErrorCode(0);
         hr = engine->EncryptFile(sourceFile, temporary.c_str(), callback, callbackData, 0);
+        if (SUCCEEDED(hr) && SourceChanged(source.Get(), before, sourceFile)) {
+            // What was stored is not what the source holds now: a move must not delete it.
+            hr = util::StatusFromErrorCode(EBUSY);
+            errno = EBUSY;
+        }
         if (SUCCEEDED(hr)
             && ::rename(util::WidePathToNarrow(temporary).c_str(), util::WidePathToNarrow(entryPath).c_str()) != 0)
             hr = util::StatusFromLastError();

@@ -273,6 +273,55 @@ private slots:
         QVERIFY(!QFile::exists(store.Root() + "/0") && !QFile::exists(store.Root() + "/1.new"));
     }
 
+    // A source that changes while it is encrypted fails: the store would hold less than the source, and a move
+    // would delete the rest. An overwrite keeps the stored version.
+    void changingSourceFails_data()
+    {
+        QTest::addColumn<bool>("grow");
+        QTest::addColumn<bool>("overwrite");
+        QTest::newRow("grows") << true << false;
+        QTest::newRow("shrinks") << false << false;
+        QTest::newRow("grows during an overwrite") << true << true;
+    }
+
+    void changingSourceFails()
+    {
+        QFETCH(bool, grow);
+        QFETCH(bool, overwrite);
+        TempStore store;
+        if (overwrite)
+            QCOMPARE(AddFile(store, store.WriteHostFile("old", "old content"), store.Root(), "f"), S_OK);
+        const QByteArray manifest = storetest::ReadAll(store.Root() + "/.manifest");
+        const QString src = store.WriteHostFile("f", QByteArray(3 * 524288, 's'));
+        struct Change
+        {
+            QString path;
+            bool grow;
+            bool done = false;
+        } change {src, grow};
+        auto callback = [](std::uint64_t, std::uint64_t, int phase, void* data) -> int {
+            auto* c = static_cast<Change*>(data);
+            if (phase == 1 && !c->done) {
+                c->done = true;
+                QFile file(c->path);
+                if (c->grow)
+                    (void)(file.open(QIODevice::Append) && file.write("appended") == 8);
+                else
+                    (void)file.resize(1000);
+            }
+            return 0;
+        };
+        const FileInfoRecord r = Record("f");
+        QVERIFY(
+            FAILED(AddFileToStore(W(src).c_str(), store.RootW().c_str(), &r, nullptr, callback, &change, overwrite)));
+        QVERIFY(change.done);
+        QCOMPARE(storetest::ReadAll(store.Root() + "/.manifest"), manifest);
+        if (overwrite)
+            QCOMPARE(store.DecryptStoreFile(store.Root() + "/1"), QByteArray("old content"));
+        const QStringList expected = overwrite ? QStringList({".manifest", ".manifest.bak", "1"}) : QStringList();
+        QCOMPARE(QDir(store.Root()).entryList(QDir::Files | QDir::Hidden), expected);
+    }
+
     void addFileSkipsOrphanNumbers()
     {
         TempStore store;
@@ -464,7 +513,8 @@ private slots:
         const QString device = store.Root() + "/..";
         store.WriteHostFile("d/a", "a");
         QVERIFY(QFile::link(device, store.HostDir() + "/d/device"));
-        QCOMPARE(AddDir(store.HostDir() + "/d", store.Root(), "first", nullptr), vora::util::StatusFromErrorCode(ELOOP));
+        QCOMPARE(AddDir(store.HostDir() + "/d", store.Root(), "first", nullptr),
+                 vora::util::StatusFromErrorCode(ELOOP));
         const QByteArray manifest = storetest::ReadAll(store.Root() + "/.manifest");
 
         RecordingCopyContext context;
@@ -744,7 +794,9 @@ private slots:
         QCOMPARE(storetest::ReadAll(victim), QByteArray("keep me"));
         QCOMPARE(QDir(outside.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), outsideBefore);
         if (plant.isEmpty())
-            QCOMPARE(QDir(outside.path() + "/real").entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(), 3);
+            QCOMPARE(
+                QDir(outside.path() + "/real").entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(),
+                3);
         if (SUCCEEDED(expected))
             QCOMPARE(List(folder).items.size(), std::size_t(4));
     }
