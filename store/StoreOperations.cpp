@@ -21,6 +21,7 @@
 #include <memory>
 #include <set>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace vora::vaultora {
 

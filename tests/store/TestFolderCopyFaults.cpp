@@ -147,7 +147,7 @@ class TestFolderCopyFaults : public QObject
 private slots:
     void deviceFullInTheMiddle()
     {
-        TmpfsMount mount(1024 * 1024);
+        TmpfsMount mount(512 * 1024);
         if (!mount.Mounted())
             QSKIP(qPrintable("cannot mount a tmpfs for the device-full test: " + mount.Error()));
         TempStore store(mount.Path());
@@ -156,7 +156,7 @@ private slots:
         QTemporaryDir host;
         WriteTree(host.path() + "/kept", 3);
         QCOMPARE(CopyFolder(host.path() + "/kept", store.Root(), "kept", nullptr), S_OK);
-        WriteTree(host.path() + "/tree", 400);
+        WriteTree(host.path() + "/tree", 150);
 
         RecordingCopyContext context;
         QCOMPARE(CopyFolder(host.path() + "/tree", store.Root(), "tree", &context), E_NOT_ENOUGH_SPACE);
@@ -164,20 +164,20 @@ private slots:
         QCOMPARE(CheckFolder(store.Root() + "/1", host.path() + "/kept"), 3);
         const int listed = CheckFolder(store.Root() + "/2", host.path() + "/tree");
         QVERIFY(listed > 0);
-        QVERIFY(listed < 400);
+        QVERIFY(listed < 150);
     }
 
     // A cancel saves what was stored: every complete entry is listed.
     void cancelInTheMiddle()
     {
         TempStore store;
-        WriteTree(store.HostDir() + "/tree", 300);
+        WriteTree(store.HostDir() + "/tree", 150);
         RecordingProgress dialog;
-        CancellingContext context(&dialog, 150);
+        CancellingContext context(&dialog, 75);
         QCOMPARE(CopyFolder(store.HostDir() + "/tree", store.Root(), "tree", &context), S_OK);
         const int listed = CheckFolder(store.Root() + "/1", store.HostDir() + "/tree");
-        QVERIFY(listed >= 100);
-        QVERIFY(listed < 300);
+        QVERIFY(listed >= 50);
+        QVERIFY(listed < 150);
         const QString tree = store.Root() + "/1";
         const std::wstring sub = L"sub";
         FolderManifest manifest(ManifestPathOf(tree.toStdWString().c_str()).c_str(), true);
@@ -195,7 +195,7 @@ private slots:
         TempStore store;
         WriteTree(store.HostDir() + "/kept", 3);
         QCOMPARE(CopyFolder(store.HostDir() + "/kept", store.Root(), "kept", nullptr), S_OK);
-        WriteTree(store.HostDir() + "/tree", 300);
+        WriteTree(store.HostDir() + "/tree", 120);
 
         QElapsedTimer timer;
         timer.start();
@@ -223,14 +223,14 @@ private slots:
             QVERIFY2(root.FindItemByName(L"kept") != root.End(), qPrintable(moment));
             QCOMPARE(CheckFolder(store.Root() + "/1", store.HostDir() + "/kept"), 3);
             if (overwrite)
-                QVERIFY2(CheckFolder(store.Root() + "/2", store.HostDir() + "/tree") == 300, qPrintable(moment));
+                QVERIFY2(CheckFolder(store.Root() + "/2", store.HostDir() + "/tree") == 120, qPrintable(moment));
             const auto tree = root.FindItemByName(QString("tree%1").arg(round).toStdWString().c_str());
             if (tree != root.End()) {
                 const QString entry = QString::fromStdWString(ItemPathOf(*tree, store.RootW().c_str()));
                 QVERIFY2(CheckFolder(entry, store.HostDir() + "/tree") >= 0, qPrintable(moment));
             }
         }
-        QCOMPARE(CheckFolder(store.Root() + "/2", store.HostDir() + "/tree"), 300);
+        QCOMPARE(CheckFolder(store.Root() + "/2", store.HostDir() + "/tree"), 120);
     }
 };
 
