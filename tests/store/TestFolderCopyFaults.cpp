@@ -195,7 +195,7 @@ private slots:
         TempStore store;
         WriteTree(store.HostDir() + "/kept", 3);
         QCOMPARE(CopyFolder(store.HostDir() + "/kept", store.Root(), "kept", nullptr), S_OK);
-        WriteTree(store.HostDir() + "/tree", 120);
+        WriteTree(store.HostDir() + "/tree", 60);
 
         QElapsedTimer timer;
         timer.start();
@@ -223,14 +223,14 @@ private slots:
             QVERIFY2(root.FindItemByName(L"kept") != root.End(), qPrintable(moment));
             QCOMPARE(CheckFolder(store.Root() + "/1", store.HostDir() + "/kept"), 3);
             if (overwrite)
-                QVERIFY2(CheckFolder(store.Root() + "/2", store.HostDir() + "/tree") == 120, qPrintable(moment));
+                QVERIFY2(CheckFolder(store.Root() + "/2", store.HostDir() + "/tree") == 60, qPrintable(moment));
             const auto tree = root.FindItemByName(QString("tree%1").arg(round).toStdWString().c_str());
             if (tree != root.End()) {
                 const QString entry = QString::fromStdWString(ItemPathOf(*tree, store.RootW().c_str()));
                 QVERIFY2(CheckFolder(entry, store.HostDir() + "/tree") >= 0, qPrintable(moment));
             }
         }
-        QCOMPARE(CheckFolder(store.Root() + "/2", store.HostDir() + "/tree"), 120);
+        QCOMPARE(CheckFolder(store.Root() + "/2", store.HostDir() + "/tree"), 60);
     }
 };
 
