@@ -17,8 +17,10 @@
 #include <algorithm>
 #include <cstring>
 
+#include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace vora::vaultora {
 
@@ -75,6 +77,36 @@ QString TraceLogSignaturePath()
     return GetTraceLogPath() + QStringLiteral(".sig");
 }
 
+// Opens the log or its digest in the store root. Nothing but a regular file of that name is opened: a link is never
+// followed (its target would receive the log) and a pipe or device never read (it would block).
+bool OpenLogFile(QFile& file, QIODevice::OpenMode mode)
+{
+    const QByteArray path = QFile::encodeName(file.fileName());
+    struct stat st
+    {
+    };
+    if (::lstat(path.constData(), &st) == 0 && !S_ISREG(st.st_mode))
+        return false;
+    int flags = O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK;
+    if ((mode & QIODevice::ReadWrite) == QIODevice::ReadWrite)
+        flags |= O_RDWR | O_CREAT;
+    else if (mode & QIODevice::WriteOnly)
+        flags |= O_WRONLY | O_CREAT;
+    else
+        flags |= O_RDONLY;
+    if (mode & QIODevice::Truncate)
+        flags |= O_TRUNC;
+    const int fd = ::open(path.constData(), flags, 0666);
+    if (fd < 0)
+        return false;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)
+        || !file.open(fd, mode & ~QIODevice::Truncate, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return false;
+    }
+    return true;
+}
+
 bool WriteAll(QFile& file, const char* data, qint64 size)
 {
     while (size > 0) {
@@ -115,6 +147,28 @@ void DeliverToServer(const QByteArray& record)
         socket.readAll();
 }
 
+// A name may hold line feeds: written as they are, they would forge further fields or records.
+QString EscapeControlCharacters(const QString& text)
+{
+    QString escaped;
+    escaped.reserve(text.size());
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u >= 0x20 && u != 0x7F) {
+            escaped += c;
+        } else if (u == '\n') {
+            escaped += QLatin1String("\\n");
+        } else if (u == '\r') {
+            escaped += QLatin1String("\\r");
+        } else if (u == '\t') {
+            escaped += QLatin1String("\\t");
+        } else {
+            escaped += QStringLiteral("\\x%1").arg(static_cast<int>(u), 2, 16, QLatin1Char('0'));
+        }
+    }
+    return escaped;
+}
+
 } // namespace
 
 bool IsFileTracingEnabled()
@@ -133,7 +187,8 @@ bool IsLocalTraceLogUsed()
 QString BuildTraceRecord(int operation, const QString& name1, const QString& name2)
 {
     return QStringLiteral("\nappName: Vaultora2\nftOpId: %1\nfileName1: %2\nfileName2: %3\n")
-        .arg(QString::number(operation), QDir::toNativeSeparators(name1), QDir::toNativeSeparators(name2));
+        .arg(QString::number(operation), EscapeControlCharacters(QDir::toNativeSeparators(name1)),
+             EscapeControlCharacters(QDir::toNativeSeparators(name2)));
 }
 
 void TraceFileOperation(int operation, const QString& name1, const QString& name2)
@@ -182,13 +237,13 @@ bool IsTraceLogKeyConfigured()
 bool IsTraceLogDigestValid()
 {
     QFile sig(TraceLogSignaturePath());
-    if (!sig.open(QIODevice::ReadOnly))
+    if (!OpenLogFile(sig, QIODevice::ReadOnly))
         return false;
     const QByteArray digest = sig.readAll();
     if (digest.size() != CryptoPP::SHA256::DIGESTSIZE)
         return false;
     QFile log(GetTraceLogPath());
-    if (!log.open(QIODevice::ReadOnly))
+    if (!OpenLogFile(log, QIODevice::ReadOnly))
         return false;
     const qint64 size = log.size();
     if (size == 0 || size % 16 != 0)
@@ -206,9 +261,13 @@ QString ReadTraceLog()
 {
     QFile log(GetTraceLogPath());
     QIODevice::OpenMode mode = QIODevice::ReadWrite;
-    if (log.exists() && log.size() > kTraceLogSizeLimit)
+    struct stat st
+    {
+    };
+    if (::lstat(QFile::encodeName(log.fileName()).constData(), &st) == 0 && S_ISREG(st.st_mode)
+        && st.st_size > kTraceLogSizeLimit)
         mode |= QIODevice::Truncate;
-    if (!log.open(mode))
+    if (!OpenLogFile(log, mode))
         return QString();
     const QByteArray cipher = log.readAll();
     if (cipher.isEmpty() || cipher.size() % 16 != 0)
@@ -228,7 +287,7 @@ bool WriteTraceLog(const QString& text)
     if (!LoadTraceLogKey(iv, key))
         return false;
     QFile log(GetTraceLogPath());
-    if (!log.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    if (!OpenLogFile(log, QIODevice::WriteOnly | QIODevice::Truncate))
         return false;
     QByteArray plain = text.toUtf8();
     if (plain.isEmpty())
@@ -250,7 +309,7 @@ bool WriteTraceLog(const QString& text)
 void WriteTraceLogDigest()
 {
     QFile log(GetTraceLogPath());
-    if (!log.open(QIODevice::ReadOnly))
+    if (!OpenLogFile(log, QIODevice::ReadOnly))
         return;
     const qint64 size = log.size();
     uchar* data = size > 0 ? log.map(0, size) : nullptr;
@@ -260,7 +319,7 @@ void WriteTraceLogDigest()
     CryptoPP::SHA256().CalculateDigest(digest, data, static_cast<size_t>(size));
     log.unmap(data);
     QFile sig(TraceLogSignaturePath());
-    if (!sig.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    if (!OpenLogFile(sig, QIODevice::WriteOnly | QIODevice::Truncate))
         return;
     if (!WriteAll(sig, reinterpret_cast<const char*>(digest), sizeof digest))
         sig.resize(0);

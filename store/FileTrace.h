@@ -24,6 +24,7 @@ bool IsFileTracingEnabled();
 // True while the endpoint-protection client does not run; otherwise "Application/FTOD".
 bool IsLocalTraceLogUsed();
 
+// Control characters in the names are escaped (\n, \r, \t, \xHH), so a name cannot add lines to the record.
 QString BuildTraceRecord(int operation, const QString& name1, const QString& name2);
 
 // Delivers one record to the local log or to the suite's socket; never fails visibly.

@@ -16,6 +16,7 @@
 #include <memory>
 #include <ostream>
 #include <sstream>
+#include <sys/stat.h>
 
 namespace vora::vaultora {
 
@@ -97,6 +98,24 @@ bool ReadSeparator(std::istream& in)
 std::wstring WithBackupSuffix(const std::wstring& path)
 {
     return path + kBackupSuffix;
+}
+
+// The key under which NamesEqualIgnoringCase finds two names equal: every code point case-folded.
+std::wstring FoldedName(const wchar_t* name)
+{
+    std::wstring folded = name ? name : L"";
+    for (wchar_t& c : folded)
+        c = static_cast<wchar_t>(QChar::toCaseFolded(static_cast<char32_t>(c)));
+    return folded;
+}
+
+// Something of that name is on disk, a dangling link included.
+bool EntryExists(const std::wstring& path)
+{
+    struct stat st
+    {
+    };
+    return ::lstat(util::WidePathToNarrow(path).c_str(), &st) == 0;
 }
 
 } // namespace
@@ -245,6 +264,14 @@ std::string FolderManifest::SerializeItems(const Items& items)
 HRESULT FolderManifest::Load(const wchar_t* path)
 {
     manifestPath = path ? path : L"";
+    // Both copies are looked at without being opened: a link is never followed and a pipe never read.
+    for (const std::wstring& file : {manifestPath, WithBackupSuffix(manifestPath)}) {
+        struct stat st
+        {
+        };
+        if (::lstat(util::WidePathToNarrow(file).c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+            return E_STORE_TAMPERED;
+    }
     StoreEngine engine;
     HRESULT hr = engine.Create();
     if (FAILED(hr))
@@ -269,7 +296,20 @@ HRESULT FolderManifest::Load(const wchar_t* path)
         }
     }
     std::unique_ptr<char[]> buffer(static_cast<char*>(data));
-    return ParseItems(buffer.get(), size, &items);
+    hr = ParseItems(buffer.get(), size, &items);
+    RebuildIndex();
+    return hr;
+}
+
+void FolderManifest::RebuildIndex()
+{
+    nameIndex.clear();
+    nameIndex.reserve(items.size());
+    largestId = 0;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        nameIndex.emplace(FoldedName(items[i].GetName().c_str()), i);
+        largestId = std::max(largestId, items[i].GetId());
+    }
 }
 
 HRESULT FolderManifest::Save()
@@ -288,6 +328,12 @@ HRESULT FolderManifest::Save()
     std::wstring temporary[2];
     for (int i = 0; i < 2 && SUCCEEDED(hr); ++i) {
         temporary[i] = paths[i] + kTemporarySuffix;
+        // The engine creates its output through any link of that name: remove a stale one as such first.
+        if (!util::RemoveStaleDeviceFile(temporary[i].c_str())) {
+            hr = errno == EISDIR ? E_STORE_TAMPERED : util::StatusFromLastError();
+            temporary[i].clear();
+            break;
+        }
         hr = engine->EncryptMemoryToFile(text.data(), static_cast<std::uint32_t>(text.size()), temporary[i].c_str(), 0);
     }
     for (int i = 0; i < 2 && SUCCEEDED(hr); ++i) {
@@ -317,22 +363,30 @@ FolderManifest::iterator FolderManifest::FindItemById(std::uint32_t id)
 
 FolderManifest::iterator FolderManifest::FindItemByName(const wchar_t* name)
 {
-    return std::find_if(items.begin(), items.end(),
-                        [name](const FolderManifestItem& i) { return NamesEqualIgnoringCase(i.GetName(), name); });
+    if (!name)
+        return items.end();
+    const auto found = nameIndex.find(FoldedName(name));
+    return found == nameIndex.end() ? items.end() : items.begin() + static_cast<std::ptrdiff_t>(found->second);
 }
 
 FolderManifestItem* FolderManifest::AddItem(const wchar_t* name, bool folder, std::uint64_t time,
                                             const wchar_t* folderPath)
 {
-    std::uint32_t id = 1;
-    for (const FolderManifestItem& item : items)
-        id = std::max(id, item.GetId() + 1);
+    // Numbers are never reused, so none is left once the largest is taken; wrapping would reuse a listed one.
+    if (largestId == std::numeric_limits<std::uint32_t>::max())
+        return nullptr;
+    std::uint32_t id = largestId + 1;
     std::wstring prefix = folderPath ? folderPath : L"";
     if (prefix.empty() || prefix.back() != L'/')
         prefix += L'/';
-    while (util::PathExists((prefix + std::to_wstring(id)).c_str()))
+    while (EntryExists(prefix + std::to_wstring(id))) {
+        if (id == std::numeric_limits<std::uint32_t>::max())
+            return nullptr;
         ++id;
+    }
     items.emplace_back(id, name ? name : L"", folder, time);
+    nameIndex.emplace(FoldedName(items.back().GetName().c_str()), items.size() - 1);
+    largestId = id;
     return &items.back();
 }
 
@@ -341,7 +395,21 @@ bool FolderManifest::RemoveItemById(std::uint32_t id)
     const auto it = FindItemById(id);
     if (it == items.end())
         return false;
+    if (it + 1 == items.end()) {
+        // The item just added, which a failed store operation forgets: no positions move.
+        const auto indexed = nameIndex.find(FoldedName(it->GetName().c_str()));
+        if (indexed != nameIndex.end() && indexed->second == items.size() - 1)
+            nameIndex.erase(indexed);
+        items.pop_back();
+        if (id == largestId) {
+            largestId = 0;
+            for (const FolderManifestItem& item : items)
+                largestId = std::max(largestId, item.GetId());
+        }
+        return true;
+    }
     items.erase(it);
+    RebuildIndex();
     return true;
 }
 
@@ -357,12 +425,14 @@ bool FolderManifest::RemoveItemByName(const wchar_t* name)
     if (it == items.end())
         return false;
     items.erase(it);
+    RebuildIndex();
     return true;
 }
 
 void FolderManifest::SortItems()
 {
     std::sort(items.begin(), items.end(), FolderManifestItemComparator());
+    RebuildIndex();
 }
 
 } // namespace vora::vaultora

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <iosfwd>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace vora::vaultora {
@@ -71,7 +72,8 @@ public:
     iterator FindItemByName(const wchar_t* name);
 
     // Appends an item with the next free number (also free on disk below folderPath). Valid until the next
-    // insertion or removal. The name is not checked against the others.
+    // insertion or removal. The name is not checked against the others. Null when no number is left after the
+    // largest listed one.
     FolderManifestItem* AddItem(const wchar_t* name, bool folder, std::uint64_t time, const wchar_t* folderPath);
 
     bool RemoveItemById(std::uint32_t id);
@@ -88,11 +90,16 @@ public:
 
 private:
     HRESULT Load(const wchar_t* path);
+    void RebuildIndex();
 
     bool loaded = false;
     std::wstring manifestPath;
     Items items;
     bool readOnly;
+    // A folder copy adds thousands of items to one loaded manifest: name lookup and numbering must not walk
+    // the list. Case-folded name -> position of the first item of that name; the largest id.
+    std::unordered_map<std::wstring, std::size_t> nameIndex;
+    std::uint32_t largestId = 0;
 };
 
 QRecursiveMutex& GetManifestMutex();

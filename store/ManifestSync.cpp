@@ -67,7 +67,7 @@ HRESULT ManifestSync::Synchronize(const wchar_t* storeFolder)
             continue;
         if (info.isDir() && !info.isSymLink()) {
             entries.push_back({name, name, true});
-        } else if (info.isFile()) {
+        } else if (info.isFile() && !info.isSymLink()) {
             wchar_t original[1024] = {};
             const std::wstring path = folder + L"/" + name;
             if (engine->GetOriginalFileName(path.c_str(), original, 1024) != 1 || !IsValidStoreName(original))
@@ -94,6 +94,8 @@ HRESULT ManifestSync::Synchronize(const wchar_t* storeFolder)
         if (manifest.FindItemByName(name.c_str()) != manifest.End())
             continue;
         FolderManifestItem* item = manifest.AddItem(name.c_str(), entry.isDirectory, 0, folder.c_str());
+        if (!item)
+            break; // no number left
         const std::uint32_t id = item->GetId();
         const std::wstring from = folder + L"/" + entry.id;
         const std::wstring to = folder + L"/" + item->ItemFileName();

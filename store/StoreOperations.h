@@ -5,6 +5,7 @@
 #include "util/StatusCodes.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 namespace vora::util {
@@ -35,7 +36,55 @@ protected:
     ~IStoreCopyContext() = default;
 };
 
-// A name the store accepts: not empty, no ':' or '/', not "." or "..".
+// Fills one store folder with many items while its manifest stays loaded (and the manifest mutex held): the items
+// of a folder copy, or the sources of one copy into a folder. The manifest is saved whenever the items added since
+// the last save reach a tenth of the folder, and by Finish (or the destructor), so the writes grow with the folder
+// and not with its square. A saved manifest lists only complete entries: an interruption leaves at worst unlisted
+// entries, which numbering skips. Used by one thread, which must be the one that made it.
+class StoreFolderFill
+{
+public:
+    explicit StoreFolderFill(const wchar_t* storeFolder);
+    ~StoreFolderFill();
+    StoreFolderFill(const StoreFolderFill&) = delete;
+    StoreFolderFill& operator=(const StoreFolderFill&) = delete;
+
+    // False when the folder's manifest did not load: every add then returns E_STORE_TAMPERED.
+    bool IsLoaded() const;
+    // AddFileToStore and AddDirectoryToStore into this folder, saving its manifest only when due.
+    HRESULT AddFile(const wchar_t* sourceFile, const FileInfoRecord* record, std::uint32_t* newId,
+                    crypt::CryptProgressCallback callback, void* callbackData, bool overwrite);
+    HRESULT AddDirectory(const wchar_t* sourceFolder, const FileInfoRecord* record, std::uint32_t* newId,
+                         crypt::CryptProgressCallback callback, IStoreCopyContext* context, bool overwrite);
+    // Items were added since the last save: a move must not delete their sources yet.
+    bool HasUnsavedItems() const { return m_unsaved > 0; }
+    // Saves what was added since the last save (S_OK when nothing was); the destructor does the same.
+    HRESULT Finish();
+
+private:
+    struct Walk;
+    friend HRESULT AddFileToStore(const wchar_t*, const wchar_t*, const FileInfoRecord*, std::uint32_t*,
+                                  crypt::CryptProgressCallback, void*, bool);
+    friend HRESULT AddDirectoryToStore(const wchar_t*, const wchar_t*, const FileInfoRecord*, std::uint32_t*,
+                                       crypt::CryptProgressCallback, IStoreCopyContext*, bool);
+
+    StoreFolderFill(const wchar_t* storeFolder, bool saveEachItem);
+    HRESULT AddDirectoryIn(const wchar_t* sourceFolder, const FileInfoRecord* record, std::uint32_t* newId,
+                           crypt::CryptProgressCallback callback, IStoreCopyContext* context, bool overwrite,
+                           Walk& walk);
+    // Counts a new, complete item and saves when due. The single-item operations save every item and forget
+    // one that could not be saved.
+    HRESULT ItemAdded(std::uint32_t id, const std::wstring& entryPath, bool folder);
+
+    std::wstring m_folder;
+    // Null when the folder is a link: nothing is added through it.
+    std::unique_ptr<FolderManifest> m_manifest;
+    bool m_saveEachItem;
+    std::size_t m_unsaved = 0;
+    bool m_finishFailed = false;
+};
+
+// A name the store accepts: not empty, no '/', not "." or "..".
 bool IsValidStoreName(const wchar_t* name);
 
 HRESULT AddFileToStore(const wchar_t* sourceFile, const wchar_t* storeFolder, const FileInfoRecord* record,

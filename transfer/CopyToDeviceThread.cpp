@@ -17,6 +17,7 @@
 #include <cerrno>
 #include <cwchar>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace vora::vaultora {
@@ -169,6 +170,18 @@ int CopyToDeviceThread::EncryptItems()
     }
 
     const std::wstring storeFolder = m_storeFolder.toStdWString();
+    // The destination's manifest stays loaded over the sources and is saved as it grows; a source counts as
+    // transferred only once a saved manifest lists it.
+    std::optional<StoreFolderFill> fill;
+    QList<QUrl> unsaved;
+    auto settle = [&]() -> HRESULT {
+        const HRESULT saved = fill ? fill->Finish() : S_OK;
+        // After a failed save the fill is dropped: what it did not save is never listed.
+        if (SUCCEEDED(saved))
+            m_transferred.append(unsaved);
+        unsaved.clear();
+        return saved;
+    };
     for (int i = 0; rootReady && i < m_sources.size(); ++i) {
         if (IsCancelRequested())
             break;
@@ -210,18 +223,26 @@ int CopyToDeviceThread::EncryptItems()
         for (;;) {
             std::uint32_t itemId = 0;
             m_sourceFailed = false;
+            if (!fill)
+                fill.emplace(storeFolder.c_str());
             if (directory) {
-                code = AddDirectoryToStore(widePath.c_str(), storeFolder.c_str(), record.get(), &itemId,
-                                           &CopyToDeviceThread::CryptProgress, this, overwrite);
+                code = fill->AddDirectory(widePath.c_str(), record.get(), &itemId, &CopyToDeviceThread::CryptProgress,
+                                          this, overwrite);
             } else {
-                code = AddFileToStore(widePath.c_str(), storeFolder.c_str(), record.get(), &itemId,
-                                      &CopyToDeviceThread::CryptProgress, static_cast<IStoreCopyContext*>(this),
-                                      overwrite);
+                code = fill->AddFile(widePath.c_str(), record.get(), &itemId, &CopyToDeviceThread::CryptProgress,
+                                     static_cast<IStoreCopyContext*>(this), overwrite);
                 if (m_dialog)
                     m_dialog->SetMessageText3(L"");
             }
             if (code != E_FILE_ALREADY_EXISTS || overwrite)
                 break;
+            // No manifest stays locked while the user is asked.
+            const HRESULT saved = settle();
+            fill.reset();
+            if (FAILED(saved)) {
+                code = saved;
+                break;
+            }
             if (AskOverwrite(directory, info.fileName()) == QMessageBox::Yes) {
                 overwrite = true;
                 continue;
@@ -247,12 +268,22 @@ int CopyToDeviceThread::EncryptItems()
             // A folder copy goes on past failed files and stops early on a cancel, both with a success code:
             // such a folder did not reach the store completely.
             if (!directory || (!m_sourceFailed && !IsCancelRequested()))
-                m_transferred.append(url);
+                unsaved.append(url);
+            if (!fill->HasUnsavedItems())
+                settle();
             continue;
         }
         if (code == E_REQUEST_ABORTED)
             continue;
         ShowError(util::ErrorText(code));
+    }
+
+    const HRESULT saved = settle();
+    fill.reset();
+    if (FAILED(saved)) {
+        if (code != saved)
+            ShowError(saved == E_NOT_ENOUGH_SPACE ? Translate(kDeviceFull) : util::ErrorText(saved));
+        code = saved;
     }
 
     if (m_dialog) {

@@ -596,4 +596,21 @@ bool WriteWholeFile(const wchar_t* path, const void* data, std::uint32_t length)
     return !out.fail();
 }
 
+bool RemoveStaleDeviceFile(const wchar_t* path)
+{
+    if (!path) {
+        errno = EINVAL;
+        return false;
+    }
+    const std::string narrow = WidePathToNarrow(path);
+    struct stat st {};
+    if (::lstat(narrow.c_str(), &st) != 0)
+        return errno == ENOENT;
+    if (S_ISDIR(st.st_mode)) {
+        errno = EISDIR;
+        return false;
+    }
+    return ::unlink(narrow.c_str()) == 0 || errno == ENOENT;
+}
+
 } // namespace vora::util

@@ -95,4 +95,9 @@ bool CopyFileKeepTimes(const wchar_t* source, const wchar_t* destination, bool f
 bool ReadWholeFile(const wchar_t* path, char** buffer, std::uint32_t* size);
 bool WriteWholeFile(const wchar_t* path, const void* data, std::uint32_t length);
 
+// Frees a name on the device for a file about to be created there: a file, link, pipe or device node of that
+// name is removed as such (a link is never followed). True when the name is free; a folder there fails with
+// EISDIR.
+bool RemoveStaleDeviceFile(const wchar_t* path);
+
 } // namespace vora::util

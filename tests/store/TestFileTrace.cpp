@@ -80,10 +80,27 @@ private slots:
     void init() { qputenv(kTraceLogKeyVariable, kKey); }
     void cleanup() { qunsetenv(kTraceLogKeyVariable); }
 
+    void recordText_data()
+    {
+        QTest::addColumn<QString>("name1");
+        QTest::addColumn<QString>("name2");
+        QTest::addColumn<QString>("record");
+        QTest::newRow("plain") << "/a/b %3"
+                               << "x%1"
+                               << "\nappName: Vaultora2\nftOpId: 2\nfileName1: /a/b %3\nfileName2: x%1\n";
+        // A folder name with line feeds must not forge fields or records.
+        QTest::newRow("control characters")
+            << "/s/evil\nftOpId: 1\n\nappName: x" << QString("tab\there\r") + QChar(0x1B) + QChar(0x7F)
+            << "\nappName: Vaultora2\nftOpId: 2\nfileName1: /s/evil\\nftOpId: 1\\n\\nappName: x\n"
+               "fileName2: tab\\there\\r\\x1b\\x7f\n";
+    }
+
     void recordText()
     {
-        QCOMPARE(BuildTraceRecord(2, "/a/b %3", "x%1"),
-                 QStringLiteral("\nappName: Vaultora2\nftOpId: 2\nfileName1: /a/b %3\nfileName2: x%1\n"));
+        QFETCH(QString, name1);
+        QFETCH(QString, name2);
+        QFETCH(QString, record);
+        QCOMPARE(BuildTraceRecord(2, name1, name2), record);
     }
 
     void switches()
@@ -138,6 +155,28 @@ private slots:
         QVERIFY(!text.contains("first"));
         QVERIFY(!text.contains("second"));
         QVERIFY(text.startsWith(BuildTraceRecord(0, store.HostDir() + "/third", store.Root() + "/3")));
+    }
+
+    // A link where the log or its digest should be is never written through; the record is dropped.
+    void linkedLogFilesNotFollowed_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::newRow("log") << "data";
+        QTest::newRow("digest") << "data.sig";
+    }
+
+    void linkedLogFilesNotFollowed()
+    {
+        QFETCH(QString, file);
+        TempStore store;
+        store.SetSetting("Application/IFTE", true);
+        QTemporaryDir outside;
+        const QString victim = outside.path() + "/victim";
+        QVERIFY(storetest::WriteAll(victim, "keep me"));
+        QVERIFY(QFile::link(victim, store.Root() + "/" + file));
+        QCOMPARE(AddFile(store, "a"), S_OK);
+        QCOMPARE(storetest::ReadAll(victim), QByteArray("keep me"));
+        QVERIFY(QFileInfo(store.Root() + "/" + file).isSymLink());
     }
 
     void logDecryptsWithOpenssl()

@@ -8,7 +8,13 @@
 #include <QtTest>
 
 #include <atomic>
+#include <cwchar>
 #include <sstream>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 
 using namespace vora::vaultora;
 using vora::test::TempStore;
@@ -261,6 +267,52 @@ private slots:
         // Loading never rewrites either copy.
         QCOMPARE(storetest::ReadAll(paths[0]), before[0]);
         QCOMPARE(storetest::ReadAll(paths[1]), before[1]);
+    }
+
+    // A pipe or device node in place of a manifest copy is never opened (a read would block the caller,
+    // which may be the GUI thread): the folder counts as tampered at once.
+    void nonRegularManifestRefused_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<bool>("fifo");
+        QTest::newRow("pipe as manifest") << ".manifest" << true;
+        QTest::newRow("pipe as copy") << ".manifest.bak" << true;
+        QTest::newRow("device as manifest") << ".manifest" << false;
+    }
+
+    void nonRegularManifestRefused()
+    {
+        QFETCH(QString, file);
+        QFETCH(bool, fifo);
+        TempStore store;
+        const QByteArray path = QFile::encodeName(store.Root() + "/" + file);
+        if (fifo)
+            QCOMPARE(::mkfifo(path.constData(), 0600), 0);
+        else if (::mknod(path.constData(), S_IFCHR | 0600, makedev(1, 3)) != 0)
+            QSKIP("cannot make a device node here");
+        std::atomic<bool> loaded {true};
+        QThread* reader = QThread::create([&] {
+            FolderManifest manifest(ManifestOf(store).c_str(), true);
+            loaded = manifest.IsLoaded();
+        });
+        reader->start();
+        const bool finished = reader->wait(5000);
+        if (!finished) {
+            // Release the blocked reader before failing.
+            const int fd = ::open(path.constData(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0)
+                ::close(fd);
+            reader->wait();
+        }
+        delete reader;
+        QVERIFY(finished);
+        QVERIFY(!loaded);
+        const QString src = store.WriteHostFile("a", "a");
+        FileInfoRecord r {};
+        std::wcscpy(r.name, L"a");
+        QCOMPARE(AddFileToStore(src.toStdWString().c_str(), store.RootW().c_str(), &r, nullptr, nullptr, nullptr,
+                                false),
+                 E_STORE_TAMPERED);
     }
 
     void writableManifestsSerialise()

@@ -6,14 +6,17 @@
 #include "support/TempStore.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QThread>
 #include <QtTest>
 
 #include <cerrno>
 #include <cwchar>
+#include <memory>
 #include <set>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace vora::vaultora;
@@ -161,7 +164,6 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::newRow("empty") << "";
-        QTest::newRow("colon") << "a:b";
         QTest::newRow("slash") << "a/b";
         QTest::newRow("dot") << ".";
         QTest::newRow("dot dot") << "..";
@@ -182,6 +184,142 @@ private slots:
         QCOMPARE(QDir(store.Root()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(), 0);
         QVERIFY(IsValidStoreName(L"a.b"));
         QVERIFY(IsValidStoreName(L"..."));
+    }
+
+    // ':' is an ordinary character here: stored and listed under its name.
+    void colonInNamesAccepted()
+    {
+        TempStore store;
+        const QString src = store.WriteHostFile("Plan 10:30.txt", "plan");
+        store.WriteHostFile("d:1/b:2", "b");
+        QCOMPARE(AddFile(store, src, store.Root(), "Plan 10:30.txt"), S_OK);
+        RecordingCopyContext context;
+        QCOMPARE(AddDir(store.HostDir() + "/d:1", store.Root(), "d:1", &context), S_OK);
+        QVERIFY(context.failed.empty());
+        std::wstring path;
+        FolderManifestItem item;
+        QCOMPARE(MakeStoreDirectory(store.RootW().c_str(), L"12:00", path, item), S_OK);
+        const Listing l = List(store.Root());
+        QCOMPARE(store.DecryptStoreFile(EntryOf(store.Root(), *l.Find("Plan 10:30.txt"))), QByteArray("plan"));
+        QVERIFY(List(EntryOf(store.Root(), *l.Find("d:1"))).Find("b:2"));
+        QVERIFY(l.Find("12:00"));
+    }
+
+    // An overwrite that is cancelled or does not fit keeps the stored version and its listing.
+    void failedOverwriteKeepsStoredVersion_data()
+    {
+        QTest::addColumn<bool>("full");
+        QTest::addColumn<HRESULT>("expected");
+        QTest::newRow("cancelled") << false << E_REQUEST_ABORTED;
+        QTest::newRow("device full") << true << E_NOT_ENOUGH_SPACE;
+    }
+
+    void failedOverwriteKeepsStoredVersion()
+    {
+        QFETCH(bool, full);
+        QFETCH(HRESULT, expected);
+        std::unique_ptr<TmpfsMount> mount;
+        if (full) {
+            mount = std::make_unique<TmpfsMount>(256 * 1024);
+            if (!mount->Mounted())
+                QSKIP(qPrintable("cannot mount a tmpfs for the device-full case: " + mount->Error()));
+        }
+        TempStore store(mount ? mount->Path() : QString());
+        QTemporaryDir host;
+        QVERIFY(storetest::WriteAll(host.path() + "/old", "old content"));
+        QVERIFY(storetest::WriteAll(host.path() + "/new", QByteArray(3 * 524288, 'n')));
+        QCOMPARE(AddFile(store, host.path() + "/old", store.Root(), "doc"), S_OK);
+        const QByteArray manifest = storetest::ReadAll(store.Root() + "/.manifest");
+
+        const FileInfoRecord r = Record("doc");
+        auto cancel = [](std::uint64_t, std::uint64_t, int phase, void*) -> int { return phase == 1 ? 1 : 0; };
+        QCOMPARE(AddFileToStore(W(host.path() + "/new").c_str(), store.RootW().c_str(), &r, nullptr,
+                                full ? nullptr : +cancel, nullptr, true),
+                 expected);
+        QCOMPARE(store.DecryptStoreFile(store.Root() + "/1"), QByteArray("old content"));
+        QCOMPARE(storetest::ReadAll(store.Root() + "/.manifest"), manifest);
+        QCOMPARE(QDir(store.Root()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList({".manifest", ".manifest.bak", "1"}));
+    }
+
+    // The next number is the largest plus 1: once the last is taken, adding is refused instead of wrapping to a
+    // listed number.
+    void noNumberLeftRefused_data()
+    {
+        QTest::addColumn<QByteArray>("manifest");
+        QTest::addColumn<QString>("onDisk");
+        using namespace std::string_literals;
+        QTest::newRow("largest listed") << QByteArray("F/1/0/first\0\nF/4294967295/0/last\0\n"s.data(), 34) << "";
+        QTest::newRow("largest on disk") << QByteArray("F/4294967294/0/last\0\n"s.data(), 21) << "4294967295";
+    }
+
+    void noNumberLeftRefused()
+    {
+        QFETCH(QByteArray, manifest);
+        QFETCH(QString, onDisk);
+        TempStore store;
+        QCOMPARE(storetest::WriteEncrypted(store.Root() + "/.manifest", manifest), S_OK);
+        if (!onDisk.isEmpty())
+            QVERIFY(storetest::WriteAll(store.Root() + "/" + onDisk, "orphan"));
+        const QByteArray before = storetest::ReadAll(store.Root() + "/.manifest");
+        const QString src = store.WriteHostFile("f", "x");
+        QVERIFY(QDir().mkpath(store.HostDir() + "/d"));
+        QCOMPARE(AddFile(store, src, store.Root(), "new"), E_OUT_OF_RANGE);
+        QCOMPARE(AddDir(store.HostDir() + "/d", store.Root(), "dir", nullptr), E_OUT_OF_RANGE);
+        std::wstring path;
+        FolderManifestItem item;
+        QCOMPARE(MakeStoreDirectory(store.RootW().c_str(), L"made", path, item), E_OUT_OF_RANGE);
+        QCOMPARE(storetest::ReadAll(store.Root() + "/.manifest"), before);
+        QVERIFY(!QFile::exists(store.Root() + "/0") && !QFile::exists(store.Root() + "/1.new"));
+    }
+
+    // A source that changes while it is encrypted fails: the store would hold less than the source, and a move
+    // would delete the rest. An overwrite keeps the stored version.
+    void changingSourceFails_data()
+    {
+        QTest::addColumn<bool>("grow");
+        QTest::addColumn<bool>("overwrite");
+        QTest::newRow("grows") << true << false;
+        QTest::newRow("shrinks") << false << false;
+        QTest::newRow("grows during an overwrite") << true << true;
+    }
+
+    void changingSourceFails()
+    {
+        QFETCH(bool, grow);
+        QFETCH(bool, overwrite);
+        TempStore store;
+        if (overwrite)
+            QCOMPARE(AddFile(store, store.WriteHostFile("old", "old content"), store.Root(), "f"), S_OK);
+        const QByteArray manifest = storetest::ReadAll(store.Root() + "/.manifest");
+        const QString src = store.WriteHostFile("f", QByteArray(3 * 524288, 's'));
+        struct Change
+        {
+            QString path;
+            bool grow;
+            bool done = false;
+        } change {src, grow};
+        auto callback = [](std::uint64_t, std::uint64_t, int phase, void* data) -> int {
+            auto* c = static_cast<Change*>(data);
+            if (phase == 1 && !c->done) {
+                c->done = true;
+                QFile file(c->path);
+                if (c->grow)
+                    (void)(file.open(QIODevice::Append) && file.write("appended") == 8);
+                else
+                    (void)file.resize(1000);
+            }
+            return 0;
+        };
+        const FileInfoRecord r = Record("f");
+        QVERIFY(
+            FAILED(AddFileToStore(W(src).c_str(), store.RootW().c_str(), &r, nullptr, callback, &change, overwrite)));
+        QVERIFY(change.done);
+        QCOMPARE(storetest::ReadAll(store.Root() + "/.manifest"), manifest);
+        if (overwrite)
+            QCOMPARE(store.DecryptStoreFile(store.Root() + "/1"), QByteArray("old content"));
+        const QStringList expected = overwrite ? QStringList({".manifest", ".manifest.bak", "1"}) : QStringList();
+        QCOMPARE(QDir(store.Root()).entryList(QDir::Files | QDir::Hidden), expected);
     }
 
     void addFileSkipsOrphanNumbers()
@@ -293,7 +431,6 @@ private slots:
     {
         TempStore store;
         store.WriteHostFile("d/good1", "1");
-        store.WriteHostFile("d/bad:name", "x");
         store.WriteHostFile("d/z/good2", "2");
         QVERIFY(QFile::link(store.HostDir() + "/nowhere", store.HostDir() + "/d/dangling"));
         QCOMPARE(::mkfifo(QFile::encodeName(store.HostDir() + "/d/pipe").constData(), 0600), 0);
@@ -305,11 +442,91 @@ private slots:
             QVERIFY(FAILED(f.second));
             failed.insert(QFileInfo(f.first).fileName());
         }
-        QCOMPARE(failed, QSet<QString>({"bad:name", "dangling", "pipe"}));
+        QCOMPARE(failed, QSet<QString>({"dangling", "pipe"}));
         const Listing l = List(store.Root() + "/1");
         QVERIFY(l.Find("good1"));
         QVERIFY(l.Find("z"));
         QVERIFY(List(EntryOf(store.Root() + "/1", *l.Find("z"))).Find("good2"));
+    }
+
+    // A folder that cannot be listed is a failed source, never an empty folder that a move would delete. Run as
+    // an unprivileged child process: root reads any folder.
+    void unreadableFolderFails_data()
+    {
+        QTest::addColumn<QString>("locked");
+        QTest::newRow("sub-folder") << "d/locked";
+        QTest::newRow("source folder") << "d";
+    }
+
+    void unreadableFolderFails()
+    {
+        QFETCH(QString, locked);
+        if (::geteuid() != 0)
+            QSKIP("needs root to run the copy as another user");
+        TempStore store;
+        store.WriteHostFile("d/a", "a");
+        store.WriteHostFile("d/locked/b", "b");
+        const QString base = QFileInfo(store.Root() + "/../..").canonicalFilePath();
+        constexpr uid_t kNobody = 65534;
+        QVERIFY(::chown(QFile::encodeName(base).constData(), kNobody, kNobody) == 0);
+        QDirIterator it(base, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            QVERIFY(::lchown(QFile::encodeName(it.next()).constData(), kNobody, kNobody) == 0);
+        const QString lockedPath = store.HostDir() + "/" + locked;
+        QVERIFY(::chmod(QFile::encodeName(lockedPath).constData(), 0) == 0);
+
+        const pid_t child = ::fork();
+        QVERIFY(child >= 0);
+        if (child == 0) {
+            if (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)
+                ::_exit(100);
+            RecordingCopyContext context;
+            const HRESULT hr = AddDir(store.HostDir() + "/d", store.Root(), "d", &context);
+            bool reported = false;
+            for (const auto& f : context.failed)
+                reported = reported || (f.first == lockedPath && FAILED(f.second));
+            ::_exit((FAILED(hr) ? 1 : 0) | (reported ? 2 : 0));
+        }
+        int status = 0;
+        QCOMPARE(::waitpid(child, &status, 0), child);
+        QVERIFY(WIFEXITED(status));
+        QCOMPARE(WEXITSTATUS(status), 3); // failed, and the locked folder named
+        QVERIFY(List(store.Root()).Find("d"));
+    }
+
+    // A source that is the store, lies in it or holds it would copy the store into itself level after level.
+    void sourceOverlappingStoreRefused_data()
+    {
+        QTest::addColumn<QString>("source"); // relative to the device folder that holds the store root
+        QTest::addColumn<bool>("direct"); // refused before anything is stored
+        QTest::newRow("store root") << ".Encrypted Data" << true;
+        QTest::newRow("inside the store") << ".Encrypted Data/1" << true;
+        QTest::newRow("holds the store") << "." << true;
+        QTest::newRow("link to a folder holding it") << "../host/d" << false;
+    }
+
+    void sourceOverlappingStoreRefused()
+    {
+        QFETCH(QString, source);
+        QFETCH(bool, direct);
+        TempStore store;
+        const QString device = store.Root() + "/..";
+        store.WriteHostFile("d/a", "a");
+        QVERIFY(QFile::link(device, store.HostDir() + "/d/device"));
+        QCOMPARE(AddDir(store.HostDir() + "/d", store.Root(), "first", nullptr),
+                 vora::util::StatusFromErrorCode(ELOOP));
+        const QByteArray manifest = storetest::ReadAll(store.Root() + "/.manifest");
+
+        RecordingCopyContext context;
+        const HRESULT hr = AddDir(device + "/" + source, store.Root(), "copy", &context);
+        QCOMPARE(hr, vora::util::StatusFromErrorCode(ELOOP));
+        if (direct)
+            QCOMPARE(storetest::ReadAll(store.Root() + "/.manifest"), manifest);
+        int entries = 0;
+        for (QDirIterator it(store.Root(), QDir::AllEntries | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+             it.hasNext(); it.next())
+            ++entries;
+        QVERIFY(entries < 10);
     }
 
     void addDirectoryEndsOnLinkLoop()
@@ -441,6 +658,160 @@ private slots:
         QCOMPARE(DeleteStoreItem((store.RootW() + L"/9").c_str(), nullptr), S_OK);
         QVERIFY(!QFile::exists(store.Root() + "/9"));
         QVERIFY(QFile::exists(store.Root() + "/.manifest"));
+    }
+
+    // The item leaves the saved manifest first: a delete that fails never leaves it listed without content.
+    void deleteStoreItemFaults_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<bool>("succeeds");
+        QTest::addColumn<bool>("stillListed");
+        QTest::newRow("device full") << "full" << false << true;
+        QTest::newRow("entry folder already gone") << "gone" << true << false;
+        QTest::newRow("entry cannot be removed") << "stuck" << false << false;
+    }
+
+    void deleteStoreItemFaults()
+    {
+        QFETCH(QString, fault);
+        QFETCH(bool, succeeds);
+        QFETCH(bool, stillListed);
+        std::unique_ptr<TmpfsMount> mount;
+        if (fault == "full") {
+            mount = std::make_unique<TmpfsMount>(256 * 1024);
+            if (!mount->Mounted())
+                QSKIP(qPrintable("cannot mount a tmpfs for the device-full case: " + mount->Error()));
+        }
+        TempStore store(mount ? mount->Path() : QString());
+        QTemporaryDir host;
+        QVERIFY(storetest::WriteAll(host.path() + "/f", "content"));
+        QVERIFY(QDir().mkpath(host.path() + "/d"));
+        QCOMPARE(AddFile(store, host.path() + "/f", store.Root(), "file"), S_OK);
+        QCOMPARE(AddDir(host.path() + "/d", store.Root(), "folder", nullptr), S_OK);
+        QString target = store.Root() + "/1";
+        if (fault == "full") {
+            QFile filler(mount->Path() + "/filler");
+            QVERIFY(filler.open(QIODevice::WriteOnly));
+            const QByteArray chunk(4096, 'f');
+            while (filler.write(chunk) == chunk.size() && filler.flush()) { }
+        } else if (fault == "gone") {
+            target = store.Root() + "/2";
+            QVERIFY(QDir(target).removeRecursively());
+        } else {
+            // A file item whose entry is a folder with content: removing it as a file fails.
+            QVERIFY(QFile::remove(target));
+            QVERIFY(QDir().mkpath(target + "/inside"));
+        }
+
+        const HRESULT hr = DeleteStoreItem(W(target).c_str(), nullptr);
+        QCOMPARE(SUCCEEDED(hr), succeeds);
+        if (mount)
+            QVERIFY(QFile::remove(mount->Path() + "/filler")); // room for the decrypted copy
+        const Listing l = List(store.Root());
+        QVERIFY(l.loaded);
+        const QString name = fault == "gone" ? "folder" : "file";
+        QCOMPARE(l.Find(name) != nullptr, stillListed);
+        if (stillListed)
+            QCOMPARE(store.DecryptStoreFile(target), QByteArray("content"));
+    }
+
+    // A store folder whose entry is a link is removed as a link: what it leads to stays.
+    void deleteLinkedFolderKeepsTarget_data()
+    {
+        QTest::addColumn<QString>("target"); // empty: an absolute link to a folder outside the store
+        QTest::newRow("absolute") << "";
+        QTest::newRow("relative ../../..") << "../../..";
+        QTest::newRow("relative ../../../settings") << "../../../settings";
+    }
+
+    void deleteLinkedFolderKeepsTarget()
+    {
+        QFETCH(QString, target);
+        TempStore store;
+        QTemporaryDir outside;
+        QVERIFY(storetest::WriteAll(outside.path() + "/victim", "keep me"));
+        const QString marker = store.Root() + "/../settings/marker";
+        QVERIFY(storetest::WriteAll(marker, "keep me"));
+        QVERIFY(QDir().mkpath(store.HostDir() + "/d"));
+        // Store folder 1 holds folder item 1; its entry becomes the link (../../.. leads to the device folder).
+        QCOMPARE(AddDir(store.HostDir() + "/d", store.Root(), "outer", nullptr), S_OK);
+        QCOMPARE(AddDir(store.HostDir() + "/d", store.Root() + "/1", "inner", nullptr), S_OK);
+        const QString entry = store.Root() + "/1/1";
+        QVERIFY(QDir(entry).removeRecursively());
+        QVERIFY(QFile::link(target.isEmpty() ? outside.path() : target, entry));
+
+        QCOMPARE(DeleteStoreItem(W(entry).c_str(), nullptr), S_OK);
+        QVERIFY(!QFileInfo(entry).isSymLink() && !QFileInfo::exists(entry));
+        QVERIFY(List(store.Root() + "/1").items.empty());
+        QCOMPARE(storetest::ReadAll(outside.path() + "/victim"), QByteArray("keep me"));
+        QCOMPARE(storetest::ReadAll(marker), QByteArray("keep me"));
+        QVERIFY(List(store.Root()).Find("outer"));
+    }
+
+    // Links planted in the store are never written through: a stale temporary name is removed as a link, and a
+    // store folder or manifest that is a link is a tampered store.
+    void plantedLinksNotFollowed_data()
+    {
+        QTest::addColumn<QString>("plant");
+        QTest::addColumn<HRESULT>("expected");
+        QTest::newRow("manifest temporary") << ".manifest.new" << S_OK;
+        QTest::newRow("backup temporary") << ".manifest.bak.new" << S_OK;
+        QTest::newRow("entry temporary") << "2.new" << S_OK;
+        QTest::newRow("manifest") << ".manifest" << E_STORE_TAMPERED;
+        QTest::newRow("store folder") << "" << E_STORE_TAMPERED;
+    }
+
+    void plantedLinksNotFollowed()
+    {
+        QFETCH(QString, plant);
+        QFETCH(HRESULT, expected);
+        TempStore store;
+        QTemporaryDir outside;
+        const QString victim = outside.path() + "/victim";
+        QVERIFY(storetest::WriteAll(victim, "keep me"));
+        QVERIFY(QDir().mkpath(store.HostDir() + "/d"));
+        QCOMPARE(AddDir(store.HostDir() + "/d", store.Root(), "folder", nullptr), S_OK);
+        const QString folder = store.Root() + "/1";
+        const QString src = store.WriteHostFile("f", "content");
+        QCOMPARE(AddFile(store, src, folder, "first"), S_OK);
+        if (plant.isEmpty()) {
+            // The store folder itself: its entry leads outside, to a folder with a valid manifest.
+            QVERIFY(QFile::rename(folder, outside.path() + "/real"));
+            QVERIFY(QFile::link(outside.path() + "/real", folder));
+        } else if (plant == ".manifest") {
+            QVERIFY(QFile::rename(folder + "/.manifest", outside.path() + "/real.manifest"));
+            QVERIFY(QFile::link(outside.path() + "/real.manifest", folder + "/.manifest"));
+        } else {
+            QVERIFY(QFile::link(victim, folder + "/" + plant));
+        }
+        const QStringList outsideBefore = QDir(outside.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+
+        QCOMPARE(AddFile(store, src, folder, "second"), expected);
+        QCOMPARE(AddDir(store.HostDir() + "/d", folder, "sub", nullptr), expected);
+        std::wstring path;
+        FolderManifestItem item;
+        QCOMPARE(MakeStoreDirectory(W(folder).c_str(), L"made", path, item), expected);
+        QCOMPARE(storetest::ReadAll(victim), QByteArray("keep me"));
+        QCOMPARE(QDir(outside.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), outsideBefore);
+        if (plant.isEmpty())
+            QCOMPARE(
+                QDir(outside.path() + "/real").entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(),
+                3);
+        if (SUCCEEDED(expected))
+            QCOMPARE(List(folder).items.size(), std::size_t(4));
+    }
+
+    // An overwrite into a store folder whose entry is a link does not write through it.
+    void copyIntoLinkedFolderRefused()
+    {
+        TempStore store;
+        QTemporaryDir outside;
+        store.WriteHostFile("d/a", "a");
+        QCOMPARE(AddDir(store.HostDir() + "/d", store.Root(), "folder", nullptr), S_OK);
+        QVERIFY(QDir(store.Root() + "/1").removeRecursively());
+        QVERIFY(QFile::link(outside.path(), store.Root() + "/1"));
+        QCOMPARE(AddDir(store.HostDir() + "/d", store.Root(), "folder", nullptr, true), E_STORE_TAMPERED);
+        QVERIFY(QDir(outside.path()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
     }
 
     void deleteStoreTreeCountsSteps()

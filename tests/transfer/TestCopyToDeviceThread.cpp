@@ -137,6 +137,7 @@ private slots:
     void existingFolderMerged();
     void failedFileKeepsFolderOut();
     void deviceFull();
+    void deviceFullAmongManySources();
     void cancel_data();
     void cancel();
     void cancelBeforeStart();
@@ -326,6 +327,38 @@ void TestCopyToDeviceThread::deviceFull()
     auto items = StoreItems(store.Root());
     QCOMPARE(items.size(), std::size_t(1)); // c.txt was never tried
     QVERIFY(items.count(QStringLiteral("a.txt")));
+}
+
+// The destination's manifest is saved as it grows: a source counts as transferred only once a saved manifest
+// lists it, so a move never deletes a source whose item was lost with the device full.
+void TestCopyToDeviceThread::deviceFullAmongManySources()
+{
+    TmpfsMount mount(768 * 1024);
+    if (!mount.Mounted())
+        QSKIP(qPrintable(QStringLiteral("no tmpfs: ") + mount.Error()));
+    TempStore store(mount.Path());
+    QVERIFY(store.IsValid());
+    QTemporaryDir host;
+    QStringList paths;
+    for (int i = 0; i < 200; ++i) {
+        QFile file(host.path() + QStringLiteral("/f%1").arg(i, 3, 10, QLatin1Char('0')));
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(Pattern(4096, char(i))) == 4096);
+        paths << file.fileName();
+    }
+    Answers answers;
+
+    const Outcome outcome = RunCopy(Urls(paths), store.Root());
+
+    QCOMPARE(outcome.code, int(E_NOT_ENOUGH_SPACE));
+    QCOMPARE(answers.Seen().size(), 1);
+    QVERIFY(!outcome.transferred.isEmpty());
+    QStringList transferred;
+    for (const QUrl& url : outcome.transferred)
+        transferred << QFileInfo(url.toLocalFile()).fileName();
+    QStringList listed;
+    for (const auto& item : StoreItems(store.Root()))
+        listed << item.first;
+    QCOMPARE(listed, transferred);
 }
 
 void TestCopyToDeviceThread::cancel_data()
