@@ -234,6 +234,11 @@ bool OverlapsStore(const wchar_t* sourceFolder, const std::string& storeRoot)
 
 } // namespace
 
+bool IsStoreOverlap(const wchar_t* sourceFolder)
+{
+    return sourceFolder && OverlapsStore(sourceFolder, CanonicalPath(ToWide(GetStoreRoot())));
+}
+
 StoreFolderFill::StoreFolderFill(const wchar_t* storeFolder)
     : StoreFolderFill(storeFolder, false)
 {

@@ -87,6 +87,10 @@ private:
 // A name the store accepts: not empty, no '/', not "." or "..".
 bool IsValidStoreName(const wchar_t* name);
 
+// Whether a host folder is the store root, lies inside it or holds it: copying such a folder into the store
+// would copy its own output, level after level.
+bool IsStoreOverlap(const wchar_t* sourceFolder);
+
 HRESULT AddFileToStore(const wchar_t* sourceFile, const wchar_t* storeFolder, const FileInfoRecord* record,
                        std::uint32_t* newId, crypt::CryptProgressCallback callback, void* callbackData, bool overwrite);
 HRESULT AddDirectoryToStore(const wchar_t* sourceFolder, const wchar_t* storeFolder, const FileInfoRecord* record,

@@ -29,6 +29,8 @@ const char kAttention[] = QT_TRANSLATE_NOOP("MainPrj", "Attention!");
 const char kError[] = QT_TRANSLATE_NOOP("MainPrj", "Error");
 const char kDeviceFull[]
     = QT_TRANSLATE_NOOP("MainPrj", "Your Device is full. Please delete some files to free up space.");
+const char kHoldsStore[] = QT_TRANSLATE_NOOP(
+    "MainPrj", "%1 is the encrypted store, lies inside it or holds it, and cannot be copied into it.");
 const char kDirectoryExists[] = QT_TRANSLATE_NOOP(
     "MainPrj", "Directory '%s' already exists.\nContinuing will overwrite existing files.\nDo you want to continue?");
 const char kFileExists[] = QT_TRANSLATE_NOOP(
@@ -215,6 +217,11 @@ int CopyToDeviceThread::EncryptItems()
             // A pipe, socket or device has no content to store, and reading a pipe would never end.
             code = util::StatusFromErrorCode(EINVAL);
             ShowError(util::ErrorText(code));
+            continue;
+        }
+        if (directory && IsStoreOverlap(widePath.c_str())) {
+            code = util::StatusFromErrorCode(ELOOP);
+            ShowError(Translate(kHoldsStore).arg(QDir::toNativeSeparators(path)));
             continue;
         }
 

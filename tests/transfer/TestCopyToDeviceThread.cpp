@@ -473,6 +473,19 @@ void TestCopyToDeviceThread::failures()
         QCOMPARE(answers.Seen().at(1).text, vora::util::ErrorText(E_STORE_TAMPERED));
         QVERIFY(outcome.transferred.isEmpty());
     }
+    {
+        // The folder that holds the store (a stick's root, say) would copy its own output: refused, and said so.
+        Answers answers;
+        const QString holder = QFileInfo(store.Root()).absolutePath();
+        const QString other = store.WriteHostFile(QStringLiteral("other.txt"), "other");
+        const Outcome outcome = RunCopy(Urls({holder, other}), store.Root());
+        QCOMPARE(outcome.transferred, Urls({other}));
+        QCOMPARE(answers.Seen().size(), 1);
+        QCOMPARE(answers.Seen().first().text,
+                 QStringLiteral("%1 is the encrypted store, lies inside it or holds it, and cannot be copied into it.")
+                     .arg(QDir::toNativeSeparators(holder)));
+        QCOMPARE(QDir(store.Root()).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList());
+    }
 }
 
 void TestCopyToDeviceThread::storeRootCannotBeMade()
