@@ -1,5 +1,6 @@
 #include "CryptTestSupport.h"
 
+#include "crypt/ComPtr.h"
 #include "crypt/CryptFactory.h"
 #include "crypt/CryptoPP_AES256.h"
 #include "crypt/EncryptedFileHeader.h"
@@ -21,20 +22,16 @@ using namespace crypttest;
 
 namespace {
 
-struct Releaser
-{
-    void operator()(ICrypt* crypt) const { crypt->Release(); }
-};
-using Crypt = std::unique_ptr<ICrypt, Releaser>;
+using Crypt = ComPtr<ICrypt>;
 
 Crypt MakeCrypt(const QByteArray& key = TestMasterKey(), CryptAlgorithm algorithm = 0)
 {
     CryptFactory factory;
-    ICrypt* crypt = nullptr;
-    if (FAILED(factory.CreateCrypt(algorithm, &crypt)))
-        return nullptr;
+    Crypt crypt;
+    if (FAILED(factory.CreateCrypt(algorithm, crypt.Put())))
+        return {};
     crypt->SetPassword(key.constData(), static_cast<std::uint32_t>(key.size()));
-    return Crypt(crypt);
+    return crypt;
 }
 
 struct Call
@@ -171,9 +168,7 @@ private slots:
         const QString base(600, 'n');
         const std::wstring source = W(Path("")) + L"/" + W(base);
         // Such a name cannot exist on disk (255-byte limit); encrypt from memory of the stream instead.
-        std::unique_ptr<CryptoPP_AES256, void (*)(CryptoPP_AES256*)> engine(new CryptoPP_AES256,
-                                                                            [](CryptoPP_AES256* e) { e->Release(); });
-        engine->AddRef();
+        ComPtr<CryptoPP_AES256> engine(new CryptoPP_AES256);
         const QByteArray key = TestMasterKey();
         engine->SetPassword(key.constData(), 32);
         QByteArray blob(1024, 0);
