@@ -65,9 +65,11 @@ CipherSession::~CipherSession()
 
 HRESULT OpenEncryptedFile(const wchar_t* path, UniqueFd* fd)
 {
-    fd->Reset(OpenForRead(path));
+    fd->Reset(OpenDeviceFileForRead(path));
     if (fd->IsValid())
         return S_OK;
+    if (IsTamperedEntryError(errno))
+        return E_STORE_TAMPERED;
     return LastErrorStatus();
 }
 
