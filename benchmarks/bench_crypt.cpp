@@ -130,6 +130,31 @@ template<typename Mode> double RawCbc(const std::vector<std::uint8_t>& data)
     return best;
 }
 
+// Writing the file's size into a new file of the folder in chunks, without any cipher: the ceiling of a file loop,
+// whose every byte must go out through the same file system.
+double WriteCeiling(const std::string& path, std::uint64_t bytes)
+{
+    std::vector<std::uint8_t> chunk(524288, 0x5a);
+    double best = 1e30;
+    for (int run = 0; run < Runs; ++run) {
+        std::remove(path.c_str());
+        const auto start = Clock::now();
+        FILE* file = std::fopen(path.c_str(), "wb");
+        if (!file)
+            return -1;
+        std::setvbuf(file, nullptr, _IONBF, 0);
+        bool ok = true;
+        for (std::uint64_t done = 0; ok && done < bytes; done += chunk.size())
+            ok = std::fwrite(chunk.data(), 1, chunk.size(), file) == chunk.size();
+        ok = std::fclose(file) == 0 && ok;
+        if (!ok)
+            return -1;
+        best = std::min(best, Seconds(start));
+    }
+    std::remove(path.c_str());
+    return best;
+}
+
 // True when both files hold the same bytes.
 bool SameContents(const std::string& a, const std::string& b)
 {
@@ -209,6 +234,7 @@ int main(int argc, char** argv)
             rawDecrypt = RawCbc<CryptoPP::CBC_Mode<CryptoPP::AES>::Decryption>(data);
         }
     }
+    const double writeCeiling = WriteCeiling(back, bytes);
     const double opensslEncrypt = OpenSsl("-aes-256-cbc -nopad -in " + plain + " -out " + opensslStored);
     const double opensslDecrypt = OpenSsl("-d -aes-256-cbc -nopad -in " + opensslStored + " -out " + opensslBack);
     cleanup();
@@ -244,12 +270,15 @@ int main(int argc, char** argv)
     std::printf("%-36s %10.1f\n", "DecryptFile", rate(engine.decryptSeconds));
     std::printf("%-36s %10.1f\n", "Crypto++ AES-256-CBC encrypt (mem)", rate(rawEncrypt));
     std::printf("%-36s %10.1f\n", "Crypto++ AES-256-CBC decrypt (mem)", rate(rawDecrypt));
+    std::printf("%-36s %10.1f\n", "plain write into the folder", rate(writeCeiling));
     std::printf("%-36s %10.1f\n", "openssl enc -aes-256-cbc -nopad", rate(opensslEncrypt));
     std::printf("%-36s %10.1f\n", "openssl enc -d -aes-256-cbc -nopad", rate(opensslDecrypt));
     std::printf("ratios: EncryptFile / raw CBC %.2f (aim >= 0.9), DecryptFile / raw CBC decrypt %.2f (aim >= 0.75), "
                 "EncryptFile / openssl %.2f (aim >= 1.2), DecryptFile / openssl -d %.2f (aim >= 1.0)\n",
                 rawEncrypt / engine.encryptSeconds, rawDecrypt / engine.decryptSeconds,
                 opensslEncrypt / engine.encryptSeconds, opensslDecrypt / engine.decryptSeconds);
+    std::printf("ceiling: DecryptFile / plain write %.2f, plain write / raw CBC decrypt %.2f\n",
+                writeCeiling / engine.decryptSeconds, rawDecrypt / writeCeiling);
     std::printf("peak resident memory of the engine process: %ld KiB at %llu MiB, %ld KiB at 64 MiB\n",
                 engine.maxRssKiB, static_cast<unsigned long long>(mebibytes), small.maxRssKiB);
     return 0;
