@@ -27,9 +27,8 @@ HRESULT RunChunkLoop(int source, int destination, std::uint32_t chunkLength, std
             return status;
         done += written;
         if (progress.callback) {
-            const int answer
-                = progress.callback(progress.total, std::min(done, progress.total), CryptPhaseProgress,
-                                    progress.userData);
+            const int answer = progress.callback(progress.total, std::min(done, progress.total), CryptPhaseProgress,
+                                                 progress.userData);
             if (answer == 1 || answer == 2)
                 return E_REQUEST_ABORTED;
         }

@@ -2,6 +2,7 @@
 
 #include "crypt/ICrypt.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 

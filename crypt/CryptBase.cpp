@@ -156,8 +156,8 @@ HRESULT CryptBase::EncryptFile(const wchar_t* sourcePath, const wchar_t* destina
         CipherSession session(*this, true);
         EncryptedFileHeader header;
         HRESULT status = detail::BeginEncryptedFile(*this, session, VersionForAlgorithm(GetAlgorithm()),
-                                                    BaseName(sourcePath).c_str(), total,
-                                                    GetPathAttributes(sourcePath), source.Get(), &header);
+                                                    BaseName(sourcePath).c_str(), total, GetPathAttributes(sourcePath),
+                                                    source.Get(), &header);
         if (FAILED(status))
             return status;
         status = WriteHeader(destination.Get(), &header);
@@ -256,8 +256,8 @@ HRESULT CryptBase::EncryptMemoryToFile(const void* data, std::uint32_t size, con
     hr = [&]() -> HRESULT {
         CipherSession session(*this, true);
         EncryptedFileHeader header;
-        HRESULT status = detail::BeginEncryptedFile(*this, session, VersionForAlgorithm(GetAlgorithm()), nullptr,
-                                                    size, EncryptedFileHeader::AttributeNormal, fd.Get(), &header);
+        HRESULT status = detail::BeginEncryptedFile(*this, session, VersionForAlgorithm(GetAlgorithm()), nullptr, size,
+                                                    EncryptedFileHeader::AttributeNormal, fd.Get(), &header);
         if (FAILED(status))
             return status;
         status = WriteHeader(fd.Get(), &header);

@@ -114,8 +114,7 @@ HRESULT EncryptedSource::Begin(std::uint16_t version, Utf16String* name)
 }
 
 HRESULT BeginEncryptedFile(CryptBase& engine, CipherSession& session, std::uint16_t version, const wchar_t* name,
-                           std::uint64_t plainSize, std::uint32_t attributes, int timesFd,
-                           EncryptedFileHeader* header)
+                           std::uint64_t plainSize, std::uint32_t attributes, int timesFd, EncryptedFileHeader* header)
 {
     std::uint8_t blob[CryptBase::BlobBufferLength];
     std::uint32_t blobLength = 0;

@@ -78,8 +78,7 @@ private:
 // plain size and attributes, the access and write times of timesFd, the new key blob and, when name is not null, the
 // name encrypted as the first blocks of the CBC stream (cut at 1024 bytes, the character count kept whole).
 HRESULT BeginEncryptedFile(CryptBase& engine, CipherSession& session, std::uint16_t version, const wchar_t* name,
-                           std::uint64_t plainSize, std::uint32_t attributes, int timesFd,
-                           EncryptedFileHeader* header);
+                           std::uint64_t plainSize, std::uint32_t attributes, int timesFd, EncryptedFileHeader* header);
 
 } // namespace detail
 } // namespace vora::crypt

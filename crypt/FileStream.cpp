@@ -33,7 +33,9 @@ HRESULT FileStream::Open(const wchar_t* path, std::uint32_t size)
     const std::string narrow = vora::util::WidePathToNarrow(path);
     // The file lives on the device: a link there is never followed (nor its target created), and a pipe or device
     // node would block the first read. Either is a tampered device.
-    struct stat st {};
+    struct stat st
+    {
+    };
     if (::lstat(narrow.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
         return E_STORE_TAMPERED;
     if (vora::util::PathAccess(path, F_OK) != 0) {
