@@ -18,7 +18,6 @@ namespace vora::crypt {
 using namespace vora::util;
 using detail::CipherSession;
 using detail::EncryptedSource;
-using detail::LastErrorStatus;
 
 namespace {
 
@@ -65,7 +64,7 @@ private:
 HRESULT CloseDestination(UniqueFd& destination, const wchar_t* path, HRESULT hr)
 {
     if (!destination.Close() && SUCCEEDED(hr))
-        hr = LastErrorStatus();
+        hr = StatusFromLastError();
     if (FAILED(hr))
         DeleteFileIfPresent(path);
     return hr;
@@ -141,7 +140,7 @@ HRESULT CryptBase::EncryptFile(const wchar_t* sourcePath, const wchar_t* destina
     UniqueFd source(OpenForRead(sourcePath));
     std::uint64_t total = 0;
     if (!source || !GetOpenFileSize(source.Get(), &total)) {
-        const HRESULT hr = LastErrorStatus();
+        const HRESULT hr = StatusFromLastError();
         report.Start(0);
         return hr;
     }
@@ -195,7 +194,7 @@ HRESULT CryptBase::DecryptFile(const wchar_t* sourcePath, const wchar_t* destina
     HRESULT hr = source.Open(sourcePath);
     std::uint64_t total = 0;
     if (SUCCEEDED(hr) && !GetOpenFileSize(source.Fd(), &total))
-        hr = LastErrorStatus();
+        hr = StatusFromLastError();
     if (FAILED(hr)) {
         report.Start(0);
         return hr;
@@ -284,7 +283,7 @@ HRESULT CryptBase::EncryptMemoryToFile(const void* data, std::uint32_t size, con
                 buffers.Touch(0, count);
                 std::uint32_t written = 0;
                 if (!WriteToFile(fd.Get(), buffer, count, &written))
-                    return LastErrorStatus();
+                    return StatusFromLastError();
             }
             if (last)
                 return S_OK;
@@ -292,7 +291,7 @@ HRESULT CryptBase::EncryptMemoryToFile(const void* data, std::uint32_t size, con
     }();
 
     if (!fd.Close() && SUCCEEDED(hr))
-        hr = LastErrorStatus();
+        hr = StatusFromLastError();
     SetPathAttributes(path, attributes | kAttributeHidden);
     return hr;
 }
@@ -312,7 +311,7 @@ HRESULT CryptBase::DecryptFileToMemory(const wchar_t* path, void** data, std::ui
         return hr;
     std::uint64_t fileSize = 0;
     if (!GetOpenFileSize(source.Fd(), &fileSize))
-        return LastErrorStatus();
+        return StatusFromLastError();
     hr = source.Begin(VersionForAlgorithm(GetAlgorithm()));
     if (FAILED(hr))
         return hr;
@@ -344,7 +343,7 @@ HRESULT CryptBase::DecryptFileToMemory(const wchar_t* path, void** data, std::ui
         const bool read = ReadFromFile(source.Fd(), buffer, readLength, &count);
         buffers.Touch(0, count);
         if (!read)
-            return LastErrorStatus();
+            return StatusFromLastError();
         last = count < readLength;
         if (count == 0)
             break;

@@ -24,18 +24,13 @@ constexpr unsigned RetryDelayMicroseconds = 200000;
 
 } // namespace
 
-HRESULT LastErrorStatus()
-{
-    return StatusFromErrorCode(GetLastErrorCode());
-}
-
 HRESULT OpenDestination(const wchar_t* path, int reserved, UniqueFd* fd, std::uint32_t* attributes)
 {
     *attributes = EncryptedFileHeader::AttributeNormal;
     fd->Reset(OpenForWrite(path, reserved));
     if (fd->IsValid())
         return S_OK;
-    HRESULT hr = LastErrorStatus();
+    HRESULT hr = StatusFromLastError();
     if (hr != StatusAccessDenied)
         return hr;
     const std::uint32_t current = GetPathAttributes(path);
@@ -45,7 +40,7 @@ HRESULT OpenDestination(const wchar_t* path, int reserved, UniqueFd* fd, std::ui
         fd->Reset(OpenForWrite(path, reserved));
         if (fd->IsValid())
             return S_OK;
-        hr = LastErrorStatus();
+        hr = StatusFromLastError();
         if (hr != StatusSharingViolation)
             return hr;
         SleepMicroseconds(RetryDelayMicroseconds);
@@ -70,7 +65,7 @@ HRESULT OpenEncryptedFile(const wchar_t* path, UniqueFd* fd)
         return S_OK;
     if (IsTamperedEntryError(errno))
         return E_STORE_TAMPERED;
-    return LastErrorStatus();
+    return StatusFromLastError();
 }
 
 HRESULT EncryptedSource::Begin(std::uint16_t version, Utf16String* name)

@@ -12,9 +12,6 @@ class CryptBase;
 
 namespace detail {
 
-// The converted last error of the calling thread.
-HRESULT LastErrorStatus();
-
 // Opens a destination for writing; when access is denied, resets its attributes and retries, waiting while the file
 // is locked by another process. *attributes receives the attributes to restore (normal unless taken here).
 HRESULT OpenDestination(const wchar_t* path, int reserved, vora::util::UniqueFd* fd, std::uint32_t* attributes);
