@@ -1,7 +1,11 @@
-// Throughput of EncryptFile and DecryptFile on a large file, beside raw Crypto++ AES-256-CBC over the same bytes
-// in memory and `openssl enc -aes-256-cbc -nopad` over the same file, plus the engine's peak resident memory.
+// Throughput of EncryptFile and DecryptFile on a large file, beside raw Crypto++ AES-256-CBC encryption and
+// decryption over the same bytes in memory and `openssl enc -aes-256-cbc -nopad` over the same file, plus the
+// engine's peak resident memory. The decrypted file must equal the original, or the run fails. Each timed run writes
+// a new destination, as the store does (a temporary entry renamed over the old one): freeing the pages of the
+// previous run's output is not the engine's work.
 //
 // bench_crypt [MiB] [folder]   defaults: 1024 MiB in /dev/shm (tmpfs, so that the disk does not dominate).
+#include "crypt/ComPtr.h"
 #include "crypt/CryptFactory.h"
 
 #include <cryptopp/aes.h>
@@ -79,11 +83,13 @@ EngineResult RunEngine(const std::string& plain, const std::string& stored, cons
         ::close(fds[0]);
         EngineResult r;
         vora::crypt::CryptFactory factory;
-        vora::crypt::ICrypt* crypt = nullptr;
-        if (SUCCEEDED(factory.CreateCrypt(&crypt)) && SUCCEEDED(crypt->SetPassword(MasterKey, 32))) {
+        vora::crypt::ComPtr<vora::crypt::ICrypt> crypt;
+        if (SUCCEEDED(factory.CreateCrypt(crypt.Put())) && SUCCEEDED(crypt->SetPassword(MasterKey, 32))) {
             r.ok = 1;
             r.encryptSeconds = r.decryptSeconds = 1e30;
             for (int run = 0; run < Runs; ++run) {
+                std::remove(stored.c_str());
+                std::remove(back.c_str());
                 auto start = Clock::now();
                 const HRESULT e = crypt->EncryptFile(Wide(plain).c_str(), Wide(stored).c_str(), nullptr, nullptr, 0);
                 r.encryptSeconds = std::min(r.encryptSeconds, Seconds(start));
@@ -92,7 +98,6 @@ EngineResult RunEngine(const std::string& plain, const std::string& stored, cons
                 r.decryptSeconds = std::min(r.decryptSeconds, Seconds(start));
                 r.ok = r.ok && SUCCEEDED(e) && SUCCEEDED(d);
             }
-            crypt->Release();
         }
         rusage usage {};
         ::getrusage(RUSAGE_SELF, &usage);
@@ -123,6 +128,52 @@ template<typename Mode> double RawCbc(const std::vector<std::uint8_t>& data)
         best = std::min(best, Seconds(start));
     }
     return best;
+}
+
+// Writing the file's size into a new file of the folder in chunks, without any cipher: the ceiling of a file loop,
+// whose every byte must go out through the same file system.
+double WriteCeiling(const std::string& path, std::uint64_t bytes)
+{
+    std::vector<std::uint8_t> chunk(524288, 0x5a);
+    double best = 1e30;
+    for (int run = 0; run < Runs; ++run) {
+        std::remove(path.c_str());
+        const auto start = Clock::now();
+        FILE* file = std::fopen(path.c_str(), "wb");
+        if (!file)
+            return -1;
+        std::setvbuf(file, nullptr, _IONBF, 0);
+        bool ok = true;
+        for (std::uint64_t done = 0; ok && done < bytes; done += chunk.size())
+            ok = std::fwrite(chunk.data(), 1, chunk.size(), file) == chunk.size();
+        ok = std::fclose(file) == 0 && ok;
+        if (!ok)
+            return -1;
+        best = std::min(best, Seconds(start));
+    }
+    std::remove(path.c_str());
+    return best;
+}
+
+// True when both files hold the same bytes.
+bool SameContents(const std::string& a, const std::string& b)
+{
+    FILE* first = std::fopen(a.c_str(), "rb");
+    FILE* second = std::fopen(b.c_str(), "rb");
+    bool same = first && second;
+    std::vector<char> x(1 << 20), y(1 << 20);
+    while (same) {
+        const std::size_t n = std::fread(x.data(), 1, x.size(), first);
+        const std::size_t m = std::fread(y.data(), 1, y.size(), second);
+        same = n == m && std::equal(x.begin(), x.begin() + static_cast<std::ptrdiff_t>(n), y.begin());
+        if (n < x.size())
+            break;
+    }
+    for (FILE* file : {first, second}) {
+        if (file)
+            std::fclose(file);
+    }
+    return same;
 }
 
 std::vector<std::uint8_t> ReadFile(const std::string& path, std::uint64_t bytes)
@@ -173,6 +224,7 @@ int main(int argc, char** argv)
     }
 
     const EngineResult engine = RunEngine(plain, stored, back);
+    const bool sameBack = engine.ok && SameContents(plain, back);
     std::remove(back.c_str());
     double rawEncrypt = -1, rawDecrypt = -1;
     {
@@ -182,6 +234,7 @@ int main(int argc, char** argv)
             rawDecrypt = RawCbc<CryptoPP::CBC_Mode<CryptoPP::AES>::Decryption>(data);
         }
     }
+    const double writeCeiling = WriteCeiling(back, bytes);
     const double opensslEncrypt = OpenSsl("-aes-256-cbc -nopad -in " + plain + " -out " + opensslStored);
     const double opensslDecrypt = OpenSsl("-d -aes-256-cbc -nopad -in " + opensslStored + " -out " + opensslBack);
     cleanup();
@@ -189,9 +242,19 @@ int main(int argc, char** argv)
     // A small run shows whether resident memory grows with the file.
     const std::uint64_t smallBytes = 64ull << 20;
     EngineResult small;
-    if (MakePlainFile(plain, smallBytes))
+    bool sameSmallBack = false;
+    if (MakePlainFile(plain, smallBytes)) {
         small = RunEngine(plain, stored, back);
+        sameSmallBack = small.ok && SameContents(plain, back);
+    }
     cleanup();
+
+    if (!sameBack || !sameSmallBack) {
+        std::fprintf(stderr, "the decrypted file differs from the original (%llu MiB: %s, 64 MiB: %s)\n",
+                     static_cast<unsigned long long>(mebibytes), sameBack ? "same" : "differs",
+                     sameSmallBack ? "same" : "differs");
+        return 1;
+    }
 
     if (!engine.ok || rawEncrypt < 0 || opensslEncrypt < 0 || opensslDecrypt < 0) {
         std::fprintf(stderr, "a run failed (engine %d, raw %.3f, openssl %.3f / %.3f)\n", engine.ok, rawEncrypt,
@@ -207,12 +270,15 @@ int main(int argc, char** argv)
     std::printf("%-36s %10.1f\n", "DecryptFile", rate(engine.decryptSeconds));
     std::printf("%-36s %10.1f\n", "Crypto++ AES-256-CBC encrypt (mem)", rate(rawEncrypt));
     std::printf("%-36s %10.1f\n", "Crypto++ AES-256-CBC decrypt (mem)", rate(rawDecrypt));
+    std::printf("%-36s %10.1f\n", "plain write into the folder", rate(writeCeiling));
     std::printf("%-36s %10.1f\n", "openssl enc -aes-256-cbc -nopad", rate(opensslEncrypt));
     std::printf("%-36s %10.1f\n", "openssl enc -d -aes-256-cbc -nopad", rate(opensslDecrypt));
-    std::printf("ratios: EncryptFile / raw CBC %.2f (aim >= 0.75), EncryptFile / openssl %.2f (aim >= 1.2), "
-                "DecryptFile / openssl -d %.2f (aim >= 1.0)\n",
-                rawEncrypt / engine.encryptSeconds, opensslEncrypt / engine.encryptSeconds,
-                opensslDecrypt / engine.decryptSeconds);
+    std::printf("ratios: EncryptFile / raw CBC %.2f (aim >= 0.9), DecryptFile / raw CBC decrypt %.2f (aim >= 0.75), "
+                "EncryptFile / openssl %.2f (aim >= 1.2), DecryptFile / openssl -d %.2f (aim >= 1.0)\n",
+                rawEncrypt / engine.encryptSeconds, rawDecrypt / engine.decryptSeconds,
+                opensslEncrypt / engine.encryptSeconds, opensslDecrypt / engine.decryptSeconds);
+    std::printf("ceiling: DecryptFile / plain write %.2f, plain write / raw CBC decrypt %.2f\n",
+                writeCeiling / engine.decryptSeconds, rawDecrypt / writeCeiling);
     std::printf("peak resident memory of the engine process: %ld KiB at %llu MiB, %ld KiB at 64 MiB\n",
                 engine.maxRssKiB, static_cast<unsigned long long>(mebibytes), small.maxRssKiB);
     return 0;

@@ -64,10 +64,6 @@ protected:
     int m_refCount = 0;
     std::uint32_t m_blockLength = 1;
     std::map<CryptAlgorithm, std::uint16_t> m_versions;
-
-private:
-    HRESULT RunFileLoop(const wchar_t* sourcePath, const wchar_t* destinationPath, CryptProgressCallback callback,
-                        void* userData, int reserved, bool encrypt);
 };
 
 } // namespace vora::crypt

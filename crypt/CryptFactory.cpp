@@ -1,5 +1,6 @@
 #include "crypt/CryptFactory.h"
 
+#include "crypt/ComPtr.h"
 #include "crypt/CryptoPP_AES256.h"
 
 #include <new>
@@ -19,16 +20,13 @@ HRESULT CryptFactory::CreateCrypt(CryptAlgorithm algorithm, ICrypt** crypt) cons
     *crypt = nullptr;
     if (algorithm != CryptAlgorithmAes256 && algorithm != CryptAlgorithmAes128)
         return E_UNEXPECTED;
-    auto* engine = new (std::nothrow) CryptoPP_AES256();
-    if (engine == nullptr)
+    ComPtr<CryptoPP_AES256> engine(new (std::nothrow) CryptoPP_AES256());
+    if (!engine)
         return E_OUTOFMEMORY;
-    engine->AddRef();
     const HRESULT hr = engine->SetAlgorithm(algorithm);
-    if (FAILED(hr)) {
-        engine->Release();
+    if (FAILED(hr))
         return hr;
-    }
-    *crypt = engine;
+    *crypt = engine.Detach();
     return S_OK;
 }
 

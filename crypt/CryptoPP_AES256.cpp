@@ -7,7 +7,10 @@
 #include <cryptopp/osrng.h>
 #include <cryptopp/sha.h>
 
+#include <unistd.h>
+
 #include <cstring>
+#include <memory>
 
 namespace vora::crypt {
 
@@ -25,6 +28,25 @@ void DeriveMacKey(const std::uint8_t* check, const std::uint8_t* fileKey, std::u
     sha.Update(fileKey, keyLength);
     macKey.New(CryptoPP::SHA256::DIGESTSIZE);
     sha.Final(macKey.data());
+}
+
+// The generator of the calling thread, seeded from the system once and reused for every key, IV and check value
+// that the thread makes: seeding reads the system's entropy source, which costs more than the rest of a small
+// file's encryption. A forked child seeds a generator of its own rather than repeat its parent's.
+CryptoPP::RandomNumberGenerator& ThreadGenerator()
+{
+    struct Generator
+    {
+        pid_t process = 0;
+        std::unique_ptr<CryptoPP::AutoSeededX917RNG<CryptoPP::DES_EDE3>> rng;
+    };
+    thread_local Generator generator;
+    const pid_t process = ::getpid();
+    if (!generator.rng || generator.process != process) {
+        generator.rng = std::make_unique<CryptoPP::AutoSeededX917RNG<CryptoPP::DES_EDE3>>();
+        generator.process = process;
+    }
+    return *generator.rng;
 }
 
 } // namespace
@@ -97,7 +119,7 @@ HRESULT CryptoPP_AES256::BeginEncrypt(KeyBlob* blob, std::uint32_t* blobLength, 
         return E_CRYPT_BUFFER_TOO_SMALL;
 
     try {
-        CryptoPP::AutoSeededX917RNG<CryptoPP::DES_EDE3> rng;
+        CryptoPP::RandomNumberGenerator& rng = ThreadGenerator();
         CryptoPP::SecByteBlock iv(KeyBlob::IvLength);
         CryptoPP::SecByteBlock fileKey(m_keyLength);
         CryptoPP::SecByteBlock check(KeyBlob::CheckLength);

@@ -1,5 +1,7 @@
 #include "crypt/EncryptedFileHeader.h"
 
+#include <cryptopp/misc.h>
+
 #include <algorithm>
 
 namespace vora::crypt {
@@ -20,11 +22,30 @@ HRESULT WriteFailureStatus()
 // The blob holds the file's IV beside its wrapped key: its copies are zeroed before release.
 void Wipe(std::vector<std::uint8_t>& bytes)
 {
-    volatile std::uint8_t* p = bytes.data();
-    for (std::size_t i = 0; i < bytes.size(); ++i)
-        p[i] = 0;
+    CryptoPP::SecureWipeBuffer(bytes.data(), bytes.size());
     bytes.clear();
 }
+
+// Appends fields to the header's bytes in memory, so that the header goes out in one write.
+class Assembler
+{
+public:
+    explicit Assembler(std::uint8_t* buffer)
+        : m_buffer(buffer)
+    {
+    }
+    void Put(const void* data, std::uint32_t count)
+    {
+        if (count > 0)
+            std::memcpy(m_buffer + m_length, data, count);
+        m_length += count;
+    }
+    std::uint32_t Length() const { return m_length; }
+
+private:
+    std::uint8_t* m_buffer;
+    std::uint32_t m_length = 0;
+};
 
 } // namespace
 
@@ -119,29 +140,34 @@ HRESULT EncryptedFileHeader::Write(int fileDescriptor) const
     const auto length = static_cast<std::uint16_t>(fullLength);
     const bool extended = m_version > 3;
 
-    std::uint32_t total = 0;
-    auto put = [&](const void* data, std::uint32_t count) {
-        std::uint32_t written = 0;
-        if (!vora::util::WriteToFile(fileDescriptor, data, count, &written))
-            return false;
-        total += written;
-        return true;
-    };
-
-    bool ok = put(&length, 2) && put(&m_version, 2);
-    if (ok && extended)
-        ok = put(&m_sizeHigh, 4);
-    ok = ok && put(&m_sizeLow, 4) && put(&m_attributes, 4) && put(&m_creationTime, 8) && put(&m_accessTime, 8)
-        && put(&m_writeTime, 8);
-    if (ok && extended) {
-        ok = put(&m_keyBlobLength, 4) && (m_keyBlobLength == 0 || put(m_keyBlob.data(), m_keyBlobLength))
-            && put(&m_nameLength, 4) && put(&m_nameCharacters, 4)
-            && (m_nameLength == 0 || put(m_name.data(), m_nameLength));
+    std::uint8_t bytes[MaxLength];
+    Assembler header(bytes);
+    header.Put(&length, 2);
+    header.Put(&m_version, 2);
+    if (extended)
+        header.Put(&m_sizeHigh, 4);
+    header.Put(&m_sizeLow, 4);
+    header.Put(&m_attributes, 4);
+    header.Put(&m_creationTime, 8);
+    header.Put(&m_accessTime, 8);
+    header.Put(&m_writeTime, 8);
+    if (extended) {
+        header.Put(&m_keyBlobLength, 4);
+        header.Put(m_keyBlob.data(), m_keyBlobLength);
+        header.Put(&m_nameLength, 4);
+        header.Put(&m_nameCharacters, 4);
+        header.Put(m_name.data(), m_nameLength);
     }
-    ok = ok && put(Trailer, TrailerLength);
+    header.Put(Trailer, TrailerLength);
+
+    std::uint32_t written = 0;
+    const bool ok = vora::util::WriteToFile(fileDescriptor, bytes, header.Length(), &written);
+    const HRESULT failure = ok ? S_OK : WriteFailureStatus();
+    // The copy holds the blob, like the header's own buffers.
+    CryptoPP::SecureWipeBuffer(bytes, header.Length());
     if (!ok)
-        return WriteFailureStatus();
-    return total == length ? S_OK : E_FAIL;
+        return failure;
+    return written == length ? S_OK : E_FAIL;
 }
 
 HRESULT EncryptedFileHeader::Read(int fileDescriptor)
@@ -161,7 +187,7 @@ HRESULT EncryptedFileHeader::Read(int fileDescriptor)
         return E_CRYPT_READ_FILE_FAILED;
 
     const HRESULT hr = Parse(buffer.data(), static_cast<std::uint16_t>(rest));
-    std::fill(buffer.begin(), buffer.end(), 0);
+    CryptoPP::SecureWipeBuffer(buffer.data(), buffer.size());
     return hr;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "util/FileSystem.h"
+#include "util/ForceCast.h"
 #include "util/StatusCodes.h"
 
 #include <bit>
@@ -25,14 +26,14 @@ bool GetSafe(const std::uint8_t*& cursor, std::uint16_t& remaining, T& destinati
     if constexpr (std::is_pointer_v<T>) {
         if (length == 0 || destination == nullptr)
             return false;
-        target = static_cast<void*>(destination);
+        target = vora::util::force_cast<void*>(destination);
     } else {
         static_assert(std::is_trivially_copyable_v<T>);
         if (count == 0)
             count = sizeof(T);
         if (count > sizeof(T))
             return false;
-        target = static_cast<void*>(&destination);
+        target = vora::util::force_cast<void*>(&destination);
     }
     if (cursor == nullptr || count > remaining)
         return false;

@@ -3,6 +3,7 @@
 #include "util/FileSystem.h"
 #include "util/WideString.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <locale>
@@ -30,6 +31,13 @@ HRESULT FileStream::Open(const wchar_t* path, std::uint32_t size)
         return E_INVALIDARG;
     // UTF-8, like every other path of the file layer: the default C++ locale cannot convert non-ASCII names.
     const std::string narrow = vora::util::WidePathToNarrow(path);
+    // The file lives on the device: a link there is never followed (nor its target created), and a pipe or device
+    // node would block the first read. Either is a tampered device.
+    struct stat st
+    {
+    };
+    if (::lstat(narrow.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+        return E_STORE_TAMPERED;
     if (vora::util::PathAccess(path, F_OK) != 0) {
         std::ofstream create(narrow, std::ios::binary | std::ios::out | std::ios::trunc);
         const std::vector<char> zeros(CreateBlockLength, 0);

@@ -18,7 +18,8 @@ public:
     FileStream(const FileStream&) = delete;
     FileStream& operator=(const FileStream&) = delete;
 
-    // Opens path for reading and writing; a missing file is first created with size zero bytes.
+    // Opens path for reading and writing; a missing file is first created with size zero bytes. A link or anything
+    // but a regular file gives E_STORE_TAMPERED.
     HRESULT Open(const wchar_t* path, std::uint32_t size);
 
     HRESULT QueryInterface(const void* interfaceId, void** object) override;

@@ -39,7 +39,7 @@ else
         -DVORA_BUILD_BENCHMARKS=OFF >/dev/null
     cmake --build "$build" -j "${JOBS:-$(nproc)}" --target vaultora
 fi
-program="$build/app/vaultora"
+program="$build/vaultora"
 [ -f "$program" ] || { echo "$0: no program at $program" >&2; exit 1; }
 
 simulated=""

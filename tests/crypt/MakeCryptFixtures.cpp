@@ -3,6 +3,7 @@
 #include "CryptTestSupport.h"
 
 #include "crypt/ApplicationPropertyBag.h"
+#include "crypt/ComPtr.h"
 #include "crypt/CryptFactory.h"
 #include "crypt/FileStream.h"
 #include "crypt/SecurityParameters.h"
@@ -28,16 +29,17 @@ int main(int argc, char** argv)
     QDir().mkpath(out.filePath("store"));
     QFile::remove(out.filePath("secparams.enc"));
 
-    auto* stream = new vora::vaultora::FileStream;
+    // A new stream holds its first reference already.
+    const auto stream = vora::crypt::ComPtr<vora::vaultora::FileStream>::Adopt(new vora::vaultora::FileStream);
     if (FAILED(stream->Open(W(out.filePath("secparams.enc")).c_str(), 1048576)))
         return 1;
     vora::crypt::SecurityParameters parameters;
-    parameters.SetStream(stream);
+    parameters.SetStream(stream.Get());
     const QString password = FixturePassword();
     if (FAILED(parameters.Create(password.utf16(), password.size() * 2)) || FAILED(parameters.Save()))
         return 1;
     vora::vaultora::ApplicationPropertyBag bag;
-    bag.Initialize(stream, 51200, 512, 50);
+    bag.Initialize(stream.Get(), 51200, 512, 50);
     const QString reminder = FixtureReminder();
     if (FAILED(bag.WriteIntProperty(0, 3)) || FAILED(bag.WriteIntProperty(1, 1))
         || FAILED(bag.WriteStringProperty(2, L"false"))
@@ -54,8 +56,8 @@ int main(int argc, char** argv)
     ::utime(small.toUtf8().constData(), &times);
 
     vora::crypt::CryptFactory factory;
-    vora::crypt::ICrypt* crypt = nullptr;
-    if (FAILED(factory.CreateCrypt(&crypt))
+    vora::crypt::ComPtr<vora::crypt::ICrypt> crypt;
+    if (FAILED(factory.CreateCrypt(crypt.Put()))
         || FAILED(crypt->SetPassword(parameters.GetMasterKey(), parameters.GetMasterKeySize())))
         return 1;
     const QByteArray memory = FixtureMemoryContents();
@@ -64,12 +66,10 @@ int main(int argc, char** argv)
         hr = crypt->EncryptMemoryToFile(memory.constData(), memory.size(), W(out.filePath("store/2")).c_str(), 0);
     if (SUCCEEDED(hr))
         hr = crypt->EncryptFile(W(small).c_str(), W(out.filePath("store/3")).c_str(), nullptr, nullptr, 0);
-    crypt->Release();
     if (FAILED(hr))
         return 1;
 
     const QByteArray key(reinterpret_cast<const char*>(parameters.GetMasterKey()), 32);
     std::printf("master key %s\n", key.toHex().constData());
-    stream->Release();
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "CryptTestSupport.h"
 
+#include "crypt/ComPtr.h"
 #include "crypt/CryptFactory.h"
 #include "crypt/CryptoPP_AES256.h"
 #include "crypt/EncryptedFileHeader.h"
@@ -13,7 +14,10 @@
 #include <unistd.h>
 #include <utime.h>
 
+#include <atomic>
+#include <chrono>
 #include <memory>
+#include <thread>
 #include <vector>
 
 using namespace vora::crypt;
@@ -21,20 +25,16 @@ using namespace crypttest;
 
 namespace {
 
-struct Releaser
-{
-    void operator()(ICrypt* crypt) const { crypt->Release(); }
-};
-using Crypt = std::unique_ptr<ICrypt, Releaser>;
+using Crypt = ComPtr<ICrypt>;
 
 Crypt MakeCrypt(const QByteArray& key = TestMasterKey(), CryptAlgorithm algorithm = 0)
 {
     CryptFactory factory;
-    ICrypt* crypt = nullptr;
-    if (FAILED(factory.CreateCrypt(algorithm, &crypt)))
-        return nullptr;
+    Crypt crypt;
+    if (FAILED(factory.CreateCrypt(algorithm, crypt.Put())))
+        return {};
     crypt->SetPassword(key.constData(), static_cast<std::uint32_t>(key.size()));
-    return Crypt(crypt);
+    return crypt;
 }
 
 struct Call
@@ -64,6 +64,37 @@ int Record(std::uint64_t total, std::uint64_t done, int phase, void* data)
     }
     return 0;
 }
+
+// Opens a named pipe for writing and closes it again after a while, unless stopped first: a reader that blocked on
+// the pipe then sees its end instead of waiting forever, so that a regression fails instead of hanging the test.
+class PipeWatchdog
+{
+public:
+    explicit PipeWatchdog(const QString& path)
+        : m_thread([this, path] {
+            for (int i = 0; i < 200 && !m_stop; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            if (m_stop)
+                return;
+            m_fired = true;
+            const int fd = ::open(path.toUtf8().constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+            if (fd >= 0)
+                ::close(fd);
+        })
+    {
+    }
+    ~PipeWatchdog()
+    {
+        m_stop = true;
+        m_thread.join();
+    }
+    bool Fired() const { return m_fired; }
+
+private:
+    std::atomic<bool> m_stop {false};
+    std::atomic<bool> m_fired {false};
+    std::thread m_thread;
+};
 
 } // namespace
 
@@ -171,9 +202,7 @@ private slots:
         const QString base(600, 'n');
         const std::wstring source = W(Path("")) + L"/" + W(base);
         // Such a name cannot exist on disk (255-byte limit); encrypt from memory of the stream instead.
-        std::unique_ptr<CryptoPP_AES256, void (*)(CryptoPP_AES256*)> engine(new CryptoPP_AES256,
-                                                                            [](CryptoPP_AES256* e) { e->Release(); });
-        engine->AddRef();
+        ComPtr<CryptoPP_AES256> engine(new CryptoPP_AES256);
         const QByteArray key = TestMasterKey();
         engine->SetPassword(key.constData(), 32);
         QByteArray blob(1024, 0);
@@ -232,6 +261,21 @@ private slots:
         QVERIFY(!QFileInfo::exists(Path("6.out")));
         QCOMPARE(aes128->DecryptFile(W(stored).c_str(), W(Path("6.out")).c_str(), nullptr, nullptr, 0), S_OK);
         QCOMPARE(ReadAll(Path("6.out")), QByteArray("aes-128 file"));
+
+        // An AES-256 file whose header claims version 5: every reader refuses it, the name lookup too.
+        Crypt aes256 = MakeCrypt();
+        QCOMPARE(aes256->EncryptFile(W(source).c_str(), W(Path("60")).c_str(), nullptr, nullptr, 0), S_OK);
+        QByteArray bytes = ReadAll(Path("60"));
+        Put16(bytes, 2, 5);
+        QVERIFY(WriteAll(Path("60"), bytes));
+        wchar_t name[32];
+        QCOMPARE(aes256->GetOriginalFileName(W(Path("60")).c_str(), name, 32), 0);
+        QCOMPARE(aes256->DecryptFile(W(Path("60")).c_str(), W(Path("60.out")).c_str(), nullptr, nullptr, 0),
+                 E_CRYPT_ALGORITHM_MISMATCH);
+        void* data = nullptr;
+        std::uint32_t size = 0;
+        QCOMPARE(aes256->DecryptFileToMemory(W(Path("60")).c_str(), &data, &size), E_CRYPT_ALGORITHM_MISMATCH);
+        delete[] static_cast<std::uint8_t*>(data);
     }
 
     void cancelAfterFirstChunk_data()
@@ -392,6 +436,58 @@ private slots:
         QCOMPARE(crypt->GetOriginalFileName(W(Path("0")).c_str(), name, 16), 0);
         QCOMPARE(crypt->GetOriginalFileName(W(stored).c_str(), name, 16), 1);
         QCOMPARE(QString::fromWCharArray(name), QString("q.txt"));
+    }
+
+    void storeFilesThatAreNotFiles_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("operation");
+        for (const char* kind : {"link", "fifo"}) {
+            for (const char* operation :
+                 {"DecryptFile", "DecryptFileToMemory", "GetOriginalFileName", "IsEncryptedFile", "GetFileAlgorithm"})
+                QTest::addRow("%s, %s", kind, operation) << QString(kind) << QString(operation);
+        }
+    }
+
+    void storeFilesThatAreNotFiles()
+    {
+        // A hostile device: a store entry that is a link to a valid store file, or a named pipe. Neither is read;
+        // the pipe never blocks the reader.
+        QFETCH(QString, kind);
+        QFETCH(QString, operation);
+        const QString source = Path("linked.txt"), stored = Path("30"), entry = Path("31"), back = Path("31.out");
+        QVERIFY(WriteAll(source, "a file reached through a link"));
+        Crypt crypt = MakeCrypt();
+        QCOMPARE(crypt->EncryptFile(W(source).c_str(), W(stored).c_str(), nullptr, nullptr, 0), S_OK);
+        QFile::remove(entry);
+        if (kind == "link")
+            QVERIFY(QFile::link(stored, entry));
+        else
+            QCOMPARE(::mkfifo(entry.toUtf8().constData(), 0600), 0);
+
+        PipeWatchdog watchdog(entry);
+        if (operation == "DecryptFile") {
+            QCOMPARE(crypt->DecryptFile(W(entry).c_str(), W(back).c_str(), nullptr, nullptr, 0), E_STORE_TAMPERED);
+            QVERIFY(!QFileInfo::exists(back));
+        } else if (operation == "DecryptFileToMemory") {
+            void* data = nullptr;
+            std::uint32_t size = 7;
+            QCOMPARE(crypt->DecryptFileToMemory(W(entry).c_str(), &data, &size), E_STORE_TAMPERED);
+            QVERIFY(data == nullptr);
+            QCOMPARE(size, 0u);
+        } else if (operation == "GetOriginalFileName") {
+            wchar_t name[32];
+            QCOMPARE(crypt->GetOriginalFileName(W(entry).c_str(), name, 32), 0);
+        } else if (operation == "IsEncryptedFile") {
+            int result = -1;
+            QCOMPARE(crypt->IsEncryptedFile(W(entry).c_str(), &result), E_STORE_TAMPERED);
+            QCOMPARE(result, 0);
+        } else {
+            CryptAlgorithm algorithm = 9;
+            QCOMPARE(crypt->GetFileAlgorithm(W(entry).c_str(), &algorithm), E_STORE_TAMPERED);
+            QCOMPARE(algorithm, 9u);
+        }
+        QVERIFY(!watchdog.Fired());
     }
 
     void headerOperationsKeepThePosition()

@@ -1,6 +1,7 @@
 #include "CryptTestSupport.h"
 
 #include "crypt/ApplicationPropertyBag.h"
+#include "crypt/ComPtr.h"
 #include "crypt/CryptFactory.h"
 #include "crypt/FileStream.h"
 #include "crypt/SecurityParameters.h"
@@ -29,19 +30,14 @@ QString FixturePath(const QString& name)
     return QStringLiteral(VORA_TEST_DATA_DIR "/crypt/") + name;
 }
 
-struct Releaser
-{
-    void operator()(ICrypt* crypt) const { crypt->Release(); }
-};
-
-std::unique_ptr<ICrypt, Releaser> MakeCrypt(const QByteArray& key)
+ComPtr<ICrypt> MakeCrypt(const QByteArray& key)
 {
     CryptFactory factory;
-    ICrypt* crypt = nullptr;
-    if (FAILED(factory.CreateCrypt(&crypt)))
-        return nullptr;
+    ComPtr<ICrypt> crypt;
+    if (FAILED(factory.CreateCrypt(crypt.Put())))
+        return {};
     crypt->SetPassword(key.constData(), static_cast<std::uint32_t>(key.size()));
-    return std::unique_ptr<ICrypt, Releaser>(crypt);
+    return crypt;
 }
 
 // Runs openssl with input on stdin; returns stdout, or a null array on failure.

@@ -1,5 +1,6 @@
 #include "CryptTestSupport.h"
 
+#include "crypt/ComPtr.h"
 #include "crypt/CryptFactory.h"
 #include "crypt/CryptoPP_AES256.h"
 
@@ -15,16 +16,11 @@ using namespace crypttest;
 
 namespace {
 
-struct EngineDeleter
-{
-    void operator()(CryptBase* engine) const { engine->Release(); }
-};
-using Engine = std::unique_ptr<CryptBase, EngineDeleter>;
+using Engine = ComPtr<CryptBase>;
 
 Engine MakeEngine(const QByteArray& key = TestMasterKey(), CryptAlgorithm algorithm = 0)
 {
     auto* engine = new CryptoPP_AES256();
-    engine->AddRef();
     engine->SetAlgorithm(algorithm);
     if (!key.isEmpty())
         engine->SetPassword(key.constData(), static_cast<std::uint32_t>(key.size()));

@@ -6,6 +6,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 using vora::vaultora::FileStream;
 using namespace crypttest;
 
@@ -151,6 +153,40 @@ private slots:
         QCOMPARE(stream.Revert(), notImplemented);
         QCOMPARE(stream.LockRegion(0, 0, 0), notImplemented);
         QCOMPARE(stream.UnlockRegion(0, 0, 0), notImplemented);
+    }
+
+    void refusesWhatIsNotAFile_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("link to a file") << "link";
+        QTest::newRow("link to nothing") << "dangling link";
+        QTest::newRow("named pipe") << "fifo";
+    }
+
+    void refusesWhatIsNotAFile()
+    {
+        // A planted "secparams.enc": following the link would read or create its target, and a read from the pipe
+        // would never return.
+        QFETCH(QString, kind);
+        const QString path = m_dir.filePath(kind + ".enc");
+        const QString target = m_dir.filePath(kind + ".target");
+        if (kind == "link") {
+            QVERIFY(WriteAll(target, "0123456789"));
+            QVERIFY(QFile::link(target, path));
+        } else if (kind == "dangling link") {
+            QVERIFY(QFile::link(target, path));
+        } else {
+            QCOMPARE(::mkfifo(path.toUtf8().constData(), 0600), 0);
+        }
+        FileStream stream;
+        QCOMPARE(stream.Open(W(path).c_str(), 1048576), E_STORE_TAMPERED);
+        char buffer[4];
+        std::uint32_t count = 0;
+        QCOMPARE(stream.Read(buffer, 4, &count), E_STREAM_READ_FAILED);
+        if (kind == "link")
+            QCOMPARE(ReadAll(target), QByteArray("0123456789"));
+        if (kind == "dangling link")
+            QVERIFY(!QFileInfo::exists(target));
     }
 
     void referenceCount()

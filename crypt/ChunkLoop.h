@@ -1,0 +1,33 @@
+#pragma once
+
+#include "crypt/ICrypt.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+
+namespace vora::crypt::detail {
+
+// Runs one chunk through the cipher in place. *count may grow by the padding (up to the slot's capacity) or
+// shrink, and *last may be set to end the loop after this chunk.
+using ChunkTransform = std::function<HRESULT(std::uint8_t* data, std::uint32_t* count, bool* last)>;
+
+struct ChunkLoopProgress
+{
+    CryptProgressCallback callback = nullptr;
+    void* userData = nullptr;
+    std::uint64_t total = 0;
+};
+
+// Slots that a file loop keeps: the read-ahead and the write-behind share them, so memory stays flat.
+inline constexpr std::size_t ChunkLoopSlots = 4;
+
+// The loop of the file encryption and decryption: reads source from its position chunk by chunk (ahead, on a thread
+// of its own), runs each chunk through transform on the calling thread and writes it to destination (behind, on a
+// thread of its own), until a chunk shorter than chunkLength or one that transform marks last. The progress callback
+// runs on the calling thread once per written chunk with the bytes written so far (at most the total); an answer of
+// 1 or 2 stops with E_REQUEST_ABORTED. *read receives the source bytes consumed.
+HRESULT RunChunkLoop(int source, int destination, std::uint32_t chunkLength, std::uint32_t capacity,
+                     const ChunkTransform& transform, const ChunkLoopProgress& progress, std::uint64_t* read);
+
+} // namespace vora::crypt::detail

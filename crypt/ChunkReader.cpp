@@ -1,0 +1,122 @@
+#include "crypt/ChunkReader.h"
+
+#include "util/FileSystem.h"
+
+#include <cerrno>
+#include <system_error>
+
+namespace vora::crypt {
+
+namespace {
+
+constexpr std::uint32_t OutOfMemory = 0xFFFFFFFFu; // a Result error that is no system error
+
+} // namespace
+
+ChunkReader::ChunkReader(int fd, ChunkSlots& buffers, std::uint32_t chunkLength)
+    : m_fd(fd)
+    , m_slots(buffers)
+    , m_chunkLength(chunkLength)
+{
+}
+
+ChunkReader::~ChunkReader()
+{
+    if (!m_thread.joinable())
+        return;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_stop = true;
+    }
+    m_wake.notify_all();
+    m_thread.join();
+}
+
+HRESULT ChunkReader::Next(std::uint8_t** data, std::uint32_t* count)
+{
+    std::unique_lock<std::mutex> lock(m_mutex);
+    const std::uint64_t index = m_handedOut;
+    Result result;
+    if (index == 0) {
+        // The first chunk is read here; read-ahead pays only for a file of more than one chunk.
+        lock.unlock();
+        result = ReadChunk(0);
+        lock.lock();
+        // Without a thread to spare the later chunks are read here too.
+        if (result.error == 0 && result.count == m_chunkLength)
+            StartThread();
+    } else if (m_thread.joinable()) {
+        m_wake.wait(lock, [this] { return !m_ready.empty() || m_finished; });
+        // Past the end there is nothing more: an empty chunk.
+        if (!m_ready.empty()) {
+            result = m_ready.front();
+            m_ready.pop_front();
+        }
+    } else {
+        lock.unlock();
+        result = ReadChunk(index);
+        lock.lock();
+    }
+    ++m_handedOut;
+    *data = m_slots.ForChunk(index);
+    *count = result.count;
+    if (result.error == OutOfMemory)
+        return E_OUTOFMEMORY;
+    return result.error == 0 ? S_OK : vora::util::StatusFromErrorCode(result.error);
+}
+
+void ChunkReader::Release()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        ++m_released;
+    }
+    m_wake.notify_all();
+}
+
+ChunkReader::Result ChunkReader::ReadChunk(std::uint64_t index)
+{
+    Result result;
+    std::uint8_t* slot = m_slots.ForChunk(index);
+    if (slot == nullptr) {
+        result.error = OutOfMemory;
+        return result;
+    }
+    if (!vora::util::ReadFromFile(m_fd, slot, m_chunkLength, &result.count)) {
+        const std::uint32_t code = vora::util::GetLastErrorCode();
+        result.error = code != 0 ? code : static_cast<std::uint32_t>(EIO);
+    }
+    m_slots.Touch(index, result.count);
+    return result;
+}
+
+bool ChunkReader::StartThread()
+{
+    try {
+        m_thread = std::thread([this] { Run(); });
+    } catch (const std::system_error&) {
+        return false;
+    }
+    return true;
+}
+
+void ChunkReader::Run()
+{
+    std::unique_lock<std::mutex> lock(m_mutex);
+    for (std::uint64_t index = 1;; ++index) {
+        // Chunk index takes the slot of chunk index - slot count, which must be released first.
+        m_wake.wait(lock, [&] { return m_stop || index - m_released < m_slots.Count(); });
+        if (m_stop)
+            return;
+        lock.unlock();
+        const Result result = ReadChunk(index);
+        lock.lock();
+        m_ready.push_back(result);
+        m_finished = result.error != 0 || result.count < m_chunkLength;
+        m_wake.notify_all();
+        if (m_finished)
+            return;
+    }
+}
+
+} // namespace vora::crypt

@@ -1,0 +1,126 @@
+#include "crypt/ChunkWriter.h"
+
+#include "util/FileSystem.h"
+
+#include <cerrno>
+#include <system_error>
+
+namespace vora::crypt {
+
+ChunkWriter::ChunkWriter(int fd)
+    : m_fd(fd)
+{
+}
+
+ChunkWriter::~ChunkWriter()
+{
+    if (!m_thread.joinable())
+        return;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_stop = true;
+    }
+    m_wake.notify_all();
+    m_thread.join();
+}
+
+void ChunkWriter::Queue(const std::uint8_t* data, std::uint32_t count, bool only)
+{
+    std::unique_lock<std::mutex> lock(m_mutex);
+    m_entries.push_back(Entry {data, count});
+    if (m_thread.joinable()) {
+        lock.unlock();
+        m_wake.notify_all();
+        return;
+    }
+    if (!only && StartThread())
+        return;
+    // Nothing to overlap with, or no thread to spare: write on the caller's thread.
+    Entry& entry = m_entries.back();
+    if (m_failure != 0)
+        entry.error = m_failure;
+    else
+        WriteEntry(entry.data, entry.count, &entry.written, &entry.error);
+    if (entry.error != 0 && m_failure == 0)
+        m_failure = entry.error;
+    entry.done = true;
+    ++m_next;
+}
+
+std::size_t ChunkWriter::Pending() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_entries.size();
+}
+
+bool ChunkWriter::OldestDone() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return !m_entries.empty() && m_entries.front().done;
+}
+
+HRESULT ChunkWriter::Collect(std::uint32_t* written)
+{
+    std::unique_lock<std::mutex> lock(m_mutex);
+    *written = 0;
+    if (m_entries.empty())
+        return S_OK;
+    m_wake.wait(lock, [this] { return m_entries.front().done; });
+    const Entry entry = m_entries.front();
+    m_entries.pop_front();
+    --m_next;
+    *written = entry.written;
+    return entry.error == 0 ? S_OK : vora::util::StatusFromErrorCode(entry.error);
+}
+
+bool ChunkWriter::StartThread()
+{
+    try {
+        m_thread = std::thread([this] { Run(); });
+    } catch (const std::system_error&) {
+        return false;
+    }
+    return true;
+}
+
+void ChunkWriter::Run()
+{
+    std::unique_lock<std::mutex> lock(m_mutex);
+    for (;;) {
+        m_wake.wait(lock, [this] { return m_stop || m_next < m_entries.size(); });
+        if (m_stop)
+            return;
+        Entry& entry = m_entries[m_next];
+        const std::uint8_t* data = entry.data;
+        const std::uint32_t count = entry.count;
+        std::uint32_t written = 0;
+        std::uint32_t error = m_failure;
+        if (error == 0) {
+            lock.unlock();
+            WriteEntry(data, count, &written, &error);
+            lock.lock();
+        }
+        // Collect pops only finished entries, so the entry is still at its place.
+        Entry& finished = m_entries[m_next];
+        finished.written = written;
+        finished.error = error;
+        finished.done = true;
+        if (error != 0 && m_failure == 0)
+            m_failure = error;
+        ++m_next;
+        m_wake.notify_all();
+    }
+}
+
+void ChunkWriter::WriteEntry(const std::uint8_t* data, std::uint32_t count, std::uint32_t* written,
+                             std::uint32_t* error)
+{
+    *written = 0;
+    *error = 0;
+    if (count > 0 && !vora::util::WriteToFile(m_fd, data, count, written)) {
+        const std::uint32_t code = vora::util::GetLastErrorCode();
+        *error = code != 0 ? code : static_cast<std::uint32_t>(EIO);
+    }
+}
+
+} // namespace vora::crypt

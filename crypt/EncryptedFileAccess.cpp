@@ -1,0 +1,152 @@
+#include "crypt/EncryptedFileAccess.h"
+
+#include "crypt/CryptBase.h"
+#include "util/FileSystem.h"
+#include "util/Platform.h"
+
+#include <cryptopp/misc.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <string>
+
+namespace vora::crypt::detail {
+
+using namespace vora::util;
+
+namespace {
+
+constexpr HRESULT StatusAccessDenied = MakeStatus(0x80070000u | EACCES);
+constexpr HRESULT StatusSharingViolation = MakeStatus(0x80070020u);
+constexpr int OpenRetries = 5;
+constexpr unsigned RetryDelayMicroseconds = 200000;
+
+} // namespace
+
+HRESULT OpenDestination(const wchar_t* path, int reserved, UniqueFd* fd, std::uint32_t* attributes)
+{
+    *attributes = EncryptedFileHeader::AttributeNormal;
+    fd->Reset(OpenForWrite(path, reserved));
+    if (fd->IsValid())
+        return S_OK;
+    HRESULT hr = StatusFromLastError();
+    if (hr != StatusAccessDenied)
+        return hr;
+    const std::uint32_t current = GetPathAttributes(path);
+    *attributes = current == kInvalidPathAttributes ? EncryptedFileHeader::AttributeNormal : current;
+    for (int attempt = 0; attempt < OpenRetries; ++attempt) {
+        SetPathAttributes(path, EncryptedFileHeader::AttributeNormal);
+        fd->Reset(OpenForWrite(path, reserved));
+        if (fd->IsValid())
+            return S_OK;
+        hr = StatusFromLastError();
+        if (hr != StatusSharingViolation)
+            return hr;
+        SleepMicroseconds(RetryDelayMicroseconds);
+    }
+    return hr;
+}
+
+CipherSession::~CipherSession()
+{
+    if (!m_begun)
+        return;
+    if (m_encrypt)
+        m_engine.EndEncrypt();
+    else
+        m_engine.EndDecrypt();
+}
+
+HRESULT OpenEncryptedFile(const wchar_t* path, UniqueFd* fd)
+{
+    fd->Reset(OpenDeviceFileForRead(path));
+    if (fd->IsValid())
+        return S_OK;
+    if (IsTamperedEntryError(errno))
+        return E_STORE_TAMPERED;
+    return StatusFromLastError();
+}
+
+HRESULT EncryptedSource::Begin(std::uint16_t version, Utf16String* name)
+{
+    HRESULT hr = m_engine.ReadHeader(m_fd.Get(), &m_header);
+    if (FAILED(hr))
+        return hr;
+    if (!m_engine.IsHeaderValid(&m_header))
+        return E_CRYPT_INVALID_HEADER;
+    if (m_header.GetVersion() != version)
+        return E_CRYPT_ALGORITHM_MISMATCH;
+    const std::uint8_t* blob = nullptr;
+    std::uint32_t blobLength = 0;
+    m_header.GetKeyBlob(&blob, &blobLength);
+    hr = m_engine.BeginDecrypt(KeyBlob::At(blob), blobLength);
+    if (FAILED(hr))
+        return hr;
+    m_session.SetBegun();
+
+    std::uint32_t nameLength = 0;
+    const std::uint8_t* stored = m_header.GetName(&nameLength, nullptr);
+    if (stored == nullptr)
+        return S_OK;
+    // Even when the caller does not want the name, it is decrypted: it moves the CBC chain to the contents.
+    std::uint8_t buffer[CryptBase::NameBufferLength] = {};
+    std::uint32_t length = std::min(nameLength, CryptBase::NameBufferLength);
+    std::memcpy(buffer, stored, length);
+    const std::uint32_t held = length;
+    hr = m_engine.DecryptBlock(buffer, &length, false);
+    if (SUCCEEDED(hr) && name) {
+        name->clear();
+        for (std::uint32_t i = 0; i + 1 < length; i += 2) {
+            const auto unit = static_cast<char16_t>(buffer[i] | (buffer[i + 1] << 8));
+            if (unit == 0)
+                break;
+            name->push_back(unit);
+        }
+    }
+    CryptoPP::SecureWipeBuffer(buffer, held);
+    return hr;
+}
+
+HRESULT BeginEncryptedFile(CryptBase& engine, CipherSession& session, std::uint16_t version, const wchar_t* name,
+                           std::uint64_t plainSize, std::uint32_t attributes, int timesFd, EncryptedFileHeader* header)
+{
+    std::uint8_t blob[CryptBase::BlobBufferLength];
+    std::uint32_t blobLength = 0;
+    HRESULT hr = engine.BeginEncrypt(KeyBlob::At(blob), &blobLength, sizeof(blob));
+    if (FAILED(hr))
+        return hr;
+    session.SetBegun();
+    if (version == 0)
+        return E_UNEXPECTED;
+    header->SetVersion(version);
+    header->SetPlainSize(static_cast<std::uint32_t>(plainSize), static_cast<std::uint32_t>(plainSize >> 32));
+    header->SetAttributes(attributes);
+    _FILETIME access {}, write {};
+    GetHandleFileTimes(timesFd, nullptr, &access, &write);
+    header->SetCreationTime(nullptr);
+    header->SetAccessTime(&access);
+    header->SetWriteTime(&write);
+    header->SetKeyBlob(blob, blobLength);
+    CryptoPP::SecureWipeBuffer(blob, std::min<std::uint32_t>(blobLength, sizeof(blob)));
+    if (name == nullptr)
+        return S_OK;
+
+    const std::wstring text(name);
+    const Utf16String units = WideToUtf16(text);
+    std::uint8_t buffer[CryptBase::NameBufferLength] = {};
+    std::uint32_t length
+        = static_cast<std::uint32_t>(std::min<std::size_t>(units.size() * 2, CryptBase::NameBufferLength));
+    for (std::uint32_t i = 0; i < length / 2; ++i) {
+        buffer[2 * i] = static_cast<std::uint8_t>(units[i] & 0xFF);
+        buffer[2 * i + 1] = static_cast<std::uint8_t>(units[i] >> 8);
+    }
+    if (length > 0)
+        hr = engine.EncryptBlock(buffer, &length, CryptBase::NameBufferLength, true);
+    if (SUCCEEDED(hr))
+        header->SetName(buffer, length, static_cast<std::uint32_t>(text.size()));
+    CryptoPP::SecureWipeBuffer(buffer, sizeof(buffer));
+    return hr;
+}
+
+} // namespace vora::crypt::detail

@@ -1,0 +1,226 @@
+#include "CryptTestSupport.h"
+
+#include "crypt/ChunkReader.h"
+#include "crypt/ChunkSlots.h"
+#include "crypt/ChunkWriter.h"
+#include "util/UniqueFd.h"
+
+#include <QtTest>
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+#include <thread>
+
+using namespace vora::crypt;
+using namespace crypttest;
+using vora::util::UniqueFd;
+
+namespace {
+
+constexpr std::uint32_t Chunk = 4096;
+
+UniqueFd MemoryFile(const QByteArray& contents = {})
+{
+    UniqueFd fd(::memfd_create("chunks", MFD_CLOEXEC));
+    if (fd && !contents.isEmpty() && ::write(fd.Get(), contents.constData(), contents.size()) != contents.size())
+        fd.Reset();
+    if (fd)
+        ::lseek(fd.Get(), 0, SEEK_SET);
+    return fd;
+}
+
+QByteArray Contents(int fd)
+{
+    QByteArray bytes(static_cast<qsizetype>(::lseek(fd, 0, SEEK_END)), 0);
+    if (::pread(fd, bytes.data(), bytes.size(), 0) != bytes.size())
+        return {};
+    return bytes;
+}
+
+} // namespace
+
+// The write-behind and the read-ahead of the file loops, each over a memory file.
+class TestChunkStreams : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void writerKeepsTheOrder()
+    {
+        UniqueFd fd = MemoryFile();
+        QVERIFY(fd);
+        const QByteArray data = Pattern(7 * Chunk + 100);
+        {
+            ChunkWriter writer(fd.Get());
+            QByteArray expected;
+            // Writes of different lengths, queued faster than they are collected.
+            for (qsizetype offset = 0, n = 1; offset < data.size(); offset += n, n = n * 3 % 5000 + 1) {
+                n = std::min(n, data.size() - offset);
+                writer.Queue(reinterpret_cast<const std::uint8_t*>(data.constData()) + offset,
+                             static_cast<std::uint32_t>(n));
+                expected += data.mid(offset, n);
+                if (writer.Pending() > 3) {
+                    std::uint32_t written = 0;
+                    QCOMPARE(writer.Collect(&written), S_OK);
+                }
+            }
+            while (writer.Pending() > 0) {
+                std::uint32_t written = 0;
+                QCOMPARE(writer.Collect(&written), S_OK);
+            }
+            QCOMPARE(Contents(fd.Get()), expected);
+        }
+    }
+
+    void writerWritesAnOnlyChunkAtOnce()
+    {
+        UniqueFd fd = MemoryFile();
+        ChunkWriter writer(fd.Get());
+        writer.Queue(reinterpret_cast<const std::uint8_t*>("small file"), 10, true);
+        QVERIFY(writer.OldestDone());
+        QCOMPARE(Contents(fd.Get()), QByteArray("small file"));
+        std::uint32_t written = 0;
+        QCOMPARE(writer.Collect(&written), S_OK);
+        QCOMPARE(written, 10u);
+        QCOMPARE(writer.Pending(), std::size_t(0));
+    }
+
+    void writerStopsAtTheFirstFailure_data()
+    {
+        QTest::addColumn<bool>("only");
+        QTest::newRow("on its thread") << false;
+        QTest::newRow("on the caller's thread") << true;
+    }
+
+    void writerStopsAtTheFirstFailure()
+    {
+        QFETCH(bool, only);
+        // A device that is always full.
+        UniqueFd fd(::open("/dev/full", O_WRONLY | O_CLOEXEC));
+        if (!fd)
+            QSKIP("no /dev/full here");
+        const QByteArray data = Pattern(3 * Chunk);
+        const auto* bytes = reinterpret_cast<const std::uint8_t*>(data.constData());
+        ChunkWriter writer(fd.Get());
+        writer.Queue(bytes, Chunk, only);
+        writer.Queue(bytes + Chunk, Chunk);
+        writer.Queue(bytes + 2 * Chunk, Chunk);
+        for (int i = 0; i < 3; ++i) {
+            std::uint32_t written = 99;
+            QCOMPARE(writer.Collect(&written), E_NO_SPACE);
+            QCOMPARE(written, 0u);
+        }
+    }
+
+    void writerGoesWithWritesPending()
+    {
+        UniqueFd fd = MemoryFile();
+        const QByteArray data = Pattern(8 * Chunk);
+        {
+            ChunkWriter writer(fd.Get());
+            for (int i = 0; i < 8; ++i)
+                writer.Queue(reinterpret_cast<const std::uint8_t*>(data.constData()) + i * Chunk, Chunk);
+        }
+        // Whatever was written is a prefix of the data, in order.
+        const QByteArray written = Contents(fd.Get());
+        QCOMPARE(written, data.left(written.size()));
+    }
+
+    void readerHandsOutChunksInOrder_data()
+    {
+        QTest::addColumn<int>("size");
+        QTest::newRow("empty") << 0;
+        QTest::newRow("short") << 100;
+        QTest::newRow("one chunk") << int(Chunk);
+        QTest::newRow("five and a half chunks") << int(5 * Chunk + Chunk / 2);
+        QTest::newRow("twelve chunks") << int(12 * Chunk);
+    }
+
+    void readerHandsOutChunksInOrder()
+    {
+        QFETCH(int, size);
+        const QByteArray data = Pattern(size, 3);
+        UniqueFd fd = MemoryFile(data);
+        QVERIFY(fd);
+        ChunkSlots chunkSlots(4, Chunk + 16);
+        ChunkReader reader(fd.Get(), chunkSlots, Chunk);
+        QByteArray got;
+        for (;;) {
+            std::uint8_t* chunk = nullptr;
+            std::uint32_t count = 0;
+            QCOMPARE(reader.Next(&chunk, &count), S_OK);
+            QVERIFY(chunk != nullptr);
+            got += QByteArray(reinterpret_cast<const char*>(chunk), count);
+            reader.Release();
+            if (count < Chunk)
+                break;
+        }
+        QCOMPARE(got, data);
+    }
+
+    void readerNeverFillsAHeldSlot()
+    {
+        const QByteArray data = Pattern(10 * Chunk, 4);
+        UniqueFd fd = MemoryFile(data);
+        ChunkSlots chunkSlots(4, Chunk + 16);
+        ChunkReader reader(fd.Get(), chunkSlots, Chunk);
+        std::uint8_t* held[4] = {};
+        for (std::uint8_t*& chunk : held) {
+            std::uint32_t count = 0;
+            QCOMPARE(reader.Next(&chunk, &count), S_OK);
+            QCOMPARE(count, Chunk);
+        }
+        // Every slot is held: the reader, running ahead, must not touch any of them.
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        for (int i = 0; i < 4; ++i)
+            QCOMPARE(QByteArray(reinterpret_cast<const char*>(held[i]), Chunk), data.mid(i * Chunk, Chunk));
+        reader.Release();
+        std::uint8_t* fifth = nullptr;
+        std::uint32_t count = 0;
+        QCOMPARE(reader.Next(&fifth, &count), S_OK);
+        QCOMPARE(fifth, held[0]);
+        QCOMPARE(QByteArray(reinterpret_cast<const char*>(fifth), count), data.mid(4 * Chunk, Chunk));
+        for (int i = 1; i < 4; ++i)
+            QCOMPARE(QByteArray(reinterpret_cast<const char*>(held[i]), Chunk), data.mid(i * Chunk, Chunk));
+    }
+
+    void readerReportsAFailedRead()
+    {
+        // This process's own memory as a file: one readable page, then a hole, so that the first chunk reads and
+        // the one read ahead fails with EIO.
+        if (::sysconf(_SC_PAGESIZE) != Chunk)
+            QSKIP("the page is not one chunk here");
+        void* pages = ::mmap(nullptr, 2 * Chunk, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        QVERIFY(pages != MAP_FAILED);
+        std::memset(pages, 7, Chunk);
+        ::munmap(static_cast<char*>(pages) + Chunk, Chunk);
+        UniqueFd memory(::open("/proc/self/mem", O_RDONLY | O_CLOEXEC));
+        QVERIFY(memory);
+        QVERIFY(::lseek(memory.Get(), reinterpret_cast<off_t>(pages), SEEK_SET) >= 0);
+        ChunkSlots chunkSlots(4, Chunk + 16);
+        HRESULT first = E_FAIL, second = E_FAIL;
+        std::uint32_t count = 0;
+        {
+            ChunkReader reader(memory.Get(), chunkSlots, Chunk);
+            std::uint8_t* chunk = nullptr;
+            first = reader.Next(&chunk, &count);
+            second = reader.Next(&chunk, &count);
+        }
+        ::munmap(pages, Chunk);
+        QCOMPARE(first, S_OK);
+        QCOMPARE(second, vora::util::MakeStatus(0x80070000u | EIO));
+
+        // A folder fails the first read already, on the caller's thread.
+        UniqueFd folder(::open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        ChunkReader reader(folder.Get(), chunkSlots, Chunk);
+        std::uint8_t* chunk = nullptr;
+        QCOMPARE(reader.Next(&chunk, &count), vora::util::MakeStatus(0x80070000u | EISDIR));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestChunkStreams)
+#include "TestChunkStreams.moc"
