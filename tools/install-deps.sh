@@ -6,7 +6,7 @@ packages=(
     qt6-base-dev qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools qt6-translations-l10n qt6-qpa-plugins libgl-dev
     libcrypto++-dev libx11-dev
     openssl clang clang-format libclang-rt-14-dev
-    xvfb xdotool x11-utils xauth librsvg2-bin dbus-daemon at-spi2-core imagemagick
+    xvfb xdotool x11-utils xauth xclip librsvg2-bin dbus-daemon at-spi2-core imagemagick
 )
 missing=()
 for p in "${packages[@]}"; do
