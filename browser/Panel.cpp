@@ -69,6 +69,9 @@ void Panel::Init(vora::vaultora::VirtualFileSystemModel* model, QAction* goToPar
         for (int tries = 0; m_model->rowCount(QModelIndex()) < 1 && tries < 50; ++tries)
             vora::util::SleepMicroseconds(100000);
         m_model->setRootPath(QString());
+    } else {
+        // The store model reads nothing until it is started; the path is not used.
+        m_model->setRootPath(QString());
     }
     m_pHeader->Init(m_model->DisplayRootPath(), IsStorePanel(), goToParent, goToRoot, goToHome, goToDesktop);
     m_pVfsViewManager->SetModel(m_model);
