@@ -149,6 +149,11 @@ void MainWindow::closeEvent(QCloseEvent* event)
     QMainWindow::closeEvent(event);
     event->accept();
     QApplication::closeAllWindows();
+    // closeAllWindows passes over windows that are never drawn, the hidden main widget among them; the event
+    // loop ends only when that one closes too.
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (widget != this && widget->isVisible())
+            widget->close();
 }
 
 bool MainWindow::RemoveTemporaryFolders()
