@@ -408,14 +408,15 @@ bool VfsView::Delete(const QModelIndexList& list, bool withoutConfirmation)
     std::sort(items.begin(), items.end());
 
     if (!withoutConfirmation) {
+        // Outside a main window there is no setting to turn the question off.
         IMainWindowCommands* commands = IMainWindowCommands::FromWidget(&view);
-        if (commands && commands->GetConfirmDelete()) {
+        if (!commands || commands->GetConfirmDelete()) {
             QString question = Translate(QT_TRANSLATE_NOOP(
                 "MainPrj", "You are about to delete %d files or folders.\nDo you want to continue?"));
+            // A translation without the number is shown as it is.
             const qsizetype at = question.indexOf(QStringLiteral("%d"));
             if (at >= 0)
-                question.replace(at, 2, QStringLiteral("%1"));
-            question = question.arg(QString::number(items.size()));
+                question.replace(at, 2, QString::number(items.size()));
             const int answer
                 = MessageBox::ShowQuestion(&view, Translate(QT_TRANSLATE_NOOP("MainPrj", "Attention!")), question,
                                            QMessageBox::Yes | QMessageBox::No, QMessageBox::NoButton);

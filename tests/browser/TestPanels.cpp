@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QSignalSpy>
 #include <QSplitter>
+#include <QTreeView>
 
 #include <memory>
 
@@ -82,7 +83,9 @@ private slots:
         m_window->resize(1000, 600);
         m_window->show();
         QApplication::setActiveWindow(m_window.get());
-        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+        // Offscreen the window becomes active; on a bare X server (the screenshots) it is only exposed.
+        if (!QTest::qWaitForWindowActive(m_window.get(), 1000))
+            QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
         m_panels->Init(m_window->goToParent, m_window->goToRoot, m_window->goToHome, m_window->goToDesktop);
     }
 
@@ -152,6 +155,27 @@ private slots:
         storeView->setFocus(Qt::MouseFocusReason);
         QTRY_COMPARE(m_panels->GetActivePanel(), Store());
         QVERIFY(gotFocus.count() >= 1);
+    }
+
+    void focusEnteringAViewManager()
+    {
+        QAbstractItemView* hostView = Host()->GetViewManager()->GetCurrentView();
+        QAbstractItemView* storeView = Store()->GetViewManager()->GetCurrentView();
+        hostView->setFocus(Qt::OtherFocusReason);
+        QTRY_VERIFY(hostView->hasFocus());
+        QSignalSpy hostEntered(Host()->GetViewManager(), &VfsViewManager::GotFocus);
+        QSignalSpy storeEntered(Store()->GetViewManager(), &VfsViewManager::GotFocus);
+        storeView->setFocus(Qt::OtherFocusReason);
+        QTRY_VERIFY(storeView->hasFocus());
+        QCOMPARE(storeEntered.count(), 1);
+        QCOMPARE(hostEntered.count(), 0);
+        QVERIFY(Store()->GetViewManager()->HasFocus());
+        QVERIFY(!Host()->GetViewManager()->HasFocus());
+        hostView->setFocus(Qt::OtherFocusReason);
+        QTRY_VERIFY(hostView->hasFocus());
+        QCOMPARE(storeEntered.count(), 1);
+        QCOMPARE(hostEntered.count(), 1);
+        QCOMPARE(m_panels->GetActivePanel(), Host());
     }
 
     void singlePanelMode()
@@ -297,22 +321,41 @@ private slots:
         QCOMPARE(m_store->Decrypt(stored), QByteArray("unchanged"));
     }
 
-    // Not a check: a picture of the two panels for a person to look at.
+    // Not a check: pictures of the two panels in each view for a person to look at.
     void screenshot()
     {
+        m_window->goToParent->setIcon(QIcon(QStringLiteral(":/Images/GoToParentDirectoryIcon.png")));
+        m_window->goToRoot->setIcon(QIcon(QStringLiteral(":/Images/GoToRootDirectoryIcon.png")));
+        m_window->goToHome->setIcon(QIcon(QStringLiteral(":/Images/GoToHomeDirectoryIcon.png")));
+        m_window->goToDesktop->setIcon(QIcon(QStringLiteral(":/Images/GoToDesktopDirectoryIcon.png")));
         QFile file(Home() + QStringLiteral("/report.pdf"));
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(QByteArray(2048, 'x'));
         file.close();
         QDir().mkpath(Home() + QStringLiteral("/Projects"));
+        const QString docs = StoreContent::PathOf(StoreContent::Root(), QStringLiteral("Docs"));
+        m_store->AddFile(docs, QStringLiteral("contract.pdf"), QByteArray(70000, 'c'));
         m_store->AddFile(StoreContent::Root(), QStringLiteral("budget 2024.xlsx"), QByteArray(5000, 'b'));
         Store()->GetModel()->RefreshDirectory(QModelIndex());
         Host()->Refresh();
         Store()->Refresh();
-        QTest::qWait(300);
-        const QString path = QStringLiteral(VORA_BINARY_DIR "/TestPanels-screenshot.png");
-        QVERIFY(m_window->grab().save(path));
-        qInfo("screenshot: %s", qPrintable(path));
+
+        const auto save = [this](const char* name) {
+            QTest::qWait(300);
+            const QString path = QStringLiteral(VORA_BINARY_DIR "/TestPanels-%1.png").arg(QLatin1String(name));
+            qInfo("screenshot: %s", qPrintable(path));
+            return m_window->grab().save(path);
+        };
+        QVERIFY(save("detailed"));
+        Host()->ShowListView();
+        Store()->ShowListView();
+        QVERIFY(save("list"));
+        Host()->ShowTreeView();
+        Store()->ShowTreeView();
+        auto* tree = qobject_cast<QTreeView*>(Store()->GetViewManager()->GetCurrentView());
+        tree->expand(Store()->GetModel()->index(docs, 0));
+        m_panels->ActivateEncryptedFileSystemPanel();
+        QVERIFY(save("tree"));
     }
 };
 
