@@ -16,6 +16,8 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDrag>
+#include <QDragMoveEvent>
 #include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QMenu>
@@ -145,7 +147,9 @@ private slots:
         m_window->resize(1000, 600);
         m_window->show();
         QApplication::setActiveWindow(m_window.get());
-        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+        // Offscreen the window becomes active; on a bare X server it is only exposed.
+        if (!QTest::qWaitForWindowActive(m_window.get(), 1000))
+            QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
         m_panels->Init(m_window->goToParent, m_window->goToRoot, m_window->goToHome, m_window->goToDesktop);
         WaitForHostRows(3);
     }
@@ -601,6 +605,53 @@ private slots:
         StorePanel()->GoToParentDirectory();
         QCOMPARE(view->currentIndex(), docs);
         QVERIFY(!view->rootIndex().isValid());
+    }
+
+    // Needs a drag in progress, which only a platform with a real drag loop has (run it under xvfb with xcb).
+    void dropOntoDraggedItemsIsRefused()
+    {
+        if (QGuiApplication::platformName() != QLatin1String("xcb"))
+            QSKIP("the drag of this platform ends at once");
+        const QString other = m_store->AddFolder(StoreContent::Root(), QStringLiteral("Other"));
+        StoreModel()->RefreshDirectory(QModelIndex());
+        StorePanel()->ShowTreeView();
+        auto* view = qobject_cast<QTreeView*>(ItemView(StorePanel()));
+        const QModelIndex docs = StoreModel()->index(m_docs, 0);
+        StoreModel()->fetchMore(docs);
+        view->expand(docs);
+        const QModelIndex sub = RowNamed(StoreModel(), docs, QStringLiteral("Sub"));
+        const QModelIndex otherIndex = StoreModel()->index(other, 0);
+        QVERIFY(sub.isValid() && otherIndex.isValid());
+        Select(view, {docs});
+
+        struct Probe
+        {
+            QString target;
+            bool accepted;
+        };
+        QList<Probe> probes;
+        QDrag* drag = new QDrag(view);
+        drag->setMimeData(StoreModel()->mimeData({docs}));
+        QTimer::singleShot(200, view, [&] {
+            for (const auto& [name, index] : {std::pair {QStringLiteral("Docs"), docs},
+                                              std::pair {QStringLiteral("Sub"), sub},
+                                              std::pair {QStringLiteral("Other"), otherIndex}}) {
+                view->scrollTo(index);
+                QDragMoveEvent move(view->visualRect(index).center(), Qt::CopyAction | Qt::MoveAction,
+                                    drag->mimeData(), Qt::LeftButton, Qt::NoModifier);
+                move.setDropAction(Qt::CopyAction);
+                move.ignore();
+                QApplication::sendEvent(view->viewport(), &move);
+                probes.append({name, move.isAccepted()});
+            }
+            QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QApplication::sendEvent(view, &escape);
+        });
+        drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::CopyAction);
+        QCOMPARE(probes.size(), 3);
+        QVERIFY2(!probes.at(0).accepted, "onto the dragged folder");
+        QVERIFY2(!probes.at(1).accepted, "onto a folder inside the dragged one");
+        QVERIFY2(probes.at(2).accepted, "onto an unrelated folder");
     }
 
     void listViewSortsByName()
