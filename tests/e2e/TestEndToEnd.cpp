@@ -688,6 +688,8 @@ void TestEndToEnd::copyIntoStoreAndBack()
     QVERIFY(store.IsValid());
     QVERIFY2(store.Names().contains(kBigFileName), qPrintable(store.Names().join(QLatin1Char('|'))));
     QCOMPARE(store.Decrypt(store.PathOf(kBigFileName)), content);
+    QVERIFY(QFile::remove(m_home + QLatin1Char('/') + kBigFileName));
+    QVERIFY(QDir(m_home + QStringLiteral("/out")).removeRecursively());
 }
 
 void TestEndToEnd::moveFolderIntoStore()
