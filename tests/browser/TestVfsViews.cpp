@@ -680,6 +680,13 @@ private slots:
         manager.ShowDetailedView();
         QCOMPARE(views.count(), 4);
         QCOMPARE(manager.GetView(static_cast<VfsViewManager::VfsViewId>(7)), nullptr);
+        // Each view answers a cast by name with its mix-in part.
+        for (int id = 0; id < 3; ++id) {
+            QAbstractItemView* view = manager.GetView(static_cast<VfsViewManager::VfsViewId>(id));
+            QCOMPARE(static_cast<VfsView*>(view->qt_metacast("vora::vaultora::VfsView")),
+                     dynamic_cast<VfsView*>(view));
+            QCOMPARE(view->model(), &model);
+        }
 
         VfsViewManager other;
         QVERIFY_THROWS_EXCEPTION(std::bad_cast, other.SetModel(nullptr));
