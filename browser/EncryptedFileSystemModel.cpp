@@ -20,9 +20,12 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include <sys/stat.h>
 
 namespace vora::vaultora {
 
@@ -537,20 +540,37 @@ bool EncryptedFileSystemModel::remove(const QModelIndex&)
 
 EncryptedFileSystemModelSorter::Key EncryptedFileSystemModelSorter::KeyOf(const EncryptedFileSystemNode* node) const
 {
+    return KeyOf(node, node->GetParent() ? node->GetParent()->GetDiskPath() : QString());
+}
+
+EncryptedFileSystemModelSorter::Key EncryptedFileSystemModelSorter::KeyOf(const EncryptedFileSystemNode* node,
+                                                                          const QString& folderPath) const
+{
     Key key;
     switch (m_column) {
     case 0:
         key.text = node->GetName();
         break;
     case 1:
+    case 3: {
+        // One stat per node and sort: what the node's size and time queries read, at a fraction of the cost
+        // (a large folder is otherwise dominated by them).
         key.directory = node->IsDirectory();
-        key.size = node->GetSize();
+        struct stat st
+        {
+        };
+        const QString path
+            = node->GetParent() ? folderPath + QLatin1Char('/') + node->GetDiskName() : node->GetDiskPath();
+        if (::stat(QFile::encodeName(path).constData(), &st) == 0) {
+            key.size = static_cast<qint64>(st.st_size);
+            key.time = static_cast<qint64>(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000;
+        } else {
+            key.time = std::numeric_limits<qint64>::min();
+        }
         break;
+    }
     case 2:
         key.text = node->GetTypeName();
-        break;
-    case 3:
-        key.time = node->GetLastModified();
         break;
     default:
         break;
@@ -592,11 +612,13 @@ void EncryptedFileSystemModel::SortChildren(EncryptedFileSystemNode* node)
         std::vector<std::pair<EncryptedFileSystemModelSorter::Key, EncryptedFileSystemNode*>> keyed;
         const QList<EncryptedFileSystemNode*> children = node->GetChildren();
         keyed.reserve(static_cast<std::size_t>(children.size()));
+        const QString folderPath = node->GetDiskPath();
         for (EncryptedFileSystemNode* child : children)
-            keyed.emplace_back(sorter.KeyOf(child), child);
+            keyed.emplace_back(sorter.KeyOf(child, folderPath), child);
         // Stable: equal keys keep the manifest order, or that of the previous sort.
-        std::stable_sort(keyed.begin(), keyed.end(),
-                         [&sorter](const auto& left, const auto& right) { return sorter.Less(left.first, right.first); });
+        std::stable_sort(keyed.begin(), keyed.end(), [&sorter](const auto& left, const auto& right) {
+            return sorter.Less(left.first, right.first);
+        });
         QList<EncryptedFileSystemNode*> sorted;
         sorted.reserve(children.size());
         for (const auto& entry : keyed)
@@ -768,11 +790,10 @@ bool EncryptedFileSystemModel::DropStoreUrls(const QMimeData* data, Qt::DropActi
             if (folder + QFileInfo(path).fileName() == path && QFileInfo::exists(path)) {
                 const QModelIndex item = index(path, 0);
                 const QString itemDisplay = QDir::toNativeSeparators(item.isValid() ? DisplayFilePath(item) : path);
-                MessageBox::ShowCritical(
-                    ParentWidget(), Translate(QT_TRANSLATE_NOOP("MainPrj", "Error")),
-                    tr("Skipping %1.\nThe destination\n%2\nis the same as the source\n%3")
-                        .arg(itemDisplay, QDir::toNativeSeparators(display), itemDisplay),
-                    QMessageBox::Ok);
+                MessageBox::ShowCritical(ParentWidget(), Translate(QT_TRANSLATE_NOOP("MainPrj", "Error")),
+                                         tr("Skipping %1.\nThe destination\n%2\nis the same as the source\n%3")
+                                             .arg(itemDisplay, QDir::toNativeSeparators(display), itemDisplay),
+                                         QMessageBox::Ok);
                 continue;
             }
             items.append(url);

@@ -2,7 +2,6 @@
 
 #include "browser/VirtualFileSystemModel.h"
 
-#include <QDateTime>
 #include <QString>
 
 namespace vora::vaultora {
@@ -21,7 +20,8 @@ public:
         QString text;
         bool directory = false;
         qint64 size = 0;
-        QDateTime time;
+        // Milliseconds since the epoch, as the toolkit's times compare; the least value when there is none.
+        qint64 time = 0;
     };
 
     explicit EncryptedFileSystemModelSorter(int column)
@@ -31,6 +31,8 @@ public:
 
     bool operator()(const EncryptedFileSystemNode* left, const EncryptedFileSystemNode* right) const;
     Key KeyOf(const EncryptedFileSystemNode* node) const;
+    // The same for a child of the folder at folderPath (the on-disk path of its parent, worked out once).
+    Key KeyOf(const EncryptedFileSystemNode* node, const QString& folderPath) const;
     bool Less(const Key& left, const Key& right) const;
     // False for a column that orders nothing.
     bool Orders() const { return m_column >= 0 && m_column <= 3; }

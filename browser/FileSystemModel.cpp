@@ -127,8 +127,7 @@ QMimeData* FileSystemModel::mimeData(const QModelIndexList& indexes) const
     return QFileSystemModel::mimeData(indexes);
 }
 
-bool FileSystemModel::dropMimeData(const QMimeData* data, Qt::DropAction action, int, int,
-                                   const QModelIndex& parent)
+bool FileSystemModel::dropMimeData(const QMimeData* data, Qt::DropAction action, int, int, const QModelIndex& parent)
 {
     if (!data)
         return false;

@@ -19,8 +19,8 @@
 
 #include <cwchar>
 #include <memory>
-#include <utility>
 #include <sys/stat.h>
+#include <utility>
 
 using namespace vora::vaultora;
 using vora::test::TempStore;
@@ -47,7 +47,9 @@ QByteArray BigEndian32(quint32 value)
 
 int Mode(const QString& path)
 {
-    struct stat st {};
+    struct stat st
+    {
+    };
     return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
 }
 

@@ -160,18 +160,30 @@ private slots:
         QTest::addColumn<QString>("left");
         QTest::addColumn<QString>("right");
         QTest::addColumn<int>("expected");
-        QTest::newRow("numbers, not digits") << "file2" << "file10" << -1;
-        QTest::newRow("longer run is larger") << "a100" << "a99" << 1;
-        QTest::newRow("same length, first different digit") << "v123" << "v132" << -1;
-        QTest::newRow("leading zeros ignored") << "x002" << "x1" << 1;
-        QTest::newRow("leading zeros, longer") << "x002" << "x010" << -1;
-        QTest::newRow("zeros only differ at the end") << "n02" << "n2" << -1;
-        QTest::newRow("case ignored") << "apple" << "Banana" << -1;
-        QTest::newRow("case only: equal when case is ignored") << "Apple" << "apple" << 0;
-        QTest::newRow("white space skipped") << "b 2" << "b1" << 1;
-        QTest::newRow("white space only, plain order decides") << "a 1" << "a1" << -1;
-        QTest::newRow("prefix first") << "file" << "file1" << -1;
-        QTest::newRow("equal") << "same" << "same" << 0;
+        QTest::newRow("numbers, not digits") << "file2"
+                                             << "file10" << -1;
+        QTest::newRow("longer run is larger") << "a100"
+                                              << "a99" << 1;
+        QTest::newRow("same length, first different digit") << "v123"
+                                                            << "v132" << -1;
+        QTest::newRow("leading zeros ignored") << "x002"
+                                               << "x1" << 1;
+        QTest::newRow("leading zeros, longer") << "x002"
+                                               << "x010" << -1;
+        QTest::newRow("zeros only differ at the end") << "n02"
+                                                      << "n2" << -1;
+        QTest::newRow("case ignored") << "apple"
+                                      << "Banana" << -1;
+        QTest::newRow("case only: equal when case is ignored") << "Apple"
+                                                               << "apple" << 0;
+        QTest::newRow("white space skipped") << "b 2"
+                                             << "b1" << 1;
+        QTest::newRow("white space only, plain order decides") << "a 1"
+                                                               << "a1" << -1;
+        QTest::newRow("prefix first") << "file"
+                                      << "file1" << -1;
+        QTest::newRow("equal") << "same"
+                               << "same" << 0;
         QTest::newRow("non-ASCII letter with its base letter") << QString::fromUtf8("Ärger") << "Zebra" << -1;
         QTest::newRow("non-ASCII after its base letter") << "Apfel" << QString::fromUtf8("Ärger") << -1;
         QTest::newRow("non-ASCII digits") << QString::fromUtf8("n\u0662") << QString::fromUtf8("n\u0661\u0660") << -1;
@@ -205,12 +217,10 @@ private slots:
             << QStringList {"x010", "x 3", "x002", "x1"} << 0 << up << QStringList {"x1", "x002", "x 3", "x010"};
         QTest::newRow("name: descending")
             << QStringList {"file10", "File2", "file1"} << 0 << down << QStringList {"file10", "File2", "file1"};
-        QTest::newRow("name: non-ASCII")
-            << QStringList {"Zebra", QString::fromUtf8("Ärger"), "Apfel"} << 0 << up
-            << QStringList {"Apfel", QString::fromUtf8("Ärger"), "Zebra"};
-        QTest::newRow("size: folders first")
-            << QStringList {"big:3000", "f1/", "small:10", "f2/"} << 1 << up
-            << QStringList {"f1", "f2", "small", "big"};
+        QTest::newRow("name: non-ASCII") << QStringList {"Zebra", QString::fromUtf8("Ärger"), "Apfel"} << 0 << up
+                                         << QStringList {"Apfel", QString::fromUtf8("Ärger"), "Zebra"};
+        QTest::newRow("size: folders first") << QStringList {"big:3000", "f1/", "small:10", "f2/"} << 1 << up
+                                             << QStringList {"f1", "f2", "small", "big"};
         QTest::newRow("size: descending, largest first, folders last")
             << QStringList {"big:3000", "f1/", "small:10", "f2/"} << 1 << down
             << QStringList {"big", "small", "f2", "f1"};
@@ -221,8 +231,7 @@ private slots:
             << QStringList {"q:5", "p:5", "r:5"} << 1 << down << QStringList {"r", "q", "p"};
         QTest::newRow("type: Directory before File")
             << QStringList {"z", "y/", "x"} << 2 << up << QStringList {"y", "x", "z"};
-        QTest::newRow("type: descending")
-            << QStringList {"z", "y/", "x"} << 2 << down << QStringList {"z", "x", "y"};
+        QTest::newRow("type: descending") << QStringList {"z", "y/", "x"} << 2 << down << QStringList {"z", "x", "y"};
         QTest::newRow("other column keeps the order")
             << QStringList {"m", "k", "l"} << 7 << up << QStringList {"k", "l", "m"};
         QTest::newRow("other column descending reverses")
@@ -375,8 +384,7 @@ private slots:
         QVERIFY(!s.model->mimeData({s.model->index(top.row(), 1), s.model->index(docs.row(), 3)}));
 
         EncryptedFileSystemModel other;
-        std::unique_ptr<QMimeData> payload(
-            s.model->mimeData({top, s.model->index(top.row(), 2), docs, QModelIndex()}));
+        std::unique_ptr<QMimeData> payload(s.model->mimeData({top, s.model->index(top.row(), 2), docs, QModelIndex()}));
         QVERIFY(payload);
         auto* store = qobject_cast<EncryptedFileSystemMimeData*>(payload.get());
         QVERIFY(store);
@@ -408,14 +416,14 @@ private slots:
 
         QTest::newRow("host copy to root") << "host:h2.txt,h1.txt" << copy << "" << true << yes << true
                                            << "CopyToDevice" << QStringList {"h1.txt", "h2.txt"} << false << 0;
-        QTest::newRow("host move to folder") << "host:h1.txt" << move << "Docs" << true << yes << true
-                                             << "MoveToDevice" << QStringList {"h1.txt"} << false << 0;
+        QTest::newRow("host move to folder") << "host:h1.txt" << move << "Docs" << true << yes << true << "MoveToDevice"
+                                             << QStringList {"h1.txt"} << false << 0;
         QTest::newRow("host link refused")
             << "host:h1.txt" << link << "Docs" << true << yes << false << "" << QStringList {} << false << 0;
         QTest::newRow("host on a file refused")
             << "host:h1.txt" << copy << "top.txt" << true << yes << false << "" << QStringList {} << false << 0;
-        QTest::newRow("store copy, asked, yes") << "store:a.txt" << copy << "" << true << yes << true
-                                                << "CopyToDevice" << QStringList {"a.txt"} << true << 1;
+        QTest::newRow("store copy, asked, yes") << "store:a.txt" << copy << "" << true << yes << true << "CopyToDevice"
+                                                << QStringList {"a.txt"} << true << 1;
         QTest::newRow("store copy, asked, no")
             << "store:a.txt" << copy << "" << true << no << false << "" << QStringList {} << false << 1;
         QTest::newRow("store copy, not asked") << "store:top.txt,Sub" << copy << "Docs" << false << yes << true

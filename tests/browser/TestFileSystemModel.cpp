@@ -192,8 +192,8 @@ private slots:
         const int copy = Qt::CopyAction;
         const int move = Qt::MoveAction;
         const int link = Qt::LinkAction;
-        QTest::newRow("store copy to host") << "store:/s/.Encrypted Data/7,/s/.Encrypted Data/3" << copy << "dir"
-                                            << true << "CopyFromDevice";
+        QTest::newRow("store copy to host")
+            << "store:/s/.Encrypted Data/7,/s/.Encrypted Data/3" << copy << "dir" << true << "CopyFromDevice";
         QTest::newRow("store move to host") << "store:/s/.Encrypted Data/3" << move << "" << true << "MoveFromDevice";
         QTest::newRow("store link refused") << "store:/s/.Encrypted Data/3" << link << "dir" << false << "";
         QTest::newRow("host copy") << "host:b.txt,a2.txt" << copy << "dir" << true << "CopyOnHost";
