@@ -58,6 +58,12 @@ Panel::Panel(QWidget* parent)
     vora::util::ApplyWidgetStyleSheet(this, QStringLiteral(":/StyleSheets/Panel.qss"), false);
 }
 
+Panel::~Panel()
+{
+    // The focus moves while the children go; no call may reach a panel that is half gone.
+    disconnect(qApp, nullptr, this, nullptr);
+}
+
 void Panel::Init(vora::vaultora::VirtualFileSystemModel* model, QAction* goToParent, QAction* goToRoot,
                  QAction* goToHome, QAction* goToDesktop)
 {

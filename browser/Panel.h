@@ -30,11 +30,12 @@ class Panel
 
 public:
     explicit Panel(QWidget* parent = nullptr);
+    ~Panel() override;
 
     // Once, by the panel manager; the model is a child of the panel. Leaves the panel inactive, showing the
     // detailed view (the host panel at the home folder).
-    void Init(vora::vaultora::VirtualFileSystemModel* model, QAction* goToParent, QAction* goToRoot,
-              QAction* goToHome, QAction* goToDesktop);
+    void Init(vora::vaultora::VirtualFileSystemModel* model, QAction* goToParent, QAction* goToRoot, QAction* goToHome,
+              QAction* goToDesktop);
 
     bool IsStorePanel() const;
     bool IsHostPanel() const;

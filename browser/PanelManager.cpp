@@ -41,8 +41,7 @@ void PanelManager::Init(QAction* parentAction, QAction* rootAction, QAction* hom
     m_pEncryptedFileSystemPanel->Init(new vora::vaultora::EncryptedFileSystemModel(m_pEncryptedFileSystemPanel),
                                       parentAction, rootAction, homeAction, desktopAction);
     connect(m_pFileSystemPanel, &Panel::GotFocus, this, &PanelManager::OnPanelGotFocus, Qt::UniqueConnection);
-    connect(m_pEncryptedFileSystemPanel, &Panel::GotFocus, this, &PanelManager::OnPanelGotFocus,
-            Qt::UniqueConnection);
+    connect(m_pEncryptedFileSystemPanel, &Panel::GotFocus, this, &PanelManager::OnPanelGotFocus, Qt::UniqueConnection);
 
     // First the store panel, then the host panel: each builds and refreshes all three views.
     for (int pass = 0; pass < 2; ++pass) {

@@ -37,7 +37,8 @@ bool VfsDetailedView::CanRename()
 {
     vora::vaultora::VirtualFileSystemModel* model = GetModel();
     const QModelIndex current = currentIndex();
-    return model && !model->isReadOnly() && current.isValid() && model->flags(current).testFlag(Qt::ItemIsEditable) && current.parent() == rootIndex();
+    return model && !model->isReadOnly() && current.isValid() && model->flags(current).testFlag(Qt::ItemIsEditable)
+        && current.parent() == rootIndex();
 }
 
 bool VfsDetailedView::CanMakeDirectory(QModelIndex& target)

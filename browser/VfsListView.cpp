@@ -38,7 +38,8 @@ bool VfsListView::CanRename()
 {
     vora::vaultora::VirtualFileSystemModel* model = GetModel();
     const QModelIndex current = currentIndex();
-    return model && !model->isReadOnly() && current.isValid() && model->flags(current).testFlag(Qt::ItemIsEditable) && current.parent() == rootIndex();
+    return model && !model->isReadOnly() && current.isValid() && model->flags(current).testFlag(Qt::ItemIsEditable)
+        && current.parent() == rootIndex();
 }
 
 bool VfsListView::CanMakeDirectory(QModelIndex& target)

@@ -140,8 +140,7 @@ void VfsView::BreakConnections()
     QObject::disconnect(view.selectionModel(), SIGNAL(selectionChanged(QItemSelection, QItemSelection)), &view,
                         SIGNAL(SelectionChanged(QItemSelection, QItemSelection)));
     QObject::disconnect(&view, SIGNAL(activated(QModelIndex)), &view, SLOT(OnActivated(QModelIndex)));
-    QObject::disconnect(&view, SIGNAL(customContextMenuRequested(QPoint)), &view,
-                        SLOT(ShowCustomContextMenu(QPoint)));
+    QObject::disconnect(&view, SIGNAL(customContextMenuRequested(QPoint)), &view, SLOT(ShowCustomContextMenu(QPoint)));
 }
 
 void VfsView::OnActivated(const QModelIndex& index)
@@ -411,8 +410,8 @@ bool VfsView::Delete(const QModelIndexList& list, bool withoutConfirmation)
         // Outside a main window there is no setting to turn the question off.
         IMainWindowCommands* commands = IMainWindowCommands::FromWidget(&view);
         if (!commands || commands->GetConfirmDelete()) {
-            QString question = Translate(QT_TRANSLATE_NOOP(
-                "MainPrj", "You are about to delete %d files or folders.\nDo you want to continue?"));
+            QString question = Translate(
+                QT_TRANSLATE_NOOP("MainPrj", "You are about to delete %d files or folders.\nDo you want to continue?"));
             // A translation without the number is shown as it is.
             const qsizetype at = question.indexOf(QStringLiteral("%d"));
             if (at >= 0)
@@ -609,8 +608,7 @@ void SetUpHeader(QTreeView& view)
 void ResizeHeaderSections(QTreeView& view)
 {
     const QFontMetrics metrics(view.font());
-    const char* const samples[]
-        = {"long_enough_file_name.ext", "1000.5 MB", "File Folder", "01.05.2011 12:00:00 AM"};
+    const char* const samples[] = {"long_enough_file_name.ext", "1000.5 MB", "File Folder", "01.05.2011 12:00:00 AM"};
     for (int section = 0; section < 4; ++section)
         view.header()->resizeSection(section, metrics.horizontalAdvance(QLatin1String(samples[section])));
 }

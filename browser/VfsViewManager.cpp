@@ -31,6 +31,12 @@ VfsViewManager::VfsViewManager(QWidget* parent)
     vora::util::ApplyWidgetStyleSheet(this, QStringLiteral(":/StyleSheets/VfsViewManager.qss"), false);
 }
 
+VfsViewManager::~VfsViewManager()
+{
+    // The focus moves while the views go; no call may reach a manager that is half gone.
+    disconnect(qApp, nullptr, this, nullptr);
+}
+
 vora::vaultora::VfsView& VfsViewManager::AsVfsView(QAbstractItemView* view)
 {
     if (!view)
@@ -59,8 +65,7 @@ void VfsViewManager::SetModel(vora::vaultora::VirtualFileSystemModel* model)
         AsVfsView(view).ResizeHeader();
 
     connect(qApp, &QApplication::focusChanged, this, &VfsViewManager::OnFocusChanged, Qt::UniqueConnection);
-    connect(this, &QStackedWidget::currentChanged, this, &VfsViewManager::OnCurrentPageChanged,
-            Qt::UniqueConnection);
+    connect(this, &QStackedWidget::currentChanged, this, &VfsViewManager::OnCurrentPageChanged, Qt::UniqueConnection);
     AsVfsView(GetCurrentView()).MakeConnections();
 
     // Every view is shown, sorted and sent home once; the panel starts with the detailed view.

@@ -26,6 +26,7 @@ public:
     Q_ENUM(VfsViewId)
 
     explicit VfsViewManager(QWidget* parent = nullptr);
+    ~VfsViewManager() override;
 
     // Once, with the panel's model; std::bad_cast for a model of neither panel's class. Ends showing the
     // detailed view.

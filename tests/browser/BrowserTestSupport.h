@@ -146,8 +146,8 @@ public:
         const std::wstring wide = name.toStdWString();
         std::copy(wide.begin(), wide.end(), record.name);
         std::uint32_t id = 0;
-        if (FAILED(vora::vaultora::AddFileToStore(source.toStdWString().c_str(), folder.toStdWString().c_str(),
-                                                  &record, &id, nullptr, nullptr, false)))
+        if (FAILED(vora::vaultora::AddFileToStore(source.toStdWString().c_str(), folder.toStdWString().c_str(), &record,
+                                                  &id, nullptr, nullptr, false)))
             return QString();
         return folder + QLatin1Char('/') + QString::number(id);
     }
@@ -156,8 +156,8 @@ public:
     {
         std::wstring path;
         vora::vaultora::FolderManifestItem item;
-        if (FAILED(vora::vaultora::MakeStoreDirectory(parent.toStdWString().c_str(), name.toStdWString().c_str(),
-                                                      path, item)))
+        if (FAILED(vora::vaultora::MakeStoreDirectory(parent.toStdWString().c_str(), name.toStdWString().c_str(), path,
+                                                      item)))
             return QString();
         return QString::fromStdWString(path);
     }
@@ -165,8 +165,8 @@ public:
     // The names a folder's manifest lists.
     static QStringList ManifestNames(const QString& folder)
     {
-        vora::vaultora::FolderManifest manifest(
-            vora::vaultora::ManifestPathOf(folder.toStdWString().c_str()).c_str(), false);
+        vora::vaultora::FolderManifest manifest(vora::vaultora::ManifestPathOf(folder.toStdWString().c_str()).c_str(),
+                                                false);
         QStringList names;
         if (!manifest.IsLoaded())
             return {QStringLiteral("<unreadable>")};
@@ -179,8 +179,8 @@ public:
     // The on-disk path of the item a folder's manifest lists under a name; empty when there is none.
     static QString PathOf(const QString& folder, const QString& name)
     {
-        vora::vaultora::FolderManifest manifest(
-            vora::vaultora::ManifestPathOf(folder.toStdWString().c_str()).c_str(), false);
+        vora::vaultora::FolderManifest manifest(vora::vaultora::ManifestPathOf(folder.toStdWString().c_str()).c_str(),
+                                                false);
         for (auto it = manifest.Begin(); it != manifest.End(); ++it) {
             if (QString::fromStdWString(it->GetName()) == name)
                 return folder + QLatin1Char('/') + QString::number(it->GetId());
@@ -215,8 +215,8 @@ public:
     // Empties the store root, leaving an empty manifest.
     static void Clear()
     {
-        vora::vaultora::FolderManifest manifest(
-            vora::vaultora::ManifestPathOf(Root().toStdWString().c_str()).c_str(), false);
+        vora::vaultora::FolderManifest manifest(vora::vaultora::ManifestPathOf(Root().toStdWString().c_str()).c_str(),
+                                                false);
         QList<std::uint32_t> ids;
         for (auto it = manifest.Begin(); it != manifest.End(); ++it)
             ids.append(it->GetId());

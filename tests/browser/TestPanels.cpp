@@ -4,8 +4,8 @@
 #include "browser/EncryptedFileSystemModel.h"
 #include "browser/FileSystemModel.h"
 #include "browser/Panel.h"
-#include "browser/PanelManager.h"
 #include "browser/PanelHeader.h"
+#include "browser/PanelManager.h"
 #include "browser/VfsDetailedView.h"
 #include "browser/VfsTreeView.h"
 #include "browser/VfsViewManager.h"
@@ -251,8 +251,8 @@ private slots:
         Store()->GetModel()->RefreshDirectory(QModelIndex());
         m_window->SetConfirmDelete(true);
         BoxAnswerer answerer(QMessageBox::No);
-        QVERIFY(Store()->DeleteUrls({QUrl::fromLocalFile(doomed), QUrl::fromLocalFile(StoreContent::Root()
-                                                                                          + QStringLiteral("/999"))}));
+        QVERIFY(Store()->DeleteUrls(
+            {QUrl::fromLocalFile(doomed), QUrl::fromLocalFile(StoreContent::Root() + QStringLiteral("/999"))}));
         QVERIFY(answerer.seen.isEmpty());
         QVERIFY(!QFileInfo::exists(doomed));
         QCOMPARE(StoreContent::ManifestNames(StoreContent::Root()),
@@ -286,8 +286,12 @@ private slots:
         BoxAnswerer answerer(QMessageBox::Ok);
         answerer.onBox = [&copy](QMessageBox*) {
             QFile file(copy);
-            if (file.open(QIODevice::WriteOnly))
-                file.write("after, and longer");
+            if (!file.open(QIODevice::ReadWrite | QIODevice::Truncate))
+                return;
+            file.write("after, and longer");
+            file.flush();
+            // File times move in coarse steps; an edit a moment after the opening must still count as one.
+            file.setFileTime(QDateTime::currentDateTime().addSecs(10), QFileDevice::FileModificationTime);
         };
         const QModelIndex index = Store()->GetModel()->index(stored, 0);
         QVERIFY(index.isValid());

@@ -16,9 +16,9 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDialogButtonBox>
 #include <QDrag>
 #include <QDragMoveEvent>
-#include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
@@ -334,8 +334,7 @@ private slots:
         const QModelIndex notes = StoreModel()->index(m_notes, 0);
         m_window->SetConfirmDelete(confirm);
         BoxAnswerer answerer(static_cast<QMessageBox::StandardButton>(answer));
-        const bool result = View(StorePanel())->Delete({notes, docs.sibling(docs.row(), 1), docs},
-                                                        withoutConfirmation);
+        const bool result = View(StorePanel())->Delete({notes, docs.sibling(docs.row(), 1), docs}, withoutConfirmation);
         QCOMPARE(result, deleted);
 
         if (confirm && !withoutConfirmation) {
@@ -469,11 +468,14 @@ private slots:
         QTest::addColumn<bool>("store");
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("error");
-        QTest::newRow("host") << false << "New" << "";
-        QTest::newRow("store") << true << "New" << "";
-        QTest::newRow("store, name taken in another case")
-            << true << "docs" << "Failed to create directory\ndocs\nin\nEncrypted";
-        QTest::newRow("host, name taken") << false << "Folder" << "*";
+        QTest::newRow("host") << false << "New"
+                              << "";
+        QTest::newRow("store") << true << "New"
+                               << "";
+        QTest::newRow("store, name taken in another case") << true << "docs"
+                                                           << "Failed to create directory\ndocs\nin\nEncrypted";
+        QTest::newRow("host, name taken") << false << "Folder"
+                                          << "*";
     }
 
     void makeDirectory()
@@ -543,8 +545,7 @@ private slots:
             menu->close();
         });
         QMetaObject::invokeMethod(ItemView(StorePanel()), "ShowCustomContextMenu", Q_ARG(QPoint, QPoint(5, 5)));
-        QCOMPARE(shown,
-                 (QStringList {"Rename", "New directory", "Delete", "-", "Copy", "Paste", "-", "Refresh"}));
+        QCOMPARE(shown, (QStringList {"Rename", "New directory", "Delete", "-", "Copy", "Paste", "-", "Refresh"}));
     }
 
     void flatNavigation_data()
@@ -633,12 +634,12 @@ private slots:
         QDrag* drag = new QDrag(view);
         drag->setMimeData(StoreModel()->mimeData({docs}));
         QTimer::singleShot(200, view, [&] {
-            for (const auto& [name, index] : {std::pair {QStringLiteral("Docs"), docs},
-                                              std::pair {QStringLiteral("Sub"), sub},
-                                              std::pair {QStringLiteral("Other"), otherIndex}}) {
+            for (const auto& [name, index] :
+                 {std::pair {QStringLiteral("Docs"), docs}, std::pair {QStringLiteral("Sub"), sub},
+                  std::pair {QStringLiteral("Other"), otherIndex}}) {
                 view->scrollTo(index);
-                QDragMoveEvent move(view->visualRect(index).center(), Qt::CopyAction | Qt::MoveAction,
-                                    drag->mimeData(), Qt::LeftButton, Qt::NoModifier);
+                QDragMoveEvent move(view->visualRect(index).center(), Qt::CopyAction | Qt::MoveAction, drag->mimeData(),
+                                    Qt::LeftButton, Qt::NoModifier);
                 move.setDropAction(Qt::CopyAction);
                 move.ignore();
                 QApplication::sendEvent(view->viewport(), &move);
@@ -683,8 +684,7 @@ private slots:
         // Each view answers a cast by name with its mix-in part.
         for (int id = 0; id < 3; ++id) {
             QAbstractItemView* view = manager.GetView(static_cast<VfsViewManager::VfsViewId>(id));
-            QCOMPARE(static_cast<VfsView*>(view->qt_metacast("vora::vaultora::VfsView")),
-                     dynamic_cast<VfsView*>(view));
+            QCOMPARE(static_cast<VfsView*>(view->qt_metacast("vora::vaultora::VfsView")), dynamic_cast<VfsView*>(view));
             QCOMPARE(view->model(), &model);
         }
 
