@@ -5,6 +5,8 @@
 #include "browser/EncryptedFileSystemModel.h"
 #include "browser/Panel.h"
 #include "browser/PanelManager.h"
+#include "filecopier/QtCopyDialog.h"
+#include "filecopier/QtFileCopier.h"
 #include "util/StyleSheets.h"
 
 #include <QIcon>
@@ -40,7 +42,8 @@ MainWindow::MainWindow(QSplashScreen* splash, QWidget* parent)
     : QMainWindow(parent)
     , m_pSplashScreen(splash)
 {
-    // FILECOPIER: the host file copier and its dialog are created here.
+    m_pFileCopier = new QtFileCopier(this);
+    m_pCopyDialog = new QtCopyDialog(m_pFileCopier, this);
 
     setupUi(this);
     // The form checks the status bar; it starts hidden.
@@ -48,6 +51,10 @@ MainWindow::MainWindow(QSplashScreen* splash, QWidget* parent)
 
     setWindowIcon(QIcon());
     util::ApplyWidgetStyleSheet(this, QStringLiteral(":/StyleSheets/MainWindow.qss"), false);
+
+    m_pFileCopier->setAutoReset(true);
+    m_pCopyDialog->setAutoClose(true);
+    m_pCopyDialog->setMinimumDuration(0);
 
     RetranslateTexts();
     SetShortcuts();

@@ -18,10 +18,11 @@ class QActionGroup;
 class QCloseEvent;
 class QSettings;
 class QSplashScreen;
-class QtCopyDialog;
-class QtFileCopier;
 
 namespace vora::vaultora {
+
+class QtCopyDialog;
+class QtFileCopier;
 
 // The two-panel file manager the user works in after the login. It holds the panels, the function-key bar, the
 // menus and toolbars with their actions and the confirmation flags; every copy and move of the program goes

@@ -6,6 +6,7 @@
 #include "browser/Panel.h"
 #include "browser/PanelManager.h"
 #include "browser/VirtualFileSystemModel.h"
+#include "filecopier/QtFileCopier.h"
 #include "transfer/CopyFromDeviceThread.h"
 #include "transfer/CopyToDeviceThread.h"
 #include "util/FileSystem.h"
@@ -240,7 +241,22 @@ bool MainWindow::QueueOnHost(bool move, const QList<QUrl>& sources, const QStrin
     if (kept.isEmpty())
         return true;
 
-    // FILECOPIER: each kept source is queued on the host file copier here.
+    // The copier works on its own thread; its dialog shows the progress and asks about existing files.
+    for (const QUrl& url : kept) {
+        const QString path = url.toLocalFile();
+        const QFileInfo info(path);
+        if (info.isDir()) {
+            if (move)
+                m_pFileCopier->moveDirectory(path, hostFolder, 0);
+            else
+                m_pFileCopier->copyDirectory(path, hostFolder, 0);
+        } else if (info.isFile()) {
+            if (move)
+                m_pFileCopier->move(path, hostFolder, 0);
+            else
+                m_pFileCopier->copy(path, hostFolder, 0);
+        }
+    }
     return true;
 }
 

@@ -19,6 +19,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
 
 #include <functional>
 #include <memory>
@@ -485,6 +486,16 @@ AtSpi::Node TestEndToEnd::StartAndLogin()
 
 void TestEndToEnd::Quit()
 {
+    // A key pressed while a progress dialog is up goes to that dialog: wait until the main window stands alone
+    // (beside the hidden main widget, which shows nothing).
+    const bool alone = WaitFor([&] {
+        for (const AtSpi::Node& window : m_atspi->Windows(kApplicationName))
+            if (window.showing && window.role != QLatin1String("filler")
+                && !(window.name == kMainWindowTitle && window.role == QLatin1String("frame")))
+                return false;
+        return true;
+    });
+    QVERIFY2(alone, "a dialog stays open over the main window");
     Focus(kMainWindowTitle);
     Key(QStringLiteral("F10"));
     int code = -1;
@@ -678,10 +689,23 @@ void TestEndToEnd::copyIntoStoreAndBack()
              qPrintable(Entries(out).join(QLatin1Char(' '))));
     Screenshot(QStringLiteral("53-copied-out"));
 
-    // The store's copy on the clipboard: its decrypted copy goes when the program ends.
+    // The store's file on the clipboard, read by another program: it gets a decrypted copy, which goes when
+    // Vaultora ends.
     ClickItem(kBigFileName);
     Key(QStringLiteral("ctrl+c"));
+    int code = -1;
+    const QString uris = Run(QStringLiteral("xclip"), {QStringLiteral("-o"), QStringLiteral("-selection"),
+                                                       QStringLiteral("clipboard"), QStringLiteral("-t"),
+                                                       QStringLiteral("text/uri-list")},
+                             &code);
+    QCOMPARE(code, 0);
+    const QString pasted = QUrl(uris.split(QRegularExpression(QStringLiteral("[\r\n]+")), Qt::SkipEmptyParts)
+                                    .value(0))
+                               .toLocalFile();
+    QVERIFY2(pasted.endsWith(QLatin1Char('/') + kBigFileName), qPrintable(uris));
+    QCOMPARE(ReadFile(pasted), content);
     Quit();
+    QVERIFY2(!QFileInfo::exists(pasted), qPrintable(pasted));
     QCOMPARE(ReadFile(copied), content);
 
     StoreReader store(m_device, kPassword);

@@ -1,6 +1,6 @@
 // The main window's decisions, inside a real Application on a simulated device with an unlocked store: the checks
-// before a transfer, the confirmation questions and flags, what a move deletes, "Settings.ini" and the enabling
-// of the actions.
+// before a transfer, the confirmation questions and flags, what a move deletes, the hand-over of host copies to
+// the file copier, "Settings.ini" and the enabling of the actions.
 
 #include "DialogTestMain.h"
 #include "DialogTestSupport.h"
@@ -93,6 +93,8 @@ private Q_SLOTS:
     void confirmation_data();
     void confirmation();
     void emptyListAsksNothing();
+    void hostCopiesGoToTheCopier_data();
+    void hostCopiesGoToTheCopier();
 
     void moveToDeviceDeletesOnlyTransferred_data();
     void moveToDeviceDeletesOnlyTransferred();
@@ -398,17 +400,54 @@ void TestMainWindow::confirmation()
     }
     QVERIFY2(answerer.seen.isEmpty(), qPrintable(Texts(answerer.seen).join(QLatin1Char('|'))));
     QVERIFY(result);
-    if (onHost)
-        return; // the copier's own work is tested with it
-    const bool move = operation == Operation::MoveToDevice || operation == Operation::MoveFromDevice;
+    const bool move = operation == Operation::MoveToDevice || operation == Operation::MoveFromDevice
+        || operation == Operation::MoveOnHost;
     for (const QString& name : {QStringLiteral("one.txt"), QStringLiteral("two.txt")}) {
-        if (fromDevice)
+        if (onHost) // the copier works on after the call returned
+            QTRY_VERIFY(QFileInfo::exists(m_host + QStringLiteral("/out/") + name));
+        else if (fromDevice)
             QVERIFY(QFileInfo::exists(m_host + QStringLiteral("/out/") + name));
         else
             QVERIFY(!StoreItem(name).isEmpty());
     }
     for (const QUrl& item : items)
-        QCOMPARE(QFileInfo::exists(item.toLocalFile()), !move);
+        QTRY_COMPARE(QFileInfo::exists(item.toLocalFile()), !move);
+}
+
+void TestMainWindow::hostCopiesGoToTheCopier_data()
+{
+    QTest::addColumn<bool>("move");
+    QTest::newRow("copy") << false;
+    QTest::newRow("move") << true;
+}
+
+void TestMainWindow::hostCopiesGoToTheCopier()
+{
+    QFETCH(bool, move);
+    const QString source = m_host + QStringLiteral("/src");
+    QVERIFY(WriteFile(source + QStringLiteral("/file.txt"), "file"));
+    QVERIFY(WriteFile(source + QStringLiteral("/folder/inner/deep.txt"), "deep"));
+    const QString out = m_host + QStringLiteral("/out");
+    QVERIFY(QDir().mkpath(out));
+    // The folder itself and the destination beside it: skipped with its box, the others go.
+    const QList<QUrl> items {QUrl::fromLocalFile(source + QStringLiteral("/file.txt")),
+                             QUrl::fromLocalFile(source + QStringLiteral("/folder"))};
+
+    BoxAnswerer answerer;
+    QVERIFY(move ? m_window->MoveOnHost(items, out, true) : m_window->CopyOnHost(items, out, true));
+    QTRY_COMPARE(ReadFile(out + QStringLiteral("/folder/inner/deep.txt")), QByteArray("deep"));
+    QTRY_COMPARE(ReadFile(out + QStringLiteral("/file.txt")), QByteArray("file"));
+    QTRY_COMPARE(QFileInfo::exists(source + QStringLiteral("/folder")), !move);
+    QTRY_COMPARE(QFileInfo::exists(source + QStringLiteral("/file.txt")), !move);
+    QVERIFY(answerer.seen.isEmpty());
+
+    // Into its own subfolder: the box, and nothing is queued.
+    const QString inner = (move ? out : source) + QStringLiteral("/folder/inner");
+    const QList<QUrl> self {QUrl::fromLocalFile((move ? out : source) + QStringLiteral("/folder"))};
+    QVERIFY(move ? m_window->MoveOnHost(self, inner, true) : m_window->CopyOnHost(self, inner, true));
+    QCOMPARE(answerer.seen.size(), 1);
+    QVERIFY(answerer.seen[0].text.contains(QStringLiteral("is a subfolder of the source folder")));
+    QCOMPARE(QDir(inner).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList {QStringLiteral("deep.txt")});
 }
 
 void TestMainWindow::emptyListAsksNothing()
