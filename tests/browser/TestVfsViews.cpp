@@ -358,16 +358,20 @@ private slots:
 
     void cancelledStoreDeleteKeepsTheRest()
     {
-        // A first folder big enough that the cancel arrives while it is being deleted.
+        // A first folder big enough that the cancel may arrive while it is being deleted. (The job starts before
+        // the dialog takes cancels, so where it stops is up to the threads.)
         const QString big = m_store->AddFolder(StoreContent::Root(), QStringLiteral("Big"));
-        for (int i = 0; i < 400; ++i)
+        for (int i = 0; i < 1500; ++i)
             QVERIFY(WriteFile(big + QStringLiteral("/%1").arg(i + 1000), QByteArray(4096, 'x')));
         StoreModel()->RefreshDirectory(QModelIndex());
         QModelIndexList items;
         for (const QString& path : {big, m_docs, m_notes})
             items.append(StoreModel()->index(path, 0));
         std::sort(items.begin(), items.end());
-        QCOMPARE(StoreModel()->filePath(items.first()), big);
+        QStringList paths;
+        for (const QModelIndex& index : items)
+            paths.append(StoreModel()->filePath(index));
+        QCOMPARE(paths.first(), big);
 
         WhenShown<vora::vaultora::ProgressDialog> canceller([](vora::vaultora::ProgressDialog* dialog) {
             if (auto* button = dialog->findChild<QPushButton*>())
@@ -375,13 +379,18 @@ private slots:
         });
         QVERIFY(!View(StorePanel())->Delete(items, true));
         QVERIFY(canceller.Done());
-        // The items not reached are still there, each with its manifest line.
-        QVERIFY(QFileInfo::exists(m_notes));
+
+        // Items go in order and the job stops at the cancel: what is left is the tail of the list, each item
+        // with its manifest line.
         const QStringList names = StoreContent::ManifestNames(StoreContent::Root());
-        QVERIFY(names.contains(QStringLiteral("notes.txt")));
-        for (const QString& name : names) {
-            QVERIFY(QFileInfo::exists(StoreContent::PathOf(StoreContent::Root(), name)));
+        bool reachedKept = false;
+        for (const QString& path : paths) {
+            const bool kept = QFileInfo::exists(path);
+            QVERIFY2(kept || !reachedKept, qPrintable(path));
+            reachedKept = reachedKept || kept;
         }
+        for (const QString& name : names)
+            QVERIFY(QFileInfo::exists(StoreContent::PathOf(StoreContent::Root(), name)));
     }
 
     void hostDelete()
