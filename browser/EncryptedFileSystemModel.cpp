@@ -25,7 +25,9 @@
 #include <utility>
 #include <vector>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace vora::vaultora {
 
@@ -540,11 +542,11 @@ bool EncryptedFileSystemModel::remove(const QModelIndex&)
 
 EncryptedFileSystemModelSorter::Key EncryptedFileSystemModelSorter::KeyOf(const EncryptedFileSystemNode* node) const
 {
-    return KeyOf(node, node->GetParent() ? node->GetParent()->GetDiskPath() : QString());
+    return KeyOf(node, -1);
 }
 
 EncryptedFileSystemModelSorter::Key EncryptedFileSystemModelSorter::KeyOf(const EncryptedFileSystemNode* node,
-                                                                          const QString& folderPath) const
+                                                                          int folderFd) const
 {
     Key key;
     switch (m_column) {
@@ -559,9 +561,12 @@ EncryptedFileSystemModelSorter::Key EncryptedFileSystemModelSorter::KeyOf(const 
         struct stat st
         {
         };
-        const QString path
-            = node->GetParent() ? folderPath + QLatin1Char('/') + node->GetDiskName() : node->GetDiskPath();
-        if (::stat(QFile::encodeName(path).constData(), &st) == 0) {
+        // Relative to the open folder the kernel looks up one name, not the whole path. An entry of the store
+        // that is a link is not followed.
+        const int found = folderFd >= 0 && node->GetParent()
+            ? ::fstatat(folderFd, QFile::encodeName(node->GetDiskName()).constData(), &st, AT_SYMLINK_NOFOLLOW)
+            : ::lstat(QFile::encodeName(node->GetDiskPath()).constData(), &st);
+        if (found == 0) {
             key.size = static_cast<qint64>(st.st_size);
             key.time = static_cast<qint64>(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000;
         } else {
@@ -612,9 +617,14 @@ void EncryptedFileSystemModel::SortChildren(EncryptedFileSystemNode* node)
         std::vector<std::pair<EncryptedFileSystemModelSorter::Key, EncryptedFileSystemNode*>> keyed;
         const QList<EncryptedFileSystemNode*> children = node->GetChildren();
         keyed.reserve(static_cast<std::size_t>(children.size()));
-        const QString folderPath = node->GetDiskPath();
+        const bool needsDisk = m_sortColumn == 1 || m_sortColumn == 3;
+        const int folderFd = needsDisk
+            ? ::open(QFile::encodeName(node->GetDiskPath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)
+            : -1;
         for (EncryptedFileSystemNode* child : children)
-            keyed.emplace_back(sorter.KeyOf(child, folderPath), child);
+            keyed.emplace_back(sorter.KeyOf(child, folderFd), child);
+        if (folderFd >= 0)
+            ::close(folderFd);
         // Stable: equal keys keep the manifest order, or that of the previous sort.
         std::stable_sort(keyed.begin(), keyed.end(), [&sorter](const auto& left, const auto& right) {
             return sorter.Less(left.first, right.first);

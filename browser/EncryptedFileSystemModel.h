@@ -31,8 +31,8 @@ public:
 
     bool operator()(const EncryptedFileSystemNode* left, const EncryptedFileSystemNode* right) const;
     Key KeyOf(const EncryptedFileSystemNode* node) const;
-    // The same for a child of the folder at folderPath (the on-disk path of its parent, worked out once).
-    Key KeyOf(const EncryptedFileSystemNode* node, const QString& folderPath) const;
+    // The same for a child of the folder open as folderFd (-1: looked up by its whole path).
+    Key KeyOf(const EncryptedFileSystemNode* node, int folderFd) const;
     bool Less(const Key& left, const Key& right) const;
     // False for a column that orders nothing.
     bool Orders() const { return m_column >= 0 && m_column <= 3; }
