@@ -62,7 +62,8 @@ void MainWindow::RetranslateTexts()
     SetTips(m_pQuitAction, QT_TRANSLATE_NOOP("MainPrj", "Quit the application; prompts to save documents\nExit"));
     SetTips(m_pCopyToClipboardAction,
             QT_TRANSLATE_NOOP("MainPrj", "Copy the selection and put it on the Clipboard\nCopy"));
-    SetTips(m_pCutToClipboardAction, QT_TRANSLATE_NOOP("MainPrj", "Cut the selection and put it on the Clipboard\nCut"));
+    SetTips(m_pCutToClipboardAction,
+            QT_TRANSLATE_NOOP("MainPrj", "Cut the selection and put it on the Clipboard\nCut"));
     SetTips(m_pPasteFromClipboardAction, QT_TRANSLATE_NOOP("MainPrj", "Insert Clipboard contents\nPaste"));
     m_pMakeDirectoryAction->setText(MenuText(QT_TRANSLATE_NOOP("MainPrj", "&New directory\tCtrl+D")));
     SetTips(m_pMakeDirectoryAction,

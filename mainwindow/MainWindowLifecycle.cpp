@@ -66,8 +66,7 @@ void MainWindow::ShowFirstTime()
             ProcessEvents();
         }
         MessageBox::ShowCritical(this, Translate(QT_TRANSLATE_NOOP("MainPrj", "Error")),
-                                 tr("Failed to restore main window settings"), QMessageBox::Ok,
-                                 QMessageBox::NoButton);
+                                 tr("Failed to restore main window settings"), QMessageBox::Ok, QMessageBox::NoButton);
         if (m_pSplashScreen) {
             m_pSplashScreen->show();
             ProcessEvents();
@@ -218,10 +217,10 @@ void MainWindow::UserManual()
     Application* application = Application::Instance();
     if (application && application->OpenUserManual())
         return;
-    MessageBox::ShowCritical(
-        this, Translate(QT_TRANSLATE_NOOP("MainPrj", "Attention!")),
-        Translate(QT_TRANSLATE_NOOP("MainPrj", "There is no application associated with the given file name extension.")),
-        QMessageBox::Ok, QMessageBox::NoButton);
+    MessageBox::ShowCritical(this, Translate(QT_TRANSLATE_NOOP("MainPrj", "Attention!")),
+                             Translate(QT_TRANSLATE_NOOP(
+                                 "MainPrj", "There is no application associated with the given file name extension.")),
+                             QMessageBox::Ok, QMessageBox::NoButton);
 }
 
 namespace {

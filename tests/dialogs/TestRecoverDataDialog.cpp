@@ -99,11 +99,10 @@ void TestRecoverDataDialog::init()
     QVERIFY(source.isValid());
     for (const auto& [path, content] : kContents)
         QVERIFY(WriteFile(source.path() + QLatin1Char('/') + path, content));
-    vora::vaultora::CopyToDeviceThread thread(
-        nullptr,
-        {QUrl::fromLocalFile(source.path() + QStringLiteral("/report.txt")),
-         QUrl::fromLocalFile(source.path() + QStringLiteral("/Fotos"))},
-        StoreRoot());
+    vora::vaultora::CopyToDeviceThread thread(nullptr,
+                                              {QUrl::fromLocalFile(source.path() + QStringLiteral("/report.txt")),
+                                               QUrl::fromLocalFile(source.path() + QStringLiteral("/Fotos"))},
+                                              StoreRoot());
     thread.RunAsync();
     QVERIFY(thread.wait(60000));
     QCOMPARE(thread.GetReturnCode(), 0);

@@ -18,8 +18,7 @@ StoreReader::StoreReader(const QString& deviceRoot, const QString& password)
     auto* stream = new vora::vaultora::FileStream;
     if (SUCCEEDED(stream->Open(copy.toStdWString().c_str(), 1048576))) {
         m_security.SetStream(stream);
-        m_valid = SUCCEEDED(
-            m_security.Login(password.utf16(), static_cast<std::uint32_t>(password.size() * 2)));
+        m_valid = SUCCEEDED(m_security.Login(password.utf16(), static_cast<std::uint32_t>(password.size() * 2)));
         m_security.SetStream(nullptr);
     }
     stream->Release();
@@ -81,8 +80,8 @@ QByteArray StoreReader::Decrypt(const QString& storeFile)
     QByteArray result;
     const QString out = m_scratch.path() + QStringLiteral("/decrypted.tmp");
     if (SUCCEEDED(engine->SetPassword(m_security.GetMasterKey(), m_security.GetMasterKeySize()))
-        && SUCCEEDED(engine->DecryptFile(storeFile.toStdWString().c_str(), out.toStdWString().c_str(), nullptr,
-                                         nullptr, 0))) {
+        && SUCCEEDED(
+            engine->DecryptFile(storeFile.toStdWString().c_str(), out.toStdWString().c_str(), nullptr, nullptr, 0))) {
         QFile file(out);
         if (file.open(QIODevice::ReadOnly))
             result = file.readAll();

@@ -237,14 +237,15 @@ void TestEndToEnd::initTestCase()
     const QString config = m_work.path() + QStringLiteral("/xdg-config");
     const QString handler = m_work.path() + QStringLiteral("/handler.sh");
     m_handlerLog = m_work.path() + QStringLiteral("/handler-seen");
-    QVERIFY(WriteFile(handler, QStringLiteral("#!/bin/sh\n"
-                                              "# What the application was given, then the user's edit.\n"
-                                              "cp \"$1\" \"%1.tmp\"\n"
-                                              "printf '%2' >> \"$1\"\n"
-                                              "mv \"%1.tmp\" \"%1\"\n")
-                                   .arg(m_handlerLog, QString::fromLatin1(kHandlerLine).replace(
-                                                          QLatin1String("\n"), QLatin1String("\\n")))
-                                   .toUtf8()));
+    QVERIFY(WriteFile(
+        handler,
+        QStringLiteral("#!/bin/sh\n"
+                       "# What the application was given, then the user's edit.\n"
+                       "cp \"$1\" \"%1.tmp\"\n"
+                       "printf '%2' >> \"$1\"\n"
+                       "mv \"%1.tmp\" \"%1\"\n")
+            .arg(m_handlerLog, QString::fromLatin1(kHandlerLine).replace(QLatin1String("\n"), QLatin1String("\\n")))
+            .toUtf8()));
     QVERIFY(QFile::setPermissions(handler, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
     QVERIFY(WriteFile(data + QStringLiteral("/applications/vora-test-editor.desktop"),
                       QStringLiteral("[Desktop Entry]\nType=Application\nName=Test editor\nExec=%1 %f\n"
@@ -387,8 +388,7 @@ void TestEndToEnd::Click(const AtSpi::Node& window, const QString& role, const Q
 
 const AtSpi::Node* TestEndToEnd::FindItem(const AtSpi::Node& window, const QString& name)
 {
-    for (const QString& role :
-         {QStringLiteral("table cell"), QStringLiteral("tree item"), QStringLiteral("list item")})
+    for (const QString& role : {QStringLiteral("table cell"), QStringLiteral("tree item"), QStringLiteral("list item")})
         if (const AtSpi::Node* node = window.Find(role, name))
             return node;
     return nullptr;
@@ -694,14 +694,13 @@ void TestEndToEnd::copyIntoStoreAndBack()
     ClickItem(kBigFileName);
     Key(QStringLiteral("ctrl+c"));
     int code = -1;
-    const QString uris = Run(QStringLiteral("xclip"), {QStringLiteral("-o"), QStringLiteral("-selection"),
-                                                       QStringLiteral("clipboard"), QStringLiteral("-t"),
-                                                       QStringLiteral("text/uri-list")},
+    const QString uris = Run(QStringLiteral("xclip"),
+                             {QStringLiteral("-o"), QStringLiteral("-selection"), QStringLiteral("clipboard"),
+                              QStringLiteral("-t"), QStringLiteral("text/uri-list")},
                              &code);
     QCOMPARE(code, 0);
-    const QString pasted = QUrl(uris.split(QRegularExpression(QStringLiteral("[\r\n]+")), Qt::SkipEmptyParts)
-                                    .value(0))
-                               .toLocalFile();
+    const QString pasted
+        = QUrl(uris.split(QRegularExpression(QStringLiteral("[\r\n]+")), Qt::SkipEmptyParts).value(0)).toLocalFile();
     QVERIFY2(pasted.endsWith(QLatin1Char('/') + kBigFileName), qPrintable(uris));
     QCOMPARE(ReadFile(pasted), content);
     Quit();
@@ -815,8 +814,9 @@ void TestEndToEnd::openedFileIsWrittenBack()
     QVERIFY2(!notice.name.isEmpty(), "no notice after opening the stored file");
     QVERIFY(WaitFor([&] { return QFileInfo::exists(m_handlerLog); }));
     QCOMPARE(ReadFile(m_handlerLog), kNoteText);
-    QVERIFY(notice.Names(QStringLiteral("label")).join(QString()).startsWith(
-        QStringLiteral("Vaultora will remain locked while you edit the file you just opened.")));
+    QVERIFY(notice.Names(QStringLiteral("label"))
+                .join(QString())
+                .startsWith(QStringLiteral("Vaultora will remain locked while you edit the file you just opened.")));
     AnswerBox(kAttention, QStringLiteral("71-open-notice"));
     Quit();
 
@@ -914,8 +914,8 @@ void TestEndToEnd::settingsSurviveRestart()
     Screenshot(QStringLiteral("90-settings-dialog"));
     for (const QString& box : {QStringLiteral("Delete"), QStringLiteral("Copy"), QStringLiteral("Move")}) {
         const QStringList boxes = settings.Names(QStringLiteral("check box"));
-        const auto found = std::find_if(boxes.cbegin(), boxes.cend(),
-                                        [&](const QString& name) { return name.contains(box); });
+        const auto found
+            = std::find_if(boxes.cbegin(), boxes.cend(), [&](const QString& name) { return name.contains(box); });
         QVERIFY2(found != boxes.cend(), qPrintable(boxes.join(QLatin1Char('|'))));
         Click(settings, QStringLiteral("check box"), *found);
         settings = WaitForWindow(QStringLiteral("Settings"));
@@ -924,22 +924,24 @@ void TestEndToEnd::settingsSurviveRestart()
     QVERIFY(WaitUntilGone(QStringLiteral("Settings")));
 
     // Swapped panels, the function-key bar and the status bar from the View menu; a new window size.
-    for (const QString& item : {QStringLiteral("Swap Panels"), QStringLiteral("Function Keys Button Box"),
-                                QStringLiteral("Status Bar")}) {
+    for (const QString& item :
+         {QStringLiteral("Swap Panels"), QStringLiteral("Function Keys Button Box"), QStringLiteral("Status Bar")}) {
         Click(MainWindow(), QStringLiteral("menu item"), QStringLiteral("View"));
         Click(MainWindow(), QStringLiteral("menu item"), item);
         if (QTest::currentTestFailed())
             return;
     }
-    const QString id = Run(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                                                       QStringLiteral("--name"), QStringLiteral("^Vaultora$")})
+    const QString id = Run(QStringLiteral("xdotool"),
+                           {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                            QStringLiteral("^Vaultora$")})
                            .split(QLatin1Char('\n'), Qt::SkipEmptyParts)
                            .value(0);
-    Run(QStringLiteral("xdotool"), {QStringLiteral("windowsize"), QStringLiteral("--sync"), id,
-                                    QStringLiteral("1000"), QStringLiteral("600")});
+    Run(QStringLiteral("xdotool"),
+        {QStringLiteral("windowsize"), QStringLiteral("--sync"), id, QStringLiteral("1000"), QStringLiteral("600")});
     QVERIFY(WaitFor([&] { return m_atspi->Extents(MainWindow()).size() == QSize(1000, 600); }));
     window = MainWindow();
-    QVERIFY2(window.Find(QStringLiteral("push button"), QStringLiteral("F5 Copy")) || !window.Names(QStringLiteral("push button")).filter(QStringLiteral("F5")).isEmpty(),
+    QVERIFY2(window.Find(QStringLiteral("push button"), QStringLiteral("F5 Copy"))
+                 || !window.Names(QStringLiteral("push button")).filter(QStringLiteral("F5")).isEmpty(),
              qPrintable(window.Names(QStringLiteral("push button")).join(QLatin1Char('|'))));
     Screenshot(QStringLiteral("91-before-restart"));
     Quit();

@@ -288,8 +288,9 @@ void TestMainWindow::filterSameDestination()
     QCOMPARE(answerer.seen.size(), 1);
     QCOMPARE(answerer.seen[0].title, QStringLiteral("Error"));
     const QString source = m_host + QStringLiteral("/a.txt");
-    QCOMPARE(answerer.seen[0].text, QStringLiteral("Skipping %1.\nThe destination\n%2\nis the same as the source\n%3")
-                                        .arg(source, destination, source));
+    QCOMPARE(answerer.seen[0].text,
+             QStringLiteral("Skipping %1.\nThe destination\n%2\nis the same as the source\n%3")
+                 .arg(source, destination, source));
 }
 
 void TestMainWindow::filterSubfolderDestination_data()
@@ -387,8 +388,7 @@ void TestMainWindow::confirmation()
         QVERIFY(!result);
         QCOMPARE(answerer.seen.size(), 1);
         QCOMPARE(answerer.seen[0].title, QStringLiteral("Attention!"));
-        QCOMPARE(answerer.seen[0].text,
-                 question.contains(QLatin1String("%1")) ? question.arg(destination) : question);
+        QCOMPARE(answerer.seen[0].text, question.contains(QLatin1String("%1")) ? question.arg(destination) : question);
         QCOMPARE(answerer.seen[0].buttons, QMessageBox::Yes | QMessageBox::No);
         QCOMPARE(answerer.seen[0].parent, m_window.get());
         // Declined: nothing moved anywhere.
