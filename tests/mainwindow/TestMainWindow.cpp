@@ -19,6 +19,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -109,6 +110,7 @@ private Q_SLOTS:
     void selectionEnablesCopy();
     void clipboardOfAnotherModeDisablesPaste();
     void cutIsHidden();
+    void aboutAndWebPages();
 
 private:
     QString StoreRoot() const;
@@ -680,6 +682,38 @@ void TestMainWindow::cutIsHidden()
     QCOMPARE(Action("m_pMakeDirectoryAction")->shortcut(), QKeySequence(QStringLiteral("F7")));
     QVERIFY(Action("m_pQuitAction")->shortcuts().contains(QKeySequence(QStringLiteral("F10"))));
     QVERIFY(Action("m_pDeleteAction")->shortcuts().contains(QKeySequence(QStringLiteral("F8"))));
+}
+
+// Receives the addresses the window hands to the desktop.
+class UrlRecorder : public QObject
+{
+    Q_OBJECT
+
+public:
+    QList<QUrl> urls;
+
+public Q_SLOTS:
+    void Open(const QUrl& url) { urls.append(url); }
+};
+
+void TestMainWindow::aboutAndWebPages()
+{
+    BoxAnswerer answerer;
+    Action("m_pAboutAction")->trigger();
+    QCOMPARE(answerer.seen.size(), 1);
+    QCOMPARE(answerer.seen[0].title, QStringLiteral("About ") + QCoreApplication::applicationName());
+    QCOMPARE(answerer.seen[0].text,
+             QStringLiteral("Vaultora Version 2.0.15.0\n\n") + QStringLiteral(VORA_COPYRIGHT_LINE));
+
+    // The support page and the homepage are the build's settings.
+    UrlRecorder recorder;
+    QDesktopServices::setUrlHandler(QStringLiteral("https"), &recorder, "Open");
+    Action("m_pOnlineSupportAction")->trigger();
+    Action("m_pLogoAction")->trigger();
+    QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+    QCOMPARE(recorder.urls,
+             (QList<QUrl> {QUrl(QStringLiteral(VORA_SUPPORT_URL)), QUrl(QStringLiteral(VORA_HOMEPAGE_URL))}));
+    QCOMPARE(answerer.seen.size(), 1);
 }
 
 VORA_DIALOG_TEST_MAIN(TestMainWindow)
