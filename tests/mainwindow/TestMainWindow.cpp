@@ -24,6 +24,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QItemSelectionModel>
+#include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
 #include <QSettings>
@@ -111,6 +112,7 @@ private Q_SLOTS:
     void clipboardOfAnotherModeDisablesPaste();
     void cutIsHidden();
     void aboutAndWebPages();
+    void languageMenuIsBuiltOnce();
 
 private:
     QString StoreRoot() const;
@@ -714,6 +716,26 @@ void TestMainWindow::aboutAndWebPages()
     QCOMPARE(recorder.urls,
              (QList<QUrl> {QUrl(QStringLiteral(VORA_SUPPORT_URL)), QUrl(QStringLiteral(VORA_HOMEPAGE_URL))}));
     QCOMPARE(answerer.seen.size(), 1);
+}
+
+void TestMainWindow::languageMenuIsBuiltOnce()
+{
+    auto* options = m_window->findChild<QMenu*>(QStringLiteral("m_pOptionsMenu"));
+    auto* language = m_window->findChild<QMenu*>(QStringLiteral("m_pLanguageMenu"));
+    QVERIFY(options && language);
+    QMetaObject::invokeMethod(options, "aboutToShow");
+    QCOMPARE(language->isEnabled(), Application::GetAvailableLocales().size() > 1);
+    QVERIFY(language->actions().isEmpty());
+
+    QMetaObject::invokeMethod(language, "aboutToShow");
+    QMetaObject::invokeMethod(language, "aboutToShow");
+    const QStringList names = Application::GetAvailableLanguageNames();
+    QCOMPARE(language->actions().size(), names.size());
+    QStringList checked;
+    for (QAction* action : language->actions())
+        if (action->isChecked())
+            checked.append(action->text());
+    QCOMPARE(checked, QStringList {Application::GetLanguageName(Application::Instance()->GetLocale())});
 }
 
 VORA_DIALOG_TEST_MAIN(TestMainWindow)
