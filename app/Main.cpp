@@ -4,6 +4,7 @@
 #include "app/Translate.h"
 #include "dialogs/LoginDialog.h"
 #include "dialogs/SetupWizard.h"
+#include "mainwindow/MainWindow.h"
 #include "util/WideString.h"
 
 #include <QCoreApplication>
@@ -12,10 +13,6 @@
 
 #include <exception>
 #include <memory>
-
-#ifndef VORA_ORGANIZATION_DOMAIN
-#define VORA_ORGANIZATION_DOMAIN "kestrane.example"
-#endif
 
 using vora::vaultora::Application;
 
@@ -38,6 +35,7 @@ int RunWindows(Application& application, vora::vaultora::HiddenWidget& hidden, Q
 
     vora::vaultora::SetupWizard wizard(&splash);
     vora::vaultora::LoginDialog login(&splash);
+    vora::vaultora::MainWindow mainWindow(&splash);
 
     if (application.GetFirstRun()) {
         splash.showMessage(vora::vaultora::Translate(QT_TRANSLATE_NOOP("MainPrj", "Initializing Wizard...")),
@@ -45,8 +43,7 @@ int RunWindows(Application& application, vora::vaultora::HiddenWidget& hidden, Q
         QObject::connect(&wizard, &QDialog::accepted, &login, &vora::vaultora::LoginDialog::ShowFirstTime);
         QObject::connect(&wizard, &QDialog::rejected, &hidden, &QWidget::close);
     }
-    // The main window follows a successful login once it exists; until then the login is the last step.
-    QObject::connect(&login, &QDialog::accepted, &application, [] { QCoreApplication::exit(0); });
+    QObject::connect(&login, &QDialog::accepted, &mainWindow, &vora::vaultora::MainWindow::ShowFirstTime);
     QObject::connect(&login, &QDialog::rejected, &hidden, &QWidget::close);
 
     if (application.GetFirstRun())

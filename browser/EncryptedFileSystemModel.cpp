@@ -2,6 +2,11 @@
 
 #include "app/MessageBox.h"
 #include "app/Translate.h"
+#include "browser/EncryptedFileSystemMimeData.h"
+#include "browser/MainWindowCommands.h"
+#include "browser/NaturalCompare.h"
+#include "browser/Panel.h"
+#include "browser/PanelManager.h"
 #include "store/EncryptedFileSystemNode.h"
 #include "store/FolderManifest.h"
 #include "store/StoreHost.h"
@@ -9,10 +14,20 @@
 #include "util/FileSystem.h"
 
 #include <QFileIconProvider>
+#include <QHash>
 #include <QLocale>
+#include <QPair>
 #include <QWidget>
 
+#include <algorithm>
+#include <limits>
 #include <string>
+#include <utility>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace vora::vaultora {
 
@@ -142,6 +157,7 @@ void EncryptedFileSystemModel::fetchMore(const QModelIndex& parent)
     const QModelIndex folder = IndexOf(node);
     beginInsertRows(folder, 0, static_cast<int>(children.size()) - 1);
     node->SetChildren(children);
+    SortChildren(node);
     endInsertRows();
 }
 
@@ -286,28 +302,9 @@ Qt::ItemFlags EncryptedFileSystemModel::flags(const QModelIndex& index) const
     return result;
 }
 
-// Sorting and the drag payload of the store are not part of this model yet: these keep the behaviour of the
-// toolkit's item model, never that of the file-system model, whose versions read its private tree.
-
-void EncryptedFileSystemModel::sort(int column, Qt::SortOrder order)
-{
-    QAbstractItemModel::sort(column, order);
-}
-
 QStringList EncryptedFileSystemModel::mimeTypes() const
 {
-    return QAbstractItemModel::mimeTypes();
-}
-
-QMimeData* EncryptedFileSystemModel::mimeData(const QModelIndexList& indexes) const
-{
-    return QAbstractItemModel::mimeData(indexes);
-}
-
-bool EncryptedFileSystemModel::dropMimeData(const QMimeData* data, Qt::DropAction action, int row, int column,
-                                            const QModelIndex& parent)
-{
-    return QAbstractItemModel::dropMimeData(data, action, row, column, parent);
+    return {QString::fromLatin1(kUrlListMimeType), QString::fromLatin1(kStoreMimeType)};
 }
 
 Qt::DropActions EncryptedFileSystemModel::supportedDropActions() const
@@ -527,6 +524,7 @@ QModelIndex EncryptedFileSystemModel::mkdir(const QModelIndex& parent, const QSt
     beginInsertRows(IndexOf(node), row, row);
     node->AppendChild(new EncryptedFileSystemNode(item, node));
     endInsertRows();
+    SortFrom(m_sortColumn, m_sortOrder, IndexOf(node));
     return index(QString::fromStdWString(newPath), 0);
 }
 
@@ -538,6 +536,294 @@ bool EncryptedFileSystemModel::rmdir(const QModelIndex&)
 bool EncryptedFileSystemModel::remove(const QModelIndex&)
 {
     return false;
+}
+
+// Sorting
+
+EncryptedFileSystemModelSorter::Key EncryptedFileSystemModelSorter::KeyOf(const EncryptedFileSystemNode* node) const
+{
+    return KeyOf(node, -1);
+}
+
+EncryptedFileSystemModelSorter::Key EncryptedFileSystemModelSorter::KeyOf(const EncryptedFileSystemNode* node,
+                                                                          int folderFd) const
+{
+    Key key;
+    switch (m_column) {
+    case 0:
+        key.text = node->GetName();
+        break;
+    case 1:
+    case 3: {
+        // One stat per node and sort: what the node's size and time queries read, at a fraction of the cost
+        // (a large folder is otherwise dominated by them).
+        key.directory = node->IsDirectory();
+        struct stat st
+        {
+        };
+        // Relative to the open folder the kernel looks up one name, not the whole path. An entry of the store
+        // that is a link is not followed.
+        const int found = folderFd >= 0 && node->GetParent()
+            ? ::fstatat(folderFd, QFile::encodeName(node->GetDiskName()).constData(), &st, AT_SYMLINK_NOFOLLOW)
+            : ::lstat(QFile::encodeName(node->GetDiskPath()).constData(), &st);
+        if (found == 0) {
+            key.size = static_cast<qint64>(st.st_size);
+            key.time = static_cast<qint64>(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000;
+        } else {
+            key.time = std::numeric_limits<qint64>::min();
+        }
+        break;
+    }
+    case 2:
+        key.text = node->GetTypeName();
+        break;
+    default:
+        break;
+    }
+    return key;
+}
+
+bool EncryptedFileSystemModelSorter::Less(const Key& left, const Key& right) const
+{
+    switch (m_column) {
+    case 0:
+        return NaturalCompare(left.text, right.text, Qt::CaseInsensitive) < 0;
+    case 1:
+        if (left.directory != right.directory)
+            return left.directory;
+        return left.size < right.size;
+    case 2:
+        return left.text < right.text;
+    case 3:
+        return left.time < right.time;
+    default:
+        return false;
+    }
+}
+
+bool EncryptedFileSystemModelSorter::operator()(const EncryptedFileSystemNode* left,
+                                                const EncryptedFileSystemNode* right) const
+{
+    return Less(KeyOf(left), KeyOf(right));
+}
+
+void EncryptedFileSystemModel::SortChildren(EncryptedFileSystemNode* node)
+{
+    if (!node->IsPopulated() || node->GetChildCount() == 0)
+        return;
+    const EncryptedFileSystemModelSorter sorter(m_sortColumn);
+    if (sorter.Orders()) {
+        // Each node's key is read from the disk once, not at every comparison.
+        std::vector<std::pair<EncryptedFileSystemModelSorter::Key, EncryptedFileSystemNode*>> keyed;
+        const QList<EncryptedFileSystemNode*> children = node->GetChildren();
+        keyed.reserve(static_cast<std::size_t>(children.size()));
+        const bool needsDisk = m_sortColumn == 1 || m_sortColumn == 3;
+        const int folderFd = needsDisk
+            ? ::open(QFile::encodeName(node->GetDiskPath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)
+            : -1;
+        for (EncryptedFileSystemNode* child : children)
+            keyed.emplace_back(sorter.KeyOf(child, folderFd), child);
+        if (folderFd >= 0)
+            ::close(folderFd);
+        // Stable: equal keys keep the manifest order, or that of the previous sort.
+        std::stable_sort(keyed.begin(), keyed.end(), [&sorter](const auto& left, const auto& right) {
+            return sorter.Less(left.first, right.first);
+        });
+        QList<EncryptedFileSystemNode*> sorted;
+        sorted.reserve(children.size());
+        for (const auto& entry : keyed)
+            sorted.append(entry.second);
+        // Descending is the ascending order reversed, equal keys included.
+        if (m_sortOrder == Qt::DescendingOrder)
+            std::reverse(sorted.begin(), sorted.end());
+        node->SetChildren(sorted);
+    } else if (m_sortOrder == Qt::DescendingOrder) {
+        QList<EncryptedFileSystemNode*> reversed = node->GetChildren();
+        std::reverse(reversed.begin(), reversed.end());
+        node->SetChildren(reversed);
+    }
+    for (EncryptedFileSystemNode* child : node->GetChildren()) {
+        if (child->IsDirectory())
+            SortChildren(child);
+    }
+}
+
+void EncryptedFileSystemModel::SortFrom(int column, Qt::SortOrder order, const QModelIndex& folder)
+{
+    if (!m_started)
+        return;
+    emit layoutAboutToBeChanged();
+    const QModelIndexList before = persistentIndexList();
+    QList<QPair<EncryptedFileSystemNode*, int>> recorded;
+    recorded.reserve(before.size());
+    for (const QModelIndex& index : before)
+        recorded.append({NodeOf(index), index.column()});
+
+    m_sortColumn = column;
+    m_sortOrder = order;
+    SortChildren(NodeOf(folder));
+
+    // The rows of the nodes, one pass over each folder that holds a recorded node.
+    QHash<const EncryptedFileSystemNode*, int> rows;
+    QModelIndexList after;
+    after.reserve(recorded.size());
+    for (const auto& [node, column] : recorded) {
+        if (node == m_root) {
+            after.append(QModelIndex());
+            continue;
+        }
+        if (!rows.contains(node)) {
+            const QList<EncryptedFileSystemNode*> siblings = node->GetParent()->GetChildren();
+            for (int row = 0; row < siblings.size(); ++row)
+                rows.insert(siblings.at(row), row);
+        }
+        after.append(createIndex(rows.value(node), column, node));
+    }
+    changePersistentIndexList(before, after);
+    emit layoutChanged();
+}
+
+void EncryptedFileSystemModel::sort(int column, Qt::SortOrder order)
+{
+    SortFrom(column, order, QModelIndex());
+}
+
+// Drag and drop
+
+QMimeData* EncryptedFileSystemModel::mimeData(const QModelIndexList& indexes) const
+{
+    QList<QUrl> urls;
+    for (const QModelIndex& index : indexes) {
+        if (index.isValid() && index.model() == this && index.column() == 0)
+            urls.append(QUrl::fromLocalFile(filePath(index)));
+    }
+    if (urls.isEmpty())
+        return nullptr;
+    std::sort(urls.begin(), urls.end());
+    auto* payload = new EncryptedFileSystemMimeData();
+    payload->SetStoreUrls(urls);
+    return payload;
+}
+
+namespace {
+
+// The target folder is one of the sources or lies inside one: a move would put the items into what it then
+// deletes, a copy would nest a folder in itself.
+bool TargetInsideSources(const QString& target, const QList<QUrl>& sources)
+{
+    for (const QUrl& url : sources) {
+        const QString source = url.toLocalFile();
+        if (source.isEmpty())
+            continue;
+        if (target == source || target.startsWith(source.endsWith(QLatin1Char('/')) ? source : source + '/'))
+            return true;
+    }
+    return false;
+}
+
+// The moved store items go through the store panel, which deletes them without a further question.
+bool DeleteMovedItems(IMainWindowCommands* commands, const QList<QUrl>& items)
+{
+    PanelManager* panels = commands->GetPanelManager();
+    Panel* panel = panels ? panels->GetEncryptedFileSystemPanel() : nullptr;
+    return panel && panel->DeleteUrls(items);
+}
+
+} // namespace
+
+bool EncryptedFileSystemModel::dropMimeData(const QMimeData* data, Qt::DropAction action, int, int,
+                                            const QModelIndex& parent)
+{
+    if (!data)
+        return false;
+    const bool storeDrop = data->hasFormat(QString::fromLatin1(kStoreMimeType));
+    if (!storeDrop && !data->hasUrls())
+        return false;
+    if (m_readOnly || !(supportedDropActions() & action) || !(flags(parent) & Qt::ItemIsDropEnabled))
+        return false;
+    IMainWindowCommands* commands = IMainWindowCommands::FromActivationWindow();
+    if (!commands)
+        return false;
+    return storeDrop ? DropStoreUrls(data, action, parent, commands) : DropHostUrls(data, action, parent, commands);
+}
+
+bool EncryptedFileSystemModel::DropHostUrls(const QMimeData* data, Qt::DropAction action, const QModelIndex& parent,
+                                            IMainWindowCommands* commands)
+{
+    QList<QUrl> urls = data->urls();
+    if (urls.isEmpty())
+        return true;
+    std::sort(urls.begin(), urls.end());
+    const QString target = filePath(parent);
+    const QString display = DisplayFilePath(parent);
+    switch (action) {
+    case Qt::CopyAction:
+        return commands->CopyToDevice(urls, target, display, false);
+    case Qt::MoveAction:
+        return commands->MoveToDevice(urls, target, display, false);
+    default:
+        return false;
+    }
+}
+
+bool EncryptedFileSystemModel::DropStoreUrls(const QMimeData* data, Qt::DropAction action, const QModelIndex& parent,
+                                             IMainWindowCommands* commands)
+{
+    if (action != Qt::CopyAction && action != Qt::MoveAction)
+        return false;
+    // Read as bytes: a payload of another process is a plain QMimeData.
+    QList<QUrl> urls = EncryptedFileSystemMimeData::DecodeStoreUrls(data->data(QString::fromLatin1(kStoreMimeType)));
+    if (urls.isEmpty())
+        return true;
+    std::sort(urls.begin(), urls.end());
+    const QString target = filePath(parent);
+    const QString display = DisplayFilePath(parent);
+    if (TargetInsideSources(target, urls))
+        return false;
+
+    const bool move = action == Qt::MoveAction;
+    if (move ? commands->GetConfirmMove() : commands->GetConfirmCopy()) {
+        const QString text = move ? tr("Move %1 item(s) to %2") : tr("Copy %1 item(s) to %2");
+        const int answer = MessageBox::ShowQuestion(
+            ParentWidget(), Translate(QT_TRANSLATE_NOOP("MainPrj", "Attention!")),
+            text.arg(urls.size()).arg(QDir::toNativeSeparators(display)), QMessageBox::Yes | QMessageBox::No);
+        if (answer != QMessageBox::Yes)
+            return false;
+    }
+
+    QList<QUrl> items = urls;
+    if (move) {
+        items.clear();
+        const QString folder = target.endsWith(QLatin1Char('/')) ? target : target + QLatin1Char('/');
+        for (const QUrl& url : urls) {
+            const QString path = url.toLocalFile();
+            if (folder + QFileInfo(path).fileName() == path && QFileInfo::exists(path)) {
+                const QModelIndex item = index(path, 0);
+                const QString itemDisplay = QDir::toNativeSeparators(item.isValid() ? DisplayFilePath(item) : path);
+                MessageBox::ShowCritical(ParentWidget(), Translate(QT_TRANSLATE_NOOP("MainPrj", "Error")),
+                                         tr("Skipping %1.\nThe destination\n%2\nis the same as the source\n%3")
+                                             .arg(itemDisplay, QDir::toNativeSeparators(display), itemDisplay),
+                                         QMessageBox::Ok);
+                continue;
+            }
+            items.append(url);
+        }
+        if (items.isEmpty())
+            return true;
+    }
+
+    // Plain copies in a private temporary folder, which goes when the copies have been encrypted again.
+    EncryptedFileSystemMimeData plain;
+    plain.SetStoreUrls(items);
+    QList<QUrl> plainUrls = plain.ExtractedUrls();
+    if (plainUrls.isEmpty())
+        return true;
+    std::sort(plainUrls.begin(), plainUrls.end());
+    if (!move)
+        return commands->CopyToDevice(plainUrls, target, display, true);
+    if (!commands->MoveToDevice(plainUrls, target, display, true))
+        return false;
+    return DeleteMovedItems(commands, items);
 }
 
 } // namespace vora::vaultora

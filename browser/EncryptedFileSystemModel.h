@@ -2,9 +2,44 @@
 
 #include "browser/VirtualFileSystemModel.h"
 
+#include <QString>
+
 namespace vora::vaultora {
 
 class EncryptedFileSystemNode;
+class IMainWindowCommands;
+
+// Orders store nodes by one column: 0 name (natural order, case ignored, folders and files mixed), 1 size (folders
+// before files), 2 type text, 3 modification time; any other column keeps the order.
+class EncryptedFileSystemModelSorter
+{
+public:
+    // What one node is compared by; gathered once per node and sort, since size and time come from the disk.
+    struct Key
+    {
+        QString text;
+        bool directory = false;
+        qint64 size = 0;
+        // Milliseconds since the epoch, as the toolkit's times compare; the least value when there is none.
+        qint64 time = 0;
+    };
+
+    explicit EncryptedFileSystemModelSorter(int column)
+        : m_column(column)
+    {
+    }
+
+    bool operator()(const EncryptedFileSystemNode* left, const EncryptedFileSystemNode* right) const;
+    Key KeyOf(const EncryptedFileSystemNode* node) const;
+    // The same for a child of the folder open as folderFd (-1: looked up by its whole path).
+    Key KeyOf(const EncryptedFileSystemNode* node, int folderFd) const;
+    bool Less(const Key& left, const Key& right) const;
+    // False for a column that orders nothing.
+    bool Orders() const { return m_column >= 0 && m_column <= 3; }
+
+private:
+    int m_column;
+};
 
 // The store panel's model over the tree of store nodes. A folder's children are read from its manifest the first
 // time a view asks for them and again when the folder is refreshed; paths are the numbered paths on disk, the
@@ -71,6 +106,15 @@ public:
     void RefreshDirectory(const QModelIndex& index) override;
 
 private:
+    // Sorts the folder's loaded subtree and moves the persistent indexes with their items; before the start
+    // nothing happens.
+    void SortFrom(int column, Qt::SortOrder order, const QModelIndex& folder);
+    // One folder's children and every loaded folder below, by the current sort state; no layout signals.
+    void SortChildren(EncryptedFileSystemNode* node);
+    bool DropHostUrls(const QMimeData* data, Qt::DropAction action, const QModelIndex& parent,
+                      IMainWindowCommands* commands);
+    bool DropStoreUrls(const QMimeData* data, Qt::DropAction action, const QModelIndex& parent,
+                       IMainWindowCommands* commands);
     EncryptedFileSystemNode* NodeOf(const QModelIndex& index) const;
     QModelIndex IndexOf(EncryptedFileSystemNode* node, int column = 0) const;
     // The node at an on-disk path, loading folders on the way; null when nothing is there.

@@ -205,7 +205,7 @@ private slots:
         QVERIFY(!QDir(Root()).entryList(QDir::Dirs | QDir::NoDotAndDotDot).contains(QStringLiteral("4")));
     }
 
-    void rowsInManifestOrder()
+    void rowsSortedByName()
     {
         Started s;
         QVERIFY(s.model->canFetchMore(QModelIndex()));
@@ -222,7 +222,8 @@ private slots:
         QStringList names;
         for (int row = 0; row < 3; ++row)
             names << s.model->index(row, 0).data().toString();
-        QCOMPARE(names, (QStringList {"Docs", "report.pdf", "Empty"}));
+        // The manifest holds Docs, report.pdf, Empty; a loaded folder is sorted by name at once.
+        QCOMPARE(names, (QStringList {"Docs", "Empty", "report.pdf"}));
 
         const QModelIndex docs = s.model->index(0, 0);
         QVERIFY(!docs.parent().isValid());
@@ -236,14 +237,14 @@ private slots:
         QCOMPARE(s.model->index(0, 3, docs).parent(), docs);
 
         // An empty folder is loaded once and has no rows.
-        const QModelIndex empty = s.model->index(2, 0);
+        const QModelIndex empty = s.model->index(1, 0);
         s.model->fetchMore(empty);
         QVERIFY(!s.model->canFetchMore(empty));
         QCOMPARE(s.model->rowCount(empty), 0);
         QVERIFY(s.model->hasChildren(empty));
 
         // Files and other columns have no rows; out-of-range rows no index.
-        const QModelIndex report = s.model->index(1, 0);
+        const QModelIndex report = s.model->index(2, 0);
         QVERIFY(!s.model->hasChildren(report));
         QVERIFY(!s.model->canFetchMore(report));
         QVERIFY(!s.model->hasChildren(s.model->index(0, 1)));

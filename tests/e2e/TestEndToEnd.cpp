@@ -1,24 +1,36 @@
 // Drives the real program on a virtual X display and a simulated USB stick, as a person would: the mouse and the
 // keyboard of the display (xdotool), and what a screen reader sees (the accessibility bus) to read the windows.
+// The journeys run in order on one device: each starts where the one before left the store. What the program
+// wrote is checked on disk afterwards, the store through its manifests and the password.
 
 #include "AtSpi.h"
+#include "StoreReader.h"
 
+#include <QCryptographicHash>
 #include <QDebug>
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
+#include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
 
+#include <functional>
 #include <memory>
 
 namespace {
 
 const QString kApplicationName = QStringLiteral("Vaultora");
+const QString kMainWindowTitle = QStringLiteral("Vaultora");
 const QString kWizardTitle = QStringLiteral("Vaultora - Setup Wizard");
 const QString kLoginTitle = QStringLiteral("Login");
+const QString kAttention = QStringLiteral("Attention!");
 const QString kPassword = QStringLiteral("Blue-kettle-42");
 const QString kReminder = QStringLiteral("the kettle");
 
@@ -33,6 +45,16 @@ const QString kUnplugged = QStringLiteral("Please close the Vaultora application
 const QString kNotCompleted
     = QStringLiteral("The Setup Wizard was not completed. Your device is not yet configured.\n"
                      "Please try again by running the Vaultora application or re-plugging your device.");
+const QString kNotClosedProperly = QStringLiteral(
+    "The Vaultora application was not closed properly last time.\nThis can happen when you unplug the device without "
+    "first closing the application.\nPlease close the application before unplugging your device, otherwise you risk "
+    "data loss or corruption.");
+
+// A name beyond ASCII, with a space: the store keeps names in its manifests, the disk only numbers.
+const QString kBigFileName = QStringLiteral("Grüße – 日本語 данные.bin");
+const QString kNoteName = QStringLiteral("note.txt");
+const QByteArray kNoteText = "first line\n";
+const QByteArray kHandlerLine = "edited by the handler\n";
 
 constexpr int kWindowTimeout = 20000;
 
@@ -50,6 +72,52 @@ QString Run(const QString& program, const QStringList& arguments, int* exitCode 
     return QString::fromLocal8Bit(process.readAllStandardOutput());
 }
 
+QByteArray ReadFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool WriteFile(const QString& path, const QByteArray& content)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(content) == content.size();
+}
+
+QByteArray RandomBytes(qsizetype size)
+{
+    QByteArray data(size, Qt::Uninitialized);
+    QRandomGenerator generator(20261216);
+    for (qsizetype i = 0; i < size; ++i)
+        data[i] = char(generator.generate() & 0xff);
+    return data;
+}
+
+// Waits until the condition holds, polling; false on time-out.
+bool WaitFor(const std::function<bool()>& condition, int timeout = kWindowTimeout)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!condition()) {
+        if (clock.elapsed() > timeout)
+            return false;
+        QTest::qWait(100);
+    }
+    return true;
+}
+
+// Every entry below a folder, relative to it, for failure reports.
+QStringList Entries(const QString& folder)
+{
+    QStringList entries;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        entries.append(QDir(folder).relativeFilePath(it.next()));
+    return entries;
+}
+
 } // namespace
 
 class TestEndToEnd : public QObject
@@ -60,25 +128,46 @@ private Q_SLOTS:
     void initTestCase();
     void cleanup();
 
-    void firstStartRunsWizard();
+    void firstStartRunsWizardThenMainWindow();
     void loginRefusesWrongPassword();
     void secondInstanceEnds();
+    void copyIntoStoreAndBack();
+    void moveFolderIntoStore();
+    void openedFileIsWrittenBack();
+    void deleteStoreItems();
     void unpluggingWarnsAndEnds();
+    void settingsSurviveRestart();
     void tenWrongPasswordsWipe();
 
 private:
     std::unique_ptr<QProcess> Start(const QStringList& extra = {});
     bool WaitForExit(QProcess& program, int timeout, int* exitCode);
+    // Starts the program, logs in and waits for the main window.
+    AtSpi::Node StartAndLogin();
+    // F10 in the main window; the program must end with 0 and leave nothing on the host.
+    void Quit();
+    void CheckNothingLeftOnHost();
 
     // The window with this title once it is shown, with everything in it.
     AtSpi::Node WaitForWindow(const QString& title, int timeout = kWindowTimeout);
+    AtSpi::Node MainWindow();
     bool WaitUntilGone(const QString& title, int timeout = kWindowTimeout);
     bool IsShown(const QString& title);
     // Reads the message box with this title, saves a picture of it and closes it with Return.
     QStringList AnswerBox(const QString& title, const QString& screenshot);
+    // Reads the question box with this title and presses the button; its texts.
+    QStringList AnswerQuestion(const QString& title, const QString& button, const QString& screenshot);
+
+    // An item of a file view of the main window, by its shown name; null when not shown.
+    const AtSpi::Node* FindItem(const AtSpi::Node& window, const QString& name);
+    bool WaitForItem(const QString& name, bool shown);
+    void ClickItem(const QString& name, const QString& keys = QString());
+    // The texts of the main window's labels (the panel headers among them).
+    QStringList Labels();
 
     void Focus(const QString& title);
     void Click(const AtSpi::Node& window, const QString& role, const QString& name);
+    void ClickAt(const QRect& rect, const QString& keys = QString());
     void Type(const QString& text);
     void Key(const QString& keys);
     void Screenshot(const QString& name);
@@ -89,10 +178,15 @@ private:
     QString m_simulator;
     QString m_deviceDir;
     QString m_device;
+    QString m_home;
+    QString m_hostTemp;
+    QString m_handlerLog;
     QString m_screens;
     QProcessEnvironment m_environment;
     std::unique_ptr<AtSpi> m_atspi;
     std::unique_ptr<QProcess> m_running;
+    // The contents of the folder moved into the store, by path below it.
+    QHash<QString, QByteArray> m_movedTree;
 };
 
 void TestEndToEnd::initTestCase()
@@ -129,9 +223,44 @@ void TestEndToEnd::initTestCase()
     m_environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     m_environment.insert(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QStringLiteral("1"));
     // The host's temporary folders of the program stay inside the test's folder.
-    const QString hostTemp = m_work.path() + QStringLiteral("/host-tmp");
-    QDir().mkpath(hostTemp);
-    m_environment.insert(QStringLiteral("TMPDIR"), hostTemp);
+    m_hostTemp = m_work.path() + QStringLiteral("/host-tmp");
+    QDir().mkpath(m_hostTemp);
+    m_environment.insert(QStringLiteral("TMPDIR"), m_hostTemp);
+    // A home of the test's own: the host panel starts there.
+    m_home = m_work.path() + QStringLiteral("/home");
+    QDir().mkpath(m_home + QStringLiteral("/Desktop"));
+    m_environment.insert(QStringLiteral("HOME"), m_home);
+
+    // The desktop's handler of text files is a script that records what it was given and appends a line, found
+    // the way a desktop finds it: a desktop file under XDG_DATA_HOME, the default in XDG_CONFIG_HOME.
+    const QString data = m_work.path() + QStringLiteral("/xdg-data");
+    const QString config = m_work.path() + QStringLiteral("/xdg-config");
+    const QString handler = m_work.path() + QStringLiteral("/handler.sh");
+    m_handlerLog = m_work.path() + QStringLiteral("/handler-seen");
+    QVERIFY(WriteFile(
+        handler,
+        QStringLiteral("#!/bin/sh\n"
+                       "# What the application was given, then the user's edit.\n"
+                       "cp \"$1\" \"%1.tmp\"\n"
+                       "printf '%2' >> \"$1\"\n"
+                       "mv \"%1.tmp\" \"%1\"\n")
+            .arg(m_handlerLog, QString::fromLatin1(kHandlerLine).replace(QLatin1String("\n"), QLatin1String("\\n")))
+            .toUtf8()));
+    QVERIFY(QFile::setPermissions(handler, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    QVERIFY(WriteFile(data + QStringLiteral("/applications/vora-test-editor.desktop"),
+                      QStringLiteral("[Desktop Entry]\nType=Application\nName=Test editor\nExec=%1 %f\n"
+                                     "MimeType=text/plain;\nNoDisplay=true\n")
+                          .arg(handler)
+                          .toUtf8()));
+    QVERIFY(WriteFile(config + QStringLiteral("/mimeapps.list"),
+                      "[Default Applications]\ntext/plain=vora-test-editor.desktop\n"));
+    m_environment.insert(QStringLiteral("XDG_DATA_HOME"), data);
+    m_environment.insert(QStringLiteral("XDG_CONFIG_HOME"), config);
+    // No desktop environment: the generic opener (xdg-open) resolves the handler.
+    m_environment.remove(QStringLiteral("XDG_CURRENT_DESKTOP"));
+    m_environment.remove(QStringLiteral("DESKTOP_SESSION"));
+    m_environment.remove(QStringLiteral("KDE_FULL_SESSION"));
+    m_environment.remove(QStringLiteral("GNOME_DESKTOP_SESSION_ID"));
 }
 
 void TestEndToEnd::cleanup()
@@ -149,6 +278,7 @@ std::unique_ptr<QProcess> TestEndToEnd::Start(const QStringList& extra)
     auto process = std::make_unique<QProcess>();
     process->setProcessEnvironment(m_environment);
     process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process->setWorkingDirectory(m_home);
     process->start(m_program, QStringList {QStringLiteral("-l=") + m_device} + extra);
     process->waitForStarted();
     return process;
@@ -169,7 +299,7 @@ AtSpi::Node TestEndToEnd::WaitForWindow(const QString& title, int timeout)
     clock.start();
     do {
         for (const AtSpi::Node& window : m_atspi->Windows(kApplicationName))
-            if (window.name == title && window.showing)
+            if (window.name == title && window.showing && (title != kMainWindowTitle || window.role == "frame"))
                 return window;
         QTest::qWait(200);
     } while (clock.elapsed() < timeout);
@@ -183,10 +313,15 @@ AtSpi::Node TestEndToEnd::WaitForWindow(const QString& title, int timeout)
     return AtSpi::Node();
 }
 
+AtSpi::Node TestEndToEnd::MainWindow()
+{
+    return WaitForWindow(kMainWindowTitle);
+}
+
 bool TestEndToEnd::IsShown(const QString& title)
 {
     for (const AtSpi::Node& window : m_atspi->Windows(kApplicationName))
-        if (window.name == title && window.showing)
+        if (window.name == title && window.showing && (title != kMainWindowTitle || window.role == "frame"))
             return true;
     return false;
 }
@@ -208,10 +343,36 @@ void TestEndToEnd::Focus(const QString& title)
     const QString ids = Run(QStringLiteral("xdotool"),
                             {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
                              QLatin1Char('^') + title + QLatin1Char('$')});
-    const QStringList list = ids.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    if (!list.isEmpty())
-        Run(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), list.last()});
+    // The splash screen and the hidden main widget carry the application's name too: take the largest window.
+    QString best;
+    qint64 bestArea = -1;
+    for (const QString& id : ids.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        const QString geometry = Run(QStringLiteral("xdotool"), {QStringLiteral("getwindowgeometry"), id});
+        const QRegularExpressionMatch size
+            = QRegularExpression(QStringLiteral("Geometry: (\\d+)x(\\d+)")).match(geometry);
+        const qint64 area = size.hasMatch() ? size.captured(1).toLongLong() * size.captured(2).toLongLong() : 0;
+        if (area >= bestArea) {
+            bestArea = area;
+            best = id;
+        }
+    }
+    if (!best.isEmpty())
+        Run(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), best});
     QTest::qWait(200);
+}
+
+void TestEndToEnd::ClickAt(const QRect& rect, const QString& keys)
+{
+    const QPoint centre = rect.center();
+    QStringList arguments {QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(centre.x()),
+                           QString::number(centre.y())};
+    if (!keys.isEmpty())
+        arguments << QStringLiteral("keydown") << keys;
+    arguments << QStringLiteral("click") << QStringLiteral("1");
+    if (!keys.isEmpty())
+        arguments << QStringLiteral("keyup") << keys;
+    Run(QStringLiteral("xdotool"), arguments);
+    QTest::qWait(300);
 }
 
 void TestEndToEnd::Click(const AtSpi::Node& window, const QString& role, const QString& name)
@@ -222,11 +383,39 @@ void TestEndToEnd::Click(const AtSpi::Node& window, const QString& role, const Q
     QVERIFY2(node, qPrintable(QStringLiteral("no %1 \"%2\" in \"%3\"").arg(role, name, window.name)));
     const QRect rect = m_atspi->Extents(*node);
     QVERIFY2(!rect.isEmpty(), qPrintable(name));
-    const QPoint centre = rect.center();
-    Run(QStringLiteral("xdotool"),
-        {QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(centre.x()),
-         QString::number(centre.y()), QStringLiteral("click"), QStringLiteral("1")});
-    QTest::qWait(300);
+    ClickAt(rect);
+}
+
+const AtSpi::Node* TestEndToEnd::FindItem(const AtSpi::Node& window, const QString& name)
+{
+    for (const QString& role : {QStringLiteral("table cell"), QStringLiteral("tree item"), QStringLiteral("list item")})
+        if (const AtSpi::Node* node = window.Find(role, name))
+            return node;
+    return nullptr;
+}
+
+bool TestEndToEnd::WaitForItem(const QString& name, bool shown)
+{
+    return WaitFor([&] {
+        const AtSpi::Node window = MainWindow();
+        return (FindItem(window, name) != nullptr) == shown;
+    });
+}
+
+void TestEndToEnd::ClickItem(const QString& name, const QString& keys)
+{
+    QVERIFY2(WaitForItem(name, true), qPrintable(QStringLiteral("no item \"%1\" shown").arg(name)));
+    const AtSpi::Node window = MainWindow();
+    const AtSpi::Node* node = FindItem(window, name);
+    QVERIFY(node);
+    const QRect rect = m_atspi->Extents(*node);
+    QVERIFY2(!rect.isEmpty(), qPrintable(name));
+    ClickAt(rect, keys);
+}
+
+QStringList TestEndToEnd::Labels()
+{
+    return MainWindow().Names(QStringLiteral("label"));
 }
 
 void TestEndToEnd::Type(const QString& text)
@@ -262,6 +451,18 @@ QStringList TestEndToEnd::AnswerBox(const QString& title, const QString& screens
     return texts;
 }
 
+QStringList TestEndToEnd::AnswerQuestion(const QString& title, const QString& button, const QString& screenshot)
+{
+    const AtSpi::Node box = WaitForWindow(title);
+    if (box.name.isEmpty())
+        return {QStringLiteral("<no box titled %1>").arg(title)};
+    Screenshot(screenshot);
+    const QStringList texts = box.Names(QStringLiteral("label"));
+    Click(box, QStringLiteral("push button"), button);
+    WaitUntilGone(title, 5000);
+    return texts;
+}
+
 void TestEndToEnd::TypeLogin(const QString& password)
 {
     Focus(kLoginTitle);
@@ -271,7 +472,54 @@ void TestEndToEnd::TypeLogin(const QString& password)
     Key(QStringLiteral("Return"));
 }
 
-void TestEndToEnd::firstStartRunsWizard()
+AtSpi::Node TestEndToEnd::StartAndLogin()
+{
+    m_running = Start();
+    if (WaitForWindow(kLoginTitle).name.isEmpty())
+        return AtSpi::Node();
+    TypeLogin(kPassword);
+    const AtSpi::Node window = MainWindow();
+    if (!window.name.isEmpty())
+        Focus(kMainWindowTitle);
+    return window;
+}
+
+void TestEndToEnd::Quit()
+{
+    // A key pressed while a progress dialog is up goes to that dialog: wait until the main window stands alone
+    // (beside the hidden main widget, which shows nothing).
+    const bool alone = WaitFor([&] {
+        for (const AtSpi::Node& window : m_atspi->Windows(kApplicationName))
+            if (window.showing && window.role != QLatin1String("filler")
+                && !(window.name == kMainWindowTitle && window.role == QLatin1String("frame")))
+                return false;
+        return true;
+    });
+    QVERIFY2(alone, "a dialog stays open over the main window");
+    Focus(kMainWindowTitle);
+    Key(QStringLiteral("F10"));
+    int code = -1;
+    if (!WaitForExit(*m_running, 20000, &code)) {
+        Screenshot(QStringLiteral("99-not-ended"));
+        for (const AtSpi::Node& window : m_atspi->Windows(kApplicationName))
+            if (window.showing)
+                qWarning().noquote() << window.Dump();
+        QFAIL("F10 does not end the program");
+    }
+    QCOMPARE(code, 0);
+    CheckNothingLeftOnHost();
+}
+
+void TestEndToEnd::CheckNothingLeftOnHost()
+{
+    // The program's temporary folders (the product folder under TMPDIR, the clipboard's and the drag's copies)
+    // and the decrypted copies of opened files on the device.
+    QCOMPARE(Entries(m_hostTemp), QStringList());
+    QVERIFY2(!QFileInfo::exists(m_device + QStringLiteral("/.LaunchBin")),
+             qPrintable(Entries(m_device + QStringLiteral("/.LaunchBin")).join(QLatin1Char(' '))));
+}
+
+void TestEndToEnd::firstStartRunsWizardThenMainWindow()
 {
     m_running = Start();
     AtSpi::Node wizard = WaitForWindow(kWizardTitle);
@@ -327,22 +575,29 @@ void TestEndToEnd::firstStartRunsWizard()
     if (QTest::currentTestFailed())
         return;
 
-    // The login follows; leaving it ends this run.
+    // The login follows, then the main window: the host panel in the home folder, the store panel at its root.
     QVERIFY(WaitUntilGone(kWizardTitle));
-    const AtSpi::Node login = WaitForWindow(kLoginTitle);
-    QVERIFY2(!login.name.isEmpty(), "no login after the wizard");
+    QVERIFY2(!WaitForWindow(kLoginTitle).name.isEmpty(), "no login after the wizard");
     Screenshot(QStringLiteral("06-login-after-wizard"));
-    Focus(kLoginTitle);
-    Key(QStringLiteral("Escape"));
-    int code = -1;
-    QVERIFY(WaitForExit(*m_running, 10000, &code));
-    QCOMPARE(code, 0);
+    TypeLogin(kPassword);
+    const AtSpi::Node window = MainWindow();
+    QVERIFY2(!window.name.isEmpty(), "no main window after the login");
+    QVERIFY(!IsShown(kLoginTitle));
+    QVERIFY(WaitForItem(QStringLiteral("Desktop"), true));
+    Screenshot(QStringLiteral("07-main-window"));
+    const QStringList labels = Labels();
+    QVERIFY2(labels.contains(QStringLiteral("Encrypted")), qPrintable(MainWindow().Dump()));
+    QVERIFY2(labels.contains(m_home) || labels.contains(m_home + QStringLiteral("/Desktop")),
+             qPrintable(labels.join(QLatin1Char('|'))));
+    Quit();
 
     QVERIFY(QFile::exists(m_device + QStringLiteral("/.Encrypted Data/secparams.enc")));
     const QString settings = m_device + QStringLiteral("/.Vaultora Settings/Settings.ini");
     QVERIFY(QFile::exists(settings));
-    QCOMPARE(QSettings(settings, QSettings::IniFormat).value(QStringLiteral("Application/LocaleName")).toString(),
-             QStringLiteral("en_US"));
+    QSettings ini(settings, QSettings::IniFormat);
+    QCOMPARE(ini.value(QStringLiteral("Application/LocaleName")).toString(), QStringLiteral("en_US"));
+    QVERIFY(ini.contains(QStringLiteral("MainWindow/Geometry")));
+    QCOMPARE(ini.value(QStringLiteral("MainWindow/ConfirmCopy")).toBool(), true);
 }
 
 void TestEndToEnd::loginRefusesWrongPassword()
@@ -365,10 +620,9 @@ void TestEndToEnd::loginRefusesWrongPassword()
     QCOMPARE(m_running->state(), QProcess::Running);
 
     TypeLogin(kPassword);
-    // Until the main window exists a successful login ends the program with 0.
-    int code = -1;
-    QVERIFY2(WaitForExit(*m_running, 15000, &code), "the right password does not end the login");
-    QCOMPARE(code, 0);
+    QVERIFY2(!MainWindow().name.isEmpty(), "the right password shows no main window");
+    QVERIFY(!IsShown(QStringLiteral("Error")));
+    Quit();
 }
 
 void TestEndToEnd::secondInstanceEnds()
@@ -389,15 +643,351 @@ void TestEndToEnd::secondInstanceEnds()
     QVERIFY(WaitForExit(*m_running, 10000, &code));
 }
 
+void TestEndToEnd::copyIntoStoreAndBack()
+{
+    const QByteArray content = RandomBytes(3 * 1024 * 1024 + 123);
+    QVERIFY(WriteFile(m_home + QLatin1Char('/') + kBigFileName, content));
+    QVERIFY(QDir().mkpath(m_home + QStringLiteral("/out")));
+
+    QVERIFY(!StartAndLogin().name.isEmpty());
+    // F5 from the host panel (active at the home folder) into the store panel's root.
+    ClickItem(kBigFileName);
+    if (QTest::currentTestFailed())
+        return;
+    Key(QStringLiteral("F5"));
+    QCOMPARE(AnswerQuestion(kAttention, QStringLiteral("Yes"), QStringLiteral("50-copy-question")),
+             QStringList {QStringLiteral("Copy 1 item(s) to Encrypted")});
+    // Shown twice when the store panel lists it as well.
+    QVERIFY2(WaitFor([&] {
+                 int count = 0;
+                 std::function<void(const AtSpi::Node&)> walk = [&](const AtSpi::Node& node) {
+                     if (node.showing && node.name == kBigFileName && node.role == QLatin1String("tree item"))
+                         ++count;
+                     for (const AtSpi::Node& child : node.children)
+                         walk(child);
+                 };
+                 walk(MainWindow());
+                 return count == 2;
+             }),
+             "the copied file does not show in the store panel");
+    Screenshot(QStringLiteral("51-copied-into-store"));
+
+    // Into host folder "out", then F5 from the store panel back out to it.
+    ClickItem(QStringLiteral("out"));
+    Key(QStringLiteral("Return"));
+    QVERIFY(WaitForItem(kBigFileName, true));
+    QVERIFY(WaitFor([&] { return !Labels().filter(QStringLiteral("/out")).isEmpty(); }));
+    ClickItem(kBigFileName);
+    if (QTest::currentTestFailed())
+        return;
+    Key(QStringLiteral("F5"));
+    const QString out = m_home + QStringLiteral("/out");
+    QCOMPARE(AnswerQuestion(kAttention, QStringLiteral("Yes"), QStringLiteral("52-copy-out-question")),
+             QStringList {QStringLiteral("Copy 1 item(s) to %1").arg(out)});
+    const QString copied = out + QLatin1Char('/') + kBigFileName;
+    QVERIFY2(WaitFor([&] { return QFileInfo(copied).size() == content.size() && !IsShown(QStringLiteral("Copy")); }),
+             qPrintable(Entries(out).join(QLatin1Char(' '))));
+    Screenshot(QStringLiteral("53-copied-out"));
+
+    // The store's file on the clipboard, read by another program: it gets a decrypted copy, which goes when
+    // Vaultora ends.
+    ClickItem(kBigFileName);
+    Key(QStringLiteral("ctrl+c"));
+    int code = -1;
+    const QString uris = Run(QStringLiteral("xclip"),
+                             {QStringLiteral("-o"), QStringLiteral("-selection"), QStringLiteral("clipboard"),
+                              QStringLiteral("-t"), QStringLiteral("text/uri-list")},
+                             &code);
+    QCOMPARE(code, 0);
+    const QString pasted
+        = QUrl(uris.split(QRegularExpression(QStringLiteral("[\r\n]+")), Qt::SkipEmptyParts).value(0)).toLocalFile();
+    QVERIFY2(pasted.endsWith(QLatin1Char('/') + kBigFileName), qPrintable(uris));
+    QCOMPARE(ReadFile(pasted), content);
+    Quit();
+    QVERIFY2(!QFileInfo::exists(pasted), qPrintable(pasted));
+    QCOMPARE(ReadFile(copied), content);
+
+    StoreReader store(m_device, kPassword);
+    QVERIFY(store.IsValid());
+    QVERIFY2(store.Names().contains(kBigFileName), qPrintable(store.Names().join(QLatin1Char('|'))));
+    QCOMPARE(store.Decrypt(store.PathOf(kBigFileName)), content);
+    QVERIFY(QFile::remove(m_home + QLatin1Char('/') + kBigFileName));
+    QVERIFY(QDir(m_home + QStringLiteral("/out")).removeRecursively());
+}
+
+void TestEndToEnd::moveFolderIntoStore()
+{
+    m_movedTree = {{QStringLiteral("a.txt"), "alpha\n"},
+                   {QStringLiteral("sub/b.bin"), RandomBytes(200000)},
+                   {QStringLiteral("sub/deeper/c.txt"), "gamma\n"}};
+    const QString tree = m_home + QStringLiteral("/tree");
+    for (auto it = m_movedTree.cbegin(); it != m_movedTree.cend(); ++it)
+        QVERIFY(WriteFile(tree + QLatin1Char('/') + it.key(), it.value()));
+
+    QVERIFY(!StartAndLogin().name.isEmpty());
+    // F7 in the store panel: a new folder "Vault", then into it.
+    ClickItem(kBigFileName);
+    if (QTest::currentTestFailed())
+        return;
+    Key(QStringLiteral("F7"));
+    QVERIFY(!WaitForWindow(QStringLiteral("New directory")).name.isEmpty());
+    Focus(QStringLiteral("New directory"));
+    Key(QStringLiteral("ctrl+a"));
+    Type(QStringLiteral("Vault"));
+    Screenshot(QStringLiteral("60-new-store-folder"));
+    Key(QStringLiteral("Return"));
+    QVERIFY(WaitUntilGone(QStringLiteral("New directory")));
+    ClickItem(QStringLiteral("Vault"));
+    Key(QStringLiteral("Return"));
+    QVERIFY(WaitFor([&] { return !Labels().filter(QStringLiteral("Vault")).isEmpty(); }));
+
+    // F6 of the host folder into it: the folder leaves the host only once the move has succeeded.
+    ClickItem(QStringLiteral("tree"));
+    if (QTest::currentTestFailed())
+        return;
+    Key(QStringLiteral("F6"));
+    QCOMPARE(AnswerQuestion(kAttention, QStringLiteral("Yes"), QStringLiteral("61-move-question")),
+             QStringList {QStringLiteral("Move 1 item(s) to Encrypted/Vault")});
+    QVERIFY2(WaitFor([&] { return !QFileInfo::exists(tree); }), "the moved folder stays on the host");
+    Screenshot(QStringLiteral("62-moved-into-store"));
+
+    // The same folder again, answered No at the overwrite question: the source stays.
+    QVERIFY(WriteFile(tree + QStringLiteral("/a.txt"), "second alpha\n"));
+    Key(QStringLiteral("F5")); // nothing selected in the store panel's new folder: nothing happens
+    QVERIFY(!IsShown(kAttention));
+    ClickItem(QStringLiteral("tree"));
+    if (QTest::currentTestFailed())
+        return;
+    Key(QStringLiteral("F6"));
+    QCOMPARE(AnswerQuestion(kAttention, QStringLiteral("Yes"), QStringLiteral("63-move-again-question")).size(), 1);
+    const QStringList overwrite = AnswerQuestion(kAttention, QStringLiteral("No"), QStringLiteral("64-overwrite"));
+    QVERIFY2(!overwrite.isEmpty() && overwrite.first().contains(QStringLiteral("tree")),
+             qPrintable(overwrite.join(QLatin1Char('|'))));
+    QVERIFY(WaitUntilGone(kAttention));
+    QVERIFY(WaitFor([&] { return !IsShown(QStringLiteral("Copy")); }));
+    QCOMPARE(ReadFile(tree + QStringLiteral("/a.txt")), QByteArray("second alpha\n"));
+    Quit();
+    QVERIFY(QFileInfo::exists(tree + QStringLiteral("/a.txt")));
+
+    StoreReader store(m_device, kPassword);
+    QVERIFY(store.IsValid());
+    const QString vault = store.PathOf(QStringLiteral("Vault"));
+    QVERIFY(!vault.isEmpty());
+    const QString stored = store.PathOf(QStringLiteral("tree"), vault);
+    QVERIFY(!stored.isEmpty());
+    for (auto it = m_movedTree.cbegin(); it != m_movedTree.cend(); ++it) {
+        QString folder = stored;
+        const QStringList parts = it.key().split(QLatin1Char('/'));
+        for (int i = 0; i + 1 < parts.size(); ++i)
+            folder = store.PathOf(parts[i], folder);
+        QCOMPARE(store.Decrypt(store.PathOf(parts.last(), folder)), it.value());
+    }
+    QVERIFY(QDir(tree).removeRecursively());
+}
+
+void TestEndToEnd::openedFileIsWrittenBack()
+{
+    QVERIFY(WriteFile(m_home + QLatin1Char('/') + kNoteName, kNoteText));
+    QVERIFY(!StartAndLogin().name.isEmpty());
+    ClickItem(kNoteName);
+    if (QTest::currentTestFailed())
+        return;
+    Key(QStringLiteral("F5"));
+    AnswerQuestion(kAttention, QStringLiteral("Yes"), QStringLiteral("70-copy-note"));
+    QVERIFY(QFile::remove(m_home + QLatin1Char('/') + kNoteName));
+
+    // Enter on the stored file: the desktop's handler gets the decrypted copy and changes it.
+    QVERIFY(WaitFor([&] {
+        int count = 0;
+        std::function<void(const AtSpi::Node&)> walk = [&](const AtSpi::Node& node) {
+            if (node.showing && node.name == kNoteName)
+                ++count;
+            for (const AtSpi::Node& child : node.children)
+                walk(child);
+        };
+        walk(MainWindow());
+        return count >= 1;
+    }));
+    ClickItem(kNoteName);
+    Key(QStringLiteral("Return"));
+    const AtSpi::Node notice = WaitForWindow(kAttention);
+    QVERIFY2(!notice.name.isEmpty(), "no notice after opening the stored file");
+    QVERIFY(WaitFor([&] { return QFileInfo::exists(m_handlerLog); }));
+    QCOMPARE(ReadFile(m_handlerLog), kNoteText);
+    QVERIFY(notice.Names(QStringLiteral("label"))
+                .join(QString())
+                .startsWith(QStringLiteral("Vaultora will remain locked while you edit the file you just opened.")));
+    AnswerBox(kAttention, QStringLiteral("71-open-notice"));
+    Quit();
+
+    {
+        StoreReader store(m_device, kPassword);
+        QVERIFY(store.IsValid());
+        QCOMPARE(store.Decrypt(store.PathOf(kNoteName)), kNoteText + kHandlerLine);
+    }
+
+    // The next start opens the new content.
+    QVERIFY(QFile::remove(m_handlerLog));
+    QVERIFY(!StartAndLogin().name.isEmpty());
+    Key(QStringLiteral("Tab"));
+    ClickItem(kNoteName);
+    Key(QStringLiteral("Return"));
+    QVERIFY(WaitFor([&] { return QFileInfo::exists(m_handlerLog); }));
+    QCOMPARE(ReadFile(m_handlerLog), kNoteText + kHandlerLine);
+    AnswerBox(kAttention, QStringLiteral("72-open-again-notice"));
+    Quit();
+}
+
+void TestEndToEnd::deleteStoreItems()
+{
+    QString vault;
+    QString note;
+    {
+        StoreReader store(m_device, kPassword);
+        QVERIFY(store.IsValid());
+        vault = store.PathOf(QStringLiteral("Vault"));
+        note = store.PathOf(kNoteName);
+    }
+    QVERIFY(QFileInfo(vault).isDir());
+    QVERIFY(QFileInfo(note).isFile());
+
+    QVERIFY(!StartAndLogin().name.isEmpty());
+    ClickItem(kNoteName);
+    ClickItem(QStringLiteral("Vault"), QStringLiteral("ctrl"));
+    if (QTest::currentTestFailed())
+        return;
+    Key(QStringLiteral("F8"));
+    const QStringList question = AnswerQuestion(kAttention, QStringLiteral("Yes"), QStringLiteral("80-delete"));
+    QCOMPARE(question.size(), 1);
+    QVERIFY(WaitForItem(QStringLiteral("Vault"), false));
+    QVERIFY(WaitForItem(kNoteName, false));
+    Screenshot(QStringLiteral("81-deleted"));
+    Quit();
+
+    StoreReader store(m_device, kPassword);
+    QVERIFY(store.IsValid());
+    QCOMPARE(store.Names(), QStringList {kBigFileName});
+    QVERIFY(!QFileInfo::exists(vault));
+    QVERIFY(!QFileInfo::exists(note));
+}
+
 void TestEndToEnd::unpluggingWarnsAndEnds()
 {
-    m_running = Start();
-    QVERIFY(!WaitForWindow(kLoginTitle).name.isEmpty());
+    QVERIFY(!StartAndLogin().name.isEmpty());
     int code = -1;
     Run(m_simulator, {QStringLiteral("unplug"), m_deviceDir}, &code);
     QCOMPARE(code, 0);
-    QCOMPARE(AnswerBox(QStringLiteral("Attention!"), QStringLiteral("30-unplugged")), QStringList {kUnplugged});
+    QCOMPARE(AnswerBox(kAttention, QStringLiteral("30-unplugged")), QStringList {kUnplugged});
     QVERIFY2(WaitForExit(*m_running, 10000, &code), "the program goes on after the device was unplugged");
+    Run(m_simulator, {QStringLiteral("plug"), m_deviceDir}, &code);
+
+    // The next start tells about it, over the main window.
+    m_running = Start();
+    QVERIFY(!WaitForWindow(kLoginTitle).name.isEmpty());
+    TypeLogin(kPassword);
+    QVERIFY(!WaitForWindow(kAttention).name.isEmpty());
+    QVERIFY2(IsShown(kMainWindowTitle), "the notice comes before the main window");
+    QCOMPARE(AnswerBox(kAttention, QStringLiteral("31-not-closed-properly")), QStringList {kNotClosedProperly});
+    Quit();
+
+    // A proper end is recorded: the start after it shows no notice.
+    QVERIFY(!StartAndLogin().name.isEmpty());
+    QVERIFY(WaitForItem(QStringLiteral("Desktop"), true));
+    QVERIFY(!IsShown(kAttention));
+    Quit();
+}
+
+void TestEndToEnd::settingsSurviveRestart()
+{
+    const QString file = m_device + QStringLiteral("/.Vaultora Settings/Settings.ini");
+    // The confirmations through the settings dialog of the Options menu.
+    AtSpi::Node window = StartAndLogin();
+    QVERIFY(!window.name.isEmpty());
+    Click(window, QStringLiteral("menu item"), QStringLiteral("Options"));
+    if (QTest::currentTestFailed())
+        return;
+    Click(MainWindow(), QStringLiteral("menu item"), QStringLiteral("Preferences..."));
+    if (QTest::currentTestFailed())
+        return;
+    AtSpi::Node settings = WaitForWindow(QStringLiteral("Settings"));
+    QVERIFY(!settings.name.isEmpty());
+    Screenshot(QStringLiteral("90-settings-dialog"));
+    for (const QString& box : {QStringLiteral("Delete"), QStringLiteral("Copy"), QStringLiteral("Move")}) {
+        const QStringList boxes = settings.Names(QStringLiteral("check box"));
+        const auto found
+            = std::find_if(boxes.cbegin(), boxes.cend(), [&](const QString& name) { return name.contains(box); });
+        QVERIFY2(found != boxes.cend(), qPrintable(boxes.join(QLatin1Char('|'))));
+        Click(settings, QStringLiteral("check box"), *found);
+        settings = WaitForWindow(QStringLiteral("Settings"));
+    }
+    Click(settings, QStringLiteral("push button"), QStringLiteral("OK"));
+    QVERIFY(WaitUntilGone(QStringLiteral("Settings")));
+
+    // Swapped panels, the function-key bar and the status bar from the View menu; a new window size.
+    for (const QString& item :
+         {QStringLiteral("Swap Panels"), QStringLiteral("Function Keys Button Box"), QStringLiteral("Status Bar")}) {
+        Click(MainWindow(), QStringLiteral("menu item"), QStringLiteral("View"));
+        Click(MainWindow(), QStringLiteral("menu item"), item);
+        if (QTest::currentTestFailed())
+            return;
+    }
+    const QString id = Run(QStringLiteral("xdotool"),
+                           {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                            QStringLiteral("^Vaultora$")})
+                           .split(QLatin1Char('\n'), Qt::SkipEmptyParts)
+                           .value(0);
+    Run(QStringLiteral("xdotool"),
+        {QStringLiteral("windowsize"), QStringLiteral("--sync"), id, QStringLiteral("1000"), QStringLiteral("600")});
+    QVERIFY(WaitFor([&] { return m_atspi->Extents(MainWindow()).size() == QSize(1000, 600); }));
+    window = MainWindow();
+    QVERIFY2(window.Find(QStringLiteral("push button"), QStringLiteral("F5 Copy"))
+                 || !window.Names(QStringLiteral("push button")).filter(QStringLiteral("F5")).isEmpty(),
+             qPrintable(window.Names(QStringLiteral("push button")).join(QLatin1Char('|'))));
+    Screenshot(QStringLiteral("91-before-restart"));
+    Quit();
+
+    QSettings saved(file, QSettings::IniFormat);
+    QCOMPARE(saved.value(QStringLiteral("MainWindow/ConfirmDelete")).toBool(), false);
+    QCOMPARE(saved.value(QStringLiteral("MainWindow/ConfirmCopy")).toBool(), false);
+    QCOMPARE(saved.value(QStringLiteral("MainWindow/ConfirmMove")).toBool(), false);
+    QCOMPARE(saved.value(QStringLiteral("MainWindow/SwapPanels")).toBool(), true);
+    QCOMPARE(saved.value(QStringLiteral("MainWindow/ViewFunctionKeysButtonBox")).toBool(), true);
+    QCOMPARE(saved.value(QStringLiteral("MainWindow/ViewStatusBar")).toBool(), true);
+    QCOMPARE(saved.value(QStringLiteral("MainWindow/ViewMyComputerPanel")).toBool(), true);
+
+    // The next start shows them all; the store panel stands left of the host panel.
+    window = StartAndLogin();
+    QVERIFY(!window.name.isEmpty());
+    QVERIFY(WaitForItem(QStringLiteral("Desktop"), true));
+    QCOMPARE(m_atspi->Extents(MainWindow()).size(), QSize(1000, 600));
+    window = MainWindow();
+    QVERIFY(!window.Names(QStringLiteral("push button")).filter(QStringLiteral("F5")).isEmpty());
+    Screenshot(QStringLiteral("92-after-restart"));
+    {
+        const AtSpi::Node* hostItem = FindItem(window, QStringLiteral("Desktop"));
+        const AtSpi::Node* storeItem = FindItem(window, kBigFileName);
+        QVERIFY(hostItem && storeItem);
+        QVERIFY(m_atspi->Extents(*storeItem).x() < m_atspi->Extents(*hostItem).x());
+    }
+    // No confirmation: F5 of the store file into the host home copies at once.
+    ClickItem(kBigFileName);
+    Key(QStringLiteral("F5"));
+    QVERIFY(WaitFor([&] { return QFileInfo(m_home + QLatin1Char('/') + kBigFileName).isFile(); }));
+    QVERIFY(!IsShown(kAttention));
+    QVERIFY(QFile::remove(m_home + QLatin1Char('/') + kBigFileName));
+
+    // Single-panel mode (Ctrl+M hides My Computer) survives as well.
+    Focus(kMainWindowTitle);
+    Key(QStringLiteral("ctrl+m"));
+    QVERIFY(WaitForItem(QStringLiteral("Desktop"), false));
+    Quit();
+    QCOMPARE(QSettings(file, QSettings::IniFormat).value(QStringLiteral("MainWindow/ViewMyComputerPanel")).toBool(),
+             false);
+    QVERIFY(!StartAndLogin().name.isEmpty());
+    QVERIFY(WaitForItem(kBigFileName, true));
+    QVERIFY(!FindItem(MainWindow(), QStringLiteral("Desktop")));
+    Screenshot(QStringLiteral("93-single-panel"));
+    Quit();
 }
 
 void TestEndToEnd::tenWrongPasswordsWipe()

@@ -24,6 +24,7 @@ const char* const kImageNames[] = {"AboutIcon",
                                    "DetailedViewIconOff",
                                    "DetailedViewIconOn",
                                    "EncryptedFileSystemActiveImage",
+                                   "EncryptedFileSystemIcon",
                                    "EncryptedFileSystemInactiveImage",
                                    "EncryptedFileSystemView",
                                    "FileSystemActiveImage",
@@ -103,6 +104,7 @@ QSize ExpectedSize(const QString& name)
         {"GoToRootDirectoryIcon", {16, 16}},
         {"GoToHomeDirectoryIcon", {16, 16}},
         {"GoToDesktopDirectoryIcon", {16, 16}},
+        {"EncryptedFileSystemIcon", {16, 16}},
     };
     if (sizes.contains(name))
         return sizes.value(name);

@@ -1,0 +1,200 @@
+#include "browser/EncryptedFileSystemMimeData.h"
+
+#include "app/Application.h"
+#include "app/ProgressDialog.h"
+#include "app/SingleApplication.h"
+#include "transfer/CopyFromDeviceThread.h"
+#include "util/FileSystem.h"
+
+#include <QDataStream>
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QIODevice>
+#include <QThread>
+
+#include <algorithm>
+
+namespace vora::vaultora {
+
+namespace {
+
+std::atomic<EncryptedFileSystemMimeData::MouseButtonsQuery> g_mouseButtons {nullptr};
+
+Qt::MouseButtons MouseButtons()
+{
+    const EncryptedFileSystemMimeData::MouseButtonsQuery query = g_mouseButtons.load();
+    return query ? query() : QGuiApplication::mouseButtons();
+}
+
+QWidget* ActivationWindow()
+{
+    auto* application = qobject_cast<SingleApplication*>(QCoreApplication::instance());
+    return application ? application->activationWindow() : nullptr;
+}
+
+constexpr QFile::Permissions kPrivateFolder = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
+constexpr QFile::Permissions kPrivateFile = QFile::ReadOwner | QFile::WriteOwner;
+
+// The plain copies are for this user only. The folder is private before anything is decrypted into it; the
+// modes the decryption gave the copies are narrowed afterwards. Links are left alone (none are made here).
+void MakeTreePrivate(const QString& folder)
+{
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QFileInfo info(path);
+        if (info.isSymLink())
+            continue;
+        QFile::setPermissions(path, info.isDir() ? kPrivateFolder : kPrivateFile);
+    }
+}
+
+void RemoveTree(const QString& folder)
+{
+    if (!folder.isEmpty() && QFileInfo(folder).isDir())
+        util::DeleteDirectoryTree(folder.toStdWString().c_str());
+}
+
+} // namespace
+
+EncryptedFileSystemMimeData::EncryptedFileSystemMimeData() = default;
+
+EncryptedFileSystemMimeData::~EncryptedFileSystemMimeData()
+{
+    RemoveTree(m_extractionFolder);
+}
+
+void EncryptedFileSystemMimeData::SetMouseButtonsQuery(MouseButtonsQuery query)
+{
+    g_mouseButtons.store(query);
+}
+
+QByteArray EncryptedFileSystemMimeData::EncodeStoreUrls(const QList<QUrl>& urls)
+{
+    QByteArray bytes;
+    QDataStream stream(&bytes, QIODevice::WriteOnly);
+    stream << static_cast<quint32>(urls.size());
+    for (const QUrl& url : urls)
+        stream << url.toEncoded();
+    return bytes;
+}
+
+QList<QUrl> EncryptedFileSystemMimeData::DecodeStoreUrls(const QByteArray& bytes)
+{
+    QDataStream stream(bytes);
+    quint32 count = 0;
+    stream >> count;
+    QList<QUrl> urls;
+    // The count is not trusted for a reservation: a payload may come from another process.
+    for (quint32 i = 0; i < count && stream.status() == QDataStream::Ok; ++i) {
+        QByteArray encoded;
+        stream >> encoded;
+        if (stream.status() == QDataStream::Ok)
+            urls.append(QUrl::fromEncoded(encoded));
+    }
+    if (stream.status() != QDataStream::Ok)
+        return {};
+    return urls;
+}
+
+void EncryptedFileSystemMimeData::SetStoreUrls(const QList<QUrl>& urls)
+{
+    setUrls({QUrl::fromLocalFile(QStringLiteral("MimeDataDummyUrl"))});
+    QList<QUrl> sorted = urls;
+    std::sort(sorted.begin(), sorted.end());
+    setData(QString::fromLatin1(kStoreMimeType), EncodeStoreUrls(sorted));
+}
+
+QList<QUrl> EncryptedFileSystemMimeData::StoreUrls() const
+{
+    if (!HasStoreUrls())
+        return {};
+    QList<QUrl> urls = DecodeStoreUrls(data(QString::fromLatin1(kStoreMimeType)));
+    std::sort(urls.begin(), urls.end());
+    return urls;
+}
+
+bool EncryptedFileSystemMimeData::HasStoreUrls() const
+{
+    return hasFormat(QString::fromLatin1(kStoreMimeType));
+}
+
+QString EncryptedFileSystemMimeData::ExtractionFolder() const
+{
+    QMutexLocker locker(&m_lock);
+    return m_extractionFolder;
+}
+
+QVariant EncryptedFileSystemMimeData::retrieveData(const QString& format, QMetaType type) const
+{
+    if (format != QLatin1String(kUrlListMimeType) || !HasStoreUrls())
+        return QMimeData::retrieveData(format, type);
+    // A target that inspects the payload during the drag gets a stand-in: decrypting is only worth it once the
+    // items are really dropped.
+    if (MouseButtons() & Qt::LeftButton)
+        return QVariantList {QUrl::fromLocalFile(QStringLiteral("MimeData3rdPartyBugDummyUrl"))};
+    return ExtractedAnswer();
+}
+
+QList<QUrl> EncryptedFileSystemMimeData::ExtractedUrls() const
+{
+    QList<QUrl> urls;
+    const QVariant answer = ExtractedAnswer();
+    for (const QVariant& url : answer.toList())
+        urls.append(url.toUrl());
+    return urls;
+}
+
+QVariant EncryptedFileSystemMimeData::ExtractedAnswer() const
+{
+    // A request made from inside the progress dialog of this payload's own decryption (a clipboard request
+    // handled by that dialog's event loop) would wait for itself.
+    if (m_extractingThread.load() == QThread::currentThread())
+        return QVariant();
+    QMutexLocker locker(&m_lock);
+    if (m_extracted)
+        return m_cachedAnswer;
+    m_extracted = true;
+
+    const QList<QUrl> storeUrls = StoreUrls();
+    if (storeUrls.isEmpty())
+        return QVariant();
+    const QString folder = Application::MakeUniqueTempDirectory();
+    if (folder.isEmpty() || util::HasPathSeparator(folder, true))
+        return QVariant();
+    if (!QFile::setPermissions(folder, kPrivateFolder)) {
+        RemoveTree(folder);
+        return QVariant();
+    }
+
+    bool failed = false;
+    QList<QUrl> copied;
+    {
+        m_extractingThread.store(QThread::currentThread());
+        ProgressDialog dialog(ActivationWindow());
+        dialog.SetPartialBarVisible(true);
+        dialog.SetCancelEnabled(true);
+        CopyToTempThread thread(&dialog, storeUrls, folder);
+        thread.RunAsync();
+        dialog.Exec();
+        thread.wait();
+        m_extractingThread.store(nullptr);
+        failed = (dialog.IsCancelEnabled() && dialog.IsCancelled()) || thread.GetReturnCode() < 0;
+        copied = thread.GetCopiedUrls();
+    }
+    if (failed) {
+        RemoveTree(folder);
+        return QVariant();
+    }
+    MakeTreePrivate(folder);
+    std::sort(copied.begin(), copied.end());
+    for (const QUrl& url : copied)
+        m_cachedAnswer.append(QVariant(url));
+    m_extractionFolder = folder;
+    return m_cachedAnswer;
+}
+
+} // namespace vora::vaultora

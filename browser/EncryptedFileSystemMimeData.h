@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QList>
+#include <QMimeData>
+#include <QMutex>
+#include <QString>
+#include <QUrl>
+#include <QVariant>
+
+#include <atomic>
+
+class QThread;
+
+namespace vora::vaultora {
+
+// The two formats of drags and the clipboard: the standard URL list, and the store's own list of store items by
+// their on-disk paths.
+inline constexpr char kUrlListMimeType[] = "text/uri-list";
+inline constexpr char kStoreMimeType[] = "application/vaultora-efs-uri-list";
+
+// Drag and clipboard payload of store items. Inside the program it carries the store paths under the store
+// format. Other programs know only the URL list: when one asks for it after the drop, the items are decrypted
+// once into a fresh private temporary folder and the URLs of the plain copies are the answer from then on. The
+// folder goes with the payload.
+class EncryptedFileSystemMimeData : public QMimeData
+{
+    Q_OBJECT
+
+public:
+    using MouseButtonsQuery = Qt::MouseButtons (*)();
+
+    EncryptedFileSystemMimeData();
+    ~EncryptedFileSystemMimeData() override;
+
+    // Sets the store items (local-file URLs of on-disk store paths) and the URL-list placeholder.
+    void SetStoreUrls(const QList<QUrl>& urls);
+    // The store items, sorted; empty when the payload carries no readable list.
+    QList<QUrl> StoreUrls() const;
+    bool HasStoreUrls() const;
+
+    // Decrypts the store items into a new temporary folder under a progress dialog, once; later calls give the
+    // same URLs (empty when the first attempt failed or was cancelled). Used by the URL-list answer once the
+    // drag has ended and by drops that need plain copies.
+    QList<QUrl> ExtractedUrls() const;
+    // The folder of the plain copies; empty until a decryption succeeded.
+    QString ExtractionFolder() const;
+
+    // The store format's bytes for a list of URLs, and back. A damaged list reads as empty.
+    static QByteArray EncodeStoreUrls(const QList<QUrl>& urls);
+    static QList<QUrl> DecodeStoreUrls(const QByteArray& bytes);
+
+    // Where the state of the mouse buttons comes from (QGuiApplication::mouseButtons unless a test sets it);
+    // null restores the default.
+    static void SetMouseButtonsQuery(MouseButtonsQuery query);
+
+protected:
+    QVariant retrieveData(const QString& format, QMetaType type) const override;
+
+private:
+    // Answer of the URL list, as a list of QVariant holding QUrl; invalid when there is none.
+    QVariant ExtractedAnswer() const;
+
+    mutable QString m_extractionFolder;
+    mutable bool m_extracted = false;
+    mutable QMutex m_lock;
+    mutable QList<QVariant> m_cachedAnswer;
+    // The thread running the decryption while its progress dialog is shown: a request from that same thread
+    // (from inside the dialog's event loop) must not wait for itself.
+    mutable std::atomic<QThread*> m_extractingThread {nullptr};
+};
+
+} // namespace vora::vaultora

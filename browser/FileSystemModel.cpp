@@ -1,0 +1,335 @@
+#include "browser/FileSystemModel.h"
+
+#include "browser/EncryptedFileSystemMimeData.h"
+#include "browser/MainWindowCommands.h"
+
+#include <QMimeData>
+
+#include <algorithm>
+
+namespace vora::vaultora {
+
+namespace {
+
+// The toolkit answers the display roles under its own file name and file path roles.
+int MapRole(int role)
+{
+    if (role == VirtualFileSystemModel::DisplayFileNameRole)
+        return QFileSystemModel::FileNameRole;
+    if (role == VirtualFileSystemModel::DisplayFilePathRole)
+        return QFileSystemModel::FilePathRole;
+    return role;
+}
+
+// See the store model: a folder dropped on itself or inside itself is refused.
+bool TargetInsideSources(const QString& target, const QList<QUrl>& sources)
+{
+    for (const QUrl& url : sources) {
+        const QString source = url.toLocalFile();
+        if (source.isEmpty())
+            continue;
+        if (target == source || target.startsWith(source.endsWith(QLatin1Char('/')) ? source : source + '/'))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+FileSystemModel::FileSystemModel(QObject* parent)
+    : VirtualFileSystemModel(parent)
+{
+    // The toolkit's model starts read-only; this one renames, makes folders and deletes.
+    QFileSystemModel::setReadOnly(false);
+}
+
+FileSystemModel::~FileSystemModel() = default;
+
+// Item model
+
+QModelIndex FileSystemModel::index(int row, int column, const QModelIndex& parent) const
+{
+    return QFileSystemModel::index(row, column, parent);
+}
+
+QModelIndex FileSystemModel::parent(const QModelIndex& child) const
+{
+    return QFileSystemModel::parent(child);
+}
+
+int FileSystemModel::rowCount(const QModelIndex& parent) const
+{
+    if (parent.column() > 0)
+        return 0;
+    return QFileSystemModel::rowCount(parent);
+}
+
+int FileSystemModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.column() <= 0 ? 4 : 0;
+}
+
+bool FileSystemModel::hasChildren(const QModelIndex& parent) const
+{
+    return QFileSystemModel::hasChildren(parent);
+}
+
+QString FileSystemModel::ToolTip(const QModelIndex& index) const
+{
+    const QFileInfo info = fileInfo(index);
+    QString tip;
+    const QString typeText = type(index);
+    if (!typeText.isEmpty())
+        tip += tr("Type: %1").arg(typeText);
+    const QString created = info.birthTime().toString(Qt::TextDate);
+    if (!created.isEmpty())
+        tip += tr("\nCreated: %1").arg(created);
+    const QString modified = info.lastModified().toString(Qt::TextDate);
+    if (!modified.isEmpty())
+        tip += tr("\nLast Modified: %1").arg(modified);
+    const QString read = info.lastRead().toString(Qt::TextDate);
+    if (!read.isEmpty())
+        tip += tr("\nLast Read: %1").arg(read);
+    tip += tr("\nSize: %1").arg(QString::number(info.size()));
+    const QString owner = info.owner();
+    if (!owner.isEmpty())
+        tip += tr("\nOwner: %1").arg(owner);
+    return tip;
+}
+
+QVariant FileSystemModel::data(const QModelIndex& index, int role) const
+{
+    if (role == Qt::ToolTipRole) {
+        if (index.isValid() && index.model() == this && fileInfo(index).isFile())
+            return ToolTip(index);
+        return QVariant();
+    }
+    return QFileSystemModel::data(index, MapRole(role));
+}
+
+bool FileSystemModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    return QFileSystemModel::setData(index, value, MapRole(role));
+}
+
+QVariant FileSystemModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    return QFileSystemModel::headerData(section, orientation, MapRole(role));
+}
+
+QStringList FileSystemModel::mimeTypes() const
+{
+    return QFileSystemModel::mimeTypes();
+}
+
+QMimeData* FileSystemModel::mimeData(const QModelIndexList& indexes) const
+{
+    return QFileSystemModel::mimeData(indexes);
+}
+
+bool FileSystemModel::dropMimeData(const QMimeData* data, Qt::DropAction action, int, int, const QModelIndex& parent)
+{
+    if (!data)
+        return false;
+    const bool fromStore = data->hasFormat(QString::fromLatin1(kStoreMimeType));
+    if (!fromStore && !data->hasFormat(QString::fromLatin1(kUrlListMimeType)))
+        return false;
+    if (isReadOnly() || (action != Qt::CopyAction && action != Qt::MoveAction)
+        || !(flags(parent) & Qt::ItemIsDropEnabled))
+        return false;
+
+    // Store items by their on-disk paths, read as bytes (a payload of another process is a plain QMimeData);
+    // the main window decrypts them straight into the folder, not through the payload's temporary copies.
+    QList<QUrl> urls = fromStore
+        ? EncryptedFileSystemMimeData::DecodeStoreUrls(data->data(QString::fromLatin1(kStoreMimeType)))
+        : data->urls();
+    if (urls.isEmpty())
+        return true;
+    std::sort(urls.begin(), urls.end());
+    const QString target = filePath(parent);
+    if (!fromStore && TargetInsideSources(target, urls))
+        return false;
+    IMainWindowCommands* commands = IMainWindowCommands::FromActivationWindow();
+    if (!commands)
+        return false;
+    if (fromStore) {
+        return action == Qt::CopyAction ? commands->CopyFromDevice(urls, target, false)
+                                        : commands->MoveFromDevice(urls, target, false);
+    }
+    return action == Qt::CopyAction ? commands->CopyOnHost(urls, target, false)
+                                    : commands->MoveOnHost(urls, target, false);
+}
+
+Qt::DropActions FileSystemModel::supportedDropActions() const
+{
+    return Qt::CopyAction | Qt::MoveAction;
+}
+
+Qt::DropActions FileSystemModel::supportedDragActions() const
+{
+    return Qt::CopyAction | Qt::MoveAction;
+}
+
+bool FileSystemModel::removeRows(int, int, const QModelIndex&)
+{
+    return false;
+}
+
+void FileSystemModel::fetchMore(const QModelIndex& parent)
+{
+    QFileSystemModel::fetchMore(parent);
+}
+
+bool FileSystemModel::canFetchMore(const QModelIndex& parent) const
+{
+    return QFileSystemModel::canFetchMore(parent);
+}
+
+Qt::ItemFlags FileSystemModel::flags(const QModelIndex& index) const
+{
+    return QFileSystemModel::flags(index);
+}
+
+void FileSystemModel::sort(int column, Qt::SortOrder order)
+{
+    QFileSystemModel::sort(column, order);
+}
+
+// File-system interface
+
+QModelIndex FileSystemModel::index(const QString& path, int column) const
+{
+    return QFileSystemModel::index(path, column);
+}
+
+QModelIndex FileSystemModel::setRootPath(const QString& path)
+{
+    return QFileSystemModel::setRootPath(path);
+}
+
+QString FileSystemModel::rootPath() const
+{
+    return QFileSystemModel::rootPath();
+}
+
+QDir FileSystemModel::rootDirectory() const
+{
+    return QFileSystemModel::rootDirectory();
+}
+
+QVariant FileSystemModel::myComputer(int role) const
+{
+    return QFileSystemModel::myComputer(MapRole(role));
+}
+
+void FileSystemModel::setIconProvider(QAbstractFileIconProvider* provider)
+{
+    QFileSystemModel::setIconProvider(provider);
+}
+
+QAbstractFileIconProvider* FileSystemModel::iconProvider() const
+{
+    return QFileSystemModel::iconProvider();
+}
+
+void FileSystemModel::setFilter(QDir::Filters filters)
+{
+    QFileSystemModel::setFilter(filters);
+}
+
+QDir::Filters FileSystemModel::filter() const
+{
+    return QFileSystemModel::filter();
+}
+
+void FileSystemModel::setReadOnly(bool enable)
+{
+    QFileSystemModel::setReadOnly(enable);
+}
+
+bool FileSystemModel::isReadOnly() const
+{
+    return QFileSystemModel::isReadOnly();
+}
+
+QString FileSystemModel::filePath(const QModelIndex& index) const
+{
+    return QFileSystemModel::filePath(index);
+}
+
+bool FileSystemModel::isDir(const QModelIndex& index) const
+{
+    return QFileSystemModel::isDir(index);
+}
+
+qint64 FileSystemModel::size(const QModelIndex& index) const
+{
+    return QFileSystemModel::size(index);
+}
+
+QString FileSystemModel::type(const QModelIndex& index) const
+{
+    return QFileSystemModel::type(index);
+}
+
+QDateTime FileSystemModel::lastModified(const QModelIndex& index) const
+{
+    return QFileSystemModel::lastModified(index);
+}
+
+QModelIndex FileSystemModel::mkdir(const QModelIndex& parent, const QString& name)
+{
+    return QFileSystemModel::mkdir(parent, name);
+}
+
+bool FileSystemModel::rmdir(const QModelIndex& index)
+{
+    return QDir().rmdir(filePath(index));
+}
+
+QString FileSystemModel::fileName(const QModelIndex& index) const
+{
+    return data(index, Qt::DisplayRole).toString();
+}
+
+QIcon FileSystemModel::fileIcon(const QModelIndex& index) const
+{
+    return qvariant_cast<QIcon>(data(index, Qt::DecorationRole));
+}
+
+QFile::Permissions FileSystemModel::permissions(const QModelIndex& index) const
+{
+    return QFileSystemModel::permissions(index);
+}
+
+QFileInfo FileSystemModel::fileInfo(const QModelIndex& index) const
+{
+    return QFileInfo(filePath(index));
+}
+
+bool FileSystemModel::remove(const QModelIndex& index)
+{
+    return QFileSystemModel::remove(index);
+}
+
+QString FileSystemModel::DisplayRootPath() const
+{
+    return rootPath();
+}
+
+QString FileSystemModel::DisplayFilePath(const QModelIndex& index) const
+{
+    return filePath(index);
+}
+
+QString FileSystemModel::DisplayFileName(const QModelIndex& index) const
+{
+    return fileName(index);
+}
+
+void FileSystemModel::RefreshDirectory(const QModelIndex&)
+{
+    // The toolkit's model watches the host's folders itself.
+}
+
+} // namespace vora::vaultora

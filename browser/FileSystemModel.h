@@ -1,0 +1,77 @@
+#pragma once
+
+#include "browser/VirtualFileSystemModel.h"
+
+namespace vora::vaultora {
+
+class IMainWindowCommands;
+
+// The host panel's model: the toolkit's file-system model, which reads and watches the host's folders on its own
+// thread, with the display roles, a tool tip for files, and drops that go to the main window's copy and move
+// commands (store items out of the store, host items within the host).
+class FileSystemModel : public VirtualFileSystemModel
+{
+    Q_OBJECT
+
+public:
+    explicit FileSystemModel(QObject* parent = nullptr);
+    ~FileSystemModel() override;
+
+    // Item model
+    QModelIndex index(int row, int column, const QModelIndex& parent = QModelIndex()) const override;
+    QModelIndex parent(const QModelIndex& child) const override;
+    using QObject::parent;
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    bool hasChildren(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    QStringList mimeTypes() const override;
+    QMimeData* mimeData(const QModelIndexList& indexes) const override;
+    bool dropMimeData(const QMimeData* data, Qt::DropAction action, int row, int column,
+                      const QModelIndex& parent) override;
+    Qt::DropActions supportedDropActions() const override;
+    // Items are dragged to be copied or moved, never linked.
+    Qt::DropActions supportedDragActions() const override;
+    bool removeRows(int row, int count, const QModelIndex& parent = QModelIndex()) override;
+    void fetchMore(const QModelIndex& parent) override;
+    bool canFetchMore(const QModelIndex& parent) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
+
+    // File-system interface
+    QModelIndex index(const QString& path, int column = 0) const override;
+    QModelIndex setRootPath(const QString& path) override;
+    QString rootPath() const override;
+    QDir rootDirectory() const override;
+    QVariant myComputer(int role = Qt::DisplayRole) const override;
+    void setIconProvider(QAbstractFileIconProvider* provider) override;
+    QAbstractFileIconProvider* iconProvider() const override;
+    void setFilter(QDir::Filters filters) override;
+    QDir::Filters filter() const override;
+    void setReadOnly(bool enable) override;
+    bool isReadOnly() const override;
+    QString filePath(const QModelIndex& index) const override;
+    bool isDir(const QModelIndex& index) const override;
+    qint64 size(const QModelIndex& index) const override;
+    QString type(const QModelIndex& index) const override;
+    QDateTime lastModified(const QModelIndex& index) const override;
+    QModelIndex mkdir(const QModelIndex& parent, const QString& name) override;
+    bool rmdir(const QModelIndex& index) override;
+    QString fileName(const QModelIndex& index) const override;
+    QIcon fileIcon(const QModelIndex& index) const override;
+    QFile::Permissions permissions(const QModelIndex& index) const override;
+    QFileInfo fileInfo(const QModelIndex& index) const override;
+    bool remove(const QModelIndex& index) override;
+
+    QString DisplayRootPath() const override;
+    QString DisplayFilePath(const QModelIndex& index) const override;
+    QString DisplayFileName(const QModelIndex& index) const override;
+    void RefreshDirectory(const QModelIndex& index) override;
+
+private:
+    QString ToolTip(const QModelIndex& index) const;
+};
+
+} // namespace vora::vaultora

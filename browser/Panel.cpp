@@ -1,0 +1,462 @@
+#include "browser/Panel.h"
+
+#include "app/Application.h"
+#include "app/LaunchedFiles.h"
+#include "app/MessageBox.h"
+#include "app/ProgressDialog.h"
+#include "app/TimedProgressJob.h"
+#include "app/Translate.h"
+#include "browser/EncryptedFileSystemModel.h"
+#include "browser/FileSystemModel.h"
+#include "browser/VfsView.h"
+#include "util/FileSystem.h"
+#include "util/Platform.h"
+#include "util/StyleSheets.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QEvent>
+#include <QFile>
+
+#include <string>
+#include <typeinfo>
+
+namespace {
+
+// Worked out on the GUI thread, which alone touches the model; the job only reads it.
+struct OpenJobData
+{
+    std::wstring storeFile;
+    std::wstring launchFolder;
+    std::wstring tempFile;
+    vora::util::IProgressDlg* dialog = nullptr;
+};
+
+int OpenStoreFileJob(void* data)
+{
+    auto* job = static_cast<OpenJobData*>(data);
+    if (vora::util::CreateDirectoryPath(job->launchFolder.c_str(), false) == 0) {
+        // The decrypted copies are nobody else's business.
+        QFile::setPermissions(QString::fromStdWString(job->launchFolder),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        vora::util::SetPathAttributes(job->launchFolder.c_str(), vora::util::kAttributeHidden);
+    }
+    vora::vaultora::Application* application = vora::vaultora::Application::Instance();
+    if (!application)
+        return vora::util::E_UNEXPECTED;
+    return application->GetLaunchedFiles().Open(job->storeFile.c_str(), job->tempFile.c_str(), job->dialog);
+}
+
+} // namespace
+
+Panel::Panel(QWidget* parent)
+    : QWidget(parent)
+{
+    setupUi(this);
+    vora::util::ApplyWidgetStyleSheet(this, QStringLiteral(":/StyleSheets/Panel.qss"), false);
+}
+
+Panel::~Panel()
+{
+    // The focus moves while the children go; no call may reach a panel that is half gone.
+    disconnect(qApp, nullptr, this, nullptr);
+}
+
+void Panel::Init(vora::vaultora::VirtualFileSystemModel* model, QAction* goToParent, QAction* goToRoot,
+                 QAction* goToHome, QAction* goToDesktop)
+{
+    m_model = model;
+    if (IsHostPanel()) {
+        m_model->setRootPath(QStringLiteral("/"));
+        // The toolkit's model makes its top-level entry at once; the bound only guards against one that never
+        // comes.
+        for (int tries = 0; m_model->rowCount(QModelIndex()) < 1 && tries < 50; ++tries)
+            vora::util::SleepMicroseconds(100000);
+        m_model->setRootPath(QString());
+    } else {
+        // The store model reads nothing until it is started; the path is not used.
+        m_model->setRootPath(QString());
+    }
+    m_pHeader->Init(m_model->DisplayRootPath(), IsStorePanel(), goToParent, goToRoot, goToHome, goToDesktop);
+    m_pVfsViewManager->SetModel(m_model);
+
+    connect(qApp, &QApplication::focusChanged, this, &Panel::OnFocusChanged, Qt::UniqueConnection);
+    connect(m_pHeader, &PanelHeader::GotFocus, this, &Panel::GotFocus, Qt::UniqueConnection);
+    connect(m_pVfsViewManager, &VfsViewManager::GotFocus, this, &Panel::GotFocus, Qt::UniqueConnection);
+    connect(m_pVfsViewManager, &VfsViewManager::CurrentViewChanged, this, &Panel::CurrentViewChanged,
+            Qt::UniqueConnection);
+    ConnectView(m_pVfsViewManager->GetCurrentView());
+
+    ShowHiddenFiles(false);
+    ShowSystemFiles(false);
+    Activate();
+
+    ShowTreeView();
+    Refresh();
+    ShowListView();
+    Refresh();
+    ShowDetailedView();
+    Refresh();
+    ShowTreeView();
+    Refresh();
+    ShowDetailedView();
+    Refresh();
+
+    if (IsHostPanel())
+        GoToHomeDirectory();
+    Deactivate();
+}
+
+bool Panel::IsStorePanel() const
+{
+    return dynamic_cast<vora::vaultora::EncryptedFileSystemModel*>(m_model) != nullptr;
+}
+
+bool Panel::IsHostPanel() const
+{
+    return dynamic_cast<vora::vaultora::FileSystemModel*>(m_model) != nullptr;
+}
+
+VfsViewManager::VfsViewId Panel::GetCurrentViewId() const
+{
+    return m_pVfsViewManager->GetCurrentViewId();
+}
+
+vora::vaultora::VfsView& Panel::View() const
+{
+    QAbstractItemView* view = m_pVfsViewManager->GetCurrentView();
+    if (!view)
+        throw std::bad_cast();
+    return dynamic_cast<vora::vaultora::VfsView&>(*view);
+}
+
+// The signals of the view shown
+
+void Panel::ConnectView(QAbstractItemView* view)
+{
+    connect(view, SIGNAL(CurrentItemChanged(QModelIndex, QModelIndex)), this,
+            SLOT(OnViewCurrentItemChanged(QModelIndex, QModelIndex)), Qt::UniqueConnection);
+    connect(view, SIGNAL(SelectionChanged(QItemSelection, QItemSelection)), this,
+            SIGNAL(SelectionChanged(QItemSelection, QItemSelection)), Qt::UniqueConnection);
+    connect(view, SIGNAL(RequestOpenFile(QModelIndex)), this, SLOT(OpenFile(QModelIndex)), Qt::UniqueConnection);
+}
+
+void Panel::DisconnectView(QAbstractItemView* view)
+{
+    disconnect(view, SIGNAL(CurrentItemChanged(QModelIndex, QModelIndex)), this,
+               SLOT(OnViewCurrentItemChanged(QModelIndex, QModelIndex)));
+    disconnect(view, SIGNAL(SelectionChanged(QItemSelection, QItemSelection)), this,
+               SIGNAL(SelectionChanged(QItemSelection, QItemSelection)));
+    disconnect(view, SIGNAL(RequestOpenFile(QModelIndex)), this, SLOT(OpenFile(QModelIndex)));
+}
+
+void Panel::ShowView(VfsViewManager::VfsViewId id)
+{
+    if (m_pVfsViewManager->GetCurrentViewId() == id)
+        return;
+    DisconnectView(m_pVfsViewManager->GetCurrentView());
+    ConnectView(m_pVfsViewManager->GetView(id));
+    m_pVfsViewManager->SetCurrentView(id);
+}
+
+void Panel::ShowTreeView()
+{
+    ShowView(VfsViewManager::TreeViewId);
+}
+
+void Panel::ShowDetailedView()
+{
+    ShowView(VfsViewManager::DetailedViewId);
+}
+
+void Panel::ShowListView()
+{
+    ShowView(VfsViewManager::ListViewId);
+}
+
+// Queries
+
+bool Panel::CanRename()
+{
+    return View().CanRename();
+}
+
+bool Panel::CanMakeDirectory()
+{
+    return View().CanMakeDirectory();
+}
+
+bool Panel::CanCopy()
+{
+    return View().CanCopy();
+}
+
+bool Panel::CanCopy(QModelIndexList& items)
+{
+    return View().CanCopy(items);
+}
+
+bool Panel::CanCopyTo()
+{
+    return View().CanCopyTo();
+}
+
+bool Panel::CanCopyTo(QModelIndex& target)
+{
+    return View().CanCopyTo(target);
+}
+
+bool Panel::CanMove()
+{
+    return View().CanMove();
+}
+
+bool Panel::CanMove(QModelIndexList& items)
+{
+    return View().CanMove(items);
+}
+
+bool Panel::CanMoveTo()
+{
+    return View().CanMoveTo();
+}
+
+bool Panel::CanMoveTo(QModelIndex& target)
+{
+    return View().CanMoveTo(target);
+}
+
+bool Panel::CanDelete()
+{
+    return View().CanDelete();
+}
+
+bool Panel::CanDelete(QModelIndexList& items)
+{
+    return View().CanDelete(items);
+}
+
+bool Panel::CanCutToClipboard()
+{
+    return View().CanCutToClipboard();
+}
+
+bool Panel::CanCopyToClipboard()
+{
+    return View().CanCopyToClipboard();
+}
+
+bool Panel::CanPasteFromClipboard(QClipboard::Mode mode)
+{
+    return View().CanPasteFromClipboard(mode);
+}
+
+void Panel::CopyToClipboard()
+{
+    View().CopyToClipboard();
+}
+
+void Panel::PasteFromClipboard()
+{
+    View().PasteFromClipboard();
+}
+
+bool Panel::IsShowingSystemFiles() const
+{
+    return m_model && m_model->filter().testFlag(QDir::System);
+}
+
+bool Panel::IsShowingHiddenFiles() const
+{
+    return m_model && m_model->filter().testFlag(QDir::Hidden);
+}
+
+// Actions
+
+void Panel::MakeDirectory()
+{
+    View().MakeDirectory();
+}
+
+void Panel::Delete()
+{
+    View().Delete(false);
+}
+
+void Panel::Delete(const QModelIndexList& modelIndexesToDelete)
+{
+    View().Delete(modelIndexesToDelete, false);
+}
+
+bool Panel::DeleteUrls(const QList<QUrl>& urls)
+{
+    if (urls.isEmpty() || !m_model)
+        return true;
+    QModelIndexList items;
+    for (const QUrl& url : urls) {
+        const QModelIndex index = m_model->index(url.toLocalFile(), 0);
+        if (index.isValid())
+            items.append(index);
+    }
+    if (items.isEmpty())
+        return true;
+    return View().Delete(items, true);
+}
+
+void Panel::Rename()
+{
+    View().Rename();
+}
+
+void Panel::SelectAll()
+{
+    m_pVfsViewManager->GetCurrentView()->selectAll();
+}
+
+void Panel::DeselectAll()
+{
+    m_pVfsViewManager->GetCurrentView()->clearSelection();
+}
+
+void Panel::SetFilterFlag(QDir::Filter flag, bool set)
+{
+    if (!m_model)
+        return;
+    QDir::Filters filters = m_model->filter();
+    filters.setFlag(flag, set);
+    m_model->setFilter(filters);
+}
+
+void Panel::ShowHiddenFiles(bool show)
+{
+    SetFilterFlag(QDir::Hidden, show);
+}
+
+void Panel::ShowSystemFiles(bool show)
+{
+    SetFilterFlag(QDir::System, show);
+}
+
+void Panel::Refresh()
+{
+    m_pHeader->Refresh();
+    View().Refresh();
+}
+
+void Panel::GoToParentDirectory()
+{
+    View().GoToParentDirectory();
+}
+
+void Panel::GoToRootDirectory()
+{
+    View().GoToRootDirectory();
+}
+
+void Panel::GoToHomeDirectory()
+{
+    View().GoToHomeDirectory();
+}
+
+void Panel::GoToDesktopDirectory()
+{
+    View().GoToDesktopDirectory();
+}
+
+void Panel::EmitCurrentState()
+{
+    View().EmitCurrentState();
+    emit CurrentViewChanged(GetCurrentViewId());
+}
+
+void Panel::Activate()
+{
+    if (!m_pHeader->IsMarkedActive())
+        m_pHeader->MarkActive(true);
+    if (!m_pVfsViewManager->HasFocus())
+        m_pVfsViewManager->SetFocusOnCurrentView();
+}
+
+void Panel::Deactivate()
+{
+    if (m_pHeader->IsMarkedActive())
+        m_pHeader->MarkActive(false);
+}
+
+void Panel::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+}
+
+void Panel::OnFocusChanged(QWidget* pOld, QWidget* pNow)
+{
+    if (!isActiveWindow())
+        return;
+    const auto inside = [this](const QWidget* widget) { return widget && (widget == this || isAncestorOf(widget)); };
+    if (inside(pNow) && !inside(pOld))
+        emit GotFocus();
+}
+
+void Panel::OnViewCurrentItemChanged(const QModelIndex& current, const QModelIndex& previous)
+{
+    m_pHeader->SetCurrentPath(m_model->DisplayFilePath(current));
+    emit CurrentItemChanged(current, previous);
+}
+
+// Opening files
+
+void Panel::OpenFile(const QModelIndex& modelIndex)
+{
+    if (IsStorePanel())
+        OpenStoreFile(modelIndex);
+    else
+        OpenHostFile(modelIndex);
+}
+
+void Panel::OpenHostFile(const QModelIndex& index)
+{
+    const QString path = m_model->filePath(index);
+    if (QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
+        return;
+    vora::vaultora::MessageBox::ShowCritical(this, vora::vaultora::Translate(QT_TRANSLATE_NOOP("MainPrj", "Error")),
+                                             tr("Failed to open %1").arg(QDir::toNativeSeparators(path)),
+                                             QMessageBox::Ok);
+}
+
+void Panel::OpenStoreFile(const QModelIndex& index)
+{
+    vora::vaultora::Application* application = vora::vaultora::Application::Instance();
+    if (!application)
+        return;
+
+    QString relative = m_model->DisplayFilePath(index).mid(m_model->DisplayRootPath().size());
+    if (relative.size() > 1 && relative.startsWith(QLatin1Char('/')))
+        relative.remove(0, 1);
+    const QString launchFolder = application->GetLaunchBinPath();
+
+    vora::vaultora::ProgressDialog dialog(this);
+    dialog.SetPartialBarVisible(false);
+    dialog.SetCancelEnabled(true);
+    dialog.SetDialogTitle(vora::vaultora::Translate(QT_TRANSLATE_NOOP("MainPrj", "Open")).toStdWString().c_str());
+
+    OpenJobData data;
+    data.storeFile = m_model->filePath(index).toStdWString();
+    data.launchFolder = launchFolder.toStdWString();
+    data.tempFile = (launchFolder + QLatin1Char('/') + relative).toStdWString();
+    data.dialog = &dialog;
+    vora::vaultora::TimedProgressJob job(100);
+    const int code = job.Run(&OpenStoreFileJob, &data, dialog);
+
+    if (code >= 0 && !(dialog.IsCancelEnabled() && dialog.IsCancelled())) {
+        vora::vaultora::MessageBox::ShowInformation(
+            this, vora::vaultora::Translate(QT_TRANSLATE_NOOP("MainPrj", "Attention!")),
+            tr("%1 will remain locked while you edit the file you just opened.\nAfter finishing editing and saving "
+               "the file click \"OK\".\nThis action is for your own protection to not lose any data.")
+                .arg(QStringLiteral("Vaultora")),
+            QMessageBox::Ok);
+        application->ScanModifiedOpenedFiles(this);
+    }
+    m_model->RefreshDirectory(m_model->index(m_model->rootPath(), 0));
+}

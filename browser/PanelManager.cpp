@@ -1,0 +1,142 @@
+#include "browser/PanelManager.h"
+
+#include "browser/EncryptedFileSystemModel.h"
+#include "browser/FileSystemModel.h"
+#include "util/StyleSheets.h"
+
+#include <QEvent>
+#include <QMutexLocker>
+
+PanelManager::PanelManager(QWidget* parent)
+    : QWidget(parent)
+{
+    setupUi(this);
+    m_activePanel = m_pFileSystemPanel;
+    vora::util::ApplyWidgetStyleSheet(this, QStringLiteral(":/StyleSheets/PanelManager.qss"), false);
+}
+
+bool PanelManager::ArePanelsSwapped() const
+{
+    if (m_singlePanelMode)
+        return false;
+    return m_pSplitter->widget(0) == m_pEncryptedFileSystemPanel;
+}
+
+Panel* PanelManager::GetActivePanel() const
+{
+    QMutexLocker lock(&m_activePanelMutex);
+    return m_activePanel == m_pEncryptedFileSystemPanel ? m_pEncryptedFileSystemPanel : m_pFileSystemPanel;
+}
+
+Panel* PanelManager::GetInactivePanel() const
+{
+    QMutexLocker lock(&m_activePanelMutex);
+    return m_activePanel == m_pEncryptedFileSystemPanel ? m_pFileSystemPanel : m_pEncryptedFileSystemPanel;
+}
+
+void PanelManager::Init(QAction* parentAction, QAction* rootAction, QAction* homeAction, QAction* desktopAction)
+{
+    m_pFileSystemPanel->Init(new vora::vaultora::FileSystemModel(m_pFileSystemPanel), parentAction, rootAction,
+                             homeAction, desktopAction);
+    m_pEncryptedFileSystemPanel->Init(new vora::vaultora::EncryptedFileSystemModel(m_pEncryptedFileSystemPanel),
+                                      parentAction, rootAction, homeAction, desktopAction);
+    connect(m_pFileSystemPanel, &Panel::GotFocus, this, &PanelManager::OnPanelGotFocus, Qt::UniqueConnection);
+    connect(m_pEncryptedFileSystemPanel, &Panel::GotFocus, this, &PanelManager::OnPanelGotFocus, Qt::UniqueConnection);
+
+    // First the store panel, then the host panel: each builds and refreshes all three views.
+    for (int pass = 0; pass < 2; ++pass) {
+        ToggleActivePanel();
+        Panel* panel = GetActivePanel();
+        panel->ShowTreeView();
+        panel->Refresh();
+        panel->ShowListView();
+        panel->Refresh();
+        panel->ShowDetailedView();
+        panel->Refresh();
+        panel->ShowTreeView();
+        panel->Refresh();
+        panel->ShowDetailedView();
+        panel->Refresh();
+    }
+
+    SetSinglePanelMode(true);
+    SetSinglePanelMode(false);
+    if (GetActivePanel() != m_pFileSystemPanel)
+        ToggleActivePanel();
+    m_pFileSystemPanel->GoToHomeDirectory();
+}
+
+void PanelManager::ActivatePanel(const Panel& panel)
+{
+    Panel* next = nullptr;
+    Panel* previous = nullptr;
+    {
+        QMutexLocker lock(&m_activePanelMutex);
+        next = &panel == m_pEncryptedFileSystemPanel ? m_pEncryptedFileSystemPanel : m_pFileSystemPanel;
+        const Panel* current
+            = m_activePanel == m_pEncryptedFileSystemPanel ? m_pEncryptedFileSystemPanel : m_pFileSystemPanel;
+        if (next == current)
+            return;
+        m_activePanel = next;
+        previous = next == m_pEncryptedFileSystemPanel ? m_pFileSystemPanel : m_pEncryptedFileSystemPanel;
+    }
+    previous->Deactivate();
+    next->Activate();
+    emit ActivePanelChanged(*next);
+    GetActivePanel()->EmitCurrentState();
+}
+
+void PanelManager::ActivateFileSystemPanel()
+{
+    ActivatePanel(*m_pFileSystemPanel);
+}
+
+void PanelManager::ActivateEncryptedFileSystemPanel()
+{
+    ActivatePanel(*m_pEncryptedFileSystemPanel);
+}
+
+void PanelManager::ToggleActivePanel()
+{
+    bool storeActive = false;
+    {
+        QMutexLocker lock(&m_activePanelMutex);
+        storeActive = m_activePanel == m_pEncryptedFileSystemPanel;
+    }
+    if (storeActive)
+        ActivateFileSystemPanel();
+    else
+        ActivateEncryptedFileSystemPanel();
+}
+
+void PanelManager::SwapPanels()
+{
+    m_pSplitter->addWidget(m_pSplitter->widget(0));
+}
+
+void PanelManager::SetSinglePanelMode(bool enabled)
+{
+    if (m_singlePanelMode == enabled)
+        return;
+    m_singlePanelMode = enabled;
+    m_pFileSystemPanel->setVisible(!enabled);
+    if (enabled) {
+        ActivateEncryptedFileSystemPanel();
+        emit NumPanelsChanged(1);
+    } else {
+        ActivateFileSystemPanel();
+        emit NumPanelsChanged(2);
+    }
+    GetActivePanel()->EmitCurrentState();
+}
+
+void PanelManager::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+}
+
+void PanelManager::OnPanelGotFocus()
+{
+    if (auto* panel = qobject_cast<Panel*>(sender()))
+        ActivatePanel(*panel);
+}

@@ -1,0 +1,133 @@
+#include "browser/VfsListView.h"
+
+#include "browser/VirtualFileSystemModel.h"
+
+#include <QDragEnterEvent>
+#include <QDragMoveEvent>
+#include <QDropEvent>
+#include <QEvent>
+#include <QHeaderView>
+
+VfsListView::VfsListView(QWidget* parent)
+    : QListView(parent)
+{
+    vora::vaultora::detail::SetUpView(*this, QStringLiteral(":/StyleSheets/VfsListView.qss"));
+    setMovement(QListView::Snap);
+    setFlow(QListView::TopToBottom);
+    setWrapping(true);
+    setResizeMode(QListView::Adjust);
+    setLayoutMode(QListView::SinglePass);
+    setViewMode(QListView::ListMode);
+    setSelectionBehavior(QAbstractItemView::SelectItems);
+    setWordWrap(false);
+}
+
+int VfsListView::SortColumn()
+{
+    return 0;
+}
+
+Qt::SortOrder VfsListView::SortOrder()
+{
+    return Qt::AscendingOrder;
+}
+
+void VfsListView::ResizeHeader() { }
+
+bool VfsListView::CanRename()
+{
+    vora::vaultora::VirtualFileSystemModel* model = GetModel();
+    const QModelIndex current = currentIndex();
+    return model && !model->isReadOnly() && current.isValid() && model->flags(current).testFlag(Qt::ItemIsEditable)
+        && current.parent() == rootIndex();
+}
+
+bool VfsListView::CanMakeDirectory(QModelIndex& target)
+{
+    vora::vaultora::VirtualFileSystemModel* model = GetModel();
+    if (!model || model->isReadOnly() || !model->isDir(rootIndex()))
+        return false;
+    target = rootIndex();
+    return true;
+}
+
+bool VfsListView::CanCopyTo(QModelIndex& target)
+{
+    return CanMakeDirectory(target);
+}
+
+bool VfsListView::CanMoveTo(QModelIndex& target)
+{
+    return CanMakeDirectory(target);
+}
+
+bool VfsListView::CanPasteTo(QModelIndex& target)
+{
+    return CanCopyTo(target);
+}
+
+void VfsListView::GoToParentDirectory()
+{
+    vora::vaultora::detail::FlatGoToParentDirectory(*this);
+}
+
+void VfsListView::GoToRootDirectory()
+{
+    vora::vaultora::detail::GoToRootDirectory(*this);
+}
+
+void VfsListView::GoToHomeDirectory()
+{
+    const QString folder = vora::vaultora::detail::HomeFolder(*this, false);
+    if (folder.isEmpty())
+        GoToRootDirectory();
+    else
+        vora::vaultora::detail::FlatGoToFolder(*this, folder);
+}
+
+void VfsListView::GoToDesktopDirectory()
+{
+    const QString folder = vora::vaultora::detail::HomeFolder(*this, true);
+    if (folder.isEmpty())
+        GoToRootDirectory();
+    else
+        vora::vaultora::detail::FlatGoToFolder(*this, folder);
+}
+
+void VfsListView::OnActivated(const QModelIndex& modelIndex)
+{
+    VfsView::OnActivated(modelIndex);
+    vora::vaultora::detail::FlatOpenFolder(*this, modelIndex);
+}
+
+void VfsListView::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (IsIgnoringOwnDrops() && event->source() == this) {
+        event->ignore();
+        return;
+    }
+    QListView::dragEnterEvent(event);
+}
+
+void VfsListView::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (IsDropOntoDraggedItems(event, indexAt(event->position().toPoint()))) {
+        event->ignore();
+        return;
+    }
+    QListView::dragMoveEvent(event);
+}
+
+void VfsListView::dropEvent(QDropEvent* event)
+{
+    if (IsDropOntoDraggedItems(event, indexAt(event->position().toPoint()))) {
+        event->ignore();
+        return;
+    }
+    QListView::dropEvent(event);
+}
+
+void VfsListView::changeEvent(QEvent* event)
+{
+    QListView::changeEvent(event);
+}

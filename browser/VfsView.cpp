@@ -1,0 +1,697 @@
+#include "browser/VfsView.h"
+
+#include "app/Application.h"
+#include "app/LaunchedFiles.h"
+#include "app/MessageBox.h"
+#include "app/ProgressDialog.h"
+#include "app/TimedProgressJob.h"
+#include "app/Translate.h"
+#include "browser/EncryptedFileSystemMimeData.h"
+#include "browser/EncryptedFileSystemModel.h"
+#include "browser/FileSystemModel.h"
+#include "browser/MainWindowCommands.h"
+#include "browser/NewDirectoryDialog.h"
+#include "store/StoreOperations.h"
+#include "util/FileSystem.h"
+#include "util/StatusCodes.h"
+#include "util/StyleSheets.h"
+
+#include <QAbstractItemView>
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QMenu>
+#include <QMimeData>
+#include <QPointer>
+#include <QStandardPaths>
+#include <QTreeView>
+#include <QUrl>
+
+#include <algorithm>
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+namespace vora::vaultora {
+
+const QString VfsView::kUriListMimeType = QStringLiteral("text/uri-list");
+const QString VfsView::kStoreMimeType = QStringLiteral("application/vaultora-efs-uri-list");
+
+namespace {
+
+// The display path below the display root, without its leading "/": the place of an item in the launch folder.
+QString RelativeDisplayPath(VirtualFileSystemModel& model, const QModelIndex& index)
+{
+    QString relative = model.DisplayFilePath(index).mid(model.DisplayRootPath().size());
+    if (relative.size() > 1 && relative.startsWith(QLatin1Char('/')))
+        relative.remove(0, 1);
+    return relative;
+}
+
+struct DeleteStoreItemsData
+{
+    std::vector<std::wstring> paths;
+    util::IProgressDlg* dialog = nullptr;
+};
+
+// Runs on the job's own thread; reads only its list of paths.
+int DeleteStoreItemsJob(void* data)
+{
+    auto* job = static_cast<DeleteStoreItemsData*>(data);
+    util::HRESULT result = 0;
+    for (const std::wstring& path : job->paths) {
+        // A cancel keeps the items not reached yet.
+        if (job->dialog->IsCancelEnabled() && job->dialog->IsCancelled())
+            return util::E_REQUEST_ABORTED;
+        result = DeleteStoreItem(path.c_str(), job->dialog);
+        if (result < 0)
+            break;
+    }
+    return result;
+}
+
+} // namespace
+
+VfsView::VfsView() = default;
+VfsView::~VfsView() = default;
+
+void VfsView::CurrentItemChanged(const QModelIndex&, const QModelIndex&) { }
+void VfsView::SelectionChanged(const QItemSelection&, const QItemSelection&) { }
+void VfsView::RequestOpenFile(const QModelIndex&) { }
+
+QAbstractItemView& VfsView::ItemView()
+{
+    return dynamic_cast<QAbstractItemView&>(*this);
+}
+
+VirtualFileSystemModel* VfsView::GetModel()
+{
+    QAbstractItemModel* model = ItemView().model();
+    if (!model)
+        return nullptr;
+    return &dynamic_cast<VirtualFileSystemModel&>(*model);
+}
+
+bool VfsView::IsWritable()
+{
+    VirtualFileSystemModel* model = GetModel();
+    return model && !model->isReadOnly();
+}
+
+QModelIndexList VfsView::SelectedItems()
+{
+    QAbstractItemView& view = ItemView();
+    QModelIndexList items;
+    if (!view.selectionModel())
+        return items;
+    for (const QModelIndex& index : view.selectionModel()->selectedIndexes()) {
+        if (index.isValid() && index.model() == view.model() && index.column() == 0)
+            items.append(index);
+    }
+    std::sort(items.begin(), items.end());
+    return items;
+}
+
+// Connections
+
+void VfsView::MakeConnections()
+{
+    QAbstractItemView& view = ItemView();
+    QObject::connect(view.selectionModel(), SIGNAL(currentChanged(QModelIndex, QModelIndex)), &view,
+                     SIGNAL(CurrentItemChanged(QModelIndex, QModelIndex)), Qt::UniqueConnection);
+    QObject::connect(view.selectionModel(), SIGNAL(selectionChanged(QItemSelection, QItemSelection)), &view,
+                     SIGNAL(SelectionChanged(QItemSelection, QItemSelection)), Qt::UniqueConnection);
+    QObject::connect(&view, SIGNAL(activated(QModelIndex)), &view, SLOT(OnActivated(QModelIndex)),
+                     Qt::UniqueConnection);
+    QObject::connect(&view, SIGNAL(customContextMenuRequested(QPoint)), &view, SLOT(ShowCustomContextMenu(QPoint)),
+                     Qt::UniqueConnection);
+}
+
+void VfsView::BreakConnections()
+{
+    QAbstractItemView& view = ItemView();
+    QObject::disconnect(view.selectionModel(), SIGNAL(currentChanged(QModelIndex, QModelIndex)), &view,
+                        SIGNAL(CurrentItemChanged(QModelIndex, QModelIndex)));
+    QObject::disconnect(view.selectionModel(), SIGNAL(selectionChanged(QItemSelection, QItemSelection)), &view,
+                        SIGNAL(SelectionChanged(QItemSelection, QItemSelection)));
+    QObject::disconnect(&view, SIGNAL(activated(QModelIndex)), &view, SLOT(OnActivated(QModelIndex)));
+    QObject::disconnect(&view, SIGNAL(customContextMenuRequested(QPoint)), &view, SLOT(ShowCustomContextMenu(QPoint)));
+}
+
+void VfsView::OnActivated(const QModelIndex& index)
+{
+    if (!index.isValid())
+        return;
+    auto& model = dynamic_cast<const VirtualFileSystemModel&>(*index.model());
+    if (model.isDir(index))
+        return;
+    RequestOpenFile(index);
+}
+
+// Queries
+
+bool VfsView::CanCopy(QModelIndexList& items)
+{
+    QItemSelectionModel* selection = ItemView().selectionModel();
+    if (!selection || !selection->hasSelection())
+        return false;
+    items = SelectedItems();
+    return !items.isEmpty();
+}
+
+bool VfsView::CanCopy()
+{
+    QModelIndexList items;
+    return CanCopy(items);
+}
+
+bool VfsView::CanMove(QModelIndexList& items)
+{
+    return IsWritable() && CanCopy(items);
+}
+
+bool VfsView::CanMove()
+{
+    QModelIndexList items;
+    return CanMove(items);
+}
+
+bool VfsView::CanDelete(QModelIndexList& items)
+{
+    return IsWritable() && CanCopy(items);
+}
+
+bool VfsView::CanDelete()
+{
+    QModelIndexList items;
+    return CanDelete(items);
+}
+
+bool VfsView::CanMakeDirectory()
+{
+    QModelIndex target;
+    return CanMakeDirectory(target);
+}
+
+bool VfsView::CanCopyTo()
+{
+    QModelIndex target;
+    return CanCopyTo(target);
+}
+
+bool VfsView::CanMoveTo()
+{
+    QModelIndex target;
+    return CanMoveTo(target);
+}
+
+bool VfsView::CanCutToClipboard()
+{
+    QItemSelectionModel* selection = ItemView().selectionModel();
+    return IsWritable() && !(selection && selection->hasSelection());
+}
+
+bool VfsView::CanCopyToClipboard(QMimeData*& data)
+{
+    data = nullptr;
+    QModelIndexList items;
+    if (!CanCopy(items))
+        return false;
+    data = GetModel()->mimeData(items);
+    return data != nullptr;
+}
+
+bool VfsView::CanCopyToClipboard()
+{
+    QMimeData* data = nullptr;
+    const bool result = CanCopyToClipboard(data);
+    delete data;
+    return result;
+}
+
+bool VfsView::CanPasteFromClipboard(QClipboard::Mode mode, QMimeData*& data, QModelIndex& target)
+{
+    data = nullptr;
+    if (!IsWritable() || mode != QClipboard::Clipboard)
+        return false;
+    data = const_cast<QMimeData*>(QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard));
+    if (!data || !(data->hasFormat(kUriListMimeType) || data->hasFormat(kStoreMimeType)))
+        return false;
+    return CanPasteTo(target);
+}
+
+bool VfsView::CanPasteFromClipboard(QClipboard::Mode mode)
+{
+    QMimeData* data = nullptr;
+    QModelIndex target;
+    return CanPasteFromClipboard(mode, data, target);
+}
+
+// Actions
+
+void VfsView::Refresh()
+{
+    QAbstractItemView& view = ItemView();
+    VirtualFileSystemModel* model = GetModel();
+    if (!model)
+        return;
+    const QString rootPath = model->filePath(view.rootIndex());
+    const QModelIndex current = view.currentIndex();
+    const QString currentPath = current.isValid() ? model->filePath(current) : QString();
+    view.reset();
+    view.setRootIndex(model->index(rootPath, 0));
+    const QModelIndex found = currentPath.isEmpty() ? QModelIndex() : model->index(currentPath, 0);
+    if (found.isValid())
+        view.setCurrentIndex(found);
+    else
+        GoToHomeDirectory();
+}
+
+void VfsView::MakeDirectory()
+{
+    QAbstractItemView& view = ItemView();
+    QModelIndex target;
+    if (!CanMakeDirectory(target)) {
+        MessageBox::ShowCritical(&view, Translate(QT_TRANSLATE_NOOP("MainPrj", "Error")),
+                                 tr("Can not create directory"), QMessageBox::Ok);
+        return;
+    }
+    VirtualFileSystemModel* model = GetModel();
+    const QString targetDisplayPath = model->DisplayFilePath(target);
+    QString name;
+    {
+        NewDirectoryDialog dialog(targetDisplayPath, &view);
+        if (dialog.exec() != QDialog::Accepted)
+            return;
+        name = dialog.GetDirectoryName();
+    }
+    util::SetLastErrorCode(0);
+    const QModelIndex created = model->mkdir(target, name);
+    if (created.isValid()) {
+        view.setCurrentIndex(created);
+        view.scrollTo(created);
+        return;
+    }
+    const auto error = static_cast<std::int32_t>(util::GetLastErrorCode());
+    QString text;
+    if (error > 0)
+        text = util::ErrorText(util::MakeStatus(0x80070000u | (static_cast<std::uint32_t>(error) & 0xFFFFu)));
+    else if (error < 0)
+        text = util::ErrorText(error);
+    else
+        text = tr("Failed to create directory\n%1\nin\n%2").arg(name, targetDisplayPath);
+    MessageBox::ShowCritical(&view, Translate(QT_TRANSLATE_NOOP("MainPrj", "Error")), text, QMessageBox::Ok);
+}
+
+void VfsView::Rename()
+{
+    if (!CanRename())
+        return;
+    QAbstractItemView& view = ItemView();
+    view.edit(view.currentIndex());
+}
+
+void VfsView::CopyToClipboard()
+{
+    QMimeData* data = nullptr;
+    if (CanCopyToClipboard(data) && data)
+        QGuiApplication::clipboard()->setMimeData(data, QClipboard::Clipboard);
+}
+
+void VfsView::PasteFromClipboard()
+{
+    QMimeData* data = nullptr;
+    QModelIndex target;
+    if (!CanPasteFromClipboard(QClipboard::Clipboard, data, target))
+        return;
+    QAbstractItemView& view = ItemView();
+    VirtualFileSystemModel* model = GetModel();
+    IMainWindowCommands* commands = IMainWindowCommands::FromWidget(&view);
+    if (!commands)
+        return;
+    // The payload belongs to the clipboard, which may replace it while a question is open.
+    QPointer<QMimeData> payload(data);
+
+    const bool storePayload = data->hasFormat(kStoreMimeType);
+    QList<QUrl> urls;
+    if (storePayload) {
+        auto* storeData = dynamic_cast<const EncryptedFileSystemMimeData*>(data);
+        if (!storeData)
+            return;
+        urls = storeData->StoreUrls();
+    } else {
+        urls = data->urls();
+    }
+    if (urls.isEmpty())
+        return;
+    std::sort(urls.begin(), urls.end());
+
+    const QString targetDisplayPath = model->DisplayFilePath(target);
+    const QString targetPath = model->filePath(target);
+    if (commands->GetConfirmCopy()) {
+        const int answer = MessageBox::ShowQuestion(
+            &view, Translate(QT_TRANSLATE_NOOP("MainPrj", "Attention!")),
+            tr("Paste %1 item(s) to %2").arg(QString::number(urls.size()), targetDisplayPath),
+            QMessageBox::Yes | QMessageBox::No);
+        if (answer != QMessageBox::Yes)
+            return;
+    }
+
+    if (!dynamic_cast<EncryptedFileSystemModel*>(model)) {
+        if (storePayload)
+            commands->CopyFromDevice(urls, targetPath, true);
+        else
+            commands->CopyOnHost(urls, targetPath, true);
+        return;
+    }
+
+    // Into the store the items go as host files: a store payload decrypts its items to a temporary host folder
+    // when its URL list is read.
+    if (!payload)
+        return;
+    QList<QUrl> sources = payload->urls();
+    if (sources.isEmpty())
+        return;
+    std::sort(sources.begin(), sources.end());
+    commands->CopyToDevice(sources, targetPath, targetDisplayPath, true);
+}
+
+bool VfsView::Delete(bool withoutConfirmation)
+{
+    QModelIndexList items;
+    if (!CanDelete(items))
+        return false;
+    return Delete(items, withoutConfirmation);
+}
+
+bool VfsView::Delete(const QModelIndexList& list, bool withoutConfirmation)
+{
+    QAbstractItemView& view = ItemView();
+    VirtualFileSystemModel* model = GetModel();
+    if (!model || model->isReadOnly())
+        return false;
+    if (list.isEmpty())
+        return true;
+    QModelIndexList items;
+    for (const QModelIndex& index : list) {
+        if (index.isValid() && index.model() == model && index.column() == 0)
+            items.append(index);
+    }
+    if (items.isEmpty())
+        return true;
+    std::sort(items.begin(), items.end());
+
+    if (!withoutConfirmation) {
+        // Outside a main window there is no setting to turn the question off.
+        IMainWindowCommands* commands = IMainWindowCommands::FromWidget(&view);
+        if (!commands || commands->GetConfirmDelete()) {
+            QString question = Translate(
+                QT_TRANSLATE_NOOP("MainPrj", "You are about to delete %d files or folders.\nDo you want to continue?"));
+            // A translation without the number is shown as it is.
+            const qsizetype at = question.indexOf(QStringLiteral("%d"));
+            if (at >= 0)
+                question.replace(at, 2, QString::number(items.size()));
+            const int answer
+                = MessageBox::ShowQuestion(&view, Translate(QT_TRANSLATE_NOOP("MainPrj", "Attention!")), question,
+                                           QMessageBox::Yes | QMessageBox::No, QMessageBox::NoButton);
+            if (answer != QMessageBox::Yes)
+                return false;
+        }
+    }
+
+    if (dynamic_cast<EncryptedFileSystemModel*>(model))
+        return DeleteInStore(items);
+    return DeleteOnHost(items);
+}
+
+bool VfsView::DeleteOnHost(const QModelIndexList& items)
+{
+    VirtualFileSystemModel* model = GetModel();
+    // The paths first: the host model may drop rows as the entries vanish.
+    QStringList paths;
+    for (const QModelIndex& index : items)
+        paths.append(model->filePath(index));
+    bool result = true;
+    for (const QString& path : paths) {
+        const QFileInfo info(path);
+        const std::wstring wide = path.toStdWString();
+        if (info.isDir() && !info.isSymLink()) {
+            if (!util::DeleteDirectoryTree(wide.c_str()))
+                result = false;
+        } else if (info.isFile() || info.isSymLink()) {
+            if (!util::DeleteFileIfPresent(wide.c_str()))
+                result = false;
+        }
+    }
+    return result;
+}
+
+bool VfsView::DeleteInStore(const QModelIndexList& items)
+{
+    QAbstractItemView& view = ItemView();
+    VirtualFileSystemModel* model = GetModel();
+
+    DeleteStoreItemsData job;
+    std::vector<std::wstring> deletedFiles;
+    std::vector<std::wstring> deletedFolders;
+    QStringList parents;
+    for (const QModelIndex& index : items) {
+        job.paths.push_back(model->filePath(index).toStdWString());
+        const std::wstring relative = RelativeDisplayPath(*model, index).toStdWString();
+        if (model->isDir(index))
+            deletedFolders.push_back(relative);
+        else
+            deletedFiles.push_back(relative);
+        const QString parent = model->filePath(index.parent());
+        if (!parents.contains(parent))
+            parents.append(parent);
+    }
+
+    ProgressDialog dialog(&view);
+    dialog.SetPartialBarVisible(false);
+    dialog.SetCancelEnabled(true);
+    dialog.SetDialogTitle(Translate(QT_TRANSLATE_NOOP("MainPrj", "Deleting ...")).toStdWString().c_str());
+    job.dialog = &dialog;
+    TimedProgressJob timed(100);
+    const int code = timed.Run(&DeleteStoreItemsJob, &job, dialog);
+
+    for (const QString& parent : parents)
+        model->RefreshDirectory(model->index(parent, 0));
+
+    const bool cancelled = dialog.IsCancelEnabled() && dialog.IsCancelled();
+    if (cancelled || code < 0 || dialog.GetResult() < 0)
+        return false;
+
+    Application* application = Application::Instance();
+    if (application) {
+        const std::wstring launchFolder = application->GetLaunchBinPath().toStdWString() + L"/";
+        for (const std::wstring& file : deletedFiles)
+            application->GetLaunchedFiles().Remove((launchFolder + file).c_str());
+        for (const std::wstring& folder : deletedFolders)
+            util::DeleteDirectoryTree((launchFolder + folder).c_str());
+    }
+    return true;
+}
+
+void VfsView::EmitCurrentState()
+{
+    QItemSelectionModel* selection = ItemView().selectionModel();
+    if (!selection)
+        return;
+    CurrentItemChanged(selection->currentIndex(), QModelIndex());
+    SelectionChanged(selection->selection(), QItemSelection());
+}
+
+bool VfsView::IsDropOntoDraggedItems(QDropEvent* event, const QModelIndex& target)
+{
+    QAbstractItemView& view = ItemView();
+    Qt::DropAction action = event->dropAction();
+    if (view.dragDropMode() == QAbstractItemView::InternalMove)
+        action = Qt::MoveAction;
+    if (event->source() != &view)
+        return false;
+    const Qt::DropActions possible = event->possibleActions();
+    if (!((possible & Qt::MoveAction) && action == Qt::MoveAction)
+        && !((possible & Qt::CopyAction) && action == Qt::CopyAction))
+        return false;
+    QItemSelectionModel* selection = view.selectionModel();
+    if (!selection)
+        return false;
+    const QModelIndexList selected = selection->selectedIndexes();
+    for (QModelIndex index = target; index.isValid() && index != view.rootIndex(); index = index.parent()) {
+        if (selected.contains(index))
+            return true;
+    }
+    return false;
+}
+
+void VfsView::ShowCustomContextMenu(const QPoint& position)
+{
+    QAbstractItemView& view = ItemView();
+    if (!view.indexAt(position).isValid() && view.inherits("VfsTreeView"))
+        view.setCurrentIndex(QModelIndex());
+    IMainWindowCommands* commands = IMainWindowCommands::FromWidget(&view);
+    if (!commands)
+        return;
+    QMenu menu(&view);
+    auto add = [&menu](QAction* action) {
+        if (action && action->isVisible())
+            menu.addAction(action);
+    };
+    add(commands->GetRenameAction());
+    add(commands->GetMakeDirectoryAction());
+    add(commands->GetDeleteAction());
+    menu.addSeparator();
+    add(commands->GetCopyToClipboardAction());
+    add(commands->GetCutToClipboardAction());
+    add(commands->GetPasteFromClipboardAction());
+    menu.addSeparator();
+    add(commands->GetRefreshAction());
+    menu.exec(view.viewport()->mapToGlobal(position));
+}
+
+} // namespace vora::vaultora
+
+namespace vora::vaultora::detail {
+
+namespace {
+
+VirtualFileSystemModel& ModelOf(QAbstractItemView& view)
+{
+    if (!view.model())
+        throw std::bad_cast();
+    return dynamic_cast<VirtualFileSystemModel&>(*view.model());
+}
+
+void MakeCurrent(QAbstractItemView& view, const QModelIndex& index)
+{
+    view.setCurrentIndex(index);
+    view.scrollTo(index);
+}
+
+} // namespace
+
+void SetUpView(QAbstractItemView& view, const QString& styleSheet)
+{
+    util::ApplyWidgetStyleSheet(&view, styleSheet, false);
+    view.setStyleSheet(view.styleSheet() + QStringLiteral("QTreeView::item {padding: 1px}"));
+    view.setFrameShape(QFrame::NoFrame);
+    view.setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed);
+    view.setTabKeyNavigation(false);
+    view.setAcceptDrops(true);
+    view.setDragDropMode(QAbstractItemView::DragDrop);
+    view.setDragDropOverwriteMode(false);
+    view.setDefaultDropAction(Qt::CopyAction);
+    view.setDropIndicatorShown(true);
+    view.setDragEnabled(true);
+    view.setSelectionMode(QAbstractItemView::ExtendedSelection);
+    view.setTextElideMode(Qt::ElideMiddle);
+    view.setContextMenuPolicy(Qt::CustomContextMenu);
+}
+
+void SetUpHeader(QTreeView& view)
+{
+    view.setSelectionBehavior(QAbstractItemView::SelectRows);
+    view.setWordWrap(false);
+    view.setHeaderHidden(false);
+    view.setSortingEnabled(true);
+    view.header()->setSortIndicator(0, Qt::AscendingOrder);
+    view.header()->setStretchLastSection(true);
+    view.header()->setSectionsMovable(false);
+}
+
+void ResizeHeaderSections(QTreeView& view)
+{
+    const QFontMetrics metrics(view.font());
+    const char* const samples[] = {"long_enough_file_name.ext", "1000.5 MB", "File Folder", "01.05.2011 12:00:00 AM"};
+    for (int section = 0; section < 4; ++section)
+        view.header()->resizeSection(section, metrics.horizontalAdvance(QLatin1String(samples[section])));
+}
+
+QString HomeFolder(QAbstractItemView& view, bool desktop)
+{
+    VirtualFileSystemModel& model = ModelOf(view);
+    if (dynamic_cast<EncryptedFileSystemModel*>(&model))
+        return QString();
+    (void)dynamic_cast<FileSystemModel&>(model);
+    return desktop ? QStandardPaths::writableLocation(QStandardPaths::DesktopLocation) : QDir::homePath();
+}
+
+void GoToRootDirectory(QAbstractItemView& view)
+{
+    VirtualFileSystemModel& model = ModelOf(view);
+    view.setRootIndex(model.index(model.rootPath(), 0));
+    const QModelIndex first = model.index(0, 0, QModelIndex());
+    if (first.isValid())
+        MakeCurrent(view, first);
+}
+
+void TreeGoToParentDirectory(QAbstractItemView& view)
+{
+    VirtualFileSystemModel& model = ModelOf(view);
+    const QModelIndex current = view.currentIndex();
+    if (!current.isValid() || !current.parent().isValid())
+        return;
+    const QModelIndex parent = current.parent();
+    view.setRootIndex(model.index(model.rootPath(), 0));
+    MakeCurrent(view, parent);
+}
+
+void TreeGoToFolder(QAbstractItemView& view, const QString& path)
+{
+    VirtualFileSystemModel& model = ModelOf(view);
+    view.setRootIndex(model.index(model.rootPath(), 0));
+    const QModelIndex folder = model.index(path, 0);
+    if (folder.isValid())
+        MakeCurrent(view, folder);
+}
+
+void FlatGoToParentDirectory(QAbstractItemView& view)
+{
+    VirtualFileSystemModel& model = ModelOf(view);
+    const QModelIndex oldRoot = view.rootIndex();
+    if (!oldRoot.isValid())
+        return;
+    const QModelIndex newRoot = oldRoot.parent();
+    const QModelIndex current = view.currentIndex();
+    view.setRootIndex(newRoot);
+    QModelIndex next;
+    if (current.isValid() && current.parent() == oldRoot)
+        next = oldRoot;
+    else if (current.isValid())
+        next = newRoot.isValid() ? model.index(0, 0, newRoot) : QModelIndex();
+    else if (newRoot.isValid())
+        next = oldRoot;
+    if (next.isValid())
+        MakeCurrent(view, next);
+}
+
+void FlatGoToFolder(QAbstractItemView& view, const QString& path)
+{
+    VirtualFileSystemModel& model = ModelOf(view);
+    const QModelIndex folder = model.index(path, 0);
+    if (!folder.isValid())
+        return;
+    view.setRootIndex(folder);
+    const QModelIndex first = model.index(0, 0, folder);
+    MakeCurrent(view, first.isValid() ? first : folder);
+}
+
+void FlatOpenFolder(QAbstractItemView& view, const QModelIndex& index)
+{
+    VirtualFileSystemModel& model = ModelOf(view);
+    if (!index.isValid() || !model.isDir(index))
+        return;
+    const QModelIndex folder = index.sibling(index.row(), 0);
+    view.setRootIndex(folder);
+    const QModelIndex first = model.index(0, 0, folder);
+    if (first.isValid())
+        MakeCurrent(view, first);
+}
+
+} // namespace vora::vaultora::detail

@@ -1,0 +1,131 @@
+#include "dialogs/RecoverDataDialog.h"
+
+#include "app/Application.h"
+#include "app/MessageBox.h"
+#include "app/ProgressDialog.h"
+#include "app/Translate.h"
+#include "app/VariableTable.h"
+#include "store/FolderManifest.h"
+#include "store/StoreOperations.h"
+#include "transfer/CopyFromDeviceThread.h"
+#include "util/FileSystem.h"
+#include "util/StyleSheets.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QEvent>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QIcon>
+#include <QPushButton>
+
+#include <string>
+
+namespace vora::vaultora {
+
+namespace {
+
+QList<QUrl> ItemUrls(const FolderManifest& manifest, const std::wstring& root)
+{
+    QList<QUrl> urls;
+    for (auto item = manifest.Begin(); item != manifest.End(); ++item)
+        urls.append(QUrl::fromLocalFile(QString::fromStdWString(root + L"/" + item->ItemFileName())));
+    return urls;
+}
+
+} // namespace
+
+RecoverDataDialog::RecoverDataDialog(QWidget* parent)
+    : QDialog(parent)
+{
+    setupUi(this);
+    setWindowIcon(QIcon());
+    util::ApplyWidgetStyleSheet(this, QStringLiteral(":/StyleSheets/RecoverDataDialog.qss"), false);
+
+    connect(m_pButtonBox, &QDialogButtonBox::accepted, this, &RecoverDataDialog::accept);
+    connect(m_pButtonBox, &QDialogButtonBox::rejected, this, &RecoverDataDialog::reject);
+    connect(m_pDestDirLineEdit, &QLineEdit::textChanged, this, &RecoverDataDialog::ValidateDestDir);
+    connect(m_pChooseDestDirToolButton, &QToolButton::clicked, this, &RecoverDataDialog::ChooseDestDir);
+    ValidateDestDir(m_pDestDirLineEdit->text());
+}
+
+bool RecoverDataDialog::ValidateDestDir(const QString& destDir)
+{
+    QPushButton* ok = m_pButtonBox->button(QDialogButtonBox::Ok);
+    if (util::HasPathSeparator(destDir, true)) {
+        ok->setEnabled(false);
+        return false;
+    }
+    const bool valid = QFileInfo(destDir).isDir();
+    ok->setEnabled(valid);
+    return valid;
+}
+
+void RecoverDataDialog::ChooseDestDir()
+{
+    const QString folder
+        = QFileDialog::getExistingDirectory(this, tr("Choose destination directory"), QDir::homePath(),
+                                            QFileDialog::ShowDirsOnly | QFileDialog::DontResolveSymlinks);
+    if (!folder.isEmpty())
+        m_pDestDirLineEdit->setText(QDir::toNativeSeparators(folder));
+}
+
+void RecoverDataDialog::accept()
+{
+    RecoverData();
+    QDialog::accept();
+}
+
+QList<QUrl> RecoverDataDialog::ListStoreRootItems()
+{
+    Application* application = Application::Instance();
+    if (!application)
+        return {};
+    const std::wstring root = application->GetVariable(QString::fromLatin1(kDeviceDocumentPath)).toStdWString();
+    const std::wstring manifestPath = ManifestPathOf(root.c_str());
+    {
+        const FolderManifest manifest(manifestPath.c_str(), true);
+        if (manifest.IsLoaded())
+            return ItemUrls(manifest, root);
+    }
+    const std::wstring backupPath = manifestPath + L".bak";
+    const FolderManifest backup(backupPath.c_str(), true);
+    return backup.IsLoaded() ? ItemUrls(backup, root) : QList<QUrl>();
+}
+
+void RecoverDataDialog::RecoverData()
+{
+    const QList<QUrl> urls = ListStoreRootItems();
+    if (urls.isEmpty())
+        return;
+    const QString folder = m_pDestDirLineEdit->text();
+
+    ProgressDialog dialog(this);
+    dialog.SetPartialBarVisible(true);
+    dialog.SetCancelEnabled(true);
+    CopyToTempThread thread(&dialog, urls, folder);
+    thread.RunAsync();
+    dialog.Exec();
+    thread.wait();
+
+    if (dialog.IsCancelEnabled() && dialog.IsCancelled())
+        return;
+    if (thread.GetReturnCode() < 0)
+        MessageBox::ShowCritical(this, Translate(QT_TRANSLATE_NOOP("MainPrj", "Error")), tr("Failed to recover data"),
+                                 QMessageBox::Ok, QMessageBox::NoButton);
+    else
+        MessageBox::ShowInformation(this, Translate(QT_TRANSLATE_NOOP("MainPrj", "Attention!")),
+                                    tr("Your data was recovered to %1").arg(m_pDestDirLineEdit->text()),
+                                    QMessageBox::Ok, QMessageBox::NoButton);
+}
+
+void RecoverDataDialog::changeEvent(QEvent* event)
+{
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange) {
+        setWindowTitle(QCoreApplication::translate("RecoverDataDialog", "Recover Data"));
+        label->setText(QCoreApplication::translate("RecoverDataDialog", "&Directory to extract data:"));
+    }
+}
+
+} // namespace vora::vaultora

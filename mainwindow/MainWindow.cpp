@@ -1,0 +1,288 @@
+#include "mainwindow/MainWindow.h"
+
+#include "app/Application.h"
+#include "app/VariableTable.h"
+#include "browser/EncryptedFileSystemModel.h"
+#include "browser/Panel.h"
+#include "browser/PanelManager.h"
+#include "filecopier/QtCopyDialog.h"
+#include "filecopier/QtFileCopier.h"
+#include "util/StyleSheets.h"
+
+#include <QIcon>
+#include <QSettings>
+#include <QSplashScreen>
+
+namespace vora::vaultora {
+
+namespace {
+
+const QString kGeometryKey = QStringLiteral("MainWindow/Geometry");
+const QString kStateKey = QStringLiteral("MainWindow/State");
+const QString kViewMyComputerPanelKey = QStringLiteral("MainWindow/ViewMyComputerPanel");
+const QString kViewFunctionKeysButtonBoxKey = QStringLiteral("MainWindow/ViewFunctionKeysButtonBox");
+const QString kViewStatusBarKey = QStringLiteral("MainWindow/ViewStatusBar");
+const QString kSwapPanelsKey = QStringLiteral("MainWindow/SwapPanels");
+
+// Reads a bool key when present and sets it as the action's check state; false on a read error.
+bool RestoreCheckState(QSettings& settings, const QString& key, QAction* action)
+{
+    if (!settings.contains(key))
+        return true;
+    const bool value = settings.value(key).toBool();
+    if (settings.status() != QSettings::NoError)
+        return false;
+    action->setChecked(value);
+    return true;
+}
+
+} // namespace
+
+MainWindow::MainWindow(QSplashScreen* splash, QWidget* parent)
+    : QMainWindow(parent)
+    , m_pSplashScreen(splash)
+{
+    m_pFileCopier = new QtFileCopier(this);
+    m_pCopyDialog = new QtCopyDialog(m_pFileCopier, this);
+
+    setupUi(this);
+    // The form checks the status bar; it starts hidden.
+    m_pViewStatusBarAction->setChecked(false);
+
+    setWindowIcon(QIcon());
+    util::ApplyWidgetStyleSheet(this, QStringLiteral(":/StyleSheets/MainWindow.qss"), false);
+
+    m_pFileCopier->setAutoReset(true);
+    m_pCopyDialog->setAutoClose(true);
+    m_pCopyDialog->setMinimumDuration(0);
+
+    RetranslateTexts();
+    SetShortcuts();
+    BuildToolbarsMenu();
+
+    ViewMyComputerPanel(m_pViewMyComputerPanelAction->isChecked());
+    ViewFunctionKeysButtonBox(m_pViewFunctionKeysButtonBoxAction->isChecked());
+    ViewStatusBar(m_pViewStatusBarAction->isChecked());
+}
+
+MainWindow::~MainWindow() = default;
+
+// ---- View toggles and the status bar
+
+void MainWindow::ViewMyComputerPanel(bool checked)
+{
+    m_pPanelManager->SetSinglePanelMode(!checked);
+}
+
+void MainWindow::ViewFunctionKeysButtonBox(bool checked)
+{
+    m_pFunctionKeysButtonBox->setVisible(checked);
+}
+
+void MainWindow::ViewStatusBar(bool checked)
+{
+    m_pStatusBar->setVisible(checked);
+}
+
+void MainWindow::ShowStatusBarMessage(const QString& message, int timeout)
+{
+    m_pStatusBar->showMessage(message, timeout);
+}
+
+void MainWindow::ShowStatusBarMessage(const QString& message)
+{
+    ShowStatusBarMessage(message, 0);
+}
+
+void MainWindow::ClearStatusBarMessage()
+{
+    m_pStatusBar->clearMessage();
+}
+
+// ---- Enabling of actions and function-key buttons
+
+bool MainWindow::IsDualMode() const
+{
+    return !m_pPanelManager->IsSinglePanelMode();
+}
+
+void MainWindow::UpdateCopyAndMove()
+{
+    Panel* active = m_pPanelManager->GetActivePanel();
+    Panel* inactive = m_pPanelManager->GetInactivePanel();
+    const bool dual = IsDualMode();
+    const bool canCopy = dual && active->CanCopy() && inactive->CanCopyTo();
+    const bool canMove = dual && active->CanMove() && inactive->CanMoveTo();
+    m_pCopyAction->setEnabled(canCopy);
+    m_pFunctionKeysButtonBox->SetCopyEnabled(canCopy);
+    m_pMoveAction->setEnabled(canMove);
+    m_pFunctionKeysButtonBox->SetMoveEnabled(canMove);
+}
+
+void MainWindow::OnActivePanelChanged(const Panel&)
+{
+    // The panels repeat their state on every activation; the handlers below follow that.
+}
+
+void MainWindow::OnNumPanelsChanged(int numPanels)
+{
+    if (numPanels == 1) {
+        m_pSwapPanelsAction->setEnabled(false);
+        m_pCopyAction->setEnabled(false);
+        m_pFunctionKeysButtonBox->SetCopyEnabled(false);
+        m_pMoveAction->setEnabled(false);
+        m_pFunctionKeysButtonBox->SetMoveEnabled(false);
+        return;
+    }
+    m_pSwapPanelsAction->setEnabled(true);
+    UpdateCopyAndMove();
+}
+
+void MainWindow::OnCurrentItemChanged(const QModelIndex&, const QModelIndex&)
+{
+    Panel* active = m_pPanelManager->GetActivePanel();
+    const bool canRename = active->CanRename();
+    m_pRenameAction->setEnabled(canRename);
+    m_pFunctionKeysButtonBox->SetRenameEnabled(canRename);
+    const bool canMakeDirectory = active->CanMakeDirectory();
+    m_pMakeDirectoryAction->setEnabled(canMakeDirectory);
+    m_pFunctionKeysButtonBox->SetMakeDirectoryEnabled(canMakeDirectory);
+    if (IsDualMode())
+        UpdateCopyAndMove();
+    m_pPasteFromClipboardAction->setEnabled(active->CanPasteFromClipboard(QClipboard::Clipboard));
+}
+
+void MainWindow::OnSelectionChanged(const QItemSelection&, const QItemSelection&)
+{
+    Panel* active = m_pPanelManager->GetActivePanel();
+    const bool canDelete = active->CanDelete();
+    m_pDeleteAction->setEnabled(canDelete);
+    m_pFunctionKeysButtonBox->SetDeleteEnabled(canDelete);
+    if (IsDualMode())
+        UpdateCopyAndMove();
+    m_pCopyToClipboardAction->setEnabled(active->CanCopyToClipboard());
+}
+
+void MainWindow::OnClipboardChanged(QClipboard::Mode mode)
+{
+    m_pPasteFromClipboardAction->setEnabled(m_pPanelManager->GetActivePanel()->CanPasteFromClipboard(mode));
+}
+
+void MainWindow::OnCurrentViewChanged(VfsViewManager::VfsViewId)
+{
+    // Tree 0, detailed 1, list 2: the pages of the view manager.
+    switch (static_cast<int>(m_pPanelManager->GetActivePanel()->GetCurrentViewId())) {
+    case 0:
+        m_pShowTreeViewAction->setChecked(true);
+        break;
+    case 1:
+        m_pShowDetailedViewAction->setChecked(true);
+        break;
+    case 2:
+        m_pShowListViewAction->setChecked(true);
+        break;
+    default:
+        break;
+    }
+}
+
+void MainWindow::OnAboutToShowViewMenu()
+{
+    Panel* active = m_pPanelManager->GetActivePanel();
+    if (active->IsStorePanel()) {
+        m_pShowHiddenFilesAction->setChecked(false);
+        m_pShowHiddenFilesAction->setEnabled(false);
+        m_pShowSystemFilesAction->setChecked(false);
+        m_pShowSystemFilesAction->setEnabled(false);
+        return;
+    }
+    m_pShowHiddenFilesAction->setEnabled(true);
+    m_pShowHiddenFilesAction->setChecked(active->IsShowingHiddenFiles());
+    m_pShowSystemFilesAction->setEnabled(true);
+    m_pShowSystemFilesAction->setChecked(active->IsShowingSystemFiles());
+}
+
+void MainWindow::OnAboutToShowOptionsMenu()
+{
+    m_pLanguageMenu->setEnabled(Application::GetAvailableLocales().size() > 1);
+}
+
+// ---- Settings
+
+QString MainWindow::SettingsFilePath()
+{
+    return Application::GetSettingsFileName();
+}
+
+bool MainWindow::SaveSettings()
+{
+    QSettings settings(SettingsFilePath(), QSettings::IniFormat);
+    if (settings.status() != QSettings::NoError)
+        return false;
+    Application* application = Application::Instance();
+    if (application && !application->SaveSettings())
+        return false;
+    return SaveConfirmationSettings(settings) && SaveWindowGeometry(settings) && SaveViewSettings(settings);
+}
+
+bool MainWindow::SaveWindowGeometry(QSettings& settings)
+{
+    settings.setValue(kGeometryKey, saveGeometry());
+    settings.sync();
+    return settings.status() == QSettings::NoError;
+}
+
+bool MainWindow::SaveViewSettings(QSettings& settings)
+{
+    settings.setValue(kViewMyComputerPanelKey, m_pViewMyComputerPanelAction->isChecked());
+    settings.setValue(kViewFunctionKeysButtonBoxKey, m_pViewFunctionKeysButtonBoxAction->isChecked());
+    settings.setValue(kViewStatusBarKey, m_pViewStatusBarAction->isChecked());
+    settings.setValue(kSwapPanelsKey, m_pPanelManager->ArePanelsSwapped());
+    settings.setValue(kStateKey, saveState(0));
+    settings.sync();
+    return settings.status() == QSettings::NoError;
+}
+
+bool MainWindow::RestoreSettings()
+{
+    QSettings settings(SettingsFilePath(), QSettings::IniFormat);
+    if (settings.status() != QSettings::NoError)
+        return false;
+    Application* application = Application::Instance();
+    if (application && !application->RestoreSettings())
+        return false;
+    return RestoreConfirmationSettings(settings) && RestoreWindowGeometry(settings) && RestoreViewSettings(settings);
+}
+
+bool MainWindow::RestoreWindowGeometry(QSettings& settings)
+{
+    if (!settings.contains(kGeometryKey))
+        return true;
+    const QByteArray geometry = settings.value(kGeometryKey).toByteArray();
+    if (settings.status() != QSettings::NoError)
+        return false;
+    return restoreGeometry(geometry);
+}
+
+bool MainWindow::RestoreViewSettings(QSettings& settings)
+{
+    if (settings.contains(kStateKey)) {
+        const QByteArray state = settings.value(kStateKey).toByteArray();
+        if (settings.status() != QSettings::NoError || !restoreState(state, 0))
+            return false;
+    }
+    if (!RestoreCheckState(settings, kViewStatusBarKey, m_pViewStatusBarAction)
+        || !RestoreCheckState(settings, kViewFunctionKeysButtonBoxKey, m_pViewFunctionKeysButtonBoxAction)
+        || !RestoreCheckState(settings, kViewMyComputerPanelKey, m_pViewMyComputerPanelAction))
+        return false;
+    if (settings.contains(kSwapPanelsKey)) {
+        const bool swap = settings.value(kSwapPanelsKey).toBool();
+        if (settings.status() != QSettings::NoError)
+            return false;
+        if (swap && !m_pPanelManager->IsSinglePanelMode())
+            m_pPanelManager->SwapPanels();
+    }
+    return true;
+}
+
+} // namespace vora::vaultora

@@ -1,0 +1,162 @@
+#pragma once
+
+#include "ui_MainWindow.h"
+
+#include "browser/MainWindowCommands.h"
+#include "browser/VfsViewManager.h"
+
+#include <QClipboard>
+#include <QItemSelection>
+#include <QList>
+#include <QMainWindow>
+#include <QModelIndex>
+#include <QString>
+#include <QUrl>
+
+class Panel;
+class QActionGroup;
+class QCloseEvent;
+class QSettings;
+class QSplashScreen;
+
+namespace vora::vaultora {
+
+class QtCopyDialog;
+class QtFileCopier;
+
+// The two-panel file manager the user works in after the login. It holds the panels, the function-key bar, the
+// menus and toolbars with their actions and the confirmation flags; every copy and move of the program goes
+// through its six transfer operations. It is created hidden before the login and built up by ShowFirstTime.
+class MainWindow
+    : public QMainWindow
+    , private Ui::MainWindow
+    , public IMainWindowCommands
+{
+    Q_OBJECT
+
+public:
+    MainWindow(QSplashScreen* splash, QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    // IMainWindowCommands
+    QAction* GetRenameAction() const override { return m_pRenameAction; }
+    QAction* GetMakeDirectoryAction() const override { return m_pMakeDirectoryAction; }
+    QAction* GetDeleteAction() const override { return m_pDeleteAction; }
+    QAction* GetCopyToClipboardAction() const override { return m_pCopyToClipboardAction; }
+    QAction* GetCutToClipboardAction() const override { return m_pCutToClipboardAction; }
+    QAction* GetPasteFromClipboardAction() const override { return m_pPasteFromClipboardAction; }
+    QAction* GetRefreshAction() const override { return m_pRefreshAction; }
+    PanelManager* GetPanelManager() const override { return m_pPanelManager; }
+
+    bool CopyToDevice(const QList<QUrl>& sources, const QString& storeFolder, const QString& displayFolder,
+                      bool confirmed) override;
+    bool MoveToDevice(const QList<QUrl>& sources, const QString& storeFolder, const QString& displayFolder,
+                      bool confirmed) override;
+    bool CopyFromDevice(const QList<QUrl>& storeItems, const QString& hostFolder, bool confirmed) override;
+    bool MoveFromDevice(const QList<QUrl>& storeItems, const QString& hostFolder, bool confirmed) override;
+    bool CopyOnHost(const QList<QUrl>& sources, const QString& hostFolder, bool confirmed) override;
+    bool MoveOnHost(const QList<QUrl>& sources, const QString& hostFolder, bool confirmed) override;
+
+    // Checks made before a transfer; each shows its own box for what it refuses.
+    bool CheckDestination(QWidget* parent, const QString& folder);
+    QList<QUrl> FilterSameDestination(QWidget* parent, const QList<QUrl>& sources, const QString& hostFolder);
+    QList<QUrl> FilterSubfolderDestination(const QList<QUrl>& sources, const QString& hostFolder);
+
+    // "Settings.ini" in the device's settings folder.
+    bool SaveSettings();
+    bool RestoreSettings();
+
+    bool RemoveTemporaryFolders();
+
+public Q_SLOTS:
+    void ShowFirstTime();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private Q_SLOTS:
+    void Copy();
+    void Move();
+    void MakeDirectory();
+    void CutToClipboard();
+    void CopyToClipboard();
+    void PasteFromClipboard();
+    void Delete();
+    void Rename();
+    void SelectAll();
+    void DeselectAll();
+    void ViewMyComputerPanel(bool checked);
+    void ViewFunctionKeysButtonBox(bool checked);
+    void ViewStatusBar(bool checked);
+    void ShowTreeView(bool checked);
+    void ShowDetailedView(bool checked);
+    void ShowListView(bool checked);
+    void ShowHiddenFiles(bool checked);
+    void ShowSystemFiles(bool checked);
+    void Refresh();
+    void SwapPanels();
+    void GoToParentDirectory();
+    void GoToRootDirectory();
+    void GoToHomeDirectory();
+    void GoToDesktopDirectory();
+    void ChangeLanguage(QAction* action);
+    void Preferences();
+    void ChangePassword();
+    void AboutQt();
+    void About();
+    void LicenseAgreement();
+    void OnlineSupport();
+    void UserManual();
+    void OpenCompanyHomepage();
+    void ClearStatusBarMessage();
+    void ShowStatusBarMessage(const QString& message, int timeout);
+    void ShowStatusBarMessage(const QString& message);
+    void OnAboutToShowViewMenu();
+    void OnAboutToShowOptionsMenu();
+    void OnAboutToShowLanguageMenu();
+    void OnActivePanelChanged(const Panel& panel);
+    void OnNumPanelsChanged(int numPanels);
+    void OnCurrentViewChanged(VfsViewManager::VfsViewId viewId);
+    void OnCurrentItemChanged(const QModelIndex& current, const QModelIndex& previous);
+    void OnSelectionChanged(const QItemSelection& selected, const QItemSelection& deselected);
+    void OnClipboardChanged(QClipboard::Mode mode);
+
+private:
+    // Actions and menus.
+    void RetranslateTexts();
+    void SetShortcuts();
+    void BuildToolbarsMenu();
+    void ConnectSignalsAndSlots();
+    void BuildLanguageMenu();
+
+    // Enabling.
+    bool IsDualMode() const;
+    void UpdateCopyAndMove();
+
+    // Settings.
+    static QString SettingsFilePath();
+    bool SaveWindowGeometry(QSettings& settings);
+    bool SaveViewSettings(QSettings& settings);
+    bool RestoreWindowGeometry(QSettings& settings);
+    bool RestoreViewSettings(QSettings& settings);
+
+    void PreparePanels();
+
+    // The confirmation question of a transfer; true on Yes.
+    bool ConfirmTransfer(bool move, int count, const QString& destination);
+    // Runs a copy into or out of the store under a progress dialog; false when cancelled or failed. transferred
+    // receives the sources that reached the destination completely.
+    bool RunToDevice(const QList<QUrl>& sources, const QString& storeFolder, QList<QUrl>* transferred);
+    bool RunFromDevice(const QList<QUrl>& storeItems, const QString& hostFolder, QList<QUrl>* transferred);
+    void RefreshStoreFolder(const QString& storeFolder);
+    bool QueueOnHost(bool move, const QList<QUrl>& sources, const QString& hostFolder, bool confirmed);
+
+    QSplashScreen* m_pSplashScreen;
+    QActionGroup* m_pLanguageGroup = nullptr;
+    QActionGroup* m_pViewGroup = nullptr;
+    QtFileCopier* m_pFileCopier = nullptr;
+    QtCopyDialog* m_pCopyDialog = nullptr;
+};
+
+} // namespace vora::vaultora

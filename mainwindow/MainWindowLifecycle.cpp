@@ -1,0 +1,267 @@
+#include "mainwindow/MainWindow.h"
+
+#include "app/Application.h"
+#include "app/MessageBox.h"
+#include "app/Translate.h"
+#include "app/VariableTable.h"
+#include "browser/Panel.h"
+#include "browser/PanelManager.h"
+#include "browser/VirtualFileSystemModel.h"
+#include "dialogs/ChangePasswordDialog.h"
+#include "dialogs/EulaDialog.h"
+#include "dialogs/SettingsDialog.h"
+#include "util/FileSystem.h"
+
+#include <QActionGroup>
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QMessageBox>
+#include <QSplashScreen>
+#include <QUrl>
+
+#include <cerrno>
+
+namespace vora::vaultora {
+
+namespace {
+
+void ProcessEvents()
+{
+    QCoreApplication::processEvents();
+}
+
+// Removes a folder tree; true when it is gone or was never there.
+bool RemoveFolder(QString path)
+{
+    if (path.isEmpty())
+        return true;
+    if (path.size() > 1 && path.endsWith(QLatin1Char('/')))
+        path.chop(1);
+    const std::wstring wide = path.toStdWString();
+    errno = 0;
+    return util::DeleteDirectoryTree(wide.c_str()) || errno == ENOENT;
+}
+
+} // namespace
+
+void MainWindow::ShowFirstTime()
+{
+    Application* application = Application::Instance();
+    application->setActivationWindow(this, true);
+
+    if (m_pSplashScreen) {
+        m_pSplashScreen->show();
+        ProcessEvents();
+    }
+
+    m_pPanelManager->Init(m_pGoToParentDirectoryAction, m_pGoToRootDirectoryAction, m_pGoToHomeDirectoryAction,
+                          m_pGoToDesktopDirectoryAction);
+    ConnectSignalsAndSlots();
+
+    if (!RestoreSettings()) {
+        if (m_pSplashScreen) {
+            m_pSplashScreen->hide();
+            ProcessEvents();
+        }
+        MessageBox::ShowCritical(this, Translate(QT_TRANSLATE_NOOP("MainPrj", "Error")),
+                                 tr("Failed to restore main window settings"), QMessageBox::Ok, QMessageBox::NoButton);
+        if (m_pSplashScreen) {
+            m_pSplashScreen->show();
+            ProcessEvents();
+        }
+    }
+
+    show();
+    if (m_pSplashScreen)
+        m_pSplashScreen->finish(this);
+
+    PreparePanels();
+    ProcessEvents();
+
+    Panel* active = m_pPanelManager->GetActivePanel();
+    m_pCopyToClipboardAction->setEnabled(active->CanCopyToClipboard());
+    m_pPasteFromClipboardAction->setEnabled(active->CanPasteFromClipboard(QClipboard::Clipboard));
+
+    if (!application->WasClosedProperly()) {
+        MessageBox::ShowInformation(
+            this, Translate(QT_TRANSLATE_NOOP("MainPrj", "Attention!")),
+            tr("The Vaultora application was not closed properly last time.\nThis can happen when you unplug the "
+               "device without first closing the application.\nPlease close the application before unplugging "
+               "your device, otherwise you risk data loss or corruption."),
+            QMessageBox::Ok, QMessageBox::NoButton);
+        application->ScanModifiedOpenedFiles(this);
+        VirtualFileSystemModel* model = m_pPanelManager->GetEncryptedFileSystemPanel()->GetModel();
+        if (model)
+            model->RefreshDirectory(model->index(model->rootPath(), 0));
+    }
+}
+
+void MainWindow::PreparePanels()
+{
+    const bool bothShown = m_pViewMyComputerPanelAction->isChecked();
+    if (!bothShown)
+        m_pViewMyComputerPanelAction->setChecked(true);
+
+    m_pPanelManager->ToggleActivePanel();
+
+    // The active panel builds every view once and ends in the detailed view.
+    for (int pass = 0; pass < 2; ++pass) {
+        m_pShowTreeViewAction->setChecked(true);
+        Refresh();
+        m_pShowListViewAction->setChecked(true);
+        Refresh();
+        m_pShowDetailedViewAction->setChecked(true);
+        Refresh();
+        m_pShowTreeViewAction->setChecked(true);
+        Refresh();
+        m_pShowDetailedViewAction->setChecked(true);
+    }
+
+    m_pViewMyComputerPanelAction->setChecked(false);
+    m_pViewMyComputerPanelAction->setChecked(true);
+
+    if (m_pPanelManager->GetActivePanel() != m_pPanelManager->GetFileSystemPanel())
+        m_pPanelManager->ToggleActivePanel();
+    m_pPanelManager->GetFileSystemPanel()->GoToHomeDirectory();
+
+    if (!bothShown)
+        m_pViewMyComputerPanelAction->setChecked(false);
+}
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    Application* application = Application::Instance();
+    if (application)
+        application->ScanModifiedOpenedFiles(this);
+
+    if (!SaveSettings())
+        MessageBox::ShowCritical(this, Translate(QT_TRANSLATE_NOOP("MainPrj", "Error")),
+                                 tr("Failed to save main window settings"), QMessageBox::Ok, QMessageBox::NoButton);
+
+    QApplication::clipboard()->clear(QClipboard::Clipboard);
+    RemoveTemporaryFolders();
+    if (application)
+        application->WriteClosedProperly(true, true);
+
+    QMainWindow::closeEvent(event);
+    event->accept();
+    QApplication::closeAllWindows();
+    // closeAllWindows passes over windows that are never drawn, the hidden main widget among them; the event
+    // loop ends only when that one closes too.
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (widget != this && widget->isVisible())
+            widget->close();
+}
+
+bool MainWindow::RemoveTemporaryFolders()
+{
+    Application* application = Application::Instance();
+    if (!application)
+        return false;
+    // Every folder is tried, whatever happened to the one before.
+    bool removed = RemoveFolder(Application::GetResourceFilesPath());
+    removed = RemoveFolder(application->GetLaunchBinPath()) && removed;
+    removed = RemoveFolder(application->GetVariable(QString::fromLatin1(kHostTempPath))) && removed;
+    removed = RemoveFolder(application->GetVariable(QString::fromLatin1(kHostProductPath))) && removed;
+    return removed;
+}
+
+// ---- Language
+
+void MainWindow::OnAboutToShowLanguageMenu()
+{
+    if (!m_pLanguageMenu->isEmpty())
+        return;
+    BuildLanguageMenu();
+    connect(m_pLanguageGroup, &QActionGroup::triggered, this, &MainWindow::ChangeLanguage);
+}
+
+void MainWindow::BuildLanguageMenu()
+{
+    m_pLanguageGroup = new QActionGroup(m_pLanguageMenu);
+    m_pLanguageGroup->setExclusive(true);
+    const QString current = Application::GetLanguageName(Application::Instance()->GetLocale());
+    for (const QString& name : Application::GetAvailableLanguageNames()) {
+        QAction* action = m_pLanguageGroup->addAction(name);
+        action->setCheckable(true);
+        action->setChecked(name == current);
+        m_pLanguageMenu->addAction(action);
+    }
+}
+
+void MainWindow::ChangeLanguage(QAction* action)
+{
+    if (!action)
+        return;
+    Application::Instance()->SetLocale(Application::GetLocaleByLanguageName(action->text()));
+}
+
+// ---- Help and options
+
+void MainWindow::About()
+{
+    QMessageBox::about(this, tr("About %1").arg(QCoreApplication::applicationName()),
+                       Translate(QT_TRANSLATE_NOOP("MainPrj", "Vaultora Version")) + QStringLiteral(" 2.0.15.0\n\n")
+                           + QStringLiteral(VORA_COPYRIGHT_LINE));
+}
+
+void MainWindow::AboutQt()
+{
+    QMessageBox::aboutQt(this, tr("About Qt"));
+}
+
+void MainWindow::UserManual()
+{
+    Application* application = Application::Instance();
+    if (application && application->OpenUserManual())
+        return;
+    MessageBox::ShowCritical(this, Translate(QT_TRANSLATE_NOOP("MainPrj", "Attention!")),
+                             Translate(QT_TRANSLATE_NOOP(
+                                 "MainPrj", "There is no application associated with the given file name extension.")),
+                             QMessageBox::Ok, QMessageBox::NoButton);
+}
+
+namespace {
+
+void OpenWebPage(QWidget* parent, const QString& address, const QString& failureText)
+{
+    if (QDesktopServices::openUrl(QUrl(address, QUrl::TolerantMode)))
+        return;
+    MessageBox::ShowCritical(parent, Translate(QT_TRANSLATE_NOOP("MainPrj", "Error")), failureText.arg(address),
+                             QMessageBox::Ok, QMessageBox::NoButton);
+}
+
+} // namespace
+
+void MainWindow::OnlineSupport()
+{
+    OpenWebPage(this, QStringLiteral(VORA_SUPPORT_URL), tr("Failed to open URL %1 in default web browser"));
+}
+
+void MainWindow::OpenCompanyHomepage()
+{
+    OpenWebPage(this, QStringLiteral(VORA_HOMEPAGE_URL), tr("Failed to open URL %1 in default web browser"));
+}
+
+void MainWindow::LicenseAgreement()
+{
+    EulaDialog dialog(this);
+    if (dialog.exec() == QDialog::Rejected)
+        close();
+}
+
+void MainWindow::Preferences()
+{
+    SettingsDialog dialog(this);
+    dialog.exec();
+}
+
+void MainWindow::ChangePassword()
+{
+    ChangePasswordDialog dialog(this);
+    dialog.exec();
+}
+
+} // namespace vora::vaultora

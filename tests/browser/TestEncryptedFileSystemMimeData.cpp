@@ -1,0 +1,437 @@
+// The store's drag and clipboard payload on a real temporary store: its store-format bytes, the lazy URL list
+// and its temporary folder, and a paste into another process through the X clipboard.
+#include "RecordingCommands.h"
+
+#include "app/ProgressDialog.h"
+#include "browser/EncryptedFileSystemMimeData.h"
+#include "browser/EncryptedFileSystemModel.h"
+#include "store/FolderManifest.h"
+#include "store/StoreOperations.h"
+#include "support/TempStore.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QtEndian>
+#include <QtTest>
+
+#include <cwchar>
+#include <memory>
+#include <sys/stat.h>
+#include <utility>
+
+using namespace vora::vaultora;
+using vora::test::TempStore;
+
+namespace {
+
+std::wstring W(const QString& s)
+{
+    return s.toStdWString();
+}
+
+Qt::MouseButtons g_buttons = Qt::NoButton;
+Qt::MouseButtons TestButtons()
+{
+    return g_buttons;
+}
+
+QByteArray BigEndian32(quint32 value)
+{
+    QByteArray bytes(4, Qt::Uninitialized);
+    qToBigEndian(value, bytes.data());
+    return bytes;
+}
+
+int Mode(const QString& path)
+{
+    struct stat st
+    {
+    };
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+}
+
+QByteArray ReadFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Cancels every progress dialog as soon as it shows, and counts them.
+class Canceller : public QObject
+{
+public:
+    Canceller() { qApp->installEventFilter(this); }
+    ~Canceller() override { qApp->removeEventFilter(this); }
+    int shown = 0;
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show) {
+            if (auto* dialog = qobject_cast<ProgressDialog*>(object)) {
+                ++shown;
+                // Once the job has begun (its start clears an earlier cancel), in the middle of the big file.
+                auto fired = std::make_shared<bool>(false);
+                connect(
+                    dialog, &ProgressDialog::JobIoCompletedStepsPartial_SI, dialog,
+                    [dialog, fired](int) {
+                        if (std::exchange(*fired, true))
+                            return;
+                        dialog->findChild<QPushButton*>(QStringLiteral("btnCancel"))->click();
+                    },
+                    Qt::BlockingQueuedConnection);
+            }
+        }
+        return false;
+    }
+};
+
+// Counts the progress dialogs that show.
+class DialogCounter : public QObject
+{
+public:
+    DialogCounter() { qApp->installEventFilter(this); }
+    ~DialogCounter() override { qApp->removeEventFilter(this); }
+    int shown = 0;
+    QWidget* parent = nullptr;
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show) {
+            if (auto* dialog = qobject_cast<ProgressDialog*>(object)) {
+                ++shown;
+                parent = dialog->parentWidget();
+            }
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+class TestEncryptedFileSystemMimeData : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_tmp;
+    // Made before the temporary path moves into m_tmp, so that only the payload's folders appear there.
+    QTemporaryDir m_stores;
+    int m_storeCount = 0;
+    std::unique_ptr<TempStore> m_store;
+    QString m_file; // a.txt
+    QString m_folder; // F/ with b.txt and G/c.txt
+    const QByteArray m_big = QByteArray(6 << 20, 'z');
+
+    QString AddFile(const QString& folder, const QString& name, const QByteArray& content)
+    {
+        const QString source = m_store->WriteHostFile(QStringLiteral("src/") + name, content);
+        FileInfoRecord record {};
+        const std::wstring wide = W(name);
+        std::wmemcpy(record.name, wide.data(), wide.size());
+        std::uint32_t id = 0;
+        if (FAILED(AddFileToStore(W(source).c_str(), W(folder).c_str(), &record, &id, nullptr, nullptr, false)))
+            return QString();
+        return folder + QLatin1Char('/') + QString::number(id);
+    }
+
+    QString AddFolder(const QString& parent, const QString& name)
+    {
+        std::wstring path;
+        FolderManifestItem item;
+        if (FAILED(MakeStoreDirectory(W(parent).c_str(), W(name).c_str(), path, item)))
+            return QString();
+        return QString::fromStdWString(path);
+    }
+
+    QStringList TempFolders() const
+    {
+        QStringList folders = QDir(m_tmp.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
+        // The toolkit's stand-in for a missing XDG_RUNTIME_DIR lives there too, and the (unused) temporary
+        // folder of each TempStore.
+        folders.removeIf([](const QString& name) {
+            return name.startsWith(QLatin1String("runtime-"))
+                || name.startsWith(QCoreApplication::applicationName() + QLatin1Char('-'));
+        });
+        return folders;
+    }
+
+    std::unique_ptr<EncryptedFileSystemMimeData> Payload(const QStringList& paths)
+    {
+        auto payload = std::make_unique<EncryptedFileSystemMimeData>();
+        QList<QUrl> urls;
+        for (const QString& path : paths)
+            urls << QUrl::fromLocalFile(path);
+        payload->SetStoreUrls(urls);
+        return payload;
+    }
+
+    // The plain copies as the store holds them: a.txt, and F with b.txt and G/c.txt.
+    void VerifyCopies(const QList<QUrl>& urls)
+    {
+        QCOMPARE(urls.size(), 2);
+        QMap<QString, QString> byName;
+        for (const QUrl& url : urls) {
+            QVERIFY(url.isLocalFile());
+            byName.insert(QFileInfo(url.toLocalFile()).fileName(), url.toLocalFile());
+        }
+        QCOMPARE(byName.keys(), (QStringList {"F", "a.txt"}));
+        QCOMPARE(ReadFile(byName["a.txt"]), QByteArray("alpha"));
+        QCOMPARE(ReadFile(byName["F"] + "/b.txt"), QByteArray("beta"));
+        QCOMPARE(ReadFile(byName["F"] + "/G/c.txt"), m_big);
+        // One fresh private folder below the temporary path holds them.
+        const QString folder = QFileInfo(byName["a.txt"]).path();
+        QCOMPARE(QFileInfo(folder).path(), QDir::tempPath());
+        QCOMPARE(Mode(folder), 0700);
+        QCOMPARE(Mode(byName["a.txt"]), 0600);
+        QCOMPARE(Mode(byName["F"]), 0700);
+        QCOMPARE(Mode(byName["F"] + "/G"), 0700);
+        QCOMPARE(Mode(byName["F"] + "/G/c.txt"), 0600);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_tmp.isValid() && m_stores.isValid());
+        qputenv("TMPDIR", QFile::encodeName(m_tmp.path()));
+        QCOMPARE(QDir::tempPath(), m_tmp.path());
+    }
+
+    void init()
+    {
+        EncryptedFileSystemMimeData::SetMouseButtonsQuery(&TestButtons);
+        g_buttons = Qt::NoButton;
+        const QString base = m_stores.path() + QLatin1Char('/') + QString::number(++m_storeCount);
+        QVERIFY(QDir().mkpath(base));
+        m_store = std::make_unique<TempStore>(base);
+        QVERIFY(m_store->IsValid());
+        m_file = AddFile(m_store->Root(), QStringLiteral("a.txt"), "alpha");
+        m_folder = AddFolder(m_store->Root(), QStringLiteral("F"));
+        QVERIFY(!m_file.isEmpty() && !m_folder.isEmpty());
+        QVERIFY(!AddFile(m_folder, QStringLiteral("b.txt"), "beta").isEmpty());
+        const QString g = AddFolder(m_folder, QStringLiteral("G"));
+        QVERIFY(!AddFile(g, QStringLiteral("c.txt"), m_big).isEmpty());
+    }
+
+    void cleanup()
+    {
+        EncryptedFileSystemMimeData::SetMouseButtonsQuery(nullptr);
+        m_store.reset();
+        QDir(m_tmp.path()).removeRecursively();
+        QDir().mkpath(m_tmp.path());
+    }
+
+    void storeFormatBytes()
+    {
+        const QString a = QStringLiteral("/store/.Encrypted Data/10");
+        const QString b = QStringLiteral("/store/.Encrypted Data/2/7");
+        EncryptedFileSystemMimeData payload;
+        QVERIFY(!payload.HasStoreUrls());
+        QVERIFY(payload.StoreUrls().isEmpty());
+        payload.SetStoreUrls({QUrl::fromLocalFile(b), QUrl::fromLocalFile(a)});
+        QVERIFY(payload.HasStoreUrls());
+
+        // A count, then each URL's encoded form with its length, all big-endian; in URL order.
+        const QByteArray first = "file:///store/.Encrypted%20Data/10";
+        const QByteArray second = "file:///store/.Encrypted%20Data/2/7";
+        const QByteArray expected = BigEndian32(2) + BigEndian32(quint32(first.size())) + first
+            + BigEndian32(quint32(second.size())) + second;
+        QCOMPARE(payload.data(QString::fromLatin1(kStoreMimeType)), expected);
+        QCOMPARE(payload.StoreUrls(), (QList<QUrl> {QUrl::fromLocalFile(a), QUrl::fromLocalFile(b)}));
+        QVERIFY(payload.hasFormat(QStringLiteral("text/uri-list")));
+
+        // A list another process damaged reads as empty.
+        QVERIFY(EncryptedFileSystemMimeData::DecodeStoreUrls(expected.left(expected.size() - 3)).isEmpty());
+        QVERIFY(EncryptedFileSystemMimeData::DecodeStoreUrls(BigEndian32(0x7fffffff)).isEmpty());
+        QVERIFY(EncryptedFileSystemMimeData::DecodeStoreUrls(QByteArray()).isEmpty());
+    }
+
+    void otherFormatsAreStoredData()
+    {
+        auto payload = Payload({m_file});
+        payload->setText(QStringLiteral("words"));
+        QCOMPARE(payload->text(), QStringLiteral("words"));
+        // Without store items the URL list is the stored one.
+        EncryptedFileSystemMimeData plain;
+        plain.setUrls({QUrl::fromLocalFile(QStringLiteral("/x"))});
+        QCOMPARE(plain.urls(), (QList<QUrl> {QUrl::fromLocalFile(QStringLiteral("/x"))}));
+        QVERIFY(TempFolders().isEmpty());
+    }
+
+    void whileTheButtonIsHeldNothingIsDecrypted()
+    {
+        auto payload = Payload({m_file, m_folder});
+        g_buttons = Qt::LeftButton;
+        DialogCounter dialogs;
+        const QList<QUrl> placeholder {QUrl::fromLocalFile(QStringLiteral("MimeData3rdPartyBugDummyUrl"))};
+        QCOMPARE(payload->urls(), placeholder);
+        QCOMPARE(payload->urls(), placeholder);
+        QCOMPARE(dialogs.shown, 0);
+        QVERIFY(TempFolders().isEmpty());
+        QVERIFY(payload->ExtractionFolder().isEmpty());
+        // Other buttons are no drag.
+        g_buttons = Qt::RightButton;
+        VerifyCopies(payload->urls());
+        QCOMPARE(dialogs.shown, 1);
+    }
+
+    void decryptsOnceAfterTheDrop()
+    {
+        RecordingCommands window;
+        auto payload = Payload({m_folder, m_file});
+        DialogCounter dialogs;
+        const QList<QUrl> first = payload->urls();
+        VerifyCopies(first);
+        QCOMPARE(dialogs.shown, 1);
+        QCOMPARE(dialogs.parent, static_cast<QWidget*>(&window));
+        QCOMPARE(TempFolders().size(), 1);
+        QCOMPARE(payload->ExtractionFolder(), QDir::tempPath() + '/' + TempFolders().at(0));
+
+        // Later requests, also as bytes, get the same copies without decrypting again.
+        QCOMPARE(payload->urls(), first);
+        QList<QUrl> sorted = first;
+        std::sort(sorted.begin(), sorted.end());
+        QCOMPARE(first, sorted);
+        QCOMPARE(payload->data(QStringLiteral("text/uri-list")),
+                 first.at(0).toEncoded() + "\r\n" + first.at(1).toEncoded() + "\r\n");
+        g_buttons = Qt::LeftButton;
+        QCOMPARE(payload->urls().size(), 1);
+        g_buttons = Qt::NoButton;
+        QCOMPARE(payload->urls(), first);
+        QCOMPARE(dialogs.shown, 1);
+        QCOMPARE(TempFolders().size(), 1);
+
+        // The folder goes with the payload.
+        payload.reset();
+        QVERIFY(TempFolders().isEmpty());
+    }
+
+    void cancelLeavesNoFolder()
+    {
+        auto payload = Payload({m_file, m_folder});
+        {
+            Canceller canceller;
+            QVERIFY(payload->urls().isEmpty());
+            QCOMPARE(canceller.shown, 1);
+        }
+        QVERIFY(TempFolders().isEmpty());
+        QVERIFY(payload->ExtractionFolder().isEmpty());
+        // Not tried again.
+        DialogCounter dialogs;
+        QVERIFY(payload->urls().isEmpty());
+        QCOMPARE(dialogs.shown, 0);
+        payload.reset();
+        QVERIFY(TempFolders().isEmpty());
+    }
+
+    void failedDecryptionLeavesNoFolder()
+    {
+        // An item that is not in the store: the copy fails.
+        auto payload = Payload({m_store->Root() + QStringLiteral("/999")});
+        QVERIFY(payload->urls().isEmpty());
+        QVERIFY(TempFolders().isEmpty());
+    }
+
+    void neverAskedRemovesNothing()
+    {
+        QDir().mkpath(m_tmp.path() + QStringLiteral("/someone else's"));
+        {
+            auto payload = Payload({m_file});
+        }
+        QCOMPARE(TempFolders(), (QStringList {"someone else's"}));
+    }
+
+    // A paste into another program: the clipboard is served to another process through the X server.
+    void clipboardToAnotherProcess()
+    {
+        if (QGuiApplication::platformName() != QLatin1String("xcb"))
+            QSKIP("no X server");
+        const QString xclip = QStandardPaths::findExecutable(QStringLiteral("xclip"));
+        if (xclip.isEmpty())
+            QSKIP("xclip is missing (tools/install-deps.sh installs it)");
+        EncryptedFileSystemMimeData::SetMouseButtonsQuery(nullptr);
+        RecordingCommands window;
+
+        EncryptedFileSystemModel model;
+        model.setRootPath(QStringLiteral("/"));
+        model.fetchMore(QModelIndex());
+        QModelIndexList selection;
+        for (int row = 0; row < model.rowCount(); ++row)
+            selection << model.index(row, 0) << model.index(row, 1);
+        QMimeData* payload = model.mimeData(selection);
+        QVERIFY(payload);
+        QPointer<QMimeData> watch(payload);
+        QGuiApplication::clipboard()->setMimeData(payload, QClipboard::Clipboard);
+
+        auto ask = [&](const QStringList& arguments) {
+            QProcess reader;
+            reader.start(xclip, arguments);
+            if (!reader.waitForStarted())
+                return QByteArray("not started");
+            // This process owns the clipboard and must keep serving it while the reader waits.
+            QElapsedTimer timer;
+            timer.start();
+            while (reader.state() != QProcess::NotRunning && timer.elapsed() < 60000) {
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+                reader.waitForFinished(10);
+            }
+            return reader.exitCode() == 0 ? reader.readAllStandardOutput() : QByteArray("failed");
+        };
+        const QByteArray targets = ask({"-selection", "clipboard", "-t", "TARGETS", "-o"});
+        QVERIFY2(targets.contains("text/uri-list"), targets.constData());
+        QVERIFY(TempFolders().isEmpty());
+
+        const QByteArray list = ask({"-selection", "clipboard", "-t", "text/uri-list", "-o"});
+        QList<QUrl> urls;
+        for (const QByteArray& line : list.split('\n')) {
+            if (!line.trimmed().isEmpty())
+                urls << QUrl::fromEncoded(line.trimmed());
+        }
+        VerifyCopies(urls);
+        // A second paste gets the same copies.
+        QCOMPARE(ask({"-selection", "clipboard", "-t", "text/uri-list", "-o"}), list);
+        QCOMPARE(TempFolders().size(), 1);
+
+        // Replacing the clipboard's content destroys the payload and its copies.
+        QGuiApplication::clipboard()->clear(QClipboard::Clipboard);
+        QTRY_VERIFY(watch.isNull());
+        QVERIFY(TempFolders().isEmpty());
+    }
+};
+
+int main(int argc, char** argv)
+{
+    // A private X server for the clipboard case, so that the test neither needs nor disturbs the user's display.
+    std::unique_ptr<QProcess> server;
+    const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+    if (!xvfb.isEmpty()) {
+        for (int display = 140; display < 160 && !server; ++display) {
+            if (QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(display))
+                || QFileInfo::exists(QStringLiteral("/tmp/.X%1-lock").arg(display)))
+                continue;
+            auto candidate = std::make_unique<QProcess>();
+            candidate->start(xvfb, {QStringLiteral(":%1").arg(display), "-nolisten", "tcp"});
+            if (!candidate->waitForStarted())
+                continue;
+            for (int i = 0; i < 50 && !QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(display)); ++i)
+                QThread::msleep(100);
+            if (candidate->state() != QProcess::Running)
+                continue;
+            qputenv("DISPLAY", QByteArray(":") + QByteArray::number(display));
+            qputenv("QT_QPA_PLATFORM", "xcb");
+            server = std::move(candidate);
+        }
+    }
+    const int result = RunBrowserTest<TestEncryptedFileSystemMimeData>(argc, argv);
+    if (server) {
+        server->terminate();
+        server->waitForFinished();
+    }
+    return result;
+}
+
+#include "TestEncryptedFileSystemMimeData.moc"

@@ -1,0 +1,280 @@
+// The host panel's model on a real host folder: the toolkit's model underneath, the display roles, tool tips,
+// and drops handed to the main window.
+#include "RecordingCommands.h"
+
+#include "browser/EncryptedFileSystemMimeData.h"
+#include "browser/FileSystemModel.h"
+
+#include <QAbstractFileIconProvider>
+#include <QAbstractItemModelTester>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include <memory>
+
+using namespace vora::vaultora;
+
+namespace {
+
+bool Write(const QString& path, const QByteArray& content)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
+}
+
+QList<QUrl> Urls(const QStringList& paths)
+{
+    QList<QUrl> urls;
+    for (const QString& path : paths)
+        urls << QUrl::fromLocalFile(path);
+    return urls;
+}
+
+// Icons by kind only. The tester walks the whole host tree from "/", and the toolkit's provider sniffs the
+// contents of every file it meets to find its type, which blocks on a named pipe somewhere on the machine.
+class KindIconProvider : public QAbstractFileIconProvider
+{
+public:
+    QIcon icon(IconType) const override { return {}; }
+    QIcon icon(const QFileInfo&) const override { return {}; }
+    QString type(const QFileInfo& info) const override
+    {
+        return info.isDir() ? QStringLiteral("Folder") : QStringLiteral("File");
+    }
+};
+
+} // namespace
+
+class TestFileSystemModel : public QObject
+{
+    Q_OBJECT
+
+private:
+    // The host folder of every test:
+    //   dir/       inner.txt
+    //   b.txt      (12 bytes)
+    //   a10.txt, a2.txt
+    std::unique_ptr<QTemporaryDir> m_dir;
+    KindIconProvider m_icons;
+    std::unique_ptr<FileSystemModel> m_model;
+
+    QString Path(const QString& relative) const { return m_dir->path() + QLatin1Char('/') + relative; }
+
+    // The folder's index once the toolkit's thread has read it.
+    QModelIndex Loaded(const QString& path, int rows)
+    {
+        const QModelIndex index = m_model->index(path);
+        if (m_model->canFetchMore(index))
+            m_model->fetchMore(index);
+        if (!QTest::qWaitFor([&] { return m_model->rowCount(index) == rows; }, 10000))
+            return {};
+        return index;
+    }
+
+private slots:
+    void init()
+    {
+        m_dir = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_dir->isValid());
+        QVERIFY(Write(Path("dir/inner.txt"), "inner"));
+        QVERIFY(Write(Path("b.txt"), "twelve bytes"));
+        QVERIFY(Write(Path("a10.txt"), "10"));
+        QVERIFY(Write(Path("a2.txt"), "2"));
+        m_model = std::make_unique<FileSystemModel>();
+        m_model->setIconProvider(&m_icons);
+        // The model's tree starts at "/", and the tester walks all of it: only the folders on the way to the
+        // test's folder, and the test's own entries, pass the name filter.
+        QStringList names = QDir(m_dir->path()).absolutePath().split('/', Qt::SkipEmptyParts);
+        names << QStringLiteral("*.txt") << QStringLiteral("dir") << QStringLiteral("made");
+        m_model->setNameFilters(names);
+        m_model->setNameFilterDisables(false);
+        // Without AllDirs the names filter the folders too.
+        m_model->setFilter(QDir::Dirs | QDir::Files | QDir::NoDotAndDotDot);
+        m_model->setRootPath(m_dir->path());
+    }
+
+    void cleanup()
+    {
+        m_model.reset();
+        m_dir.reset();
+    }
+
+    void constructedWritable()
+    {
+        QVERIFY(!m_model->isReadOnly());
+        QCOMPARE(m_model->supportedDropActions(), Qt::CopyAction | Qt::MoveAction);
+        QCOMPARE(m_model->supportedDragActions(), Qt::CopyAction | Qt::MoveAction);
+        QCOMPARE(m_model->columnCount(), 4);
+        QCOMPARE(m_model->DisplayRootPath(), m_dir->path());
+        QCOMPARE(m_model->mimeTypes(), QStringList {"text/uri-list"});
+        QVERIFY(!m_model->removeRows(0, 1, QModelIndex()));
+    }
+
+    void consistentWhileLoadedSortedRenamedMadeAndDeleted()
+    {
+        QAbstractItemModelTester tester(m_model.get(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+        const QModelIndex root = Loaded(m_dir->path(), 4);
+        QVERIFY(root.isValid());
+        QVERIFY(Loaded(Path("dir"), 1).isValid());
+        for (int column = 0; column < 4; ++column) {
+            m_model->sort(column, Qt::AscendingOrder);
+            m_model->sort(column, Qt::DescendingOrder);
+        }
+        m_model->sort(0, Qt::AscendingOrder);
+
+        const QModelIndex b = m_model->index(Path("b.txt"));
+        QVERIFY(m_model->setData(b, QStringLiteral("c.txt"), Qt::EditRole));
+        QTRY_VERIFY(QFileInfo::exists(Path("c.txt")));
+        QVERIFY(!QFileInfo::exists(Path("b.txt")));
+
+        const QModelIndex made = m_model->mkdir(root, QStringLiteral("made"));
+        QVERIFY(made.isValid());
+        QVERIFY(QFileInfo(Path("made")).isDir());
+        QVERIFY(m_model->rmdir(m_model->index(Path("made"))));
+        QVERIFY(!QFileInfo::exists(Path("made")));
+        // A folder with something in it is not removed by rmdir.
+        QVERIFY(!m_model->rmdir(m_model->index(Path("dir"))));
+        QVERIFY(QFileInfo::exists(Path("dir/inner.txt")));
+        QVERIFY(m_model->remove(m_model->index(Path("a2.txt"))));
+        QTRY_COMPARE(m_model->rowCount(root), 3);
+        // Nothing to refresh: the toolkit watches the folder.
+        QSignalSpy reset(m_model.get(), &QAbstractItemModel::modelReset);
+        m_model->RefreshDirectory(root);
+        QCOMPARE(reset.size(), 0);
+        QCOMPARE(m_model->rowCount(root), 3);
+    }
+
+    void displayRolesAreTheFileRoles()
+    {
+        QVERIFY(Loaded(m_dir->path(), 4).isValid());
+        for (const QString& name : {QStringLiteral("b.txt"), QStringLiteral("dir")}) {
+            const QModelIndex index = m_model->index(Path(name));
+            QCOMPARE(index.data(VirtualFileSystemModel::DisplayFileNameRole).toString(), name);
+            QCOMPARE(index.data(VirtualFileSystemModel::DisplayFileNameRole),
+                     index.data(QFileSystemModel::FileNameRole));
+            QCOMPARE(index.data(VirtualFileSystemModel::DisplayFilePathRole).toString(), Path(name));
+            QCOMPARE(m_model->fileName(index), name);
+            QCOMPARE(m_model->DisplayFileName(index), name);
+            QCOMPARE(m_model->DisplayFilePath(index), Path(name));
+            QCOMPARE(m_model->fileInfo(index), QFileInfo(Path(name)));
+            QCOMPARE(m_model->rowCount(m_model->index(index.row(), 1, index.parent())), 0);
+            QCOMPARE(m_model->columnCount(m_model->index(index.row(), 1, index.parent())), 0);
+        }
+        QCOMPARE(m_model->myComputer(VirtualFileSystemModel::DisplayFileNameRole),
+                 m_model->myComputer(QFileSystemModel::FileNameRole));
+    }
+
+    void toolTip()
+    {
+        QVERIFY(Loaded(m_dir->path(), 4).isValid());
+        QVERIFY(!m_model->index(Path("dir")).data(Qt::ToolTipRole).isValid());
+        QVERIFY(!m_model->data(QModelIndex(), Qt::ToolTipRole).isValid());
+        const QString tip = m_model->index(Path("b.txt")).data(Qt::ToolTipRole).toString();
+        const QFileInfo info(Path("b.txt"));
+        QVERIFY2(tip.startsWith(QStringLiteral("Type: ")), qPrintable(tip));
+        QVERIFY(tip.contains(QStringLiteral("\nLast Modified: ") + info.lastModified().toString(Qt::TextDate)));
+        QVERIFY(tip.contains(QStringLiteral("\nLast Read: ")));
+        QVERIFY(tip.contains(QStringLiteral("\nSize: 12")));
+        if (!info.owner().isEmpty())
+            QVERIFY(tip.endsWith(QStringLiteral("\nSize: 12\nOwner: ") + info.owner()));
+        else
+            QVERIFY(tip.endsWith(QStringLiteral("\nSize: 12")));
+    }
+
+    void drops_data()
+    {
+        QTest::addColumn<QString>("source"); // host:<names> or store:<numbered paths>
+        QTest::addColumn<int>("action");
+        QTest::addColumn<QString>("target"); // a folder below the host folder, "" for the folder itself
+        QTest::addColumn<bool>("result");
+        QTest::addColumn<QString>("operation");
+        const int copy = Qt::CopyAction;
+        const int move = Qt::MoveAction;
+        const int link = Qt::LinkAction;
+        QTest::newRow("store copy to host")
+            << "store:/s/.Encrypted Data/7,/s/.Encrypted Data/3" << copy << "dir" << true << "CopyFromDevice";
+        QTest::newRow("store move to host") << "store:/s/.Encrypted Data/3" << move << "" << true << "MoveFromDevice";
+        QTest::newRow("store link refused") << "store:/s/.Encrypted Data/3" << link << "dir" << false << "";
+        QTest::newRow("host copy") << "host:b.txt,a2.txt" << copy << "dir" << true << "CopyOnHost";
+        QTest::newRow("host move") << "host:b.txt" << move << "dir" << true << "MoveOnHost";
+        QTest::newRow("host link refused") << "host:b.txt" << link << "dir" << false << "";
+        QTest::newRow("host on a file refused") << "host:a2.txt" << copy << "b.txt" << false << "";
+        QTest::newRow("host folder onto itself refused") << "host:dir" << move << "dir" << false << "";
+    }
+
+    void drops()
+    {
+        QFETCH(QString, source);
+        QFETCH(int, action);
+        QFETCH(QString, target);
+        QFETCH(bool, result);
+        QFETCH(QString, operation);
+        QVERIFY(Loaded(m_dir->path(), 4).isValid());
+        const QModelIndex targetIndex = m_model->index(target.isEmpty() ? m_dir->path() : Path(target));
+        QVERIFY(targetIndex.isValid());
+
+        QStringList paths;
+        for (const QString& item : source.section(':', 1).split(','))
+            paths << (source.startsWith(QLatin1String("store")) ? item : Path(item));
+        std::unique_ptr<QMimeData> payload;
+        if (source.startsWith(QLatin1String("store"))) {
+            auto store = std::make_unique<EncryptedFileSystemMimeData>();
+            store->SetStoreUrls(Urls(paths));
+            payload = std::move(store);
+        } else {
+            QModelIndexList indexes;
+            for (const QString& path : paths)
+                indexes << m_model->index(path);
+            payload.reset(m_model->mimeData(indexes));
+        }
+        QVERIFY(payload);
+
+        RecordingCommands window;
+        QCOMPARE(m_model->dropMimeData(payload.get(), Qt::DropAction(action), -1, -1, targetIndex), result);
+        if (operation.isEmpty()) {
+            QCOMPARE(window.calls.size(), 0);
+            return;
+        }
+        QCOMPARE(window.calls.size(), 1);
+        const TransferCall& call = window.calls.at(0);
+        QCOMPARE(call.operation, operation);
+        QList<QUrl> expected = Urls(paths);
+        std::sort(expected.begin(), expected.end());
+        QCOMPARE(call.urls, expected);
+        QCOMPARE(call.folder, m_model->filePath(targetIndex));
+        QVERIFY(!call.confirmed);
+
+        // The window's answer is the drop's.
+        window.calls.clear();
+        window.result = false;
+        QVERIFY(!m_model->dropMimeData(payload.get(), Qt::DropAction(action), -1, -1, targetIndex));
+        QCOMPARE(window.calls.size(), 1);
+    }
+
+    void dropsRefused()
+    {
+        QVERIFY(Loaded(m_dir->path(), 4).isValid());
+        const QModelIndex dir = m_model->index(Path("dir"));
+        QMimeData payload;
+        payload.setUrls(Urls({Path("b.txt")}));
+        // No main window.
+        QVERIFY(!m_model->dropMimeData(&payload, Qt::CopyAction, -1, -1, dir));
+        RecordingCommands window;
+        QVERIFY(!m_model->dropMimeData(nullptr, Qt::CopyAction, -1, -1, dir));
+        QMimeData text;
+        text.setText(QStringLiteral("words"));
+        QVERIFY(!m_model->dropMimeData(&text, Qt::CopyAction, -1, -1, dir));
+        m_model->setReadOnly(true);
+        QVERIFY(!m_model->dropMimeData(&payload, Qt::CopyAction, -1, -1, dir));
+        m_model->setReadOnly(false);
+        // An empty list: nothing to do.
+        QMimeData empty;
+        empty.setData(QStringLiteral("text/uri-list"), QByteArray());
+        QVERIFY(m_model->dropMimeData(&empty, Qt::CopyAction, -1, -1, dir));
+        QCOMPARE(window.calls.size(), 0);
+    }
+};
+
+VORA_BROWSER_TEST_MAIN(TestFileSystemModel)
+#include "TestFileSystemModel.moc"

@@ -1,0 +1,367 @@
+#include "BrowserTestSupport.h"
+
+#include "app/LaunchedFiles.h"
+#include "browser/EncryptedFileSystemModel.h"
+#include "browser/FileSystemModel.h"
+#include "browser/Panel.h"
+#include "browser/PanelHeader.h"
+#include "browser/PanelManager.h"
+#include "browser/VfsDetailedView.h"
+#include "browser/VfsTreeView.h"
+#include "browser/VfsViewManager.h"
+#include "support/BoxAnswerer.h"
+
+#include <QApplication>
+#include <QSignalSpy>
+#include <QSplitter>
+#include <QTreeView>
+
+#include <memory>
+
+using vora::vaultora::Application;
+using vora::vaultora::LaunchedFileList;
+using vora::vaultora::VirtualFileSystemModel;
+
+namespace {
+
+QString Home()
+{
+    return QDir::homePath();
+}
+
+QByteArray ReadFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QString ViewFolder(Panel* panel)
+{
+    QAbstractItemView* view = panel->GetViewManager()->GetCurrentView();
+    return panel->GetModel()->filePath(view->rootIndex());
+}
+
+QModelIndex RowNamed(VirtualFileSystemModel* model, const QModelIndex& parent, const QString& name)
+{
+    for (int row = 0; row < model->rowCount(parent); ++row) {
+        const QModelIndex index = model->index(row, 0, parent);
+        if (model->DisplayFileName(index) == name)
+            return index;
+    }
+    return QModelIndex();
+}
+
+} // namespace
+
+class TestPanels : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<RecordingMainWindow> m_window;
+    PanelManager* m_panels = nullptr;
+    std::unique_ptr<StoreContent> m_store;
+
+    Panel* Host() const { return m_panels->GetFileSystemPanel(); }
+    Panel* Store() const { return m_panels->GetEncryptedFileSystemPanel(); }
+
+private slots:
+    void init()
+    {
+        m_store = std::make_unique<StoreContent>(*g_device);
+        StoreContent::Clear();
+        QDir(Home()).removeRecursively();
+        QDir().mkpath(Home() + QStringLiteral("/Desktop"));
+        QVERIFY(!m_store->AddFolder(StoreContent::Root(), QStringLiteral("Docs")).isEmpty());
+        QVERIFY(!m_store->AddFile(StoreContent::Root(), QStringLiteral("notes.txt"), "first notes").isEmpty());
+
+        m_window = std::make_unique<RecordingMainWindow>();
+        m_panels = new PanelManager;
+        m_window->Hold(m_panels);
+        m_window->panelManager = m_panels;
+        Application::Instance()->setActivationWindow(m_window.get());
+        m_window->resize(1000, 600);
+        m_window->show();
+        QApplication::setActiveWindow(m_window.get());
+        // Offscreen the window becomes active; on a bare X server (the screenshots) it is only exposed.
+        if (!QTest::qWaitForWindowActive(m_window.get(), 1000))
+            QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        m_panels->Init(m_window->goToParent, m_window->goToRoot, m_window->goToHome, m_window->goToDesktop);
+    }
+
+    void cleanup()
+    {
+        Application::Instance()->setActivationWindow(nullptr);
+        m_window.reset();
+        m_panels = nullptr;
+        QDir(Application::Instance()->GetLaunchBinPath()).removeRecursively();
+        LaunchedFileList::SetOpener({});
+    }
+
+    void stateAfterInit()
+    {
+        QVERIFY(Host()->IsHostPanel());
+        QVERIFY(!Host()->IsStorePanel());
+        QVERIFY(Store()->IsStorePanel());
+        QVERIFY(qobject_cast<vora::vaultora::FileSystemModel*>(Host()->GetModel()));
+        QCOMPARE(Host()->GetModel()->QObject::parent(), Host());
+        QCOMPARE(Store()->GetModel()->QObject::parent(), Store());
+
+        QCOMPARE(m_panels->GetActivePanel(), Host());
+        QCOMPARE(m_panels->GetInactivePanel(), Store());
+        QVERIFY(!m_panels->IsSinglePanelMode());
+        QVERIFY(Host()->isVisible() && Store()->isVisible());
+        QVERIFY(Host()->GetHeader()->IsMarkedActive());
+        QVERIFY(!Store()->GetHeader()->IsMarkedActive());
+
+        for (Panel* panel : {Host(), Store()}) {
+            QCOMPARE(panel->GetCurrentViewId(), VfsViewManager::DetailedViewId);
+            QVERIFY(!panel->IsShowingHiddenFiles());
+            QVERIFY(!panel->IsShowingSystemFiles());
+        }
+        // The host panel shows the home folder, the store panel the store's root.
+        QCOMPARE(ViewFolder(Host()), Home());
+        QVERIFY(!Store()->GetViewManager()->GetCurrentView()->rootIndex().isValid());
+        QCOMPARE(Store()->GetModel()->DisplayRootPath(), QStringLiteral("Encrypted"));
+        QVERIFY(RowNamed(Store()->GetModel(), QModelIndex(), QStringLiteral("Docs")).isValid());
+    }
+
+    void activation()
+    {
+        QSignalSpy changed(m_panels, &PanelManager::ActivePanelChanged);
+        m_panels->ActivateFileSystemPanel();
+        QCOMPARE(changed.count(), 0);
+
+        QSignalSpy storeState(Store(), &Panel::CurrentViewChanged);
+        m_panels->ToggleActivePanel();
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(m_panels->GetActivePanel(), Store());
+        QVERIFY(Store()->GetHeader()->IsMarkedActive());
+        QVERIFY(!Host()->GetHeader()->IsMarkedActive());
+        // The new active panel announces its state, so the window can enable its actions.
+        QCOMPARE(storeState.count(), 1);
+
+        m_panels->ActivatePanel(*Host());
+        QCOMPARE(m_panels->GetActivePanel(), Host());
+        QCOMPARE(changed.count(), 2);
+        QVERIFY(m_panels->GetActivePanel() != m_panels->GetInactivePanel());
+    }
+
+    void focusActivatesPanel()
+    {
+        QCOMPARE(m_panels->GetActivePanel(), Host());
+        QSignalSpy gotFocus(Store(), &Panel::GotFocus);
+        QAbstractItemView* storeView = Store()->GetViewManager()->GetCurrentView();
+        storeView->setFocus(Qt::MouseFocusReason);
+        QTRY_COMPARE(m_panels->GetActivePanel(), Store());
+        QVERIFY(gotFocus.count() >= 1);
+    }
+
+    void focusEnteringAViewManager()
+    {
+        QAbstractItemView* hostView = Host()->GetViewManager()->GetCurrentView();
+        QAbstractItemView* storeView = Store()->GetViewManager()->GetCurrentView();
+        hostView->setFocus(Qt::OtherFocusReason);
+        QTRY_VERIFY(hostView->hasFocus());
+        QSignalSpy hostEntered(Host()->GetViewManager(), &VfsViewManager::GotFocus);
+        QSignalSpy storeEntered(Store()->GetViewManager(), &VfsViewManager::GotFocus);
+        storeView->setFocus(Qt::OtherFocusReason);
+        QTRY_VERIFY(storeView->hasFocus());
+        QCOMPARE(storeEntered.count(), 1);
+        QCOMPARE(hostEntered.count(), 0);
+        QVERIFY(Store()->GetViewManager()->HasFocus());
+        QVERIFY(!Host()->GetViewManager()->HasFocus());
+        hostView->setFocus(Qt::OtherFocusReason);
+        QTRY_VERIFY(hostView->hasFocus());
+        QCOMPARE(storeEntered.count(), 1);
+        QCOMPARE(hostEntered.count(), 1);
+        QCOMPARE(m_panels->GetActivePanel(), Host());
+    }
+
+    void singlePanelMode()
+    {
+        QSignalSpy panels(m_panels, &PanelManager::NumPanelsChanged);
+        m_panels->SetSinglePanelMode(false);
+        QCOMPARE(panels.count(), 0);
+
+        m_panels->SetSinglePanelMode(true);
+        QCOMPARE(panels.count(), 1);
+        QCOMPARE(panels.at(0).at(0).toInt(), 1);
+        QVERIFY(!Host()->isVisible());
+        QVERIFY(Store()->isVisible());
+        QCOMPARE(m_panels->GetActivePanel(), Store());
+
+        // Toggling in single-panel mode makes the hidden host panel active.
+        m_panels->ToggleActivePanel();
+        QCOMPARE(m_panels->GetActivePanel(), Host());
+        QVERIFY(!Store()->GetHeader()->IsMarkedActive());
+
+        m_panels->SetSinglePanelMode(false);
+        QCOMPARE(panels.count(), 2);
+        QCOMPARE(panels.at(1).at(0).toInt(), 2);
+        QVERIFY(Host()->isVisible());
+        QCOMPARE(m_panels->GetActivePanel(), Host());
+    }
+
+    void swapping()
+    {
+        auto* splitter = m_panels->findChild<QSplitter*>();
+        QVERIFY(splitter);
+        QVERIFY(!m_panels->ArePanelsSwapped());
+        m_panels->SwapPanels();
+        QVERIFY(m_panels->ArePanelsSwapped());
+        QCOMPARE(splitter->widget(0), Store());
+        QCOMPARE(m_panels->GetActivePanel(), Host());
+        m_panels->SetSinglePanelMode(true);
+        QVERIFY(!m_panels->ArePanelsSwapped());
+        m_panels->SetSinglePanelMode(false);
+        m_panels->SwapPanels();
+        QVERIFY(!m_panels->ArePanelsSwapped());
+        QCOMPARE(splitter->widget(0), Host());
+    }
+
+    void showingTheShownViewChangesNothing()
+    {
+        QSignalSpy views(Store(), &Panel::CurrentViewChanged);
+        QSignalSpy items(Store(), &Panel::CurrentItemChanged);
+        Store()->ShowDetailedView();
+        QCOMPARE(views.count(), 0);
+
+        Store()->ShowTreeView();
+        Store()->ShowTreeView();
+        QCOMPARE(views.count(), 1);
+        QCOMPARE(Store()->GetCurrentViewId(), VfsViewManager::TreeViewId);
+        // One connection only: a change of the current item reaches the panel once.
+        items.clear();
+        QAbstractItemView* tree = Store()->GetViewManager()->GetCurrentView();
+        const QModelIndex docs = RowNamed(Store()->GetModel(), QModelIndex(), QStringLiteral("Docs"));
+        const QModelIndex notes = RowNamed(Store()->GetModel(), QModelIndex(), QStringLiteral("notes.txt"));
+        tree->setCurrentIndex(notes);
+        tree->setCurrentIndex(docs);
+        QCOMPARE(items.count(), 2);
+        QCOMPARE(Store()->GetHeader()->GetCurrentPath(), QStringLiteral("Encrypted/Docs"));
+    }
+
+    void deleteUrls()
+    {
+        QVERIFY(Store()->DeleteUrls({}));
+
+        const QString doomed = m_store->AddFile(StoreContent::Root(), QStringLiteral("moved.bin"), "moved");
+        Store()->Refresh();
+        Store()->GetModel()->RefreshDirectory(QModelIndex());
+        m_window->SetConfirmDelete(true);
+        BoxAnswerer answerer(QMessageBox::No);
+        QVERIFY(Store()->DeleteUrls(
+            {QUrl::fromLocalFile(doomed), QUrl::fromLocalFile(StoreContent::Root() + QStringLiteral("/999"))}));
+        QVERIFY(answerer.seen.isEmpty());
+        QVERIFY(!QFileInfo::exists(doomed));
+        QCOMPARE(StoreContent::ManifestNames(StoreContent::Root()),
+                 (QStringList {QStringLiteral("Docs"), QStringLiteral("notes.txt")}));
+
+        // The host panel deletes host files the same way.
+        const QString hostFile = Home() + QStringLiteral("/moved.txt");
+        QFile file(hostFile);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        QTRY_VERIFY(Host()->GetModel()->index(hostFile, 0).isValid());
+        QVERIFY(Host()->DeleteUrls({QUrl::fromLocalFile(hostFile)}));
+        QVERIFY(!QFileInfo::exists(hostFile));
+        QVERIFY(answerer.seen.isEmpty());
+    }
+
+    void openStoreFileWritesBackAfterNotice()
+    {
+        const QString docs = m_store->AddFolder(StoreContent::Root(), QStringLiteral("Letters"));
+        const QString stored = m_store->AddFile(docs, QStringLiteral("a.txt"), "before");
+        QVERIFY(!stored.isEmpty());
+        Store()->GetModel()->RefreshDirectory(QModelIndex());
+
+        QStringList opened;
+        LaunchedFileList::SetOpener([&opened](const QString& path) {
+            opened.append(path);
+            return true;
+        });
+        // The user edits the copy while the notice is open, then presses OK.
+        const QString copy = Application::Instance()->GetLaunchBinPath() + QStringLiteral("/Letters/a.txt");
+        BoxAnswerer answerer(QMessageBox::Ok);
+        answerer.onBox = [&copy](QMessageBox*) {
+            QFile file(copy);
+            if (!file.open(QIODevice::ReadWrite | QIODevice::Truncate))
+                return;
+            file.write("after, and longer");
+            file.flush();
+            // File times move in coarse steps; an edit a moment after the opening must still count as one.
+            file.setFileTime(QDateTime::currentDateTime().addSecs(10), QFileDevice::FileModificationTime);
+        };
+        const QModelIndex index = Store()->GetModel()->index(stored, 0);
+        QVERIFY(index.isValid());
+        QMetaObject::invokeMethod(Store(), "OpenFile", Q_ARG(QModelIndex, index));
+
+        QCOMPARE(opened, QStringList {copy});
+        QCOMPARE(answerer.seen.size(), 1);
+        QCOMPARE(answerer.seen.at(0).title, QStringLiteral("Attention!"));
+        QVERIFY(answerer.seen.at(0).text.startsWith(
+            QStringLiteral("Vaultora will remain locked while you edit the file you just opened.")));
+        // The write-back put the edited text into the store and removed the copy.
+        const QString written = StoreContent::PathOf(docs, QStringLiteral("a.txt"));
+        QVERIFY(!written.isEmpty());
+        QCOMPARE(m_store->Decrypt(written), QByteArray("after, and longer"));
+        QCOMPARE(StoreContent::ManifestNames(docs), QStringList {QStringLiteral("a.txt")});
+        QVERIFY(!QFileInfo::exists(copy));
+        QCOMPARE(QFileInfo(Application::Instance()->GetLaunchBinPath()).permissions()
+                     & (QFile::ReadGroup | QFile::ReadOther | QFile::ExeOther),
+                 QFile::Permissions());
+    }
+
+    void failedOpenShowsNoNotice()
+    {
+        const QString stored = m_store->AddFile(StoreContent::Root(), QStringLiteral("b.txt"), "unchanged");
+        Store()->GetModel()->RefreshDirectory(QModelIndex());
+        LaunchedFileList::SetOpener([](const QString&) { return false; });
+        BoxAnswerer answerer(QMessageBox::Ok);
+        const QModelIndex index = Store()->GetModel()->index(stored, 0);
+        QMetaObject::invokeMethod(Store(), "OpenFile", Q_ARG(QModelIndex, index));
+        QVERIFY(answerer.seen.isEmpty());
+        QCOMPARE(m_store->Decrypt(stored), QByteArray("unchanged"));
+    }
+
+    // Not a check: pictures of the two panels in each view for a person to look at.
+    void screenshot()
+    {
+        m_window->goToParent->setIcon(QIcon(QStringLiteral(":/Images/GoToParentDirectoryIcon.png")));
+        m_window->goToRoot->setIcon(QIcon(QStringLiteral(":/Images/GoToRootDirectoryIcon.png")));
+        m_window->goToHome->setIcon(QIcon(QStringLiteral(":/Images/GoToHomeDirectoryIcon.png")));
+        m_window->goToDesktop->setIcon(QIcon(QStringLiteral(":/Images/GoToDesktopDirectoryIcon.png")));
+        QFile file(Home() + QStringLiteral("/report.pdf"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(2048, 'x'));
+        file.close();
+        QDir().mkpath(Home() + QStringLiteral("/Projects"));
+        const QString docs = StoreContent::PathOf(StoreContent::Root(), QStringLiteral("Docs"));
+        m_store->AddFile(docs, QStringLiteral("contract.pdf"), QByteArray(70000, 'c'));
+        m_store->AddFile(StoreContent::Root(), QStringLiteral("budget 2024.xlsx"), QByteArray(5000, 'b'));
+        Store()->GetModel()->RefreshDirectory(QModelIndex());
+        Host()->Refresh();
+        Store()->Refresh();
+
+        const auto save = [this](const char* name) {
+            QTest::qWait(300);
+            const QString path = QStringLiteral(VORA_BINARY_DIR "/TestPanels-%1.png").arg(QLatin1String(name));
+            qInfo("screenshot: %s", qPrintable(path));
+            return m_window->grab().save(path);
+        };
+        QVERIFY(save("detailed"));
+        Host()->ShowListView();
+        Store()->ShowListView();
+        QVERIFY(save("list"));
+        Host()->ShowTreeView();
+        Store()->ShowTreeView();
+        auto* tree = qobject_cast<QTreeView*>(Store()->GetViewManager()->GetCurrentView());
+        tree->expand(Store()->GetModel()->index(docs, 0));
+        m_panels->ActivateEncryptedFileSystemPanel();
+        QVERIFY(save("tree"));
+    }
+};
+
+VORA_BROWSER_TEST_MAIN(TestPanels)
+#include "TestPanels.moc"

@@ -1,0 +1,706 @@
+#include "BrowserTestSupport.h"
+
+#include "app/LaunchedFiles.h"
+#include "app/ProgressDialog.h"
+#include "browser/EncryptedFileSystemMimeData.h"
+#include "browser/EncryptedFileSystemModel.h"
+#include "browser/FileSystemModel.h"
+#include "browser/NewDirectoryDialog.h"
+#include "browser/Panel.h"
+#include "browser/PanelManager.h"
+#include "browser/VfsDetailedView.h"
+#include "browser/VfsListView.h"
+#include "browser/VfsTreeView.h"
+#include "browser/VfsViewManager.h"
+#include "support/BoxAnswerer.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDialogButtonBox>
+#include <QDrag>
+#include <QDragMoveEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+#include <typeinfo>
+
+using vora::vaultora::Application;
+using vora::vaultora::VfsView;
+using vora::vaultora::VirtualFileSystemModel;
+
+namespace {
+
+QString Home()
+{
+    return QDir::homePath();
+}
+
+bool WriteFile(const QString& path, const QByteArray& content)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
+}
+
+QModelIndex RowNamed(const QAbstractItemModel* model, const QModelIndex& parent, const QString& name)
+{
+    for (int row = 0; row < model->rowCount(parent); ++row) {
+        const QModelIndex index = model->index(row, 0, parent);
+        if (index.data(VirtualFileSystemModel::DisplayFileNameRole).toString() == name)
+            return index;
+    }
+    return QModelIndex();
+}
+
+// Runs once on the first visible top-level widget of type T that appears while the test waits.
+template<typename T> class WhenShown : public QObject
+{
+public:
+    explicit WhenShown(std::function<void(T*)> action)
+        : m_action(std::move(action))
+    {
+        connect(&m_timer, &QTimer::timeout, this, [this] {
+            for (QWidget* widget : QApplication::topLevelWidgets()) {
+                auto* found = qobject_cast<T*>(widget);
+                if (found && found->isVisible() && !m_done) {
+                    m_done = true;
+                    m_action(found);
+                    return;
+                }
+            }
+        });
+        m_timer.start(10);
+    }
+    bool Done() const { return m_done; }
+
+private:
+    std::function<void(T*)> m_action;
+    QTimer m_timer;
+    bool m_done = false;
+};
+
+} // namespace
+
+class TestVfsViews : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<RecordingMainWindow> m_window;
+    PanelManager* m_panels = nullptr;
+    std::unique_ptr<StoreContent> m_store;
+    QString m_docs; // the store's Docs folder: a.txt, b.txt, Sub/
+    QString m_notes; // the store root's notes.txt
+
+    Panel* HostPanel() const { return m_panels->GetFileSystemPanel(); }
+    Panel* StorePanel() const { return m_panels->GetEncryptedFileSystemPanel(); }
+    VirtualFileSystemModel* HostModel() const { return HostPanel()->GetModel(); }
+    VirtualFileSystemModel* StoreModel() const { return StorePanel()->GetModel(); }
+    QAbstractItemView* ItemView(Panel* panel) const { return panel->GetViewManager()->GetCurrentView(); }
+    VfsView* View(Panel* panel) const { return dynamic_cast<VfsView*>(ItemView(panel)); }
+
+    // The host view's folder, once the host model has read it.
+    void WaitForHostRows(int rows)
+    {
+        QAbstractItemView* view = ItemView(HostPanel());
+        QTRY_COMPARE(HostModel()->rowCount(view->rootIndex()), rows);
+    }
+
+    QModelIndex HostIndex(const QString& name) const { return HostModel()->index(Home() + '/' + name, 0); }
+
+    void Select(QAbstractItemView* view, const QModelIndexList& items)
+    {
+        view->clearSelection();
+        for (const QModelIndex& index : items)
+            view->selectionModel()->select(index, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
+
+private slots:
+    void init()
+    {
+        m_store = std::make_unique<StoreContent>(*g_device);
+        StoreContent::Clear();
+        QDir(Home()).removeRecursively();
+        QDir().mkpath(Home());
+        m_docs = m_store->AddFolder(StoreContent::Root(), QStringLiteral("Docs"));
+        QVERIFY(!m_docs.isEmpty());
+        QVERIFY(!m_store->AddFile(m_docs, QStringLiteral("b.txt"), "bee").isEmpty());
+        QVERIFY(!m_store->AddFile(m_docs, QStringLiteral("a.txt"), "ay").isEmpty());
+        QVERIFY(!m_store->AddFolder(m_docs, QStringLiteral("Sub")).isEmpty());
+        m_notes = m_store->AddFile(StoreContent::Root(), QStringLiteral("notes.txt"), "first notes");
+        QVERIFY(!m_notes.isEmpty());
+        QVERIFY(WriteFile(Home() + QStringLiteral("/one.txt"), "one"));
+        QVERIFY(WriteFile(Home() + QStringLiteral("/two.txt"), "two"));
+        QVERIFY(WriteFile(Home() + QStringLiteral("/Folder/inner.txt"), "inner"));
+
+        m_window = std::make_unique<RecordingMainWindow>();
+        m_panels = new PanelManager;
+        m_window->Hold(m_panels);
+        m_window->panelManager = m_panels;
+        Application::Instance()->setActivationWindow(m_window.get());
+        m_window->resize(1000, 600);
+        m_window->show();
+        QApplication::setActiveWindow(m_window.get());
+        // Offscreen the window becomes active; on a bare X server it is only exposed.
+        if (!QTest::qWaitForWindowActive(m_window.get(), 1000))
+            QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        m_panels->Init(m_window->goToParent, m_window->goToRoot, m_window->goToHome, m_window->goToDesktop);
+        WaitForHostRows(3);
+    }
+
+    void cleanup()
+    {
+        QGuiApplication::clipboard()->clear();
+        Application::Instance()->setActivationWindow(nullptr);
+        m_window.reset();
+        m_panels = nullptr;
+        QDir(Application::Instance()->GetLaunchBinPath()).removeRecursively();
+    }
+
+    void queriesFollowTheSelection_data()
+    {
+        QTest::addColumn<bool>("store");
+        QTest::newRow("host") << false;
+        QTest::newRow("store") << true;
+    }
+
+    void queriesFollowTheSelection()
+    {
+        QFETCH(bool, store);
+        Panel* panel = store ? StorePanel() : HostPanel();
+        QAbstractItemView* view = ItemView(panel);
+        VfsView* vfs = View(panel);
+        view->clearSelection();
+        QVERIFY(!vfs->CanCopy());
+        QVERIFY(!vfs->CanMove());
+        QVERIFY(!vfs->CanDelete());
+        QVERIFY(!vfs->CanCopyToClipboard());
+        QVERIFY(vfs->CanCutToClipboard());
+
+        const QModelIndex item = store ? StoreModel()->index(m_notes, 0) : HostIndex(QStringLiteral("one.txt"));
+        QVERIFY(item.isValid());
+        Select(view, {item});
+        // A whole row is selected; it counts once.
+        QVERIFY(view->selectionModel()->selectedIndexes().size() > 1);
+        QModelIndexList items;
+        QVERIFY(vfs->CanCopy(items));
+        QCOMPARE(items, QModelIndexList {item});
+        QVERIFY(vfs->CanDelete());
+        QVERIFY(vfs->CanCopyToClipboard());
+        QVERIFY(!vfs->CanCutToClipboard());
+        QVERIFY(vfs->CanMakeDirectory());
+
+        // Renaming: the host model renames in place, the store model does not.
+        view->setCurrentIndex(item);
+        QCOMPARE(vfs->CanRename(), !store);
+        QCOMPARE(panel->CanRename(), !store);
+    }
+
+    void pasteOnlyFromTheClipboardMode()
+    {
+        auto* data = new QMimeData;
+        data->setUrls({QUrl::fromLocalFile(Home() + QStringLiteral("/one.txt"))});
+        QGuiApplication::clipboard()->setMimeData(data, QClipboard::Clipboard);
+        QVERIFY(View(HostPanel())->CanPasteFromClipboard(QClipboard::Clipboard));
+        QVERIFY(View(StorePanel())->CanPasteFromClipboard(QClipboard::Clipboard));
+        QVERIFY(!View(HostPanel())->CanPasteFromClipboard(QClipboard::Selection));
+        QVERIFY(!HostPanel()->CanPasteFromClipboard(QClipboard::Selection));
+
+        auto* text = new QMimeData;
+        text->setText(QStringLiteral("just text"));
+        QGuiApplication::clipboard()->setMimeData(text, QClipboard::Clipboard);
+        QVERIFY(!View(HostPanel())->CanPasteFromClipboard(QClipboard::Clipboard));
+    }
+
+    void paste_data()
+    {
+        QTest::addColumn<bool>("intoStore");
+        QTest::addColumn<bool>("storePayload");
+        QTest::addColumn<bool>("confirm");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QString>("operation");
+
+        const int yes = QMessageBox::Yes;
+        const int no = QMessageBox::No;
+        QTest::newRow("host to host") << false << false << false << yes << "CopyOnHost";
+        QTest::newRow("host to host, asked") << false << false << true << yes << "CopyOnHost";
+        QTest::newRow("host to host, refused") << false << false << true << no << "";
+        QTest::newRow("store to host") << false << true << false << yes << "CopyFromDevice";
+        QTest::newRow("store to host, asked") << false << true << true << yes << "CopyFromDevice";
+        QTest::newRow("host to store") << true << false << false << yes << "CopyToDevice";
+        QTest::newRow("host to store, refused") << true << false << true << no << "";
+        QTest::newRow("store to store") << true << true << false << yes << "CopyToDevice";
+        QTest::newRow("store to store, asked") << true << true << true << yes << "CopyToDevice";
+    }
+
+    void paste()
+    {
+        QFETCH(bool, intoStore);
+        QFETCH(bool, storePayload);
+        QFETCH(bool, confirm);
+        QFETCH(int, answer);
+        QFETCH(QString, operation);
+
+        // The payload comes from the other view's copy to the clipboard, items picked in reverse order.
+        Panel* source = storePayload ? StorePanel() : HostPanel();
+        QModelIndexList items;
+        QList<QUrl> expectedUrls;
+        if (storePayload) {
+            const QModelIndex docs = StoreModel()->index(m_docs, 0);
+            StoreModel()->fetchMore(docs);
+            items = {StoreModel()->index(m_notes, 0), RowNamed(StoreModel(), docs, QStringLiteral("a.txt"))};
+        } else {
+            items = {HostIndex(QStringLiteral("two.txt")), HostIndex(QStringLiteral("one.txt"))};
+        }
+        for (const QModelIndex& index : items) {
+            QVERIFY(index.isValid());
+            expectedUrls.append(QUrl::fromLocalFile(source->GetModel()->filePath(index)));
+        }
+        std::sort(expectedUrls.begin(), expectedUrls.end());
+        Select(ItemView(source), items);
+        source->CopyToClipboard();
+        const QMimeData* clip = QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard);
+        QVERIFY(clip);
+        QCOMPARE(clip->hasFormat(VfsView::kStoreMimeType), storePayload);
+
+        m_window->SetConfirmCopy(confirm);
+        Panel* target = intoStore ? StorePanel() : HostPanel();
+        BoxAnswerer answerer(static_cast<QMessageBox::StandardButton>(answer));
+        QVERIFY(target->CanPasteFromClipboard(QClipboard::Clipboard));
+        target->PasteFromClipboard();
+
+        const QString displayTarget = intoStore ? QStringLiteral("Encrypted") : Home();
+        if (confirm) {
+            QCOMPARE(answerer.seen.size(), 1);
+            QCOMPARE(answerer.seen.at(0).title, QStringLiteral("Attention!"));
+            QCOMPARE(answerer.seen.at(0).text, QStringLiteral("Paste 2 item(s) to %1").arg(displayTarget));
+            QCOMPARE(answerer.seen.at(0).buttons, QMessageBox::Yes | QMessageBox::No);
+        } else {
+            QVERIFY(answerer.seen.isEmpty());
+        }
+        if (operation.isEmpty()) {
+            QVERIFY(m_window->calls.isEmpty());
+            return;
+        }
+        QCOMPARE(m_window->calls.size(), 1);
+        const RecordingMainWindow::Call call = m_window->calls.at(0);
+        QCOMPARE(call.operation, operation);
+        QVERIFY(call.confirmed);
+        QCOMPARE(call.folder, intoStore ? StoreContent::Root() : Home());
+        if (intoStore)
+            QCOMPARE(call.displayFolder, QStringLiteral("Encrypted"));
+        if (intoStore && storePayload) {
+            // The store items arrive as decrypted host copies, in sorted order.
+            QCOMPARE(call.urls.size(), 2);
+            for (const QUrl& url : call.urls)
+                QVERIFY(!url.toLocalFile().startsWith(StoreContent::Root()));
+            QList<QByteArray> contents = m_window->sourceContents;
+            std::sort(contents.begin(), contents.end());
+            QCOMPARE(contents, (QList<QByteArray> {"ay", "first notes"}));
+        } else {
+            QCOMPARE(call.urls, expectedUrls);
+        }
+    }
+
+    void storeDelete_data()
+    {
+        QTest::addColumn<bool>("confirm");
+        QTest::addColumn<bool>("withoutConfirmation");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("deleted");
+        QTest::newRow("asked, yes") << true << false << int(QMessageBox::Yes) << true;
+        QTest::newRow("asked, no") << true << false << int(QMessageBox::No) << false;
+        QTest::newRow("not asked") << false << false << int(QMessageBox::No) << true;
+        QTest::newRow("without confirmation") << true << true << int(QMessageBox::No) << true;
+    }
+
+    void storeDelete()
+    {
+        QFETCH(bool, confirm);
+        QFETCH(bool, withoutConfirmation);
+        QFETCH(int, answer);
+        QFETCH(bool, deleted);
+
+        // A copy of a deleted folder's file left in the launch folder goes with it.
+        const QString launchCopy = Application::Instance()->GetLaunchBinPath() + QStringLiteral("/Docs/a.txt");
+        QVERIFY(WriteFile(launchCopy, "ay"));
+        const QModelIndex docs = StoreModel()->index(m_docs, 0);
+        const QModelIndex notes = StoreModel()->index(m_notes, 0);
+        m_window->SetConfirmDelete(confirm);
+        BoxAnswerer answerer(static_cast<QMessageBox::StandardButton>(answer));
+        const bool result = View(StorePanel())->Delete({notes, docs.sibling(docs.row(), 1), docs}, withoutConfirmation);
+        QCOMPARE(result, deleted);
+
+        if (confirm && !withoutConfirmation) {
+            QCOMPARE(answerer.seen.size(), 1);
+            QCOMPARE(answerer.seen.at(0).title, QStringLiteral("Attention!"));
+            // Column 1 of Docs is not an item of its own.
+            QCOMPARE(answerer.seen.at(0).text,
+                     QStringLiteral("You are about to delete 2 files or folders.\nDo you want to continue?"));
+            QCOMPARE(answerer.seen.at(0).defaultButton, QMessageBox::NoButton);
+        } else {
+            QVERIFY(answerer.seen.isEmpty());
+        }
+        QCOMPARE(QFileInfo::exists(m_docs), !deleted);
+        QCOMPARE(QFileInfo::exists(m_notes), !deleted);
+        QCOMPARE(QFileInfo::exists(launchCopy), !deleted);
+        QCOMPARE(StoreContent::ManifestNames(StoreContent::Root()),
+                 deleted ? QStringList() : (QStringList {QStringLiteral("Docs"), QStringLiteral("notes.txt")}));
+        // The view shows what is left.
+        QCOMPARE(StoreModel()->rowCount(QModelIndex()), deleted ? 0 : 2);
+    }
+
+    void cancelledStoreDeleteKeepsTheRest()
+    {
+        // A first folder big enough that the cancel may arrive while it is being deleted. (The job starts before
+        // the dialog takes cancels, so where it stops is up to the threads.)
+        const QString big = m_store->AddFolder(StoreContent::Root(), QStringLiteral("Big"));
+        for (int i = 0; i < 1500; ++i)
+            QVERIFY(WriteFile(big + QStringLiteral("/%1").arg(i + 1000), QByteArray(4096, 'x')));
+        StoreModel()->RefreshDirectory(QModelIndex());
+        QModelIndexList items;
+        for (const QString& path : {big, m_docs, m_notes})
+            items.append(StoreModel()->index(path, 0));
+        std::sort(items.begin(), items.end());
+        QStringList paths;
+        for (const QModelIndex& index : items)
+            paths.append(StoreModel()->filePath(index));
+        QCOMPARE(paths.first(), big);
+
+        WhenShown<vora::vaultora::ProgressDialog> canceller([](vora::vaultora::ProgressDialog* dialog) {
+            if (auto* button = dialog->findChild<QPushButton*>())
+                button->click();
+        });
+        QVERIFY(!View(StorePanel())->Delete(items, true));
+        QVERIFY(canceller.Done());
+
+        // Items go in order and the job stops at the cancel: what is left is the tail of the list, each item
+        // with its manifest line.
+        const QStringList names = StoreContent::ManifestNames(StoreContent::Root());
+        bool reachedKept = false;
+        for (const QString& path : paths) {
+            const bool kept = QFileInfo::exists(path);
+            QVERIFY2(kept || !reachedKept, qPrintable(path));
+            reachedKept = reachedKept || kept;
+        }
+        for (const QString& name : names)
+            QVERIFY(QFileInfo::exists(StoreContent::PathOf(StoreContent::Root(), name)));
+    }
+
+    void hostDelete()
+    {
+        QVERIFY(QFile::link(Home() + QStringLiteral("/Folder"), Home() + QStringLiteral("/link")));
+        WaitForHostRows(4);
+        m_window->SetConfirmDelete(false);
+        BoxAnswerer answerer(QMessageBox::No);
+        const QModelIndexList items
+            = {HostIndex(QStringLiteral("one.txt")), HostIndex(QStringLiteral("Folder")), HostIndex("link")};
+        QVERIFY(View(HostPanel())->Delete(items, false));
+        QVERIFY(answerer.seen.isEmpty());
+        QVERIFY(!QFileInfo::exists(Home() + QStringLiteral("/one.txt")));
+        QVERIFY(!QFileInfo::exists(Home() + QStringLiteral("/Folder")));
+        QVERIFY(!QFileInfo(Home() + QStringLiteral("/link")).isSymLink());
+        QVERIFY(QFileInfo::exists(Home() + QStringLiteral("/two.txt")));
+    }
+
+    void hostDeleteOfALinkKeepsItsTarget()
+    {
+        QVERIFY(QFile::link(Home() + QStringLiteral("/Folder"), Home() + QStringLiteral("/link")));
+        WaitForHostRows(4);
+        m_window->SetConfirmDelete(false);
+        QVERIFY(View(HostPanel())->Delete({HostIndex(QStringLiteral("link"))}, false));
+        QVERIFY(!QFileInfo(Home() + QStringLiteral("/link")).isSymLink());
+        QVERIFY(QFileInfo::exists(Home() + QStringLiteral("/Folder/inner.txt")));
+    }
+
+    void refreshKeepsFolderAndCurrentItem()
+    {
+        QAbstractItemView* view = ItemView(StorePanel());
+        const QModelIndex docs = StoreModel()->index(m_docs, 0);
+        StoreModel()->fetchMore(docs);
+        QMetaObject::invokeMethod(view, "OnActivated", Q_ARG(QModelIndex, docs));
+        QCOMPARE(StoreModel()->filePath(view->rootIndex()), m_docs);
+        const QModelIndex b = RowNamed(StoreModel(), view->rootIndex(), QStringLiteral("b.txt"));
+        view->setCurrentIndex(b);
+        const QString bPath = StoreModel()->filePath(b);
+
+        StorePanel()->Refresh();
+        QCOMPARE(StoreModel()->filePath(view->rootIndex()), m_docs);
+        QCOMPARE(StoreModel()->filePath(view->currentIndex()), bPath);
+
+        // The current item gone: the view goes home, which is the store's root.
+        QVERIFY(SUCCEEDED(vora::vaultora::DeleteStoreItem(bPath.toStdWString().c_str(), nullptr)));
+        StoreModel()->RefreshDirectory(StoreModel()->index(m_docs, 0));
+        StorePanel()->Refresh();
+        QVERIFY(!view->rootIndex().isValid());
+
+        // The same on the host.
+        QAbstractItemView* hostView = ItemView(HostPanel());
+        QMetaObject::invokeMethod(hostView, "OnActivated", Q_ARG(QModelIndex, HostIndex(QStringLiteral("Folder"))));
+        QCOMPARE(HostModel()->filePath(hostView->rootIndex()), Home() + QStringLiteral("/Folder"));
+        QTRY_VERIFY(HostModel()->rowCount(hostView->rootIndex()) == 1);
+        const QModelIndex inner = HostModel()->index(Home() + QStringLiteral("/Folder/inner.txt"), 0);
+        hostView->setCurrentIndex(inner);
+        HostPanel()->Refresh();
+        QCOMPARE(HostModel()->filePath(hostView->rootIndex()), Home() + QStringLiteral("/Folder"));
+        QCOMPARE(HostModel()->filePath(hostView->currentIndex()), Home() + QStringLiteral("/Folder/inner.txt"));
+    }
+
+    void renameInHostView()
+    {
+        QAbstractItemView* view = ItemView(HostPanel());
+        view->setCurrentIndex(HostIndex(QStringLiteral("one.txt")));
+        QVERIFY(HostPanel()->CanRename());
+        HostPanel()->Rename();
+        auto* editor = view->findChild<QLineEdit*>();
+        QVERIFY(editor);
+        QTRY_VERIFY(editor->isVisible());
+        editor->setText(QStringLiteral("renamed.txt"));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QTRY_VERIFY(QFileInfo::exists(Home() + QStringLiteral("/renamed.txt")));
+        QVERIFY(!QFileInfo::exists(Home() + QStringLiteral("/one.txt")));
+
+        // An item below the folder shown is not renamed from the detailed view.
+        const QModelIndex inner = HostModel()->index(Home() + QStringLiteral("/Folder/inner.txt"), 0);
+        view->setCurrentIndex(inner);
+        QVERIFY(!HostPanel()->CanRename());
+    }
+
+    void makeDirectory_data()
+    {
+        QTest::addColumn<bool>("store");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("host") << false << "New"
+                              << "";
+        QTest::newRow("store") << true << "New"
+                               << "";
+        QTest::newRow("store, name taken in another case") << true << "docs"
+                                                           << "Failed to create directory\ndocs\nin\nEncrypted";
+        QTest::newRow("host, name taken") << false << "Folder"
+                                          << "*";
+    }
+
+    void makeDirectory()
+    {
+        QFETCH(bool, store);
+        QFETCH(QString, name);
+        QFETCH(QString, error);
+        Panel* panel = store ? StorePanel() : HostPanel();
+        QString shownParent;
+        WhenShown<vora::vaultora::NewDirectoryDialog> typer([&](vora::vaultora::NewDirectoryDialog* dialog) {
+            shownParent = dialog->findChild<KSqueezedTextLabel*>()->fullText();
+            dialog->findChild<QLineEdit*>()->setText(name);
+            dialog->accept();
+        });
+        BoxAnswerer answerer(QMessageBox::Ok);
+        panel->MakeDirectory();
+        QVERIFY(typer.Done());
+        QCOMPARE(shownParent, store ? QStringLiteral("Encrypted") : Home());
+        QAbstractItemView* view = ItemView(panel);
+        if (error.isEmpty()) {
+            QVERIFY(answerer.seen.isEmpty());
+            QCOMPARE(panel->GetModel()->DisplayFileName(view->currentIndex()), name);
+            if (store)
+                QVERIFY(StoreContent::ManifestNames(StoreContent::Root()).contains(name));
+            else
+                QVERIFY(QFileInfo(Home() + '/' + name).isDir());
+            return;
+        }
+        QCOMPARE(answerer.seen.size(), 1);
+        QCOMPARE(answerer.seen.at(0).title, QStringLiteral("Error"));
+        if (error != QLatin1String("*"))
+            QCOMPARE(answerer.seen.at(0).text, error);
+        if (store)
+            QCOMPARE(StoreContent::ManifestNames(StoreContent::Root()),
+                     (QStringList {QStringLiteral("Docs"), QStringLiteral("notes.txt")}));
+    }
+
+    void makeDirectoryInTreeViewNeedsAFolder()
+    {
+        StorePanel()->ShowTreeView();
+        QAbstractItemView* view = ItemView(StorePanel());
+        view->setCurrentIndex(StoreModel()->index(m_notes, 0));
+        BoxAnswerer answerer(QMessageBox::Ok);
+        StorePanel()->MakeDirectory();
+        QCOMPARE(answerer.seen.size(), 1);
+        QCOMPARE(answerer.seen.at(0).text, QStringLiteral("Can not create directory"));
+
+        // With a folder as the current item the new folder goes into it.
+        view->setCurrentIndex(StoreModel()->index(m_docs, 0));
+        WhenShown<vora::vaultora::NewDirectoryDialog> typer([](vora::vaultora::NewDirectoryDialog* dialog) {
+            dialog->findChild<QLineEdit*>()->setText(QStringLiteral("Inside"));
+            dialog->accept();
+        });
+        StorePanel()->MakeDirectory();
+        QCOMPARE(StoreContent::ManifestNames(m_docs),
+                 (QStringList {QStringLiteral("Inside"), QStringLiteral("Sub"), QStringLiteral("a.txt"),
+                               QStringLiteral("b.txt")}));
+    }
+
+    void contextMenuLeavesOutHiddenActions()
+    {
+        m_window->cutToClipboard->setVisible(false);
+        QStringList shown;
+        WhenShown<QMenu> reader([&shown](QMenu* menu) {
+            for (QAction* action : menu->actions())
+                shown.append(action->isSeparator() ? QStringLiteral("-") : action->text());
+            menu->close();
+        });
+        QMetaObject::invokeMethod(ItemView(StorePanel()), "ShowCustomContextMenu", Q_ARG(QPoint, QPoint(5, 5)));
+        QCOMPARE(shown, (QStringList {"Rename", "New directory", "Delete", "-", "Copy", "Paste", "-", "Refresh"}));
+    }
+
+    void flatNavigation_data()
+    {
+        QTest::addColumn<int>("viewId");
+        QTest::newRow("detailed") << int(VfsViewManager::DetailedViewId);
+        QTest::newRow("list") << int(VfsViewManager::ListViewId);
+    }
+
+    void flatNavigation()
+    {
+        QFETCH(int, viewId);
+        if (viewId == VfsViewManager::ListViewId)
+            StorePanel()->ShowListView();
+        QAbstractItemView* view = ItemView(StorePanel());
+        const QModelIndex docs = StoreModel()->index(m_docs, 0);
+        // A folder whose entries are not read yet is shown without a current entry.
+        const QModelIndex notes = StoreModel()->index(m_notes, 0);
+        view->setCurrentIndex(notes);
+        QMetaObject::invokeMethod(view, "OnActivated", Q_ARG(QModelIndex, docs));
+        QCOMPARE(view->rootIndex(), docs);
+        QCOMPARE(view->currentIndex(), notes);
+        // Going up from there with the current item elsewhere leaves it where it is at the top.
+        StorePanel()->GoToParentDirectory();
+        QVERIFY(!view->rootIndex().isValid());
+        QCOMPARE(view->currentIndex(), notes);
+
+        StoreModel()->fetchMore(docs);
+        QMetaObject::invokeMethod(view, "OnActivated", Q_ARG(QModelIndex, docs));
+        QCOMPARE(view->rootIndex(), docs);
+        QCOMPARE(view->currentIndex(), StoreModel()->index(0, 0, docs));
+
+        StorePanel()->GoToParentDirectory();
+        QVERIFY(!view->rootIndex().isValid());
+        QCOMPARE(view->currentIndex(), StoreModel()->index(m_docs, 0));
+        // At the top there is nowhere to go.
+        StorePanel()->GoToParentDirectory();
+        QVERIFY(!view->rootIndex().isValid());
+
+        // Home on the store is its root.
+        QMetaObject::invokeMethod(view, "OnActivated", Q_ARG(QModelIndex, StoreModel()->index(m_docs, 0)));
+        StorePanel()->GoToHomeDirectory();
+        QVERIFY(!view->rootIndex().isValid());
+        StorePanel()->GoToDesktopDirectory();
+        QVERIFY(!view->rootIndex().isValid());
+    }
+
+    void treeNavigationKeepsTheRoot()
+    {
+        StorePanel()->ShowTreeView();
+        QAbstractItemView* view = ItemView(StorePanel());
+        const QModelIndex docs = StoreModel()->index(m_docs, 0);
+        QMetaObject::invokeMethod(view, "OnActivated", Q_ARG(QModelIndex, docs));
+        QVERIFY(!view->rootIndex().isValid());
+        StoreModel()->fetchMore(docs);
+        const QModelIndex a = RowNamed(StoreModel(), docs, QStringLiteral("a.txt"));
+        view->setCurrentIndex(a);
+        StorePanel()->GoToParentDirectory();
+        QCOMPARE(view->currentIndex(), docs);
+        QVERIFY(!view->rootIndex().isValid());
+    }
+
+    // Needs a drag in progress, which only a platform with a real drag loop has (run it under xvfb with xcb).
+    void dropOntoDraggedItemsIsRefused()
+    {
+        if (QGuiApplication::platformName() != QLatin1String("xcb"))
+            QSKIP("the drag of this platform ends at once");
+        const QString other = m_store->AddFolder(StoreContent::Root(), QStringLiteral("Other"));
+        StoreModel()->RefreshDirectory(QModelIndex());
+        StorePanel()->ShowTreeView();
+        auto* view = qobject_cast<QTreeView*>(ItemView(StorePanel()));
+        const QModelIndex docs = StoreModel()->index(m_docs, 0);
+        StoreModel()->fetchMore(docs);
+        view->expand(docs);
+        const QModelIndex sub = RowNamed(StoreModel(), docs, QStringLiteral("Sub"));
+        const QModelIndex otherIndex = StoreModel()->index(other, 0);
+        QVERIFY(sub.isValid() && otherIndex.isValid());
+        Select(view, {docs});
+
+        struct Probe
+        {
+            QString target;
+            bool accepted;
+        };
+        QList<Probe> probes;
+        QDrag* drag = new QDrag(view);
+        drag->setMimeData(StoreModel()->mimeData({docs}));
+        QTimer::singleShot(200, view, [&] {
+            for (const auto& [name, index] :
+                 {std::pair {QStringLiteral("Docs"), docs}, std::pair {QStringLiteral("Sub"), sub},
+                  std::pair {QStringLiteral("Other"), otherIndex}}) {
+                view->scrollTo(index);
+                QDragMoveEvent move(view->visualRect(index).center(), Qt::CopyAction | Qt::MoveAction, drag->mimeData(),
+                                    Qt::LeftButton, Qt::NoModifier);
+                move.setDropAction(Qt::CopyAction);
+                move.ignore();
+                QApplication::sendEvent(view->viewport(), &move);
+                probes.append({name, move.isAccepted()});
+            }
+            QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QApplication::sendEvent(view, &escape);
+        });
+        drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::CopyAction);
+        QCOMPARE(probes.size(), 3);
+        QVERIFY2(!probes.at(0).accepted, "onto the dragged folder");
+        QVERIFY2(!probes.at(1).accepted, "onto a folder inside the dragged one");
+        QVERIFY2(probes.at(2).accepted, "onto an unrelated folder");
+    }
+
+    void listViewSortsByName()
+    {
+        auto* detailed = qobject_cast<QTreeView*>(HostPanel()->GetViewManager()->GetDetailedView());
+        detailed->sortByColumn(1, Qt::DescendingOrder);
+        QCOMPARE(View(HostPanel())->SortColumn(), 1);
+        HostPanel()->ShowListView();
+        VfsView* list = View(HostPanel());
+        QCOMPARE(list->SortColumn(), 0);
+        QCOMPARE(list->SortOrder(), Qt::AscendingOrder);
+        HostPanel()->ShowDetailedView();
+        QCOMPARE(View(HostPanel())->SortColumn(), 1);
+        QCOMPARE(View(HostPanel())->SortOrder(), Qt::DescendingOrder);
+    }
+
+    void viewManagerSetUp()
+    {
+        VfsViewManager manager;
+        vora::vaultora::EncryptedFileSystemModel model;
+        model.setRootPath(QString());
+        QSignalSpy views(&manager, &VfsViewManager::CurrentViewChanged);
+        manager.SetModel(&model);
+        QCOMPARE(views.count(), 4);
+        QCOMPARE(manager.GetCurrentViewId(), VfsViewManager::DetailedViewId);
+        manager.ShowDetailedView();
+        QCOMPARE(views.count(), 4);
+        QCOMPARE(manager.GetView(static_cast<VfsViewManager::VfsViewId>(7)), nullptr);
+        // Each view answers a cast by name with its mix-in part.
+        for (int id = 0; id < 3; ++id) {
+            QAbstractItemView* view = manager.GetView(static_cast<VfsViewManager::VfsViewId>(id));
+            QCOMPARE(static_cast<VfsView*>(view->qt_metacast("vora::vaultora::VfsView")), dynamic_cast<VfsView*>(view));
+            QCOMPARE(view->model(), &model);
+        }
+
+        VfsViewManager other;
+        QVERIFY_THROWS_EXCEPTION(std::bad_cast, other.SetModel(nullptr));
+    }
+};
+
+VORA_BROWSER_TEST_MAIN(TestVfsViews)
+#include "TestVfsViews.moc"

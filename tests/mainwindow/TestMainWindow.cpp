@@ -1,0 +1,742 @@
+// The main window's decisions, inside a real Application on a simulated device with an unlocked store: the checks
+// before a transfer, the confirmation questions and flags, what a move deletes, the hand-over of host copies to
+// the file copier, "Settings.ini" and the enabling of the actions.
+
+#include "DialogTestMain.h"
+#include "DialogTestSupport.h"
+#include "support/BoxAnswerer.h"
+
+#include "app/Application.h"
+#include "app/ProgressDialog.h"
+#include "app/VariableTable.h"
+#include "browser/FunctionKeysButtonBox.h"
+#include "browser/Panel.h"
+#include "browser/PanelManager.h"
+#include "browser/VirtualFileSystemModel.h"
+#include "mainwindow/MainWindow.h"
+
+#include <QAbstractItemView>
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QItemSelectionModel>
+#include <QMenu>
+#include <QMimeData>
+#include <QPushButton>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+using vora::vaultora::Application;
+using vora::vaultora::MainWindow;
+
+namespace {
+
+const QString kPassword = QStringLiteral("Blue-kettle-42");
+
+bool WriteFile(const QString& path, const QByteArray& content)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(content) == content.size();
+}
+
+QByteArray ReadFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QList<QUrl> Urls(const QString& folder, const QStringList& names)
+{
+    QList<QUrl> urls;
+    for (const QString& name : names)
+        urls.append(QUrl::fromLocalFile(folder + QLatin1Char('/') + name));
+    return urls;
+}
+
+QStringList Texts(const QList<SeenBox>& boxes)
+{
+    QStringList texts;
+    for (const SeenBox& box : boxes)
+        texts.append(box.text);
+    return texts;
+}
+
+enum class Operation { CopyToDevice, MoveToDevice, CopyFromDevice, MoveFromDevice, CopyOnHost, MoveOnHost };
+
+} // namespace
+
+Q_DECLARE_METATYPE(Operation)
+
+class TestMainWindow : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void cleanup();
+
+    void checkDestination_data();
+    void checkDestination();
+    void filterSameDestination_data();
+    void filterSameDestination();
+    void filterSubfolderDestination_data();
+    void filterSubfolderDestination();
+
+    void confirmation_data();
+    void confirmation();
+    void emptyListAsksNothing();
+    void hostCopiesGoToTheCopier_data();
+    void hostCopiesGoToTheCopier();
+
+    void moveToDeviceDeletesOnlyTransferred_data();
+    void moveToDeviceDeletesOnlyTransferred();
+    void cancelledMoveDeletesNothing();
+    void moveFromDeviceDeletesOnlyTransferred();
+
+    void settingsRoundTrip();
+    void restoreWithoutFileKeepsDefaults();
+    void swappedSinglePanelRestoresUnswapped();
+
+    void singlePanelModeDisablesCopyAndMove();
+    void selectionEnablesCopy();
+    void clipboardOfAnotherModeDisablesPaste();
+    void cutIsHidden();
+    void aboutAndWebPages();
+    void languageMenuIsBuiltOnce();
+
+private:
+    QString StoreRoot() const;
+    QString StoreItem(const QString& name) const;
+    // Host items put into the store root through the window's own copy.
+    void PutIntoStore(const QStringList& names);
+    bool Run(Operation operation, const QList<QUrl>& items, const QString& destination, bool confirmed);
+    QAction* Action(const char* name) const;
+    QAbstractItemView* HostView() const;
+
+    std::unique_ptr<SecurityFile> m_file;
+    std::unique_ptr<MainWindow> m_window;
+    QTemporaryDir m_home;
+    QString m_host; // a fresh host folder for each case
+    int m_case = 0;
+};
+
+void TestMainWindow::initTestCase()
+{
+    QVERIFY(m_home.isValid());
+    // The host panel starts in the home folder.
+    qputenv("HOME", m_home.path().toLocal8Bit());
+    m_file = std::make_unique<SecurityFile>(*g_device);
+    QVERIFY(m_file->IsOpen());
+    Application* app = Application::Instance();
+    QCOMPARE(app->GetSecurityParameters().Create(kPassword.utf16(), kPassword.size() * 2), S_OK);
+    QCOMPARE(app->GetSecurityParameters().Save(), S_OK);
+    QVERIFY(QDir().mkpath(StoreRoot()));
+}
+
+void TestMainWindow::cleanupTestCase()
+{
+    m_file.reset();
+}
+
+void TestMainWindow::init()
+{
+    QFile::remove(g_device->SettingsFile());
+    m_window = std::make_unique<MainWindow>(nullptr);
+    {
+        BoxAnswerer answerer;
+        m_window->ShowFirstTime();
+        QVERIFY2(answerer.seen.isEmpty(), qPrintable(Texts(answerer.seen).join(QLatin1Char('|'))));
+    }
+    m_host = m_home.path() + QStringLiteral("/case%1").arg(++m_case);
+    QVERIFY(QDir().mkpath(m_host));
+}
+
+void TestMainWindow::cleanup()
+{
+    m_window.reset();
+    // An empty store for the next case.
+    QDir store(StoreRoot());
+    for (const QString& entry : store.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
+        if (entry != QLatin1String("secparams.enc"))
+            QFileInfo(store.filePath(entry)).isDir() ? QDir(store.filePath(entry)).removeRecursively()
+                                                     : QFile::remove(store.filePath(entry));
+}
+
+QString TestMainWindow::StoreRoot() const
+{
+    return Application::Instance()->GetVariable(QString::fromLatin1(vora::vaultora::kDeviceDocumentPath));
+}
+
+QString TestMainWindow::StoreItem(const QString& name) const
+{
+    // Through the store model, which knows the display names.
+    vora::vaultora::VirtualFileSystemModel* model
+        = m_window->GetPanelManager()->GetEncryptedFileSystemPanel()->GetModel();
+    const QModelIndex root = model->index(StoreRoot(), 0);
+    model->RefreshDirectory(root);
+    for (int row = 0; row < model->rowCount(root); ++row) {
+        const QModelIndex item = model->index(row, 0, root);
+        if (model->DisplayFileName(item) == name)
+            return model->filePath(item);
+    }
+    return QString();
+}
+
+void TestMainWindow::PutIntoStore(const QStringList& names)
+{
+    const QString source = m_host + QStringLiteral("/stored");
+    for (const QString& name : names)
+        QVERIFY(WriteFile(source + QLatin1Char('/') + name, "stored " + name.toUtf8()));
+    BoxAnswerer answerer;
+    QVERIFY(m_window->CopyToDevice(Urls(source, names), StoreRoot(), QStringLiteral("Encrypted"), true));
+    QVERIFY(answerer.seen.isEmpty());
+    for (const QString& name : names)
+        QVERIFY2(!StoreItem(name).isEmpty(), qPrintable(name));
+    QVERIFY(QDir(source).removeRecursively());
+}
+
+bool TestMainWindow::Run(Operation operation, const QList<QUrl>& items, const QString& destination, bool confirmed)
+{
+    switch (operation) {
+    case Operation::CopyToDevice:
+        return m_window->CopyToDevice(items, destination, QStringLiteral("Encrypted"), confirmed);
+    case Operation::MoveToDevice:
+        return m_window->MoveToDevice(items, destination, QStringLiteral("Encrypted"), confirmed);
+    case Operation::CopyFromDevice:
+        return m_window->CopyFromDevice(items, destination, confirmed);
+    case Operation::MoveFromDevice:
+        return m_window->MoveFromDevice(items, destination, confirmed);
+    case Operation::CopyOnHost:
+        return m_window->CopyOnHost(items, destination, confirmed);
+    case Operation::MoveOnHost:
+        return m_window->MoveOnHost(items, destination, confirmed);
+    }
+    return false;
+}
+
+QAction* TestMainWindow::Action(const char* name) const
+{
+    return m_window->findChild<QAction*>(QString::fromLatin1(name));
+}
+
+QAbstractItemView* TestMainWindow::HostView() const
+{
+    return m_window->GetPanelManager()->GetFileSystemPanel()->GetViewManager()->GetCurrentView();
+}
+
+void TestMainWindow::checkDestination_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("result");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("folder") << "folder" << true << QString();
+    QTest::newRow("missing") << "missing" << false << QStringLiteral("Destination %1 does not exist");
+    QTest::newRow("file") << "file" << false << QStringLiteral("Destination %1 is not a directory");
+}
+
+void TestMainWindow::checkDestination()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, result);
+    QFETCH(QString, text);
+    const QString path = m_host + QLatin1Char('/') + kind;
+    if (kind == QLatin1String("folder"))
+        QVERIFY(QDir().mkpath(path));
+    else if (kind == QLatin1String("file"))
+        QVERIFY(WriteFile(path, "x"));
+
+    BoxAnswerer answerer;
+    QCOMPARE(m_window->CheckDestination(m_window.get(), path), result);
+    if (result) {
+        QVERIFY(answerer.seen.isEmpty());
+        return;
+    }
+    QCOMPARE(answerer.seen.size(), 1);
+    QCOMPARE(answerer.seen[0].title, QStringLiteral("Error"));
+    QCOMPARE(answerer.seen[0].text, text.arg(path));
+    QCOMPARE(answerer.seen[0].buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+}
+
+void TestMainWindow::filterSameDestination_data()
+{
+    QTest::addColumn<bool>("trailingSlash");
+    QTest::newRow("plain") << false;
+    QTest::newRow("trailing slash") << true;
+}
+
+void TestMainWindow::filterSameDestination()
+{
+    QFETCH(bool, trailingSlash);
+    const QString other = m_host + QStringLiteral("/other");
+    QVERIFY(WriteFile(m_host + QStringLiteral("/a.txt"), "a"));
+    QVERIFY(WriteFile(other + QStringLiteral("/b.txt"), "b"));
+    const QList<QUrl> sources {QUrl::fromLocalFile(m_host + QStringLiteral("/a.txt")),
+                               QUrl::fromLocalFile(other + QStringLiteral("/b.txt")),
+                               // Not there: nothing to skip, it stays for the copier to report.
+                               QUrl::fromLocalFile(m_host + QStringLiteral("/gone.txt"))};
+    const QString destination = trailingSlash ? m_host + QLatin1Char('/') : m_host;
+
+    BoxAnswerer answerer;
+    const QList<QUrl> kept = m_window->FilterSameDestination(m_window.get(), sources, destination);
+    QCOMPARE(kept, (QList<QUrl> {sources[1], sources[2]}));
+    QCOMPARE(answerer.seen.size(), 1);
+    QCOMPARE(answerer.seen[0].title, QStringLiteral("Error"));
+    const QString source = m_host + QStringLiteral("/a.txt");
+    QCOMPARE(answerer.seen[0].text,
+             QStringLiteral("Skipping %1.\nThe destination\n%2\nis the same as the source\n%3")
+                 .arg(source, destination, source));
+}
+
+void TestMainWindow::filterSubfolderDestination_data()
+{
+    QTest::addColumn<QString>("destination");
+    QTest::addColumn<bool>("skipped");
+    QTest::newRow("the folder itself") << "src" << true;
+    QTest::newRow("a subfolder") << "src/sub" << true;
+    QTest::newRow("deeper down") << "src/sub/deeper" << true;
+    QTest::newRow("a sibling") << "srcs" << false;
+    QTest::newRow("the parent") << "" << false;
+}
+
+void TestMainWindow::filterSubfolderDestination()
+{
+    QFETCH(QString, destination);
+    QFETCH(bool, skipped);
+    QVERIFY(QDir().mkpath(m_host + QStringLiteral("/src/sub/deeper")));
+    QVERIFY(QDir().mkpath(m_host + QStringLiteral("/srcs")));
+    QVERIFY(WriteFile(m_host + QStringLiteral("/file.txt"), "f"));
+    const QString source = m_host + QStringLiteral("/src");
+    const QList<QUrl> sources {QUrl::fromLocalFile(m_host + QStringLiteral("/file.txt")), QUrl::fromLocalFile(source)};
+    const QString target = destination.isEmpty() ? m_host : m_host + QLatin1Char('/') + destination;
+
+    BoxAnswerer answerer;
+    const QList<QUrl> kept = m_window->FilterSubfolderDestination(sources, target);
+    if (!skipped) {
+        QCOMPARE(kept, sources);
+        QVERIFY(answerer.seen.isEmpty());
+        return;
+    }
+    QCOMPARE(kept, QList<QUrl> {sources[0]});
+    QCOMPARE(answerer.seen.size(), 1);
+    QCOMPARE(answerer.seen[0].title, QStringLiteral("Error"));
+    QCOMPARE(answerer.seen[0].text,
+             QStringLiteral("Skipping %1.\nThe destination folder %2 is a subfolder of the source folder %3")
+                 .arg(source, target, source));
+}
+
+void TestMainWindow::confirmation_data()
+{
+    QTest::addColumn<Operation>("operation");
+    QTest::addColumn<bool>("copyFlag");
+    QTest::addColumn<bool>("moveFlag");
+    QTest::addColumn<bool>("confirmed");
+    QTest::addColumn<QString>("question"); // empty: none
+
+    const QString copyIn = QStringLiteral("Copy 2 item(s) to Encrypted");
+    const QString moveIn = QStringLiteral("Move 2 item(s) to Encrypted");
+    QTest::newRow("copy in, asked") << Operation::CopyToDevice << true << false << false << copyIn;
+    QTest::newRow("copy in, flag off") << Operation::CopyToDevice << false << true << false << QString();
+    QTest::newRow("copy in, confirmed") << Operation::CopyToDevice << true << true << true << QString();
+    QTest::newRow("move in, asked") << Operation::MoveToDevice << false << true << false << moveIn;
+    QTest::newRow("move in, flag off") << Operation::MoveToDevice << true << false << false << QString();
+    QTest::newRow("copy out, asked") << Operation::CopyFromDevice << true << false << false << "Copy 2 item(s) to %1";
+    QTest::newRow("copy out, flag off") << Operation::CopyFromDevice << false << true << false << QString();
+    QTest::newRow("move out, asked") << Operation::MoveFromDevice << false << true << false << "Move 2 item(s) to %1";
+    QTest::newRow("move out, confirmed") << Operation::MoveFromDevice << true << true << true << QString();
+    QTest::newRow("copy on host, asked") << Operation::CopyOnHost << true << false << false << "Copy 2 item(s) to %1";
+    QTest::newRow("move on host, asked") << Operation::MoveOnHost << false << true << false << "Move 2 item(s) to %1";
+    QTest::newRow("move on host, flag off") << Operation::MoveOnHost << true << false << false << QString();
+}
+
+void TestMainWindow::confirmation()
+{
+    QFETCH(Operation, operation);
+    QFETCH(bool, copyFlag);
+    QFETCH(bool, moveFlag);
+    QFETCH(bool, confirmed);
+    QFETCH(QString, question);
+
+    const bool fromDevice = operation == Operation::CopyFromDevice || operation == Operation::MoveFromDevice;
+    const bool onHost = operation == Operation::CopyOnHost || operation == Operation::MoveOnHost;
+    QList<QUrl> items;
+    QString destination;
+    if (fromDevice) {
+        PutIntoStore({QStringLiteral("one.txt"), QStringLiteral("two.txt")});
+        items = {QUrl::fromLocalFile(StoreItem(QStringLiteral("one.txt"))),
+                 QUrl::fromLocalFile(StoreItem(QStringLiteral("two.txt")))};
+        destination = m_host + QStringLiteral("/out");
+    } else {
+        QVERIFY(WriteFile(m_host + QStringLiteral("/src/one.txt"), "1"));
+        QVERIFY(WriteFile(m_host + QStringLiteral("/src/two.txt"), "2"));
+        items = Urls(m_host + QStringLiteral("/src"), {QStringLiteral("two.txt"), QStringLiteral("one.txt")});
+        destination = onHost ? m_host + QStringLiteral("/out") : StoreRoot();
+    }
+    QVERIFY(QDir().mkpath(m_host + QStringLiteral("/out")));
+    m_window->SetConfirmCopy(copyFlag);
+    m_window->SetConfirmMove(moveFlag);
+
+    // Every question is declined.
+    BoxAnswerer answerer(QMessageBox::No);
+    const bool result = Run(operation, items, destination, confirmed);
+    if (!question.isEmpty()) {
+        QVERIFY(!result);
+        QCOMPARE(answerer.seen.size(), 1);
+        QCOMPARE(answerer.seen[0].title, QStringLiteral("Attention!"));
+        QCOMPARE(answerer.seen[0].text, question.contains(QLatin1String("%1")) ? question.arg(destination) : question);
+        QCOMPARE(answerer.seen[0].buttons, QMessageBox::Yes | QMessageBox::No);
+        QCOMPARE(answerer.seen[0].parent, m_window.get());
+        // Declined: nothing moved anywhere.
+        QCOMPARE(QDir(m_host + QStringLiteral("/out")).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
+                 QStringList());
+        for (const QUrl& item : items)
+            QVERIFY(QFileInfo::exists(item.toLocalFile()));
+        return;
+    }
+    QVERIFY2(answerer.seen.isEmpty(), qPrintable(Texts(answerer.seen).join(QLatin1Char('|'))));
+    QVERIFY(result);
+    const bool move = operation == Operation::MoveToDevice || operation == Operation::MoveFromDevice
+        || operation == Operation::MoveOnHost;
+    for (const QString& name : {QStringLiteral("one.txt"), QStringLiteral("two.txt")}) {
+        if (onHost) // the copier works on after the call returned
+            QTRY_VERIFY(QFileInfo::exists(m_host + QStringLiteral("/out/") + name));
+        else if (fromDevice)
+            QVERIFY(QFileInfo::exists(m_host + QStringLiteral("/out/") + name));
+        else
+            QVERIFY(!StoreItem(name).isEmpty());
+    }
+    for (const QUrl& item : items)
+        QTRY_COMPARE(QFileInfo::exists(item.toLocalFile()), !move);
+}
+
+void TestMainWindow::hostCopiesGoToTheCopier_data()
+{
+    QTest::addColumn<bool>("move");
+    QTest::newRow("copy") << false;
+    QTest::newRow("move") << true;
+}
+
+void TestMainWindow::hostCopiesGoToTheCopier()
+{
+    QFETCH(bool, move);
+    const QString source = m_host + QStringLiteral("/src");
+    QVERIFY(WriteFile(source + QStringLiteral("/file.txt"), "file"));
+    QVERIFY(WriteFile(source + QStringLiteral("/folder/inner/deep.txt"), "deep"));
+    const QString out = m_host + QStringLiteral("/out");
+    QVERIFY(QDir().mkpath(out));
+    // The folder itself and the destination beside it: skipped with its box, the others go.
+    const QList<QUrl> items {QUrl::fromLocalFile(source + QStringLiteral("/file.txt")),
+                             QUrl::fromLocalFile(source + QStringLiteral("/folder"))};
+
+    BoxAnswerer answerer;
+    QVERIFY(move ? m_window->MoveOnHost(items, out, true) : m_window->CopyOnHost(items, out, true));
+    QTRY_COMPARE(ReadFile(out + QStringLiteral("/folder/inner/deep.txt")), QByteArray("deep"));
+    QTRY_COMPARE(ReadFile(out + QStringLiteral("/file.txt")), QByteArray("file"));
+    QTRY_COMPARE(QFileInfo::exists(source + QStringLiteral("/folder")), !move);
+    QTRY_COMPARE(QFileInfo::exists(source + QStringLiteral("/file.txt")), !move);
+    QVERIFY(answerer.seen.isEmpty());
+
+    // Into its own subfolder: the box, and nothing is queued.
+    const QString inner = (move ? out : source) + QStringLiteral("/folder/inner");
+    const QList<QUrl> self {QUrl::fromLocalFile((move ? out : source) + QStringLiteral("/folder"))};
+    QVERIFY(move ? m_window->MoveOnHost(self, inner, true) : m_window->CopyOnHost(self, inner, true));
+    QCOMPARE(answerer.seen.size(), 1);
+    QVERIFY(answerer.seen[0].text.contains(QStringLiteral("is a subfolder of the source folder")));
+    QCOMPARE(QDir(inner).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList {QStringLiteral("deep.txt")});
+}
+
+void TestMainWindow::emptyListAsksNothing()
+{
+    BoxAnswerer answerer(QMessageBox::No);
+    for (Operation operation : {Operation::CopyToDevice, Operation::MoveToDevice, Operation::CopyFromDevice,
+                                Operation::MoveFromDevice, Operation::CopyOnHost, Operation::MoveOnHost})
+        QVERIFY(Run(operation, {}, m_host + QStringLiteral("/missing"), false));
+    QVERIFY(answerer.seen.isEmpty());
+    QVERIFY(m_window->findChildren<vora::vaultora::ProgressDialog*>().isEmpty());
+}
+
+void TestMainWindow::moveToDeviceDeletesOnlyTransferred_data()
+{
+    QTest::addColumn<QString>("existing");
+    QTest::addColumn<bool>("result");
+    QTest::addColumn<QStringList>("leftOnHost");
+    // The job's code is the last item's: declining the last one fails the move, which then deletes nothing.
+    QTest::newRow("first declined") << "a.txt" << true << QStringList {QStringLiteral("a.txt")};
+    QTest::newRow("last declined") << "c.txt" << false
+                                   << QStringList {QStringLiteral("a.txt"), QStringLiteral("b.txt"),
+                                                   QStringLiteral("c.txt")};
+}
+
+void TestMainWindow::moveToDeviceDeletesOnlyTransferred()
+{
+    QFETCH(QString, existing);
+    QFETCH(bool, result);
+    QFETCH(QStringList, leftOnHost);
+    PutIntoStore({existing});
+    const QString source = m_host + QStringLiteral("/src");
+    const QStringList names {QStringLiteral("a.txt"), QStringLiteral("b.txt"), QStringLiteral("c.txt")};
+    for (const QString& name : names)
+        QVERIFY(WriteFile(source + QLatin1Char('/') + name, "new " + name.toUtf8()));
+
+    BoxAnswerer answerer(QMessageBox::No);
+    QCOMPARE(m_window->MoveToDevice(Urls(source, names), StoreRoot(), QStringLiteral("Encrypted"), true), result);
+    QCOMPARE(answerer.seen.size(), 1); // the overwrite question, declined
+    QVERIFY(answerer.seen[0].text.contains(existing));
+    QCOMPARE(QDir(source).entryList(QDir::Files), leftOnHost);
+    // The declined item keeps its old content in the store.
+    QVERIFY(!StoreItem(existing).isEmpty());
+    QCOMPARE(ReadFile(source + QLatin1Char('/') + existing), "new " + existing.toUtf8());
+}
+
+void TestMainWindow::cancelledMoveDeletesNothing()
+{
+    PutIntoStore({QStringLiteral("a.txt")});
+    const QString source = m_host + QStringLiteral("/src");
+    const QStringList names {QStringLiteral("a.txt"), QStringLiteral("b.txt"), QStringLiteral("c.txt")};
+    for (const QString& name : names)
+        QVERIFY(WriteFile(source + QLatin1Char('/') + name, "new " + name.toUtf8()));
+
+    // At the overwrite question of the first item the user cancels the job, then lets that item be replaced.
+    BoxAnswerer answerer(QMessageBox::Yes);
+    answerer.onBox = [this](QMessageBox*) {
+        for (auto* dialog : m_window->findChildren<vora::vaultora::ProgressDialog*>())
+            if (auto* cancel = dialog->findChild<QPushButton*>(QStringLiteral("btnCancel")))
+                cancel->click();
+    };
+    QVERIFY(!m_window->MoveToDevice(Urls(source, names), StoreRoot(), QStringLiteral("Encrypted"), true));
+    QCOMPARE(answerer.seen.size(), 1);
+    // Also the replaced item stays on the host.
+    QCOMPARE(QDir(source).entryList(QDir::Files), names);
+}
+
+void TestMainWindow::moveFromDeviceDeletesOnlyTransferred()
+{
+    PutIntoStore({QStringLiteral("x.txt"), QStringLiteral("y.txt")});
+    const QString out = m_host + QStringLiteral("/out");
+    QVERIFY(WriteFile(out + QStringLiteral("/x.txt"), "host x"));
+    const QList<QUrl> items {QUrl::fromLocalFile(StoreItem(QStringLiteral("x.txt"))),
+                             QUrl::fromLocalFile(StoreItem(QStringLiteral("y.txt")))};
+
+    BoxAnswerer answerer(QMessageBox::No);
+    answerer.onBox = [](QMessageBox* box) {
+        // The view's deletion of the moved items asks nothing; only the overwrite question comes.
+        QVERIFY(box->text().contains(QStringLiteral("x.txt")));
+    };
+    QVERIFY(m_window->MoveFromDevice(items, out, true));
+    QCOMPARE(answerer.seen.size(), 1);
+    QCOMPARE(ReadFile(out + QStringLiteral("/x.txt")), QByteArray("host x"));
+    QCOMPARE(ReadFile(out + QStringLiteral("/y.txt")), QByteArray("stored y.txt"));
+    QVERIFY(!StoreItem(QStringLiteral("x.txt")).isEmpty());
+    QVERIFY(StoreItem(QStringLiteral("y.txt")).isEmpty());
+    QVERIFY(!QFileInfo::exists(items[1].toLocalFile()));
+}
+
+void TestMainWindow::settingsRoundTrip()
+{
+    m_window->SetConfirmDelete(false);
+    m_window->SetConfirmCopy(true);
+    m_window->SetConfirmMove(false);
+    Action("m_pViewFunctionKeysButtonBoxAction")->setChecked(true);
+    Action("m_pViewStatusBarAction")->setChecked(true);
+    m_window->GetPanelManager()->SwapPanels();
+    m_window->resize(900, 500);
+    QVERIFY(m_window->SaveSettings());
+
+    QSettings saved(g_device->SettingsFile(), QSettings::IniFormat);
+    QCOMPARE(saved.value(QStringLiteral("MainWindow/ConfirmDelete")).toBool(), false);
+    QCOMPARE(saved.value(QStringLiteral("MainWindow/ConfirmCopy")).toBool(), true);
+    QCOMPARE(saved.value(QStringLiteral("MainWindow/ConfirmMove")).toBool(), false);
+    QCOMPARE(saved.value(QStringLiteral("MainWindow/ViewMyComputerPanel")).toBool(), true);
+    QCOMPARE(saved.value(QStringLiteral("MainWindow/ViewFunctionKeysButtonBox")).toBool(), true);
+    QCOMPARE(saved.value(QStringLiteral("MainWindow/ViewStatusBar")).toBool(), true);
+    QCOMPARE(saved.value(QStringLiteral("MainWindow/SwapPanels")).toBool(), true);
+    QVERIFY(!saved.value(QStringLiteral("MainWindow/Geometry")).toByteArray().isEmpty());
+    QVERIFY(!saved.value(QStringLiteral("MainWindow/State")).toByteArray().isEmpty());
+
+    // A new window (as at the next start) takes them all back.
+    m_window = std::make_unique<MainWindow>(nullptr);
+    BoxAnswerer answerer;
+    m_window->ShowFirstTime();
+    QVERIFY(answerer.seen.isEmpty());
+    QCOMPARE(m_window->GetConfirmDelete(), false);
+    QCOMPARE(m_window->GetConfirmCopy(), true);
+    QCOMPARE(m_window->GetConfirmMove(), false);
+    QVERIFY(Action("m_pViewFunctionKeysButtonBoxAction")->isChecked());
+    QVERIFY(Action("m_pViewStatusBarAction")->isChecked());
+    QVERIFY(m_window->findChild<FunctionKeysButtonBox*>()->isVisible());
+    QVERIFY(m_window->statusBar()->isVisible());
+    QVERIFY(m_window->GetPanelManager()->ArePanelsSwapped());
+    QCOMPARE(m_window->size(), QSize(900, 500));
+}
+
+void TestMainWindow::restoreWithoutFileKeepsDefaults()
+{
+    QFile::remove(g_device->SettingsFile());
+    QVERIFY(m_window->RestoreSettings());
+    QVERIFY(m_window->GetConfirmDelete() && m_window->GetConfirmCopy() && m_window->GetConfirmMove());
+    QVERIFY(Action("m_pViewMyComputerPanelAction")->isChecked());
+    QVERIFY(!m_window->GetPanelManager()->IsSinglePanelMode());
+    QVERIFY(!Action("m_pViewFunctionKeysButtonBoxAction")->isChecked());
+    QVERIFY(!m_window->findChild<FunctionKeysButtonBox*>()->isVisible());
+    QVERIFY(!Action("m_pViewStatusBarAction")->isChecked());
+    QVERIFY(!m_window->statusBar()->isVisible());
+    QVERIFY(!m_window->GetPanelManager()->ArePanelsSwapped());
+}
+
+void TestMainWindow::swappedSinglePanelRestoresUnswapped()
+{
+    {
+        QSettings settings(g_device->SettingsFile(), QSettings::IniFormat);
+        settings.setValue(QStringLiteral("MainWindow/SwapPanels"), true);
+        settings.setValue(QStringLiteral("MainWindow/ViewMyComputerPanel"), false);
+    }
+    QVERIFY(m_window->RestoreSettings());
+    QVERIFY(m_window->GetPanelManager()->IsSinglePanelMode());
+    QVERIFY(!Action("m_pViewMyComputerPanelAction")->isChecked());
+    // Back in dual mode the panels stand as before: the swap was not applied.
+    Action("m_pViewMyComputerPanelAction")->setChecked(true);
+    QVERIFY(!m_window->GetPanelManager()->ArePanelsSwapped());
+}
+
+void TestMainWindow::singlePanelModeDisablesCopyAndMove()
+{
+    QVERIFY(WriteFile(m_home.path() + QStringLiteral("/pick.txt"), "p"));
+    QAction* copy = Action("m_pCopyAction");
+    QAction* move = Action("m_pMoveAction");
+    QAction* swap = Action("m_pSwapPanelsAction");
+    Action("m_pViewMyComputerPanelAction")->setChecked(false);
+    QVERIFY(!copy->isEnabled() && !move->isEnabled() && !swap->isEnabled());
+    auto* keys = m_window->findChild<FunctionKeysButtonBox*>();
+    QVERIFY(!keys->IsCopyEnabled() && !keys->IsMoveEnabled());
+
+    // Whatever is selected meanwhile.
+    m_window->GetPanelManager()->ActivateFileSystemPanel();
+    QAbstractItemView* view = HostView();
+    auto* model = qobject_cast<vora::vaultora::VirtualFileSystemModel*>(view->model());
+    QVERIFY(model);
+    const QString pick = m_home.path() + QStringLiteral("/pick.txt");
+    QTRY_VERIFY(model->index(pick, 0).isValid());
+    view->selectionModel()->select(model->index(pick, 0), QItemSelectionModel::ClearAndSelect);
+    QVERIFY(!copy->isEnabled() && !move->isEnabled());
+
+    // Back in dual mode at once: the host panel is active and holds a selection.
+    Action("m_pViewMyComputerPanelAction")->setChecked(true);
+    QVERIFY(swap->isEnabled());
+    view = HostView();
+    view->setCurrentIndex(model->index(pick, 0));
+    view->selectionModel()->select(model->index(pick, 0), QItemSelectionModel::ClearAndSelect);
+    QVERIFY(copy->isEnabled());
+    QVERIFY(keys->IsCopyEnabled());
+}
+
+void TestMainWindow::selectionEnablesCopy()
+{
+    QVERIFY(WriteFile(m_home.path() + QStringLiteral("/pick.txt"), "p"));
+    m_window->GetPanelManager()->ActivateFileSystemPanel();
+    QAbstractItemView* view = HostView();
+    auto* model = qobject_cast<vora::vaultora::VirtualFileSystemModel*>(view->model());
+    const QString pick = m_home.path() + QStringLiteral("/pick.txt");
+    QTRY_VERIFY(model->index(pick, 0).isValid());
+    QAction* copy = Action("m_pCopyAction");
+    QAction* remove = Action("m_pDeleteAction");
+
+    view->selectionModel()->clearSelection();
+    QVERIFY(!copy->isEnabled());
+    QVERIFY(!Action("m_pMoveAction")->isEnabled());
+    view->setCurrentIndex(model->index(pick, 0));
+    view->selectionModel()->select(model->index(pick, 0), QItemSelectionModel::ClearAndSelect);
+    QVERIFY(copy->isEnabled());
+    QVERIFY(Action("m_pMoveAction")->isEnabled());
+    QVERIFY(remove->isEnabled());
+    QVERIFY(m_window->findChild<FunctionKeysButtonBox*>()->IsDeleteEnabled());
+    view->selectionModel()->clearSelection();
+    QVERIFY(!copy->isEnabled());
+    QVERIFY(!remove->isEnabled());
+}
+
+void TestMainWindow::clipboardOfAnotherModeDisablesPaste()
+{
+    QAction* paste = Action("m_pPasteFromClipboardAction");
+    auto* mime = new QMimeData;
+    mime->setUrls({QUrl::fromLocalFile(m_home.path())});
+    QApplication::clipboard()->setMimeData(mime, QClipboard::Clipboard);
+    QTRY_VERIFY(paste->isEnabled());
+    QMetaObject::invokeMethod(m_window.get(), "OnClipboardChanged", Q_ARG(QClipboard::Mode, QClipboard::Selection));
+    QVERIFY(!paste->isEnabled());
+    QApplication::clipboard()->clear(QClipboard::Clipboard);
+}
+
+void TestMainWindow::cutIsHidden()
+{
+    QAction* cut = Action("m_pCutToClipboardAction");
+    QVERIFY(!cut->isVisible());
+    QCOMPARE(m_window->GetCutToClipboardAction(), cut);
+    QCOMPARE(Action("m_pMakeDirectoryAction")->text(), QStringLiteral("&New directory"));
+    QCOMPARE(Action("m_pMakeDirectoryAction")->shortcut(), QKeySequence(QStringLiteral("F7")));
+    QVERIFY(Action("m_pQuitAction")->shortcuts().contains(QKeySequence(QStringLiteral("F10"))));
+    QVERIFY(Action("m_pDeleteAction")->shortcuts().contains(QKeySequence(QStringLiteral("F8"))));
+}
+
+// Receives the addresses the window hands to the desktop.
+class UrlRecorder : public QObject
+{
+    Q_OBJECT
+
+public:
+    QList<QUrl> urls;
+
+public Q_SLOTS:
+    void Open(const QUrl& url) { urls.append(url); }
+};
+
+void TestMainWindow::aboutAndWebPages()
+{
+    BoxAnswerer answerer;
+    Action("m_pAboutAction")->trigger();
+    QCOMPARE(answerer.seen.size(), 1);
+    QCOMPARE(answerer.seen[0].title, QStringLiteral("About ") + QCoreApplication::applicationName());
+    QCOMPARE(answerer.seen[0].text,
+             QStringLiteral("Vaultora Version 2.0.15.0\n\n") + QStringLiteral(VORA_COPYRIGHT_LINE));
+
+    // The support page and the homepage are the build's settings.
+    UrlRecorder recorder;
+    QDesktopServices::setUrlHandler(QStringLiteral("https"), &recorder, "Open");
+    Action("m_pOnlineSupportAction")->trigger();
+    Action("m_pLogoAction")->trigger();
+    QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+    QCOMPARE(recorder.urls,
+             (QList<QUrl> {QUrl(QStringLiteral(VORA_SUPPORT_URL)), QUrl(QStringLiteral(VORA_HOMEPAGE_URL))}));
+    QCOMPARE(answerer.seen.size(), 1);
+}
+
+void TestMainWindow::languageMenuIsBuiltOnce()
+{
+    auto* options = m_window->findChild<QMenu*>(QStringLiteral("m_pOptionsMenu"));
+    auto* language = m_window->findChild<QMenu*>(QStringLiteral("m_pLanguageMenu"));
+    QVERIFY(options && language);
+    QMetaObject::invokeMethod(options, "aboutToShow");
+    QCOMPARE(language->isEnabled(), Application::GetAvailableLocales().size() > 1);
+    QVERIFY(language->actions().isEmpty());
+
+    QMetaObject::invokeMethod(language, "aboutToShow");
+    QMetaObject::invokeMethod(language, "aboutToShow");
+    const QStringList names = Application::GetAvailableLanguageNames();
+    QCOMPARE(language->actions().size(), names.size());
+    QStringList checked;
+    for (QAction* action : language->actions())
+        if (action->isChecked())
+            checked.append(action->text());
+    QCOMPARE(checked, QStringList {Application::GetLanguageName(Application::Instance()->GetLocale())});
+}
+
+VORA_DIALOG_TEST_MAIN(TestMainWindow)
+#include "TestMainWindow.moc"
