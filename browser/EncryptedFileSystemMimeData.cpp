@@ -8,7 +8,6 @@
 
 #include <QDataStream>
 #include <QDir>
-#include <QDirIterator>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QIODevice>
@@ -35,22 +34,6 @@ QWidget* ActivationWindow()
 }
 
 constexpr QFile::Permissions kPrivateFolder = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
-constexpr QFile::Permissions kPrivateFile = QFile::ReadOwner | QFile::WriteOwner;
-
-// The plain copies are for this user only. The folder is private before anything is decrypted into it; the
-// modes the decryption gave the copies are narrowed afterwards. Links are left alone (none are made here).
-void MakeTreePrivate(const QString& folder)
-{
-    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        const QFileInfo info(path);
-        if (info.isSymLink())
-            continue;
-        QFile::setPermissions(path, info.isDir() ? kPrivateFolder : kPrivateFile);
-    }
-}
 
 void RemoveTree(const QString& folder)
 {
@@ -178,6 +161,8 @@ QVariant EncryptedFileSystemMimeData::ExtractedAnswer() const
         dialog.SetPartialBarVisible(true);
         dialog.SetCancelEnabled(true);
         CopyToTempThread thread(&dialog, storeUrls, folder);
+        // The plain copies are for this user only, from the moment they exist.
+        thread.SetPrivateCopies(true);
         thread.RunAsync();
         dialog.Exec();
         thread.wait();
@@ -189,7 +174,6 @@ QVariant EncryptedFileSystemMimeData::ExtractedAnswer() const
         RemoveTree(folder);
         return QVariant();
     }
-    MakeTreePrivate(folder);
     std::sort(copied.begin(), copied.end());
     for (const QUrl& url : copied)
         m_cachedAnswer.append(QVariant(url));

@@ -23,6 +23,8 @@
 #include <string>
 #include <typeinfo>
 
+#include <sys/stat.h>
+
 namespace {
 
 // Worked out on the GUI thread, which alone touches the model; the job only reads it.
@@ -37,12 +39,11 @@ struct OpenJobData
 int OpenStoreFileJob(void* data)
 {
     auto* job = static_cast<OpenJobData*>(data);
-    if (vora::util::CreateDirectoryPath(job->launchFolder.c_str(), false) == 0) {
-        // The decrypted copies are nobody else's business.
-        QFile::setPermissions(QString::fromStdWString(job->launchFolder),
-                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    // The decrypted copies are nobody else's business. A launch folder that is already there is left to the
+    // opening, which refuses one that is not a real folder: changing its mode here would follow a planted link.
+    const QByteArray launchFolder = QFile::encodeName(QString::fromStdWString(job->launchFolder));
+    if (::mkdir(launchFolder.constData(), 0700) == 0)
         vora::util::SetPathAttributes(job->launchFolder.c_str(), vora::util::kAttributeHidden);
-    }
     vora::vaultora::Application* application = vora::vaultora::Application::Instance();
     if (!application)
         return vora::util::E_UNEXPECTED;
