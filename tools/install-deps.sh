@@ -7,7 +7,7 @@ packages=(
     libcrypto++-dev libx11-dev
     patchelf
     openssl clang clang-format libclang-rt-14-dev
-    xvfb xdotool x11-utils xauth xclip librsvg2-bin dbus-daemon at-spi2-core imagemagick
+    xvfb xdotool x11-utils xauth xclip xdg-utils librsvg2-bin dbus-daemon at-spi2-core imagemagick
 )
 missing=()
 for p in "${packages[@]}"; do
