@@ -670,6 +670,20 @@ About</source>
         <source>There is no application associated with the given file name extension.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>These files could not be written back into the store. Your changes are kept in:
+%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 was left out:
+%2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 is the encrypted store, lies inside it or holds it, and cannot be copied into it.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>
