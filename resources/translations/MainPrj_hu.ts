@@ -5,252 +5,259 @@
     <name>ChangePasswordDialog</name>
     <message>
         <source>Password Dialog</source>
-        <translation type="unfinished"></translation>
+        <translation>Jelszó párbeszédablak</translation>
     </message>
     <message>
         <source>Caps Lock: OFF</source>
-        <translation type="unfinished"></translation>
+        <translation>Caps Lock: KI</translation>
     </message>
 </context>
 <context>
     <name>DeviceLaunch</name>
     <message>
         <source>Opening %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Megnyitás: %1</translation>
     </message>
 </context>
 <context>
     <name>EncryptedFileSystemNode</name>
     <message>
         <source>Directory</source>
-        <translation type="unfinished"></translation>
+        <translation>Mappa</translation>
     </message>
     <message>
         <source>File</source>
-        <translation type="unfinished"></translation>
+        <translation>Fájl</translation>
     </message>
 </context>
 <context>
     <name>EulaWidget</name>
     <message>
         <source>Form</source>
-        <translation type="unfinished"></translation>
+        <translation>Űrlap</translation>
     </message>
     <message>
         <source>&amp;Open EULA in default Web browser</source>
-        <translation type="unfinished"></translation>
+        <translation>A licencszerződés &amp;megnyitása az alapértelmezett böngészőben</translation>
     </message>
     <message>
         <source>Failed to open EULA</source>
-        <translation type="unfinished"></translation>
+        <translation>Nem sikerült megnyitni a licencszerződést</translation>
     </message>
 </context>
 <context>
     <name>FunctionKeysButtonBox</name>
     <message>
         <source>Function Keys Button Box</source>
-        <translation type="unfinished"></translation>
+        <translation>Funkcióbillentyűsor</translation>
     </message>
     <message>
         <source>Open User Manual.</source>
-        <translation type="unfinished"></translation>
+        <translation>A felhasználói kézikönyv megnyitása.</translation>
     </message>
     <message>
         <source>F&amp;1 Help</source>
-        <translation type="unfinished"></translation>
+        <translation>F&amp;1 Súgó</translation>
     </message>
     <message>
         <source>Copy file from one panel to the other.</source>
-        <translation type="unfinished"></translation>
+        <translation>Fájl másolása az egyik panelből a másikba.</translation>
     </message>
     <message>
         <source>F&amp;5 Copy</source>
-        <translation type="unfinished"></translation>
+        <translation>F&amp;5 Másolás</translation>
     </message>
     <message>
         <source>Move file from one panel to the other.</source>
-        <translation type="unfinished"></translation>
+        <translation>Fájl áthelyezése az egyik panelből a másikba.</translation>
     </message>
     <message>
         <source>F&amp;6 Move</source>
-        <translation type="unfinished"></translation>
+        <translation>F&amp;6 Áthelyezés</translation>
     </message>
     <message>
         <source>Create directory in current panel.</source>
-        <translation type="unfinished"></translation>
+        <translation>Mappa létrehozása az aktuális panelben.</translation>
     </message>
     <message>
         <source>F&amp;7 Mk Dir</source>
-        <translation type="unfinished"></translation>
+        <translation>F&amp;7 Új mappa</translation>
     </message>
     <message>
         <source>Delete selected.</source>
-        <translation type="unfinished"></translation>
+        <translation>A kijelöltek törlése.</translation>
     </message>
     <message>
         <source>F&amp;8 Delete</source>
-        <translation type="unfinished"></translation>
+        <translation>F&amp;8 Törlés</translation>
     </message>
     <message>
         <source>Rename file/directory</source>
-        <translation type="unfinished"></translation>
+        <translation>Fájl/mappa átnevezése</translation>
     </message>
     <message>
         <source>F&amp;9 Rename</source>
-        <translation type="unfinished"></translation>
+        <translation>F&amp;9 Átnevezés</translation>
     </message>
     <message>
         <source>Quit application.</source>
-        <translation type="unfinished"></translation>
+        <translation>Kilépés az alkalmazásból.</translation>
     </message>
     <message>
         <source>F1&amp;0 Quit</source>
-        <translation type="unfinished"></translation>
+        <translation>F1&amp;0 Kilépés</translation>
     </message>
 </context>
 <context>
     <name>LoginDialog</name>
     <message>
         <source>Login</source>
-        <translation type="unfinished"></translation>
+        <translation>Belépés</translation>
     </message>
     <message>
         <source>Caps Lock:</source>
-        <translation type="unfinished"></translation>
+        <translation>Caps Lock:</translation>
     </message>
     <message>
         <source>OFF</source>
-        <translation type="unfinished"></translation>
+        <translation>KI</translation>
     </message>
 </context>
 <context>
     <name>MainPrj</name>
     <message>
         <source>Error</source>
-        <translation type="unfinished"></translation>
+        <translation>Hiba</translation>
     </message>
     <message>
         <source>Failed to initiate USB device.</source>
-        <translation type="unfinished"></translation>
+        <translation>Nem sikerült előkészíteni az USB-eszközt.</translation>
     </message>
     <message>
         <source>Running integrity tests...</source>
-        <translation type="unfinished"></translation>
+        <translation>Integritástesztek futtatása...</translation>
     </message>
     <message>
         <source>Integrity tests succeeded</source>
-        <translation type="unfinished"></translation>
+        <translation>Az integritástesztek sikeresek</translation>
     </message>
     <message>
         <source>Deleting ...</source>
-        <translation type="unfinished"></translation>
+        <translation>Törlés...</translation>
     </message>
     <message>
         <source>Scanning for opened files that were modified</source>
-        <translation type="unfinished"></translation>
+        <translation>Módosított megnyitott fájlok keresése</translation>
     </message>
     <message>
         <source>Error occurred while scanning for launched files</source>
-        <translation type="unfinished"></translation>
+        <translation>Hiba történt a megnyitott fájlok keresése közben</translation>
     </message>
     <message>
         <source>Attention!</source>
-        <translation type="unfinished"></translation>
+        <translation>Figyelem!</translation>
     </message>
     <message>
         <source>Please close the Vaultora application before unplugging your device!
 Otherwise you risk data loss or corruption.</source>
-        <translation type="unfinished"></translation>
+        <translation>Az eszköz kihúzása előtt zárja be a Vaultora alkalmazást!
+Ellenkező esetben adatvesztés vagy adatsérülés történhet.</translation>
     </message>
     <message>
         <source>License Agreement</source>
-        <translation type="unfinished"></translation>
+        <translation>Licencszerződés</translation>
     </message>
     <message>
         <source>Accept</source>
-        <translation type="unfinished"></translation>
+        <translation>Elfogadom</translation>
     </message>
     <message>
         <source>Decline</source>
-        <translation type="unfinished"></translation>
+        <translation>Elutasítom</translation>
     </message>
     <message>
         <source>Please read the following important information before continuing.</source>
-        <translation type="unfinished"></translation>
+        <translation>A folytatás előtt olvassa el az alábbi fontos tudnivalókat.</translation>
     </message>
     <message>
         <source>You must accept the terms of this agreement before continuing running.</source>
-        <translation type="unfinished"></translation>
+        <translation>A folytatáshoz el kell fogadnia a szerződés feltételeit.</translation>
     </message>
     <message>
         <source>Login</source>
-        <translation type="unfinished"></translation>
+        <translation>Belépés</translation>
     </message>
     <message>
         <source>Password:</source>
-        <translation type="unfinished"></translation>
+        <translation>Jelszó:</translation>
     </message>
     <message>
         <source>Forgot your password? You can reset the device to factory default. All data from the device will be lost.</source>
-        <translation type="unfinished"></translation>
+        <translation>Elfelejtette a jelszavát? Visszaállíthatja az eszközt a gyári állapotra. Az eszközön lévő összes adat elvész.</translation>
     </message>
     <message>
         <source>&amp;Login</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Belépés</translation>
     </message>
     <message>
         <source>&amp;Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Mégse</translation>
     </message>
     <message>
         <source>&amp;Reset to factory default</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Gyári visszaállítás</translation>
     </message>
     <message>
         <source>&lt;a href=dummy_url&gt;%1&lt;/a&gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt;a href=dummy_url&gt;%1&lt;/a&gt;</translation>
     </message>
     <message>
         <source>Password Reminder</source>
-        <translation type="unfinished"></translation>
+        <translation>Jelszóemlékeztető</translation>
     </message>
     <message>
         <source>The allotted number of password retries has been exceeded!.
 Your data and password have all been deleted.</source>
-        <translation type="unfinished"></translation>
+        <translation>Túllépte a jelszópróbálkozások megengedett számát!
+Az összes adata és a jelszava törölve lett.</translation>
     </message>
     <message>
         <source>Failed to erase security info. Please restart and try again.</source>
-        <translation type="unfinished"></translation>
+        <translation>Nem sikerült törölni a biztonsági adatokat. Indítsa újra, és próbálja meg ismét.</translation>
     </message>
     <message>
         <source>The password is too short.
 The password must have at least %d characters.</source>
-        <translation type="unfinished"></translation>
+        <translation>A jelszó túl rövid.
+A jelszónak legalább %d karakterből kell állnia.</translation>
     </message>
     <message>
         <source>Your password is incorrect.
 Passwords are case sensitive, please make sure Caps Lock is off and try again.</source>
-        <translation type="unfinished"></translation>
+        <translation>A jelszó helytelen.
+A jelszó megkülönbözteti a kis- és nagybetűket; ellenőrizze, hogy a Caps Lock ki van-e kapcsolva, és próbálja újra.</translation>
     </message>
     <message>
         <source>Beware! You have almost exceeded the allotted number of password retries.
 One more incorrect retry and all of your data will be wiped!</source>
-        <translation type="unfinished"></translation>
+        <translation>Vigyázat! Majdnem elérte a jelszópróbálkozások megengedett számát.
+Még egy hibás próbálkozás, és az összes adata törlődik!</translation>
     </message>
     <message>
         <source>All data and password information will be permanently erased!
 Are you sure you want to reset the device to factory default?</source>
-        <translation type="unfinished"></translation>
+        <translation>Minden adat és jelszóadat véglegesen törlődik!
+Biztosan visszaállítja az eszközt a gyári állapotra?</translation>
     </message>
     <message>
         <source>Data was successfully erased. Vaultora application will now close itself.
 Please run Vaultora again to reconfigure the device.</source>
-        <translation type="unfinished"></translation>
+        <translation>Az adatok törlése sikerült. A Vaultora alkalmazás most bezárul.
+Az eszköz újbóli beállításához indítsa el ismét a Vaultora alkalmazást.</translation>
     </message>
     <message>
         <source>Your security parameters are successfully configured!</source>
-        <translation type="unfinished"></translation>
+        <translation>A biztonsági paraméterek beállítása sikerült!</translation>
     </message>
     <message>
         <source>To complete the Setup Wizard and begin using Vaultora, please press the &lt;Finish&gt; button below.
@@ -260,11 +267,17 @@ Please run Vaultora again to reconfigure the device.</source>
 
 Thank You,
 Kestrane Team</source>
-        <translation type="unfinished"></translation>
+        <translation>A beállítási varázsló befejezéséhez és a Vaultora használatának megkezdéséhez kattintson az alábbi &lt;Befejezés&gt; gombra.
+
+
+
+
+Köszönjük!
+A Kestrane csapata</translation>
     </message>
     <message>
         <source>Welcome to Vaultora!</source>
-        <translation type="unfinished"></translation>
+        <translation>Üdvözli Önt a Vaultora!</translation>
     </message>
     <message>
         <source>To configure your device, please follow the menus and directions.
@@ -272,769 +285,801 @@ You will be required to set a password.
 
 
 Please push &lt;Next&gt; to continue.</source>
-        <translation type="unfinished"></translation>
+        <translation>Az eszköz beállításához kövesse a menüket és az utasításokat.
+Meg kell adnia egy jelszót.
+
+
+A folytatáshoz kattintson a &lt;Következő&gt; gombra.</translation>
     </message>
     <message>
         <source>Protecting your sensitive data in transit</source>
-        <translation type="unfinished"></translation>
+        <translation>Bizalmas adatai védelme útközben</translation>
     </message>
     <message>
         <source>Military strength
 256 bit AES encryption</source>
-        <translation type="unfinished"></translation>
+        <translation>Katonai erősségű
+256 bites AES-titkosítás</translation>
     </message>
     <message>
         <source>Set Password</source>
-        <translation type="unfinished"></translation>
+        <translation>Jelszó beállítása</translation>
     </message>
     <message>
         <source>Confirm Password:</source>
-        <translation type="unfinished"></translation>
+        <translation>Jelszó megerősítése:</translation>
     </message>
     <message>
         <source>Password Reminder:</source>
-        <translation type="unfinished"></translation>
+        <translation>Jelszóemlékeztető:</translation>
     </message>
     <message>
         <source>Password Info</source>
-        <translation type="unfinished"></translation>
+        <translation>Jelszóadatok</translation>
     </message>
     <message>
         <source>The password is too long.
 The password must have at most %d characters.</source>
-        <translation type="unfinished"></translation>
+        <translation>A jelszó túl hosszú.
+A jelszó legfeljebb %d karakterből állhat.</translation>
     </message>
     <message>
         <source>Please enter a new password.
 The password must have at least %d characters.
 It is recommended that you incorporate letters, numbers and symbols for maximum security.</source>
-        <translation type="unfinished"></translation>
+        <translation>Adjon meg egy új jelszót.
+A jelszónak legalább %d karakterből kell állnia.
+A legnagyobb biztonság érdekében ajánlott betűket, számokat és szimbólumokat is használni.</translation>
     </message>
     <message>
         <source>Confirmation Password is empty.
 Please reenter your password to confirm.</source>
-        <translation type="unfinished"></translation>
+        <translation>A megerősítő jelszó üres.
+A megerősítéshez írja be újra a jelszót.</translation>
     </message>
     <message>
         <source>Please click &lt;Next&gt; to continue</source>
-        <translation type="unfinished"></translation>
+        <translation>A folytatáshoz kattintson a &lt;Következő&gt; gombra</translation>
     </message>
     <message>
         <source>Confirmation Password does not match. Please retype it.</source>
-        <translation type="unfinished"></translation>
+        <translation>A megerősítő jelszó nem egyezik. Írja be újra.</translation>
     </message>
     <message>
         <source> - Setup Wizard</source>
-        <translation type="unfinished"></translation>
+        <translation> - Beállítási varázsló</translation>
     </message>
     <message>
         <source>The Setup Wizard was not completed. Your device is not yet configured.
 Please try again by running the Vaultora application or re-plugging your device.</source>
-        <translation type="unfinished"></translation>
+        <translation>A beállítási varázsló nem fejeződött be. Az eszköz még nincs beállítva.
+Próbálja újra a Vaultora alkalmazás elindításával vagy az eszköz újbóli csatlakoztatásával.</translation>
     </message>
     <message>
         <source>File already exists.</source>
-        <translation type="unfinished"></translation>
+        <translation>A fájl már létezik.</translation>
     </message>
     <message>
         <source>There is not enough space to continue the operation.</source>
-        <translation type="unfinished"></translation>
+        <translation>Nincs elég hely a művelet folytatásához.</translation>
     </message>
     <message>
         <source>Encrypted file system on the device has been tampered with.</source>
-        <translation type="unfinished"></translation>
+        <translation>Az eszközön lévő titkosított fájlrendszert illetéktelenül módosították.</translation>
     </message>
     <message>
         <source>Failed to write to file stream.</source>
-        <translation type="unfinished"></translation>
+        <translation>Nem sikerült írni a fájl-adatfolyamba.</translation>
     </message>
     <message>
         <source>Failed to read from file stream.</source>
-        <translation type="unfinished"></translation>
+        <translation>Nem sikerült olvasni a fájl-adatfolyamból.</translation>
     </message>
     <message>
         <source>Failed to write into secure stream.</source>
-        <translation type="unfinished"></translation>
+        <translation>Nem sikerült írni a biztonságos adatfolyamba.</translation>
     </message>
     <message>
         <source>Failed to read from secure stream.</source>
-        <translation type="unfinished"></translation>
+        <translation>Nem sikerült olvasni a biztonságos adatfolyamból.</translation>
     </message>
     <message>
         <source>Invalid name for a file or directory.</source>
-        <translation type="unfinished"></translation>
+        <translation>Érvénytelen fájl- vagy mappanév.</translation>
     </message>
     <message>
         <source>Parameter is out of range</source>
-        <translation type="unfinished"></translation>
+        <translation>A paraméter a tartományon kívül esik</translation>
     </message>
     <message>
         <source>Property bag not yet initialized</source>
-        <translation type="unfinished"></translation>
+        <translation>A tulajdonságtár még nincs inicializálva</translation>
     </message>
     <message>
         <source>Property not set</source>
-        <translation type="unfinished"></translation>
+        <translation>A tulajdonság nincs beállítva</translation>
     </message>
     <message>
         <source>Encrypted file was opened as read-only.</source>
-        <translation type="unfinished"></translation>
+        <translation>A titkosított fájl csak olvasásra lett megnyitva.</translation>
     </message>
     <message>
         <source>Failed to read an application property.</source>
-        <translation type="unfinished"></translation>
+        <translation>Nem sikerült beolvasni egy alkalmazástulajdonságot.</translation>
     </message>
     <message>
         <source>Failed to write an application property.</source>
-        <translation type="unfinished"></translation>
+        <translation>Nem sikerült kiírni egy alkalmazástulajdonságot.</translation>
     </message>
     <message>
         <source>Password is empty or does not match</source>
-        <translation type="unfinished"></translation>
+        <translation>A jelszó üres, vagy nem egyezik</translation>
     </message>
     <message>
         <source>Buffer size must be multiple of block size.</source>
-        <translation type="unfinished"></translation>
+        <translation>A pufferméretnek a blokkméret többszörösének kell lennie.</translation>
     </message>
     <message>
         <source>Failed to initialize crypt api.</source>
-        <translation type="unfinished"></translation>
+        <translation>Nem sikerült inicializálni a titkosítási API-t.</translation>
     </message>
     <message>
         <source>Encryption algorithm is not the same as decryption algorithm.</source>
-        <translation type="unfinished"></translation>
+        <translation>A titkosítási algoritmus eltér a visszafejtési algoritmustól.</translation>
     </message>
     <message>
         <source>Buffer too small</source>
-        <translation type="unfinished"></translation>
+        <translation>Túl kicsi a puffer</translation>
     </message>
     <message>
         <source>Encryption is not initialized</source>
-        <translation type="unfinished"></translation>
+        <translation>A titkosítás nincs inicializálva</translation>
     </message>
     <message>
         <source>Decryption is not initialized</source>
-        <translation type="unfinished"></translation>
+        <translation>A visszafejtés nincs inicializálva</translation>
     </message>
     <message>
         <source>Input data is not authentic</source>
-        <translation type="unfinished"></translation>
+        <translation>A bemeneti adatok nem hitelesek</translation>
     </message>
     <message>
         <source>Password is too short</source>
-        <translation type="unfinished"></translation>
+        <translation>A jelszó túl rövid</translation>
     </message>
     <message>
         <source>Password is too long</source>
-        <translation type="unfinished"></translation>
+        <translation>A jelszó túl hosszú</translation>
     </message>
     <message>
         <source>Encryption initialization failed.</source>
-        <translation type="unfinished"></translation>
+        <translation>A titkosítás inicializálása sikertelen.</translation>
     </message>
     <message>
         <source>Failed to save encryption parameters.</source>
-        <translation type="unfinished"></translation>
+        <translation>Nem sikerült menteni a titkosítási paramétereket.</translation>
     </message>
     <message>
         <source>Invalid encrypted file header.</source>
-        <translation type="unfinished"></translation>
+        <translation>Érvénytelen titkosított fájlfejléc.</translation>
     </message>
     <message>
         <source>Failed to read file.</source>
-        <translation type="unfinished"></translation>
+        <translation>Nem sikerült beolvasni a fájlt.</translation>
     </message>
     <message>
         <source>Stream is not initialized</source>
-        <translation type="unfinished"></translation>
+        <translation>Az adatfolyam nincs inicializálva</translation>
     </message>
     <message>
         <source>Failed to read from stream</source>
-        <translation type="unfinished"></translation>
+        <translation>Nem sikerült olvasni az adatfolyamból</translation>
     </message>
     <message>
         <source>Undocumented error 0x%08X occurred.</source>
-        <translation type="unfinished"></translation>
+        <translation>Nem dokumentált hiba történt: 0x%08X.</translation>
     </message>
     <message>
         <source>Unspecified error occured.</source>
-        <translation type="unfinished"></translation>
+        <translation>Nem meghatározott hiba történt.</translation>
     </message>
     <message>
         <source>Initializing Wizard...</source>
-        <translation type="unfinished"></translation>
+        <translation>Varázsló előkészítése...</translation>
     </message>
     <message>
         <source>New directory</source>
-        <translation type="unfinished"></translation>
+        <translation>Új mappa</translation>
     </message>
     <message>
         <source>Change Password</source>
-        <translation type="unfinished"></translation>
+        <translation>Jelszó módosítása</translation>
     </message>
     <message>
         <source>Old Password:</source>
-        <translation type="unfinished"></translation>
+        <translation>Régi jelszó:</translation>
     </message>
     <message>
         <source>New Password:</source>
-        <translation type="unfinished"></translation>
+        <translation>Új jelszó:</translation>
     </message>
     <message>
         <source>Confirm New Password:</source>
-        <translation type="unfinished"></translation>
+        <translation>Új jelszó megerősítése:</translation>
     </message>
     <message>
         <source>New Password Reminder:</source>
-        <translation type="unfinished"></translation>
+        <translation>Új jelszóemlékeztető:</translation>
     </message>
     <message>
         <source>Please enter your old password.</source>
-        <translation type="unfinished"></translation>
+        <translation>Adja meg a régi jelszót.</translation>
     </message>
     <message>
         <source>Your old password is too long.
 The password must have at most %d characters.</source>
-        <translation type="unfinished"></translation>
+        <translation>A régi jelszó túl hosszú.
+A jelszó legfeljebb %d karakterből állhat.</translation>
     </message>
     <message>
         <source>Ready to proceed! Click &lt;OK&gt; when ready.</source>
-        <translation type="unfinished"></translation>
+        <translation>Minden kész! Ha készen áll, kattintson az &lt;OK&gt; gombra.</translation>
     </message>
     <message>
         <source>Old password is incorrect.
 Passwords are case sensitive, please make sure Caps Lock is off and try again.</source>
-        <translation type="unfinished"></translation>
+        <translation>A régi jelszó helytelen.
+A jelszó megkülönbözteti a kis- és nagybetűket; ellenőrizze, hogy a Caps Lock ki van-e kapcsolva, és próbálja újra.</translation>
     </message>
     <message>
         <source>Password successfully changed.</source>
-        <translation type="unfinished"></translation>
+        <translation>A jelszó módosítása sikerült.</translation>
     </message>
     <message>
         <source>Decrypting...</source>
-        <translation type="unfinished"></translation>
+        <translation>Visszafejtés...</translation>
     </message>
     <message>
         <source>File &apos;%s&apos; already exists.
 Do you want to overwrite it?</source>
-        <translation type="unfinished"></translation>
+        <translation>A(z) „%s” fájl már létezik.
+Felülírja?</translation>
     </message>
     <message>
         <source>Directory &apos;%s&apos; already exists.
 Continuing will overwrite existing files.
 Do you want to continue?</source>
-        <translation type="unfinished"></translation>
+        <translation>A(z) „%s” mappa már létezik.
+A folytatással felülírja a meglévő fájlokat.
+Folytatja?</translation>
     </message>
     <message>
         <source>Copying and Encrypting...</source>
-        <translation type="unfinished"></translation>
+        <translation>Másolás és titkosítás...</translation>
     </message>
     <message>
         <source>Your Device is full. Please delete some files to free up space.</source>
-        <translation type="unfinished"></translation>
+        <translation>Az eszköz megtelt. Töröljön néhány fájlt, hogy helyet szabadítson fel.</translation>
     </message>
     <message>
         <source>File &apos;%s&apos; already exists.
 Continuing will overwrite the existing file.
 Do you want to continue?</source>
-        <translation type="unfinished"></translation>
+        <translation>A(z) „%s” fájl már létezik.
+A folytatással felülírja a meglévő fájlt.
+Folytatja?</translation>
     </message>
     <message>
         <source>Canceling...</source>
-        <translation type="unfinished"></translation>
+        <translation>Megszakítás...</translation>
     </message>
     <message>
         <source>Open</source>
-        <translation type="unfinished"></translation>
+        <translation>Megnyitás</translation>
     </message>
     <message>
         <source>You are about to delete %d files or folders.
 Do you want to continue?</source>
-        <translation type="unfinished"></translation>
+        <translation>%d fájl vagy mappa törlésére készül.
+Folytatja?</translation>
     </message>
     <message>
         <source>&amp;File</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Fájl</translation>
     </message>
     <message>
         <source>&amp;Edit</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Szerkesztés</translation>
     </message>
     <message>
         <source>&amp;View</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Nézet</translation>
     </message>
     <message>
         <source>&amp;Options</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Beállítások</translation>
     </message>
     <message>
         <source>&amp;Help</source>
-        <translation type="unfinished"></translation>
+        <translation>S&amp;úgó</translation>
     </message>
     <message>
         <source>&amp;Language</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Nyelv</translation>
     </message>
     <message>
         <source>Quit the application; prompts to save documents
 Exit</source>
-        <translation type="unfinished"></translation>
+        <translation>Kilépés az alkalmazásból; rákérdez a dokumentumok mentésére
+Kilépés</translation>
     </message>
     <message>
         <source>Copy the selection and put it on the Clipboard
 Copy</source>
-        <translation type="unfinished"></translation>
+        <translation>A kijelölés másolása a vágólapra
+Másolás</translation>
     </message>
     <message>
         <source>Cut the selection and put it on the Clipboard
 Cut</source>
-        <translation type="unfinished"></translation>
+        <translation>A kijelölés kivágása a vágólapra
+Kivágás</translation>
     </message>
     <message>
         <source>Insert Clipboard contents
 Paste</source>
-        <translation type="unfinished"></translation>
+        <translation>A vágólap tartalmának beillesztése
+Beillesztés</translation>
     </message>
     <message>
         <source>&amp;New directory	Ctrl+D</source>
-        <translation type="unfinished"></translation>
+        <translation>Ú&amp;j mappa	Ctrl+D</translation>
     </message>
     <message>
         <source>Creates a new directory in the active view
 New directory</source>
-        <translation type="unfinished"></translation>
+        <translation>Új mappa létrehozása az aktív nézetben
+Új mappa</translation>
     </message>
     <message>
         <source>&amp;Delete	Del</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Törlés	Del</translation>
     </message>
     <message>
         <source>Delete selected item(s)
 Delete</source>
-        <translation type="unfinished"></translation>
+        <translation>A kijelölt elemek törlése
+Törlés</translation>
     </message>
     <message>
         <source>&amp;My Computer	Ctrl+M</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Sajátgép	Ctrl+M</translation>
     </message>
     <message>
         <source>Show or hide My Computer Panel
 Show or hide My Computer Panel</source>
-        <translation type="unfinished"></translation>
+        <translation>A Sajátgép panel megjelenítése vagy elrejtése
+A Sajátgép panel megjelenítése vagy elrejtése</translation>
     </message>
     <message>
         <source>&amp;Refresh	Ctrl+R</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Frissítés	Ctrl+R</translation>
     </message>
     <message>
         <source>Refresh the active view
 Refresh active view</source>
-        <translation type="unfinished"></translation>
+        <translation>Az aktív nézet frissítése
+Aktív nézet frissítése</translation>
     </message>
     <message>
         <source>&amp;Status Bar</source>
-        <translation type="unfinished"></translation>
+        <translation>Á&amp;llapotsor</translation>
     </message>
     <message>
         <source>Show or hide the status bar
 Toggle StatusBar</source>
-        <translation type="unfinished"></translation>
+        <translation>Az állapotsor megjelenítése vagy elrejtése
+Állapotsor be/ki</translation>
     </message>
     <message>
         <source>&amp;About Vaultora...</source>
-        <translation type="unfinished"></translation>
+        <translation>A Vaultora &amp;névjegye...</translation>
     </message>
     <message>
         <source>Display program information, version number and copyright
 About</source>
-        <translation type="unfinished"></translation>
+        <translation>A program adatainak, verziószámának és szerzői jogi adatainak megjelenítése
+Névjegy</translation>
     </message>
     <message>
         <source>&amp;License Agreement</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Licencszerződés</translation>
     </message>
     <message>
         <source>&amp;Online Support</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Online támogatás</translation>
     </message>
     <message>
         <source>User &amp;Manual</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Felhasználói kézikönyv</translation>
     </message>
     <message>
         <source>Vaultora Version</source>
-        <translation type="unfinished"></translation>
+        <translation>Vaultora verzió</translation>
     </message>
     <message>
         <source>There is no application associated with the given file name extension.</source>
-        <translation type="unfinished"></translation>
+        <translation>Ehhez a fájlkiterjesztéshez nincs alkalmazás társítva.</translation>
     </message>
     <message>
         <source>These files could not be written back into the store. Your changes are kept in:
 %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Ezeket a fájlokat nem sikerült visszaírni a tárolóba. A módosításai itt maradtak meg:
+%1</translation>
     </message>
     <message>
         <source>%1 was left out:
 %2</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 kimaradt:
+%2</translation>
     </message>
     <message>
         <source>%1 is the encrypted store, lies inside it or holds it, and cannot be copied into it.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 nem másolható a titkosított tárolóba, mert maga a tároló, benne található, vagy tartalmazza azt.</translation>
     </message>
 </context>
 <context>
     <name>MainWindow</name>
     <message>
         <source>Tool&amp;bars</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Eszköztárak</translation>
     </message>
     <message>
         <source>&amp;Go To</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Ugrás</translation>
     </message>
     <message>
         <source>Logo</source>
-        <translation type="unfinished"></translation>
+        <translation>Logó</translation>
     </message>
     <message>
         <source>&amp;Copy</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Másolás</translation>
     </message>
     <message>
         <source>F5</source>
-        <translation type="unfinished"></translation>
+        <translation>F5</translation>
     </message>
     <message>
         <source>&amp;Quit</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Kilépés</translation>
     </message>
     <message>
         <source>F10</source>
-        <translation type="unfinished"></translation>
+        <translation>F10</translation>
     </message>
     <message>
         <source>&amp;Copy to Clipboard</source>
-        <translation type="unfinished"></translation>
+        <translation>Másolás a &amp;vágólapra</translation>
     </message>
     <message>
         <source>Cu&amp;t to Clipboard</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Kivágás a vágólapra</translation>
     </message>
     <message>
         <source>&amp;Paste from Clipboard</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Beillesztés a vágólapról</translation>
     </message>
     <message>
         <source>F7</source>
-        <translation type="unfinished"></translation>
+        <translation>F7</translation>
     </message>
     <message>
         <source>&amp;Rename</source>
-        <translation type="unfinished"></translation>
+        <translation>Át&amp;nevezés</translation>
     </message>
     <message>
         <source>F9</source>
-        <translation type="unfinished"></translation>
+        <translation>F9</translation>
     </message>
     <message>
         <source>F8</source>
-        <translation type="unfinished"></translation>
+        <translation>F8</translation>
     </message>
     <message>
         <source>&amp;Select All</source>
-        <translation type="unfinished"></translation>
+        <translation>Ö&amp;sszes kijelölése</translation>
     </message>
     <message>
         <source>D&amp;eselect All</source>
-        <translation type="unfinished"></translation>
+        <translation>Kijelö&amp;lés megszüntetése</translation>
     </message>
     <message>
         <source>Deselect All</source>
-        <translation type="unfinished"></translation>
+        <translation>Kijelölés megszüntetése</translation>
     </message>
     <message>
         <source>Ctrl+M</source>
-        <translation type="unfinished"></translation>
+        <translation>Ctrl+M</translation>
     </message>
     <message>
         <source>&amp;Tree View</source>
-        <translation type="unfinished"></translation>
+        <translation>Fa&amp;nézet</translation>
     </message>
     <message>
         <source>Show Tree View</source>
-        <translation type="unfinished"></translation>
+        <translation>Fanézet megjelenítése</translation>
     </message>
     <message>
         <source>&amp;Detailed View</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Részletes nézet</translation>
     </message>
     <message>
         <source>Show Detailed View</source>
-        <translation type="unfinished"></translation>
+        <translation>Részletes nézet megjelenítése</translation>
     </message>
     <message>
         <source>Show &amp;Hidden Files</source>
-        <translation type="unfinished"></translation>
+        <translation>Re&amp;jtett fájlok megjelenítése</translation>
     </message>
     <message>
         <source>Ctrl+R</source>
-        <translation type="unfinished"></translation>
+        <translation>Ctrl+R</translation>
     </message>
     <message>
         <source>&amp;Function Keys Button Box</source>
-        <translation type="unfinished"></translation>
+        <translation>Funkció&amp;billentyűsor</translation>
     </message>
     <message>
         <source>View Function Keys Button Box</source>
-        <translation type="unfinished"></translation>
+        <translation>Funkcióbillentyűsor megjelenítése</translation>
     </message>
     <message>
         <source>&amp;Parent</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Szülőmappa</translation>
     </message>
     <message>
         <source>Go To Parent Directory</source>
-        <translation type="unfinished"></translation>
+        <translation>Ugrás a szülőmappába</translation>
     </message>
     <message>
         <source>&amp;Root</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Gyökérmappa</translation>
     </message>
     <message>
         <source>Go To Root Directory</source>
-        <translation type="unfinished"></translation>
+        <translation>Ugrás a gyökérmappába</translation>
     </message>
     <message>
         <source>&amp;Home</source>
-        <translation type="unfinished"></translation>
+        <translation>Saját &amp;mappa</translation>
     </message>
     <message>
         <source>Go To Home Directory</source>
-        <translation type="unfinished"></translation>
+        <translation>Ugrás a saját mappába</translation>
     </message>
     <message>
         <source>&amp;Preferences...</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Beállítások...</translation>
     </message>
     <message>
         <source>Open the Preferences dialog</source>
-        <translation type="unfinished"></translation>
+        <translation>A Beállítások párbeszédablak megnyitása</translation>
     </message>
     <message>
         <source>A&amp;bout Qt...</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;A Qt névjegye...</translation>
     </message>
     <message>
         <source>&amp;Move</source>
-        <translation type="unfinished"></translation>
+        <translation>Á&amp;thelyezés</translation>
     </message>
     <message>
         <source>F6</source>
-        <translation type="unfinished"></translation>
+        <translation>F6</translation>
     </message>
     <message>
         <source>&amp;List View</source>
-        <translation type="unfinished"></translation>
+        <translation>Lis&amp;tanézet</translation>
     </message>
     <message>
         <source>Show List View</source>
-        <translation type="unfinished"></translation>
+        <translation>Listanézet megjelenítése</translation>
     </message>
     <message>
         <source>Open Company Homepage</source>
-        <translation type="unfinished"></translation>
+        <translation>A cég honlapjának megnyitása</translation>
     </message>
     <message>
         <source>Sh&amp;ow System Files</source>
-        <translation type="unfinished"></translation>
+        <translation>Rendszerfájl&amp;ok megjelenítése</translation>
     </message>
     <message>
         <source>Show System Files</source>
-        <translation type="unfinished"></translation>
+        <translation>Rendszerfájlok megjelenítése</translation>
     </message>
     <message>
         <source>Swap &amp;Panels</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Panelek cseréje</translation>
     </message>
     <message>
         <source>Swap Panels</source>
-        <translation type="unfinished"></translation>
+        <translation>Panelek cseréje</translation>
     </message>
     <message>
         <source>&amp;Change Password</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Jelszó módosítása</translation>
     </message>
     <message>
         <source>Change Password and Password Reminder</source>
-        <translation type="unfinished"></translation>
+        <translation>Jelszó és jelszóemlékeztető módosítása</translation>
     </message>
     <message>
         <source>&amp;Desktop</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Asztal</translation>
     </message>
     <message>
         <source>Go To Desktop Directory</source>
-        <translation type="unfinished"></translation>
+        <translation>Ugrás az Asztal mappába</translation>
     </message>
 </context>
 <context>
     <name>NewDirectoryDialog</name>
     <message>
         <source>&amp;Make Directory:</source>
-        <translation type="unfinished"></translation>
+        <translation>Új &amp;mappa:</translation>
     </message>
     <message>
         <source>In:</source>
-        <translation type="unfinished"></translation>
+        <translation>Hely:</translation>
     </message>
 </context>
 <context>
     <name>Panel</name>
     <message>
         <source>Panel</source>
-        <translation type="unfinished"></translation>
+        <translation>Panel</translation>
     </message>
     <message>
         <source>Failed to open %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Nem sikerült megnyitni: %1</translation>
     </message>
     <message>
         <source>%1 will remain locked while you edit the file you just opened.
 After finishing editing and saving the file click &quot;OK&quot;.
 This action is for your own protection to not lose any data.</source>
-        <translation type="unfinished"></translation>
+        <translation>A(z) %1 zárolva marad, amíg a most megnyitott fájlt szerkeszti.
+A szerkesztés befejezése és a fájl mentése után kattintson az „OK” gombra.
+Ez az Ön védelmét szolgálja, hogy ne vesszenek el adatok.</translation>
     </message>
 </context>
 <context>
     <name>PanelHeader</name>
     <message>
         <source>Panel Header</source>
-        <translation type="unfinished"></translation>
+        <translation>Panelfejléc</translation>
     </message>
 </context>
 <context>
     <name>PanelManager</name>
     <message>
         <source>Panel Manager</source>
-        <translation type="unfinished"></translation>
+        <translation>Panelkezelő</translation>
     </message>
 </context>
 <context>
     <name>ProgressDialogClass</name>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>Mégse</translation>
     </message>
 </context>
 <context>
     <name>QtCopyDialog</name>
     <message>
         <source>Copying Files</source>
-        <translation type="unfinished"></translation>
+        <translation>Fájlok másolása</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>Mégse</translation>
     </message>
 </context>
 <context>
     <name>RecoverDataDialog</name>
     <message>
         <source>Recover Data</source>
-        <translation type="unfinished"></translation>
+        <translation>Adatok helyreállítása</translation>
     </message>
     <message>
         <source>&amp;Directory to extract data:</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Mappa a kinyert adatoknak:</translation>
     </message>
 </context>
 <context>
     <name>SettingsConfirmationWidget</name>
     <message>
         <source>Get confirmation before:</source>
-        <translation type="unfinished"></translation>
+        <translation>Megerősítés kérése ezek előtt:</translation>
     </message>
     <message>
         <source>&amp;Delete</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Törlés</translation>
     </message>
     <message>
         <source>&amp;Copy</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Másolás</translation>
     </message>
     <message>
         <source>&amp;Move</source>
-        <translation type="unfinished"></translation>
+        <translation>Á&amp;thelyezés</translation>
     </message>
 </context>
 <context>
     <name>SettingsDialog</name>
     <message>
         <source>Settings</source>
-        <translation type="unfinished"></translation>
+        <translation>Beállítások</translation>
     </message>
 </context>
 <context>
     <name>SetupEulaWizardPage</name>
     <message>
         <source>WizardPage</source>
-        <translation type="unfinished"></translation>
+        <translation>Varázslóoldal</translation>
     </message>
     <message>
         <source>Please read EULA</source>
-        <translation type="unfinished"></translation>
+        <translation>Olvassa el a licencszerződést</translation>
     </message>
 </context>
 <context>
     <name>SetupFinalizeWizardPage</name>
     <message>
         <source>WizardPage</source>
-        <translation type="unfinished"></translation>
+        <translation>Varázslóoldal</translation>
     </message>
     <message>
         <source>Finalize</source>
-        <translation type="unfinished"></translation>
+        <translation>Befejezés</translation>
     </message>
     <message>
         <source>Finalize wizard and start using application</source>
-        <translation type="unfinished"></translation>
+        <translation>A varázsló befejezése és az alkalmazás használatának megkezdése</translation>
     </message>
 </context>
 <context>
     <name>SetupIntroductionWizardPage</name>
     <message>
         <source>WizardPage</source>
-        <translation type="unfinished"></translation>
+        <translation>Varázslóoldal</translation>
     </message>
     <message>
         <source>Introduction</source>
-        <translation type="unfinished"></translation>
+        <translation>Bevezetés</translation>
     </message>
     <message>
         <source>Select Language:</source>
-        <translation type="unfinished"></translation>
+        <translation>Nyelv kiválasztása:</translation>
     </message>
 </context>
 <context>
     <name>SetupPasswordWizardPage</name>
     <message>
         <source>WizardPage</source>
-        <translation type="unfinished"></translation>
+        <translation>Varázslóoldal</translation>
     </message>
     <message>
         <source>Password setup</source>
-        <translation type="unfinished"></translation>
+        <translation>Jelszó beállítása</translation>
     </message>
     <message>
         <source>Setup password and password info</source>
-        <translation type="unfinished"></translation>
+        <translation>A jelszó és a jelszóadatok beállítása</translation>
     </message>
     <message>
         <source>Caps Lock: OFF</source>
-        <translation type="unfinished"></translation>
+        <translation>Caps Lock: KI</translation>
     </message>
 </context>
 <context>
@@ -1051,44 +1096,44 @@ MainPrj_ro_RO.tr: Romana (Romania)</comment>
     <name>VfsViewManager</name>
     <message>
         <source>Vfs View Manager</source>
-        <translation type="unfinished"></translation>
+        <translation>VFS-nézetkezelő</translation>
     </message>
 </context>
 <context>
     <name>main</name>
     <message>
         <source>Caught unknown exception</source>
-        <translation type="unfinished"></translation>
+        <translation>Ismeretlen kivétel történt</translation>
     </message>
 </context>
 <context>
     <name>vora::vaultora::Application</name>
     <message>
         <source>Failed to restore application settings</source>
-        <translation type="unfinished"></translation>
+        <translation>Nem sikerült visszaállítani az alkalmazás beállításait</translation>
     </message>
     <message>
         <source>Initializing security parameters</source>
-        <translation type="unfinished"></translation>
+        <translation>Biztonsági paraméterek előkészítése</translation>
     </message>
 </context>
 <context>
     <name>vora::vaultora::ChangePasswordDialog</name>
     <message>
         <source>The password reminder can not be the same as the password!</source>
-        <translation type="unfinished"></translation>
+        <translation>A jelszóemlékeztető nem egyezhet meg a jelszóval!</translation>
     </message>
     <message>
         <source>Caps Lock: </source>
-        <translation type="unfinished"></translation>
+        <translation>Caps Lock: </translation>
     </message>
     <message>
         <source>ON</source>
-        <translation type="unfinished"></translation>
+        <translation>BE</translation>
     </message>
     <message>
         <source>OFF</source>
-        <translation type="unfinished"></translation>
+        <translation>KI</translation>
     </message>
 </context>
 <context>
@@ -1096,49 +1141,52 @@ MainPrj_ro_RO.tr: Romana (Romania)</comment>
     <message>
         <source>
 Manifest file: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>
+Jegyzékfájl: %1</translation>
     </message>
     <message>
         <source>%1 TB</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 TB</translation>
     </message>
     <message>
         <source>%1 GB</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 GB</translation>
     </message>
     <message>
         <source>%1 MB</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 MB</translation>
     </message>
     <message>
         <source>%1 KB</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 KB</translation>
     </message>
     <message>
         <source>%1 bytes</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 bájt</translation>
     </message>
     <message>
         <source>Type: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Típus: %1</translation>
     </message>
     <message>
         <source>
 Last Modified: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>
+Utolsó módosítás: %1</translation>
     </message>
     <message>
         <source>
 Size: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>
+Méret: %1</translation>
     </message>
     <message>
         <source>Move %1 item(s) to %2</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 elem áthelyezése ide: %2</translation>
     </message>
     <message>
         <source>Copy %1 item(s) to %2</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 elem másolása ide: %2</translation>
     </message>
     <message>
         <source>Skipping %1.
@@ -1146,166 +1194,177 @@ The destination
 %2
 is the same as the source
 %3</source>
-        <translation type="unfinished"></translation>
+        <translation>Kihagyás: %1.
+A cél
+%2
+azonos a forrással:
+%3</translation>
     </message>
 </context>
 <context>
     <name>vora::vaultora::FileCopyEngine</name>
     <message>
         <source>%1 cannot be copied to %2</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 nem másolható ide: %2</translation>
     </message>
     <message>
         <source>The folder %1 cannot be copied into itself (%2)</source>
-        <translation type="unfinished"></translation>
+        <translation>A mappa nem másolható önmagába: %1 (%2)</translation>
     </message>
     <message>
         <source>Cannot read %1: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>Nem olvasható: %1: %2</translation>
     </message>
     <message>
         <source>%1 is not a file, a folder or a link</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 nem fájl, mappa vagy hivatkozás</translation>
     </message>
     <message>
         <source>%1 exists and is a folder</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 már létezik, és mappa</translation>
     </message>
     <message>
         <source>%1 is the source itself</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 maga a forrás</translation>
     </message>
     <message>
         <source>Cannot move %1 to %2: %3</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 nem helyezhető át ide: %2: %3</translation>
     </message>
     <message>
         <source>Cannot delete %1: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>Nem törölhető: %1: %2</translation>
     </message>
     <message>
         <source>Cannot write in the folder %1: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>Nem lehet írni a mappába: %1: %2</translation>
     </message>
     <message>
         <source>Cannot set the permissions and times of %1: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>Nem állíthatók be a jogosultságok és az időpontok: %1: %2</translation>
     </message>
     <message>
         <source>Cannot write %1: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>Nem írható: %1: %2</translation>
     </message>
     <message>
         <source>Cannot copy %1 to %2: %3</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 nem másolható ide: %2: %3</translation>
     </message>
     <message>
         <source>Cannot create the folder %1: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>Nem hozható létre a mappa: %1: %2</translation>
     </message>
     <message>
         <source>%1 exists and is not a folder</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 már létezik, és nem mappa</translation>
     </message>
     <message>
         <source>Cannot read the folder %1: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>Nem olvasható a mappa: %1: %2</translation>
     </message>
 </context>
 <context>
     <name>vora::vaultora::FileSystemModel</name>
     <message>
         <source>Type: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Típus: %1</translation>
     </message>
     <message>
         <source>
 Created: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>
+Létrehozva: %1</translation>
     </message>
     <message>
         <source>
 Last Modified: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>
+Utolsó módosítás: %1</translation>
     </message>
     <message>
         <source>
 Last Read: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>
+Utolsó olvasás: %1</translation>
     </message>
     <message>
         <source>
 Size: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>
+Méret: %1</translation>
     </message>
     <message>
         <source>
 Owner: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>
+Tulajdonos: %1</translation>
     </message>
 </context>
 <context>
     <name>vora::vaultora::LoginDialog</name>
     <message>
         <source>ON</source>
-        <translation type="unfinished"></translation>
+        <translation>BE</translation>
     </message>
     <message>
         <source>OFF</source>
-        <translation type="unfinished"></translation>
+        <translation>KI</translation>
     </message>
 </context>
 <context>
     <name>vora::vaultora::MainWindow</name>
     <message>
         <source>F10</source>
-        <translation type="unfinished"></translation>
+        <translation>F10</translation>
     </message>
     <message>
         <source>F8</source>
-        <translation type="unfinished"></translation>
+        <translation>F8</translation>
     </message>
     <message>
         <source>Failed to restore main window settings</source>
-        <translation type="unfinished"></translation>
+        <translation>Nem sikerült visszaállítani a főablak beállításait</translation>
     </message>
     <message>
         <source>The Vaultora application was not closed properly last time.
 This can happen when you unplug the device without first closing the application.
 Please close the application before unplugging your device, otherwise you risk data loss or corruption.</source>
-        <translation type="unfinished"></translation>
+        <translation>A Vaultora alkalmazás legutóbb nem záródott be megfelelően.
+Ez akkor fordulhat elő, ha az alkalmazás bezárása előtt kihúzza az eszközt.
+Az eszköz kihúzása előtt zárja be az alkalmazást, különben adatvesztés vagy adatsérülés történhet.</translation>
     </message>
     <message>
         <source>Failed to save main window settings</source>
-        <translation type="unfinished"></translation>
+        <translation>Nem sikerült menteni a főablak beállításait</translation>
     </message>
     <message>
         <source>About %1</source>
-        <translation type="unfinished"></translation>
+        <translation>A(z) %1 névjegye</translation>
     </message>
     <message>
         <source>About Qt</source>
-        <translation type="unfinished"></translation>
+        <translation>A Qt névjegye</translation>
     </message>
     <message>
         <source>Failed to open URL %1 in default web browser</source>
-        <translation type="unfinished"></translation>
+        <translation>Nem sikerült megnyitni az URL-t az alapértelmezett böngészőben: %1</translation>
     </message>
     <message>
         <source>Destination %1 is not a directory</source>
-        <translation type="unfinished"></translation>
+        <translation>A cél nem mappa: %1</translation>
     </message>
     <message>
         <source>Destination %1 does not exist</source>
-        <translation type="unfinished"></translation>
+        <translation>A cél nem létezik: %1</translation>
     </message>
     <message>
         <source>Move %1 item(s) to %2</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 elem áthelyezése ide: %2</translation>
     </message>
     <message>
         <source>Copy %1 item(s) to %2</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 elem másolása ide: %2</translation>
     </message>
     <message>
         <source>Skipping %1.
@@ -1313,142 +1372,151 @@ The destination
 %2
 is the same as the source
 %3</source>
-        <translation type="unfinished"></translation>
+        <translation>Kihagyás: %1.
+A cél
+%2
+azonos a forrással:
+%3</translation>
     </message>
     <message>
         <source>Skipping %1.
 The destination folder %2 is a subfolder of the source folder %3</source>
-        <translation type="unfinished"></translation>
+        <translation>Kihagyás: %1.
+A célmappa (%2) a forrásmappa (%3) almappája</translation>
     </message>
 </context>
 <context>
     <name>vora::vaultora::QtCopyDialog</name>
     <message>
         <source>Moving Files</source>
-        <translation type="unfinished"></translation>
+        <translation>Fájlok áthelyezése</translation>
     </message>
     <message>
         <source>Copying Files</source>
-        <translation type="unfinished"></translation>
+        <translation>Fájlok másolása</translation>
     </message>
     <message>
         <source>Moving</source>
-        <translation type="unfinished"></translation>
+        <translation>Áthelyezés</translation>
     </message>
     <message>
         <source>Copying</source>
-        <translation type="unfinished"></translation>
+        <translation>Másolás</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>Mégse</translation>
     </message>
     <message>
         <source>to %1</source>
-        <translation type="unfinished"></translation>
+        <translation>ide: %1</translation>
     </message>
     <message>
         <source>Done</source>
-        <translation type="unfinished"></translation>
+        <translation>Kész</translation>
     </message>
     <message>
         <source>Close</source>
-        <translation type="unfinished"></translation>
+        <translation>Bezárás</translation>
     </message>
     <message>
         <source>File Exists</source>
-        <translation type="unfinished"></translation>
+        <translation>A fájl létezik</translation>
     </message>
     <message>
         <source>%1 already exists.
 Do you want to replace it with %2?</source>
-        <translation type="unfinished"></translation>
+        <translation>A(z) %1 már létezik.
+Lecseréli erre: %2?</translation>
     </message>
     <message>
         <source>&amp;Overwrite</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Felülírás</translation>
     </message>
     <message>
         <source>&amp;Skip</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Kihagyás</translation>
     </message>
     <message>
         <source>Overwrite &amp;All</source>
-        <translation type="unfinished"></translation>
+        <translation>Ö&amp;sszes felülírása</translation>
     </message>
     <message>
         <source>S&amp;kip All</source>
-        <translation type="unfinished"></translation>
+        <translation>Összes kiha&amp;gyása</translation>
     </message>
     <message>
         <source>Error</source>
-        <translation type="unfinished"></translation>
+        <translation>Hiba</translation>
     </message>
     <message>
         <source>&amp;Retry</source>
-        <translation type="unfinished"></translation>
+        <translation>Ú&amp;jra</translation>
     </message>
 </context>
 <context>
     <name>vora::vaultora::RecoverDataDialog</name>
     <message>
         <source>Choose destination directory</source>
-        <translation type="unfinished"></translation>
+        <translation>Válassza ki a célmappát</translation>
     </message>
     <message>
         <source>Failed to recover data</source>
-        <translation type="unfinished"></translation>
+        <translation>Nem sikerült helyreállítani az adatokat</translation>
     </message>
     <message>
         <source>Your data was recovered to %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Az adatok helyreállítva ide: %1</translation>
     </message>
 </context>
 <context>
     <name>vora::vaultora::SettingsDialog</name>
     <message>
         <source>Confirmation</source>
-        <translation type="unfinished"></translation>
+        <translation>Megerősítés</translation>
     </message>
 </context>
 <context>
     <name>vora::vaultora::SetupPasswordWizardPage</name>
     <message>
         <source>Caps Lock: </source>
-        <translation type="unfinished"></translation>
+        <translation>Caps Lock: </translation>
     </message>
     <message>
         <source>ON</source>
-        <translation type="unfinished"></translation>
+        <translation>BE</translation>
     </message>
     <message>
         <source>OFF</source>
-        <translation type="unfinished"></translation>
+        <translation>KI</translation>
     </message>
 </context>
 <context>
     <name>vora::vaultora::SetupWizard</name>
     <message>
         <source>Failed to open user manual</source>
-        <translation type="unfinished"></translation>
+        <translation>Nem sikerült megnyitni a felhasználói kézikönyvet</translation>
     </message>
 </context>
 <context>
     <name>vora::vaultora::VfsView</name>
     <message>
         <source>Can not create directory</source>
-        <translation type="unfinished"></translation>
+        <translation>Nem hozható létre a mappa</translation>
     </message>
     <message>
         <source>Failed to create directory
 %1
 in
 %2</source>
-        <translation type="unfinished"></translation>
+        <translation>Nem sikerült létrehozni a mappát:
+%1
+itt:
+%2</translation>
     </message>
     <message>
         <source>Paste %1 item(s) to %2</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 elem beillesztése ide: %2</translation>
     </message>
 </context>
 </TS>

@@ -5,252 +5,259 @@
     <name>ChangePasswordDialog</name>
     <message>
         <source>Password Dialog</source>
-        <translation type="unfinished"></translation>
+        <translation>パスワードダイアログ</translation>
     </message>
     <message>
         <source>Caps Lock: OFF</source>
-        <translation type="unfinished"></translation>
+        <translation>Caps Lock: オフ</translation>
     </message>
 </context>
 <context>
     <name>DeviceLaunch</name>
     <message>
         <source>Opening %1</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 を開いています</translation>
     </message>
 </context>
 <context>
     <name>EncryptedFileSystemNode</name>
     <message>
         <source>Directory</source>
-        <translation type="unfinished"></translation>
+        <translation>フォルダ</translation>
     </message>
     <message>
         <source>File</source>
-        <translation type="unfinished"></translation>
+        <translation>ファイル</translation>
     </message>
 </context>
 <context>
     <name>EulaWidget</name>
     <message>
         <source>Form</source>
-        <translation type="unfinished"></translation>
+        <translation>フォーム</translation>
     </message>
     <message>
         <source>&amp;Open EULA in default Web browser</source>
-        <translation type="unfinished"></translation>
+        <translation>既定の Web ブラウザーで使用許諾契約書を開く(&amp;O)</translation>
     </message>
     <message>
         <source>Failed to open EULA</source>
-        <translation type="unfinished"></translation>
+        <translation>使用許諾契約書を開けませんでした</translation>
     </message>
 </context>
 <context>
     <name>FunctionKeysButtonBox</name>
     <message>
         <source>Function Keys Button Box</source>
-        <translation type="unfinished"></translation>
+        <translation>ファンクションキーバー</translation>
     </message>
     <message>
         <source>Open User Manual.</source>
-        <translation type="unfinished"></translation>
+        <translation>ユーザーマニュアルを開きます。</translation>
     </message>
     <message>
         <source>F&amp;1 Help</source>
-        <translation type="unfinished"></translation>
+        <translation>F&amp;1 ヘルプ</translation>
     </message>
     <message>
         <source>Copy file from one panel to the other.</source>
-        <translation type="unfinished"></translation>
+        <translation>ファイルを一方のパネルからもう一方へコピーします。</translation>
     </message>
     <message>
         <source>F&amp;5 Copy</source>
-        <translation type="unfinished"></translation>
+        <translation>F&amp;5 コピー</translation>
     </message>
     <message>
         <source>Move file from one panel to the other.</source>
-        <translation type="unfinished"></translation>
+        <translation>ファイルを一方のパネルからもう一方へ移動します。</translation>
     </message>
     <message>
         <source>F&amp;6 Move</source>
-        <translation type="unfinished"></translation>
+        <translation>F&amp;6 移動</translation>
     </message>
     <message>
         <source>Create directory in current panel.</source>
-        <translation type="unfinished"></translation>
+        <translation>現在のパネルにフォルダを作成します。</translation>
     </message>
     <message>
         <source>F&amp;7 Mk Dir</source>
-        <translation type="unfinished"></translation>
+        <translation>F&amp;7 フォルダ作成</translation>
     </message>
     <message>
         <source>Delete selected.</source>
-        <translation type="unfinished"></translation>
+        <translation>選択した項目を削除します。</translation>
     </message>
     <message>
         <source>F&amp;8 Delete</source>
-        <translation type="unfinished"></translation>
+        <translation>F&amp;8 削除</translation>
     </message>
     <message>
         <source>Rename file/directory</source>
-        <translation type="unfinished"></translation>
+        <translation>ファイル/フォルダの名前を変更します</translation>
     </message>
     <message>
         <source>F&amp;9 Rename</source>
-        <translation type="unfinished"></translation>
+        <translation>F&amp;9 名前の変更</translation>
     </message>
     <message>
         <source>Quit application.</source>
-        <translation type="unfinished"></translation>
+        <translation>アプリケーションを終了します。</translation>
     </message>
     <message>
         <source>F1&amp;0 Quit</source>
-        <translation type="unfinished"></translation>
+        <translation>F1&amp;0 終了</translation>
     </message>
 </context>
 <context>
     <name>LoginDialog</name>
     <message>
         <source>Login</source>
-        <translation type="unfinished"></translation>
+        <translation>ログイン</translation>
     </message>
     <message>
         <source>Caps Lock:</source>
-        <translation type="unfinished"></translation>
+        <translation>Caps Lock:</translation>
     </message>
     <message>
         <source>OFF</source>
-        <translation type="unfinished"></translation>
+        <translation>オフ</translation>
     </message>
 </context>
 <context>
     <name>MainPrj</name>
     <message>
         <source>Error</source>
-        <translation type="unfinished"></translation>
+        <translation>エラー</translation>
     </message>
     <message>
         <source>Failed to initiate USB device.</source>
-        <translation type="unfinished"></translation>
+        <translation>USB デバイスを初期化できませんでした。</translation>
     </message>
     <message>
         <source>Running integrity tests...</source>
-        <translation type="unfinished"></translation>
+        <translation>整合性テストを実行しています...</translation>
     </message>
     <message>
         <source>Integrity tests succeeded</source>
-        <translation type="unfinished"></translation>
+        <translation>整合性テストに成功しました</translation>
     </message>
     <message>
         <source>Deleting ...</source>
-        <translation type="unfinished"></translation>
+        <translation>削除しています...</translation>
     </message>
     <message>
         <source>Scanning for opened files that were modified</source>
-        <translation type="unfinished"></translation>
+        <translation>開いたファイルのうち変更されたものを検索しています</translation>
     </message>
     <message>
         <source>Error occurred while scanning for launched files</source>
-        <translation type="unfinished"></translation>
+        <translation>開いたファイルの検索中にエラーが発生しました</translation>
     </message>
     <message>
         <source>Attention!</source>
-        <translation type="unfinished"></translation>
+        <translation>注意!</translation>
     </message>
     <message>
         <source>Please close the Vaultora application before unplugging your device!
 Otherwise you risk data loss or corruption.</source>
-        <translation type="unfinished"></translation>
+        <translation>デバイスを取り外す前に Vaultora アプリケーションを終了してください!
+終了しないと、データが失われたり破損したりするおそれがあります。</translation>
     </message>
     <message>
         <source>License Agreement</source>
-        <translation type="unfinished"></translation>
+        <translation>使用許諾契約</translation>
     </message>
     <message>
         <source>Accept</source>
-        <translation type="unfinished"></translation>
+        <translation>同意する</translation>
     </message>
     <message>
         <source>Decline</source>
-        <translation type="unfinished"></translation>
+        <translation>同意しない</translation>
     </message>
     <message>
         <source>Please read the following important information before continuing.</source>
-        <translation type="unfinished"></translation>
+        <translation>続行する前に、以下の重要な情報をお読みください。</translation>
     </message>
     <message>
         <source>You must accept the terms of this agreement before continuing running.</source>
-        <translation type="unfinished"></translation>
+        <translation>続行するには、この契約の条項に同意する必要があります。</translation>
     </message>
     <message>
         <source>Login</source>
-        <translation type="unfinished"></translation>
+        <translation>ログイン</translation>
     </message>
     <message>
         <source>Password:</source>
-        <translation type="unfinished"></translation>
+        <translation>パスワード:</translation>
     </message>
     <message>
         <source>Forgot your password? You can reset the device to factory default. All data from the device will be lost.</source>
-        <translation type="unfinished"></translation>
+        <translation>パスワードを忘れた場合は、デバイスを工場出荷時の状態にリセットできます。デバイス上のすべてのデータが失われます。</translation>
     </message>
     <message>
         <source>&amp;Login</source>
-        <translation type="unfinished"></translation>
+        <translation>ログイン(&amp;L)</translation>
     </message>
     <message>
         <source>&amp;Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>キャンセル(&amp;C)</translation>
     </message>
     <message>
         <source>&amp;Reset to factory default</source>
-        <translation type="unfinished"></translation>
+        <translation>工場出荷時の状態にリセット(&amp;R)</translation>
     </message>
     <message>
         <source>&lt;a href=dummy_url&gt;%1&lt;/a&gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt;a href=dummy_url&gt;%1&lt;/a&gt;</translation>
     </message>
     <message>
         <source>Password Reminder</source>
-        <translation type="unfinished"></translation>
+        <translation>パスワードのヒント</translation>
     </message>
     <message>
         <source>The allotted number of password retries has been exceeded!.
 Your data and password have all been deleted.</source>
-        <translation type="unfinished"></translation>
+        <translation>パスワードの再試行回数の上限を超えました!
+データとパスワードはすべて削除されました。</translation>
     </message>
     <message>
         <source>Failed to erase security info. Please restart and try again.</source>
-        <translation type="unfinished"></translation>
+        <translation>セキュリティ情報を消去できませんでした。再起動してもう一度お試しください。</translation>
     </message>
     <message>
         <source>The password is too short.
 The password must have at least %d characters.</source>
-        <translation type="unfinished"></translation>
+        <translation>パスワードが短すぎます。
+パスワードは %d 文字以上にしてください。</translation>
     </message>
     <message>
         <source>Your password is incorrect.
 Passwords are case sensitive, please make sure Caps Lock is off and try again.</source>
-        <translation type="unfinished"></translation>
+        <translation>パスワードが正しくありません。
+パスワードでは大文字と小文字が区別されます。Caps Lock がオフになっていることを確認して、もう一度お試しください。</translation>
     </message>
     <message>
         <source>Beware! You have almost exceeded the allotted number of password retries.
 One more incorrect retry and all of your data will be wiped!</source>
-        <translation type="unfinished"></translation>
+        <translation>警告! パスワードの再試行回数の上限に達しようとしています。
+もう一度間違えると、すべてのデータが消去されます!</translation>
     </message>
     <message>
         <source>All data and password information will be permanently erased!
 Are you sure you want to reset the device to factory default?</source>
-        <translation type="unfinished"></translation>
+        <translation>すべてのデータとパスワード情報が完全に消去されます!
+デバイスを工場出荷時の状態にリセットしてもよろしいですか?</translation>
     </message>
     <message>
         <source>Data was successfully erased. Vaultora application will now close itself.
 Please run Vaultora again to reconfigure the device.</source>
-        <translation type="unfinished"></translation>
+        <translation>データは正常に消去されました。Vaultora アプリケーションを終了します。
+デバイスを再設定するには、Vaultora をもう一度実行してください。</translation>
     </message>
     <message>
         <source>Your security parameters are successfully configured!</source>
-        <translation type="unfinished"></translation>
+        <translation>セキュリティパラメーターが正常に設定されました!</translation>
     </message>
     <message>
         <source>To complete the Setup Wizard and begin using Vaultora, please press the &lt;Finish&gt; button below.
@@ -260,11 +267,17 @@ Please run Vaultora again to reconfigure the device.</source>
 
 Thank You,
 Kestrane Team</source>
-        <translation type="unfinished"></translation>
+        <translation>セットアップウィザードを完了して Vaultora の使用を開始するには、下の &lt;完了&gt; ボタンを押してください。
+
+
+
+
+ありがとうございました。
+Kestrane チーム</translation>
     </message>
     <message>
         <source>Welcome to Vaultora!</source>
-        <translation type="unfinished"></translation>
+        <translation>Vaultora へようこそ!</translation>
     </message>
     <message>
         <source>To configure your device, please follow the menus and directions.
@@ -272,769 +285,801 @@ You will be required to set a password.
 
 
 Please push &lt;Next&gt; to continue.</source>
-        <translation type="unfinished"></translation>
+        <translation>デバイスを設定するには、メニューと指示に従ってください。
+パスワードの設定が必要です。
+
+
+続行するには &lt;次へ&gt; を押してください。</translation>
     </message>
     <message>
         <source>Protecting your sensitive data in transit</source>
-        <translation type="unfinished"></translation>
+        <translation>持ち運ぶ機密データを保護します</translation>
     </message>
     <message>
         <source>Military strength
 256 bit AES encryption</source>
-        <translation type="unfinished"></translation>
+        <translation>軍用レベルの強度
+256 ビット AES 暗号化</translation>
     </message>
     <message>
         <source>Set Password</source>
-        <translation type="unfinished"></translation>
+        <translation>パスワードの設定</translation>
     </message>
     <message>
         <source>Confirm Password:</source>
-        <translation type="unfinished"></translation>
+        <translation>パスワードの確認:</translation>
     </message>
     <message>
         <source>Password Reminder:</source>
-        <translation type="unfinished"></translation>
+        <translation>パスワードのヒント:</translation>
     </message>
     <message>
         <source>Password Info</source>
-        <translation type="unfinished"></translation>
+        <translation>パスワード情報</translation>
     </message>
     <message>
         <source>The password is too long.
 The password must have at most %d characters.</source>
-        <translation type="unfinished"></translation>
+        <translation>パスワードが長すぎます。
+パスワードは %d 文字以下にしてください。</translation>
     </message>
     <message>
         <source>Please enter a new password.
 The password must have at least %d characters.
 It is recommended that you incorporate letters, numbers and symbols for maximum security.</source>
-        <translation type="unfinished"></translation>
+        <translation>新しいパスワードを入力してください。
+パスワードは %d 文字以上にしてください。
+セキュリティを最大限に高めるため、英字、数字、記号を組み合わせることをお勧めします。</translation>
     </message>
     <message>
         <source>Confirmation Password is empty.
 Please reenter your password to confirm.</source>
-        <translation type="unfinished"></translation>
+        <translation>確認用のパスワードが空です。
+確認のため、パスワードをもう一度入力してください。</translation>
     </message>
     <message>
         <source>Please click &lt;Next&gt; to continue</source>
-        <translation type="unfinished"></translation>
+        <translation>続行するには &lt;次へ&gt; をクリックしてください</translation>
     </message>
     <message>
         <source>Confirmation Password does not match. Please retype it.</source>
-        <translation type="unfinished"></translation>
+        <translation>確認用のパスワードが一致しません。もう一度入力してください。</translation>
     </message>
     <message>
         <source> - Setup Wizard</source>
-        <translation type="unfinished"></translation>
+        <translation> - セットアップウィザード</translation>
     </message>
     <message>
         <source>The Setup Wizard was not completed. Your device is not yet configured.
 Please try again by running the Vaultora application or re-plugging your device.</source>
-        <translation type="unfinished"></translation>
+        <translation>セットアップウィザードが完了しませんでした。デバイスはまだ設定されていません。
+Vaultora アプリケーションを実行するか、デバイスを接続し直して、もう一度お試しください。</translation>
     </message>
     <message>
         <source>File already exists.</source>
-        <translation type="unfinished"></translation>
+        <translation>ファイルは既に存在します。</translation>
     </message>
     <message>
         <source>There is not enough space to continue the operation.</source>
-        <translation type="unfinished"></translation>
+        <translation>操作を続行するための空き容量が不足しています。</translation>
     </message>
     <message>
         <source>Encrypted file system on the device has been tampered with.</source>
-        <translation type="unfinished"></translation>
+        <translation>デバイス上の暗号化ファイルシステムが改ざんされています。</translation>
     </message>
     <message>
         <source>Failed to write to file stream.</source>
-        <translation type="unfinished"></translation>
+        <translation>ファイルストリームに書き込めませんでした。</translation>
     </message>
     <message>
         <source>Failed to read from file stream.</source>
-        <translation type="unfinished"></translation>
+        <translation>ファイルストリームから読み取れませんでした。</translation>
     </message>
     <message>
         <source>Failed to write into secure stream.</source>
-        <translation type="unfinished"></translation>
+        <translation>セキュアストリームに書き込めませんでした。</translation>
     </message>
     <message>
         <source>Failed to read from secure stream.</source>
-        <translation type="unfinished"></translation>
+        <translation>セキュアストリームから読み取れませんでした。</translation>
     </message>
     <message>
         <source>Invalid name for a file or directory.</source>
-        <translation type="unfinished"></translation>
+        <translation>ファイル名またはフォルダ名が無効です。</translation>
     </message>
     <message>
         <source>Parameter is out of range</source>
-        <translation type="unfinished"></translation>
+        <translation>パラメーターが範囲外です</translation>
     </message>
     <message>
         <source>Property bag not yet initialized</source>
-        <translation type="unfinished"></translation>
+        <translation>プロパティバッグが初期化されていません</translation>
     </message>
     <message>
         <source>Property not set</source>
-        <translation type="unfinished"></translation>
+        <translation>プロパティが設定されていません</translation>
     </message>
     <message>
         <source>Encrypted file was opened as read-only.</source>
-        <translation type="unfinished"></translation>
+        <translation>暗号化ファイルは読み取り専用で開かれました。</translation>
     </message>
     <message>
         <source>Failed to read an application property.</source>
-        <translation type="unfinished"></translation>
+        <translation>アプリケーションプロパティを読み取れませんでした。</translation>
     </message>
     <message>
         <source>Failed to write an application property.</source>
-        <translation type="unfinished"></translation>
+        <translation>アプリケーションプロパティを書き込めませんでした。</translation>
     </message>
     <message>
         <source>Password is empty or does not match</source>
-        <translation type="unfinished"></translation>
+        <translation>パスワードが空か、一致しません</translation>
     </message>
     <message>
         <source>Buffer size must be multiple of block size.</source>
-        <translation type="unfinished"></translation>
+        <translation>バッファーサイズはブロックサイズの倍数である必要があります。</translation>
     </message>
     <message>
         <source>Failed to initialize crypt api.</source>
-        <translation type="unfinished"></translation>
+        <translation>暗号化 API を初期化できませんでした。</translation>
     </message>
     <message>
         <source>Encryption algorithm is not the same as decryption algorithm.</source>
-        <translation type="unfinished"></translation>
+        <translation>暗号化アルゴリズムが復号アルゴリズムと一致しません。</translation>
     </message>
     <message>
         <source>Buffer too small</source>
-        <translation type="unfinished"></translation>
+        <translation>バッファーが小さすぎます</translation>
     </message>
     <message>
         <source>Encryption is not initialized</source>
-        <translation type="unfinished"></translation>
+        <translation>暗号化が初期化されていません</translation>
     </message>
     <message>
         <source>Decryption is not initialized</source>
-        <translation type="unfinished"></translation>
+        <translation>復号が初期化されていません</translation>
     </message>
     <message>
         <source>Input data is not authentic</source>
-        <translation type="unfinished"></translation>
+        <translation>入力データが正当なものではありません</translation>
     </message>
     <message>
         <source>Password is too short</source>
-        <translation type="unfinished"></translation>
+        <translation>パスワードが短すぎます</translation>
     </message>
     <message>
         <source>Password is too long</source>
-        <translation type="unfinished"></translation>
+        <translation>パスワードが長すぎます</translation>
     </message>
     <message>
         <source>Encryption initialization failed.</source>
-        <translation type="unfinished"></translation>
+        <translation>暗号化の初期化に失敗しました。</translation>
     </message>
     <message>
         <source>Failed to save encryption parameters.</source>
-        <translation type="unfinished"></translation>
+        <translation>暗号化パラメーターを保存できませんでした。</translation>
     </message>
     <message>
         <source>Invalid encrypted file header.</source>
-        <translation type="unfinished"></translation>
+        <translation>暗号化ファイルのヘッダーが無効です。</translation>
     </message>
     <message>
         <source>Failed to read file.</source>
-        <translation type="unfinished"></translation>
+        <translation>ファイルを読み取れませんでした。</translation>
     </message>
     <message>
         <source>Stream is not initialized</source>
-        <translation type="unfinished"></translation>
+        <translation>ストリームが初期化されていません</translation>
     </message>
     <message>
         <source>Failed to read from stream</source>
-        <translation type="unfinished"></translation>
+        <translation>ストリームから読み取れませんでした</translation>
     </message>
     <message>
         <source>Undocumented error 0x%08X occurred.</source>
-        <translation type="unfinished"></translation>
+        <translation>不明なエラー 0x%08X が発生しました。</translation>
     </message>
     <message>
         <source>Unspecified error occured.</source>
-        <translation type="unfinished"></translation>
+        <translation>不明なエラーが発生しました。</translation>
     </message>
     <message>
         <source>Initializing Wizard...</source>
-        <translation type="unfinished"></translation>
+        <translation>ウィザードを初期化しています...</translation>
     </message>
     <message>
         <source>New directory</source>
-        <translation type="unfinished"></translation>
+        <translation>新しいフォルダ</translation>
     </message>
     <message>
         <source>Change Password</source>
-        <translation type="unfinished"></translation>
+        <translation>パスワードの変更</translation>
     </message>
     <message>
         <source>Old Password:</source>
-        <translation type="unfinished"></translation>
+        <translation>現在のパスワード:</translation>
     </message>
     <message>
         <source>New Password:</source>
-        <translation type="unfinished"></translation>
+        <translation>新しいパスワード:</translation>
     </message>
     <message>
         <source>Confirm New Password:</source>
-        <translation type="unfinished"></translation>
+        <translation>新しいパスワードの確認:</translation>
     </message>
     <message>
         <source>New Password Reminder:</source>
-        <translation type="unfinished"></translation>
+        <translation>新しいパスワードのヒント:</translation>
     </message>
     <message>
         <source>Please enter your old password.</source>
-        <translation type="unfinished"></translation>
+        <translation>現在のパスワードを入力してください。</translation>
     </message>
     <message>
         <source>Your old password is too long.
 The password must have at most %d characters.</source>
-        <translation type="unfinished"></translation>
+        <translation>現在のパスワードが長すぎます。
+パスワードは %d 文字以下にしてください。</translation>
     </message>
     <message>
         <source>Ready to proceed! Click &lt;OK&gt; when ready.</source>
-        <translation type="unfinished"></translation>
+        <translation>準備ができました。&lt;OK&gt; をクリックしてください。</translation>
     </message>
     <message>
         <source>Old password is incorrect.
 Passwords are case sensitive, please make sure Caps Lock is off and try again.</source>
-        <translation type="unfinished"></translation>
+        <translation>現在のパスワードが正しくありません。
+パスワードでは大文字と小文字が区別されます。Caps Lock がオフになっていることを確認して、もう一度お試しください。</translation>
     </message>
     <message>
         <source>Password successfully changed.</source>
-        <translation type="unfinished"></translation>
+        <translation>パスワードは正常に変更されました。</translation>
     </message>
     <message>
         <source>Decrypting...</source>
-        <translation type="unfinished"></translation>
+        <translation>復号しています...</translation>
     </message>
     <message>
         <source>File &apos;%s&apos; already exists.
 Do you want to overwrite it?</source>
-        <translation type="unfinished"></translation>
+        <translation>ファイル &apos;%s&apos; は既に存在します。
+上書きしますか?</translation>
     </message>
     <message>
         <source>Directory &apos;%s&apos; already exists.
 Continuing will overwrite existing files.
 Do you want to continue?</source>
-        <translation type="unfinished"></translation>
+        <translation>フォルダ &apos;%s&apos; は既に存在します。
+続行すると既存のファイルは上書きされます。
+続行しますか?</translation>
     </message>
     <message>
         <source>Copying and Encrypting...</source>
-        <translation type="unfinished"></translation>
+        <translation>コピーして暗号化しています...</translation>
     </message>
     <message>
         <source>Your Device is full. Please delete some files to free up space.</source>
-        <translation type="unfinished"></translation>
+        <translation>デバイスの空き容量がありません。ファイルをいくつか削除して空き容量を増やしてください。</translation>
     </message>
     <message>
         <source>File &apos;%s&apos; already exists.
 Continuing will overwrite the existing file.
 Do you want to continue?</source>
-        <translation type="unfinished"></translation>
+        <translation>ファイル &apos;%s&apos; は既に存在します。
+続行すると既存のファイルは上書きされます。
+続行しますか?</translation>
     </message>
     <message>
         <source>Canceling...</source>
-        <translation type="unfinished"></translation>
+        <translation>キャンセルしています...</translation>
     </message>
     <message>
         <source>Open</source>
-        <translation type="unfinished"></translation>
+        <translation>開く</translation>
     </message>
     <message>
         <source>You are about to delete %d files or folders.
 Do you want to continue?</source>
-        <translation type="unfinished"></translation>
+        <translation>%d 個のファイルまたはフォルダを削除しようとしています。
+続行しますか?</translation>
     </message>
     <message>
         <source>&amp;File</source>
-        <translation type="unfinished"></translation>
+        <translation>ファイル(&amp;F)</translation>
     </message>
     <message>
         <source>&amp;Edit</source>
-        <translation type="unfinished"></translation>
+        <translation>編集(&amp;E)</translation>
     </message>
     <message>
         <source>&amp;View</source>
-        <translation type="unfinished"></translation>
+        <translation>表示(&amp;V)</translation>
     </message>
     <message>
         <source>&amp;Options</source>
-        <translation type="unfinished"></translation>
+        <translation>オプション(&amp;O)</translation>
     </message>
     <message>
         <source>&amp;Help</source>
-        <translation type="unfinished"></translation>
+        <translation>ヘルプ(&amp;H)</translation>
     </message>
     <message>
         <source>&amp;Language</source>
-        <translation type="unfinished"></translation>
+        <translation>言語(&amp;L)</translation>
     </message>
     <message>
         <source>Quit the application; prompts to save documents
 Exit</source>
-        <translation type="unfinished"></translation>
+        <translation>アプリケーションを終了します。ドキュメントを保存するかどうか確認します
+終了</translation>
     </message>
     <message>
         <source>Copy the selection and put it on the Clipboard
 Copy</source>
-        <translation type="unfinished"></translation>
+        <translation>選択範囲をコピーしてクリップボードに格納します
+コピー</translation>
     </message>
     <message>
         <source>Cut the selection and put it on the Clipboard
 Cut</source>
-        <translation type="unfinished"></translation>
+        <translation>選択範囲を切り取ってクリップボードに格納します
+切り取り</translation>
     </message>
     <message>
         <source>Insert Clipboard contents
 Paste</source>
-        <translation type="unfinished"></translation>
+        <translation>クリップボードの内容を挿入します
+貼り付け</translation>
     </message>
     <message>
         <source>&amp;New directory	Ctrl+D</source>
-        <translation type="unfinished"></translation>
+        <translation>新しいフォルダ(&amp;N)	Ctrl+D</translation>
     </message>
     <message>
         <source>Creates a new directory in the active view
 New directory</source>
-        <translation type="unfinished"></translation>
+        <translation>アクティブなビューに新しいフォルダを作成します
+新しいフォルダ</translation>
     </message>
     <message>
         <source>&amp;Delete	Del</source>
-        <translation type="unfinished"></translation>
+        <translation>削除(&amp;D)	Del</translation>
     </message>
     <message>
         <source>Delete selected item(s)
 Delete</source>
-        <translation type="unfinished"></translation>
+        <translation>選択した項目を削除します
+削除</translation>
     </message>
     <message>
         <source>&amp;My Computer	Ctrl+M</source>
-        <translation type="unfinished"></translation>
+        <translation>マイコンピューター(&amp;M)	Ctrl+M</translation>
     </message>
     <message>
         <source>Show or hide My Computer Panel
 Show or hide My Computer Panel</source>
-        <translation type="unfinished"></translation>
+        <translation>マイコンピューターパネルの表示/非表示を切り替えます
+マイコンピューターパネルの表示/非表示を切り替えます</translation>
     </message>
     <message>
         <source>&amp;Refresh	Ctrl+R</source>
-        <translation type="unfinished"></translation>
+        <translation>最新の情報に更新(&amp;R)	Ctrl+R</translation>
     </message>
     <message>
         <source>Refresh the active view
 Refresh active view</source>
-        <translation type="unfinished"></translation>
+        <translation>アクティブなビューを最新の情報に更新します
+アクティブなビューを更新</translation>
     </message>
     <message>
         <source>&amp;Status Bar</source>
-        <translation type="unfinished"></translation>
+        <translation>ステータスバー(&amp;S)</translation>
     </message>
     <message>
         <source>Show or hide the status bar
 Toggle StatusBar</source>
-        <translation type="unfinished"></translation>
+        <translation>ステータスバーの表示/非表示を切り替えます
+ステータスバーの切り替え</translation>
     </message>
     <message>
         <source>&amp;About Vaultora...</source>
-        <translation type="unfinished"></translation>
+        <translation>Vaultora について(&amp;A)...</translation>
     </message>
     <message>
         <source>Display program information, version number and copyright
 About</source>
-        <translation type="unfinished"></translation>
+        <translation>プログラムの情報、バージョン番号、著作権を表示します
+バージョン情報</translation>
     </message>
     <message>
         <source>&amp;License Agreement</source>
-        <translation type="unfinished"></translation>
+        <translation>使用許諾契約(&amp;L)</translation>
     </message>
     <message>
         <source>&amp;Online Support</source>
-        <translation type="unfinished"></translation>
+        <translation>オンラインサポート(&amp;O)</translation>
     </message>
     <message>
         <source>User &amp;Manual</source>
-        <translation type="unfinished"></translation>
+        <translation>ユーザーマニュアル(&amp;M)</translation>
     </message>
     <message>
         <source>Vaultora Version</source>
-        <translation type="unfinished"></translation>
+        <translation>Vaultora のバージョン</translation>
     </message>
     <message>
         <source>There is no application associated with the given file name extension.</source>
-        <translation type="unfinished"></translation>
+        <translation>このファイル拡張子に関連付けられたアプリケーションがありません。</translation>
     </message>
     <message>
         <source>These files could not be written back into the store. Your changes are kept in:
 %1</source>
-        <translation type="unfinished"></translation>
+        <translation>次のファイルをストアに書き戻せませんでした。変更内容は次の場所に保存されています:
+%1</translation>
     </message>
     <message>
         <source>%1 was left out:
 %2</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 は除外されました:
+%2</translation>
     </message>
     <message>
         <source>%1 is the encrypted store, lies inside it or holds it, and cannot be copied into it.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 は暗号化ストアそのもの、その内部にあるもの、またはそれを含むものであるため、暗号化ストアにコピーできません。</translation>
     </message>
 </context>
 <context>
     <name>MainWindow</name>
     <message>
         <source>Tool&amp;bars</source>
-        <translation type="unfinished"></translation>
+        <translation>ツールバー(&amp;B)</translation>
     </message>
     <message>
         <source>&amp;Go To</source>
-        <translation type="unfinished"></translation>
+        <translation>移動(&amp;G)</translation>
     </message>
     <message>
         <source>Logo</source>
-        <translation type="unfinished"></translation>
+        <translation>ロゴ</translation>
     </message>
     <message>
         <source>&amp;Copy</source>
-        <translation type="unfinished"></translation>
+        <translation>コピー(&amp;C)</translation>
     </message>
     <message>
         <source>F5</source>
-        <translation type="unfinished"></translation>
+        <translation>F5</translation>
     </message>
     <message>
         <source>&amp;Quit</source>
-        <translation type="unfinished"></translation>
+        <translation>終了(&amp;Q)</translation>
     </message>
     <message>
         <source>F10</source>
-        <translation type="unfinished"></translation>
+        <translation>F10</translation>
     </message>
     <message>
         <source>&amp;Copy to Clipboard</source>
-        <translation type="unfinished"></translation>
+        <translation>クリップボードにコピー(&amp;C)</translation>
     </message>
     <message>
         <source>Cu&amp;t to Clipboard</source>
-        <translation type="unfinished"></translation>
+        <translation>クリップボードに切り取り(&amp;T)</translation>
     </message>
     <message>
         <source>&amp;Paste from Clipboard</source>
-        <translation type="unfinished"></translation>
+        <translation>クリップボードから貼り付け(&amp;P)</translation>
     </message>
     <message>
         <source>F7</source>
-        <translation type="unfinished"></translation>
+        <translation>F7</translation>
     </message>
     <message>
         <source>&amp;Rename</source>
-        <translation type="unfinished"></translation>
+        <translation>名前の変更(&amp;R)</translation>
     </message>
     <message>
         <source>F9</source>
-        <translation type="unfinished"></translation>
+        <translation>F9</translation>
     </message>
     <message>
         <source>F8</source>
-        <translation type="unfinished"></translation>
+        <translation>F8</translation>
     </message>
     <message>
         <source>&amp;Select All</source>
-        <translation type="unfinished"></translation>
+        <translation>すべて選択(&amp;S)</translation>
     </message>
     <message>
         <source>D&amp;eselect All</source>
-        <translation type="unfinished"></translation>
+        <translation>すべて選択解除(&amp;E)</translation>
     </message>
     <message>
         <source>Deselect All</source>
-        <translation type="unfinished"></translation>
+        <translation>すべて選択解除</translation>
     </message>
     <message>
         <source>Ctrl+M</source>
-        <translation type="unfinished"></translation>
+        <translation>Ctrl+M</translation>
     </message>
     <message>
         <source>&amp;Tree View</source>
-        <translation type="unfinished"></translation>
+        <translation>ツリー表示(&amp;T)</translation>
     </message>
     <message>
         <source>Show Tree View</source>
-        <translation type="unfinished"></translation>
+        <translation>ツリー表示にします</translation>
     </message>
     <message>
         <source>&amp;Detailed View</source>
-        <translation type="unfinished"></translation>
+        <translation>詳細表示(&amp;D)</translation>
     </message>
     <message>
         <source>Show Detailed View</source>
-        <translation type="unfinished"></translation>
+        <translation>詳細表示にします</translation>
     </message>
     <message>
         <source>Show &amp;Hidden Files</source>
-        <translation type="unfinished"></translation>
+        <translation>隠しファイルを表示(&amp;H)</translation>
     </message>
     <message>
         <source>Ctrl+R</source>
-        <translation type="unfinished"></translation>
+        <translation>Ctrl+R</translation>
     </message>
     <message>
         <source>&amp;Function Keys Button Box</source>
-        <translation type="unfinished"></translation>
+        <translation>ファンクションキーバー(&amp;F)</translation>
     </message>
     <message>
         <source>View Function Keys Button Box</source>
-        <translation type="unfinished"></translation>
+        <translation>ファンクションキーバーを表示します</translation>
     </message>
     <message>
         <source>&amp;Parent</source>
-        <translation type="unfinished"></translation>
+        <translation>親フォルダ(&amp;P)</translation>
     </message>
     <message>
         <source>Go To Parent Directory</source>
-        <translation type="unfinished"></translation>
+        <translation>親フォルダへ移動します</translation>
     </message>
     <message>
         <source>&amp;Root</source>
-        <translation type="unfinished"></translation>
+        <translation>ルート(&amp;R)</translation>
     </message>
     <message>
         <source>Go To Root Directory</source>
-        <translation type="unfinished"></translation>
+        <translation>ルートフォルダへ移動します</translation>
     </message>
     <message>
         <source>&amp;Home</source>
-        <translation type="unfinished"></translation>
+        <translation>ホーム(&amp;H)</translation>
     </message>
     <message>
         <source>Go To Home Directory</source>
-        <translation type="unfinished"></translation>
+        <translation>ホームフォルダへ移動します</translation>
     </message>
     <message>
         <source>&amp;Preferences...</source>
-        <translation type="unfinished"></translation>
+        <translation>設定(&amp;P)...</translation>
     </message>
     <message>
         <source>Open the Preferences dialog</source>
-        <translation type="unfinished"></translation>
+        <translation>設定ダイアログを開きます</translation>
     </message>
     <message>
         <source>A&amp;bout Qt...</source>
-        <translation type="unfinished"></translation>
+        <translation>Qt について(&amp;B)...</translation>
     </message>
     <message>
         <source>&amp;Move</source>
-        <translation type="unfinished"></translation>
+        <translation>移動(&amp;M)</translation>
     </message>
     <message>
         <source>F6</source>
-        <translation type="unfinished"></translation>
+        <translation>F6</translation>
     </message>
     <message>
         <source>&amp;List View</source>
-        <translation type="unfinished"></translation>
+        <translation>一覧表示(&amp;L)</translation>
     </message>
     <message>
         <source>Show List View</source>
-        <translation type="unfinished"></translation>
+        <translation>一覧表示にします</translation>
     </message>
     <message>
         <source>Open Company Homepage</source>
-        <translation type="unfinished"></translation>
+        <translation>会社のホームページを開きます</translation>
     </message>
     <message>
         <source>Sh&amp;ow System Files</source>
-        <translation type="unfinished"></translation>
+        <translation>システムファイルを表示(&amp;O)</translation>
     </message>
     <message>
         <source>Show System Files</source>
-        <translation type="unfinished"></translation>
+        <translation>システムファイルを表示</translation>
     </message>
     <message>
         <source>Swap &amp;Panels</source>
-        <translation type="unfinished"></translation>
+        <translation>パネルの入れ替え(&amp;P)</translation>
     </message>
     <message>
         <source>Swap Panels</source>
-        <translation type="unfinished"></translation>
+        <translation>パネルの入れ替え</translation>
     </message>
     <message>
         <source>&amp;Change Password</source>
-        <translation type="unfinished"></translation>
+        <translation>パスワードの変更(&amp;C)</translation>
     </message>
     <message>
         <source>Change Password and Password Reminder</source>
-        <translation type="unfinished"></translation>
+        <translation>パスワードとパスワードのヒントを変更します</translation>
     </message>
     <message>
         <source>&amp;Desktop</source>
-        <translation type="unfinished"></translation>
+        <translation>デスクトップ(&amp;D)</translation>
     </message>
     <message>
         <source>Go To Desktop Directory</source>
-        <translation type="unfinished"></translation>
+        <translation>デスクトップフォルダへ移動します</translation>
     </message>
 </context>
 <context>
     <name>NewDirectoryDialog</name>
     <message>
         <source>&amp;Make Directory:</source>
-        <translation type="unfinished"></translation>
+        <translation>作成するフォルダ(&amp;M):</translation>
     </message>
     <message>
         <source>In:</source>
-        <translation type="unfinished"></translation>
+        <translation>場所:</translation>
     </message>
 </context>
 <context>
     <name>Panel</name>
     <message>
         <source>Panel</source>
-        <translation type="unfinished"></translation>
+        <translation>パネル</translation>
     </message>
     <message>
         <source>Failed to open %1</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 を開けませんでした</translation>
     </message>
     <message>
         <source>%1 will remain locked while you edit the file you just opened.
 After finishing editing and saving the file click &quot;OK&quot;.
 This action is for your own protection to not lose any data.</source>
-        <translation type="unfinished"></translation>
+        <translation>開いたファイルの編集中、%1 はロックされたままになります。
+編集が終わってファイルを保存したら「OK」をクリックしてください。
+これはデータの損失を防ぐための措置です。</translation>
     </message>
 </context>
 <context>
     <name>PanelHeader</name>
     <message>
         <source>Panel Header</source>
-        <translation type="unfinished"></translation>
+        <translation>パネルヘッダー</translation>
     </message>
 </context>
 <context>
     <name>PanelManager</name>
     <message>
         <source>Panel Manager</source>
-        <translation type="unfinished"></translation>
+        <translation>パネルマネージャー</translation>
     </message>
 </context>
 <context>
     <name>ProgressDialogClass</name>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>キャンセル</translation>
     </message>
 </context>
 <context>
     <name>QtCopyDialog</name>
     <message>
         <source>Copying Files</source>
-        <translation type="unfinished"></translation>
+        <translation>ファイルのコピー</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>キャンセル</translation>
     </message>
 </context>
 <context>
     <name>RecoverDataDialog</name>
     <message>
         <source>Recover Data</source>
-        <translation type="unfinished"></translation>
+        <translation>データの復元</translation>
     </message>
     <message>
         <source>&amp;Directory to extract data:</source>
-        <translation type="unfinished"></translation>
+        <translation>データの展開先フォルダ(&amp;D):</translation>
     </message>
 </context>
 <context>
     <name>SettingsConfirmationWidget</name>
     <message>
         <source>Get confirmation before:</source>
-        <translation type="unfinished"></translation>
+        <translation>次の操作の前に確認する:</translation>
     </message>
     <message>
         <source>&amp;Delete</source>
-        <translation type="unfinished"></translation>
+        <translation>削除(&amp;D)</translation>
     </message>
     <message>
         <source>&amp;Copy</source>
-        <translation type="unfinished"></translation>
+        <translation>コピー(&amp;C)</translation>
     </message>
     <message>
         <source>&amp;Move</source>
-        <translation type="unfinished"></translation>
+        <translation>移動(&amp;M)</translation>
     </message>
 </context>
 <context>
     <name>SettingsDialog</name>
     <message>
         <source>Settings</source>
-        <translation type="unfinished"></translation>
+        <translation>設定</translation>
     </message>
 </context>
 <context>
     <name>SetupEulaWizardPage</name>
     <message>
         <source>WizardPage</source>
-        <translation type="unfinished"></translation>
+        <translation>ウィザードページ</translation>
     </message>
     <message>
         <source>Please read EULA</source>
-        <translation type="unfinished"></translation>
+        <translation>使用許諾契約書をお読みください</translation>
     </message>
 </context>
 <context>
     <name>SetupFinalizeWizardPage</name>
     <message>
         <source>WizardPage</source>
-        <translation type="unfinished"></translation>
+        <translation>ウィザードページ</translation>
     </message>
     <message>
         <source>Finalize</source>
-        <translation type="unfinished"></translation>
+        <translation>完了</translation>
     </message>
     <message>
         <source>Finalize wizard and start using application</source>
-        <translation type="unfinished"></translation>
+        <translation>ウィザードを完了してアプリケーションの使用を開始します</translation>
     </message>
 </context>
 <context>
     <name>SetupIntroductionWizardPage</name>
     <message>
         <source>WizardPage</source>
-        <translation type="unfinished"></translation>
+        <translation>ウィザードページ</translation>
     </message>
     <message>
         <source>Introduction</source>
-        <translation type="unfinished"></translation>
+        <translation>はじめに</translation>
     </message>
     <message>
         <source>Select Language:</source>
-        <translation type="unfinished"></translation>
+        <translation>言語の選択:</translation>
     </message>
 </context>
 <context>
     <name>SetupPasswordWizardPage</name>
     <message>
         <source>WizardPage</source>
-        <translation type="unfinished"></translation>
+        <translation>ウィザードページ</translation>
     </message>
     <message>
         <source>Password setup</source>
-        <translation type="unfinished"></translation>
+        <translation>パスワードの設定</translation>
     </message>
     <message>
         <source>Setup password and password info</source>
-        <translation type="unfinished"></translation>
+        <translation>パスワードとパスワード情報を設定します</translation>
     </message>
     <message>
         <source>Caps Lock: OFF</source>
-        <translation type="unfinished"></translation>
+        <translation>Caps Lock: オフ</translation>
     </message>
 </context>
 <context>
@@ -1051,44 +1096,44 @@ MainPrj_ro_RO.tr: Romana (Romania)</comment>
     <name>VfsViewManager</name>
     <message>
         <source>Vfs View Manager</source>
-        <translation type="unfinished"></translation>
+        <translation>VFS ビューマネージャー</translation>
     </message>
 </context>
 <context>
     <name>main</name>
     <message>
         <source>Caught unknown exception</source>
-        <translation type="unfinished"></translation>
+        <translation>不明な例外が発生しました</translation>
     </message>
 </context>
 <context>
     <name>vora::vaultora::Application</name>
     <message>
         <source>Failed to restore application settings</source>
-        <translation type="unfinished"></translation>
+        <translation>アプリケーションの設定を復元できませんでした</translation>
     </message>
     <message>
         <source>Initializing security parameters</source>
-        <translation type="unfinished"></translation>
+        <translation>セキュリティパラメーターを初期化しています</translation>
     </message>
 </context>
 <context>
     <name>vora::vaultora::ChangePasswordDialog</name>
     <message>
         <source>The password reminder can not be the same as the password!</source>
-        <translation type="unfinished"></translation>
+        <translation>パスワードのヒントをパスワードと同じにすることはできません!</translation>
     </message>
     <message>
         <source>Caps Lock: </source>
-        <translation type="unfinished"></translation>
+        <translation>Caps Lock: </translation>
     </message>
     <message>
         <source>ON</source>
-        <translation type="unfinished"></translation>
+        <translation>オン</translation>
     </message>
     <message>
         <source>OFF</source>
-        <translation type="unfinished"></translation>
+        <translation>オフ</translation>
     </message>
 </context>
 <context>
@@ -1096,49 +1141,52 @@ MainPrj_ro_RO.tr: Romana (Romania)</comment>
     <message>
         <source>
 Manifest file: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>
+マニフェストファイル: %1</translation>
     </message>
     <message>
         <source>%1 TB</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 TB</translation>
     </message>
     <message>
         <source>%1 GB</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 GB</translation>
     </message>
     <message>
         <source>%1 MB</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 MB</translation>
     </message>
     <message>
         <source>%1 KB</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 KB</translation>
     </message>
     <message>
         <source>%1 bytes</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 バイト</translation>
     </message>
     <message>
         <source>Type: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>種類: %1</translation>
     </message>
     <message>
         <source>
 Last Modified: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>
+更新日時: %1</translation>
     </message>
     <message>
         <source>
 Size: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>
+サイズ: %1</translation>
     </message>
     <message>
         <source>Move %1 item(s) to %2</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 個の項目を %2 へ移動</translation>
     </message>
     <message>
         <source>Copy %1 item(s) to %2</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 個の項目を %2 へコピー</translation>
     </message>
     <message>
         <source>Skipping %1.
@@ -1146,166 +1194,177 @@ The destination
 %2
 is the same as the source
 %3</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 をスキップします。
+宛先
+%2
+が元の場所と同じです
+%3</translation>
     </message>
 </context>
 <context>
     <name>vora::vaultora::FileCopyEngine</name>
     <message>
         <source>%1 cannot be copied to %2</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 を %2 にコピーできません</translation>
     </message>
     <message>
         <source>The folder %1 cannot be copied into itself (%2)</source>
-        <translation type="unfinished"></translation>
+        <translation>フォルダ %1 をそれ自体の中にコピーすることはできません (%2)</translation>
     </message>
     <message>
         <source>Cannot read %1: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 を読み取れません: %2</translation>
     </message>
     <message>
         <source>%1 is not a file, a folder or a link</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 はファイル、フォルダ、リンクのいずれでもありません</translation>
     </message>
     <message>
         <source>%1 exists and is a folder</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 はフォルダとして既に存在します</translation>
     </message>
     <message>
         <source>%1 is the source itself</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 は元の項目そのものです</translation>
     </message>
     <message>
         <source>Cannot move %1 to %2: %3</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 を %2 に移動できません: %3</translation>
     </message>
     <message>
         <source>Cannot delete %1: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 を削除できません: %2</translation>
     </message>
     <message>
         <source>Cannot write in the folder %1: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>フォルダ %1 に書き込めません: %2</translation>
     </message>
     <message>
         <source>Cannot set the permissions and times of %1: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 のアクセス許可と日時を設定できません: %2</translation>
     </message>
     <message>
         <source>Cannot write %1: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 を書き込めません: %2</translation>
     </message>
     <message>
         <source>Cannot copy %1 to %2: %3</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 を %2 にコピーできません: %3</translation>
     </message>
     <message>
         <source>Cannot create the folder %1: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>フォルダ %1 を作成できません: %2</translation>
     </message>
     <message>
         <source>%1 exists and is not a folder</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 は既に存在しますが、フォルダではありません</translation>
     </message>
     <message>
         <source>Cannot read the folder %1: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>フォルダ %1 を読み取れません: %2</translation>
     </message>
 </context>
 <context>
     <name>vora::vaultora::FileSystemModel</name>
     <message>
         <source>Type: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>種類: %1</translation>
     </message>
     <message>
         <source>
 Created: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>
+作成日時: %1</translation>
     </message>
     <message>
         <source>
 Last Modified: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>
+更新日時: %1</translation>
     </message>
     <message>
         <source>
 Last Read: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>
+アクセス日時: %1</translation>
     </message>
     <message>
         <source>
 Size: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>
+サイズ: %1</translation>
     </message>
     <message>
         <source>
 Owner: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>
+所有者: %1</translation>
     </message>
 </context>
 <context>
     <name>vora::vaultora::LoginDialog</name>
     <message>
         <source>ON</source>
-        <translation type="unfinished"></translation>
+        <translation>オン</translation>
     </message>
     <message>
         <source>OFF</source>
-        <translation type="unfinished"></translation>
+        <translation>オフ</translation>
     </message>
 </context>
 <context>
     <name>vora::vaultora::MainWindow</name>
     <message>
         <source>F10</source>
-        <translation type="unfinished"></translation>
+        <translation>F10</translation>
     </message>
     <message>
         <source>F8</source>
-        <translation type="unfinished"></translation>
+        <translation>F8</translation>
     </message>
     <message>
         <source>Failed to restore main window settings</source>
-        <translation type="unfinished"></translation>
+        <translation>メインウィンドウの設定を復元できませんでした</translation>
     </message>
     <message>
         <source>The Vaultora application was not closed properly last time.
 This can happen when you unplug the device without first closing the application.
 Please close the application before unplugging your device, otherwise you risk data loss or corruption.</source>
-        <translation type="unfinished"></translation>
+        <translation>前回、Vaultora アプリケーションは正しく終了されませんでした。
+これは、アプリケーションを終了せずにデバイスを取り外した場合に起こります。
+デバイスを取り外す前にアプリケーションを終了してください。終了しないと、データが失われたり破損したりするおそれがあります。</translation>
     </message>
     <message>
         <source>Failed to save main window settings</source>
-        <translation type="unfinished"></translation>
+        <translation>メインウィンドウの設定を保存できませんでした</translation>
     </message>
     <message>
         <source>About %1</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 について</translation>
     </message>
     <message>
         <source>About Qt</source>
-        <translation type="unfinished"></translation>
+        <translation>Qt について</translation>
     </message>
     <message>
         <source>Failed to open URL %1 in default web browser</source>
-        <translation type="unfinished"></translation>
+        <translation>既定の Web ブラウザーで URL %1 を開けませんでした</translation>
     </message>
     <message>
         <source>Destination %1 is not a directory</source>
-        <translation type="unfinished"></translation>
+        <translation>宛先 %1 はフォルダではありません</translation>
     </message>
     <message>
         <source>Destination %1 does not exist</source>
-        <translation type="unfinished"></translation>
+        <translation>宛先 %1 が存在しません</translation>
     </message>
     <message>
         <source>Move %1 item(s) to %2</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 個の項目を %2 へ移動</translation>
     </message>
     <message>
         <source>Copy %1 item(s) to %2</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 個の項目を %2 へコピー</translation>
     </message>
     <message>
         <source>Skipping %1.
@@ -1313,142 +1372,151 @@ The destination
 %2
 is the same as the source
 %3</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 をスキップします。
+宛先
+%2
+が元の場所と同じです
+%3</translation>
     </message>
     <message>
         <source>Skipping %1.
 The destination folder %2 is a subfolder of the source folder %3</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 をスキップします。
+宛先フォルダ %2 は元のフォルダ %3 のサブフォルダです</translation>
     </message>
 </context>
 <context>
     <name>vora::vaultora::QtCopyDialog</name>
     <message>
         <source>Moving Files</source>
-        <translation type="unfinished"></translation>
+        <translation>ファイルの移動</translation>
     </message>
     <message>
         <source>Copying Files</source>
-        <translation type="unfinished"></translation>
+        <translation>ファイルのコピー</translation>
     </message>
     <message>
         <source>Moving</source>
-        <translation type="unfinished"></translation>
+        <translation>移動中</translation>
     </message>
     <message>
         <source>Copying</source>
-        <translation type="unfinished"></translation>
+        <translation>コピー中</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>キャンセル</translation>
     </message>
     <message>
         <source>to %1</source>
-        <translation type="unfinished"></translation>
+        <translation>宛先: %1</translation>
     </message>
     <message>
         <source>Done</source>
-        <translation type="unfinished"></translation>
+        <translation>完了</translation>
     </message>
     <message>
         <source>Close</source>
-        <translation type="unfinished"></translation>
+        <translation>閉じる</translation>
     </message>
     <message>
         <source>File Exists</source>
-        <translation type="unfinished"></translation>
+        <translation>ファイルが存在します</translation>
     </message>
     <message>
         <source>%1 already exists.
 Do you want to replace it with %2?</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 は既に存在します。
+%2 で置き換えますか?</translation>
     </message>
     <message>
         <source>&amp;Overwrite</source>
-        <translation type="unfinished"></translation>
+        <translation>上書き(&amp;O)</translation>
     </message>
     <message>
         <source>&amp;Skip</source>
-        <translation type="unfinished"></translation>
+        <translation>スキップ(&amp;S)</translation>
     </message>
     <message>
         <source>Overwrite &amp;All</source>
-        <translation type="unfinished"></translation>
+        <translation>すべて上書き(&amp;A)</translation>
     </message>
     <message>
         <source>S&amp;kip All</source>
-        <translation type="unfinished"></translation>
+        <translation>すべてスキップ(&amp;K)</translation>
     </message>
     <message>
         <source>Error</source>
-        <translation type="unfinished"></translation>
+        <translation>エラー</translation>
     </message>
     <message>
         <source>&amp;Retry</source>
-        <translation type="unfinished"></translation>
+        <translation>再試行(&amp;R)</translation>
     </message>
 </context>
 <context>
     <name>vora::vaultora::RecoverDataDialog</name>
     <message>
         <source>Choose destination directory</source>
-        <translation type="unfinished"></translation>
+        <translation>展開先フォルダの選択</translation>
     </message>
     <message>
         <source>Failed to recover data</source>
-        <translation type="unfinished"></translation>
+        <translation>データを復元できませんでした</translation>
     </message>
     <message>
         <source>Your data was recovered to %1</source>
-        <translation type="unfinished"></translation>
+        <translation>データは %1 に復元されました</translation>
     </message>
 </context>
 <context>
     <name>vora::vaultora::SettingsDialog</name>
     <message>
         <source>Confirmation</source>
-        <translation type="unfinished"></translation>
+        <translation>確認</translation>
     </message>
 </context>
 <context>
     <name>vora::vaultora::SetupPasswordWizardPage</name>
     <message>
         <source>Caps Lock: </source>
-        <translation type="unfinished"></translation>
+        <translation>Caps Lock: </translation>
     </message>
     <message>
         <source>ON</source>
-        <translation type="unfinished"></translation>
+        <translation>オン</translation>
     </message>
     <message>
         <source>OFF</source>
-        <translation type="unfinished"></translation>
+        <translation>オフ</translation>
     </message>
 </context>
 <context>
     <name>vora::vaultora::SetupWizard</name>
     <message>
         <source>Failed to open user manual</source>
-        <translation type="unfinished"></translation>
+        <translation>ユーザーマニュアルを開けませんでした</translation>
     </message>
 </context>
 <context>
     <name>vora::vaultora::VfsView</name>
     <message>
         <source>Can not create directory</source>
-        <translation type="unfinished"></translation>
+        <translation>フォルダを作成できません</translation>
     </message>
     <message>
         <source>Failed to create directory
 %1
 in
 %2</source>
-        <translation type="unfinished"></translation>
+        <translation>フォルダを作成できませんでした
+%1
+作成先:
+%2</translation>
     </message>
     <message>
         <source>Paste %1 item(s) to %2</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 個の項目を %2 に貼り付け</translation>
     </message>
 </context>
 </TS>

@@ -1,0 +1,239 @@
+// The running program switched to each language: the main window, the login dialog and the setup wizard show no
+// text of theirs still in English, and no button or label is too small for its text. Screenshots of the main
+// window and the login dialog in the languages with the longest and the widest words go to the build folder.
+
+#include "DialogTestMain.h"
+#include "DialogTestSupport.h"
+#include "support/BoxAnswerer.h"
+
+#include "app/Application.h"
+#include "app/KSqueezedTextLabel.h"
+#include "dialogs/LoginDialog.h"
+#include "dialogs/SetupWizard.h"
+#include "mainwindow/MainWindow.h"
+
+#include <QAbstractButton>
+#include <QDir>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
+#include <QToolButton>
+#include <QWizard>
+
+#include <functional>
+#include <map>
+#include <memory>
+
+using vora::vaultora::Application;
+using vora::vaultora::LoginDialog;
+using vora::vaultora::MainWindow;
+using vora::vaultora::SetupWizard;
+
+namespace {
+
+const QString kPassword = QStringLiteral("Blue-kettle-42");
+
+// Words that are the same in the languages that keep Latin script, or names.
+const QSet<QString> kSameEverywhere {QStringLiteral("OK"),       QStringLiteral("Vaultora"),     QStringLiteral("Kestrane"),
+                                     QStringLiteral("Encrypted"), QStringLiteral("..."),          QStringLiteral("Logo"),
+                                     QStringLiteral("Desktop"),   QStringLiteral("Options"),      QStringLiteral("Introduction"),
+                                     QStringLiteral("Caps Lock:")};
+
+QString Plain(QString text)
+{
+    text.remove(QRegularExpression(QStringLiteral("\\(&.\\)")));
+    text.remove(QLatin1Char('&'));
+    return text.section(QLatin1Char('\t'), 0, 0).trimmed();
+}
+
+bool HasLetters(const QString& text)
+{
+    return std::any_of(text.begin(), text.end(), [](QChar c) { return c.isLetter(); });
+}
+
+// The visible texts of a window, by the object path of the widget or action that shows them.
+std::map<QString, QString> VisibleTexts(QWidget* window)
+{
+    std::map<QString, QString> texts;
+    const auto add = [&](const QString& key, const QString& text) {
+        const QString plain = Plain(text);
+        if (HasLetters(plain) && !kSameEverywhere.contains(plain))
+            texts[key] = plain;
+    };
+    add(QStringLiteral("<title>"), window->windowTitle());
+    for (QWidget* widget : window->findChildren<QWidget*>()) {
+        if (!widget->isVisibleTo(window))
+            continue;
+        const QString key = widget->metaObject()->className() + QLatin1Char(':') + widget->objectName();
+        if (qobject_cast<KSqueezedTextLabel*>(widget))
+            continue; // paths and file names
+        if (auto* label = qobject_cast<QLabel*>(widget))
+            add(key, label->text());
+        else if (auto* tool = qobject_cast<QToolButton*>(widget)) {
+            if (tool->toolButtonStyle() != Qt::ToolButtonIconOnly)
+                add(key, tool->text());
+        } else if (auto* button = qobject_cast<QAbstractButton*>(widget))
+            add(key, button->text());
+        else if (auto* group = qobject_cast<QGroupBox*>(widget))
+            add(key, group->title());
+    }
+    if (auto* main = qobject_cast<QMainWindow*>(window)) {
+        std::function<void(QMenu*, const QString&)> walk = [&](QMenu* menu, const QString& prefix) {
+            for (QAction* action : menu->actions()) {
+                if (action->isSeparator() || !action->isVisible())
+                    continue;
+                const QString key = prefix + QLatin1Char('/') + action->objectName() + action->text();
+                if (action->menu())
+                    walk(action->menu(), key);
+                else if (action->actionGroup() == nullptr || action->objectName() != QString())
+                    add(QStringLiteral("menu:") + action->objectName(), action->text());
+            }
+        };
+        for (QAction* top : main->menuBar()->actions()) {
+            add(QStringLiteral("menubar:") + top->objectName() + QString::number(quintptr(top)), top->text());
+            if (top->menu())
+                walk(top->menu(), top->text());
+        }
+    }
+    return texts;
+}
+
+// Buttons and labels whose text does not fit the room they were given.
+QStringList Clipped(QWidget* window)
+{
+    QStringList clipped;
+    for (QWidget* widget : window->findChildren<QWidget*>()) {
+        if (!widget->isVisibleTo(window) || qobject_cast<KSqueezedTextLabel*>(widget) || qobject_cast<QToolButton*>(widget))
+            continue;
+        auto* label = qobject_cast<QLabel*>(widget);
+        auto* button = qobject_cast<QAbstractButton*>(widget);
+        if ((!label && !button) || (label && (label->wordWrap() || !label->pixmap().isNull() || label->text().isEmpty())))
+            continue;
+        if (button && button->text().isEmpty())
+            continue;
+        const QSize hint = widget->sizeHint();
+        if (hint.width() > widget->width())
+            clipped.append(QStringLiteral("%1 \"%2\" needs %3 px, has %4")
+                               .arg(widget->objectName(), label ? label->text() : button->text())
+                               .arg(hint.width())
+                               .arg(widget->width()));
+    }
+    return clipped;
+}
+
+QStringList StillEnglish(const std::map<QString, QString>& english, const std::map<QString, QString>& translated)
+{
+    QStringList same;
+    for (const auto& [key, text] : english) {
+        const auto it = translated.find(key);
+        if (it != translated.end() && it->second == text)
+            same.append(key + QStringLiteral(" \"") + text + QLatin1Char('"'));
+    }
+    return same;
+}
+
+void Screenshot(QWidget* window, const QString& name)
+{
+    const QString folder = QStringLiteral(VORA_BINARY_DIR "/tests/screens");
+    QDir().mkpath(folder);
+    window->grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
+}
+
+} // namespace
+
+class TestLanguages : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void cleanupTestCase();
+    void cleanup();
+    void windowsFollowTheLanguage_data();
+    void windowsFollowTheLanguage();
+
+private:
+    std::unique_ptr<SecurityFile> m_file;
+    QTemporaryDir m_home;
+};
+
+void TestLanguages::initTestCase()
+{
+    QVERIFY(m_home.isValid());
+    qputenv("HOME", m_home.path().toLocal8Bit());
+    m_file = std::make_unique<SecurityFile>(*g_device);
+    QVERIFY(m_file->IsOpen());
+    Application* app = Application::Instance();
+    QCOMPARE(app->GetSecurityParameters().Create(kPassword.utf16(), kPassword.size() * 2), S_OK);
+    QCOMPARE(app->GetSecurityParameters().Save(), S_OK);
+    QVERIFY(QDir().mkpath(app->GetVariable(QString::fromLatin1(vora::vaultora::kDeviceDocumentPath))));
+}
+
+void TestLanguages::cleanupTestCase()
+{
+    m_file.reset();
+}
+
+void TestLanguages::cleanup()
+{
+    Application::Instance()->SetLocale(QLocale(QStringLiteral("en_US")));
+}
+
+void TestLanguages::windowsFollowTheLanguage_data()
+{
+    QTest::addColumn<QString>("locale");
+    for (const QLocale& locale : Application::GetAvailableLocales()) {
+        if (locale.name() != QLatin1String("en_US"))
+            QTest::newRow(qPrintable(locale.name())) << locale.name();
+    }
+}
+
+void TestLanguages::windowsFollowTheLanguage()
+{
+    QFETCH(QString, locale);
+    Application* app = Application::Instance();
+    app->SetLocale(QLocale(QStringLiteral("en_US")));
+
+    MainWindow window(nullptr);
+    {
+        BoxAnswerer answerer;
+        window.ShowFirstTime();
+    }
+    window.resize(1100, 700);
+    LoginDialog login(nullptr);
+    login.ShowFirstTime();
+    SetupWizard wizard(nullptr);
+    wizard.show();
+    for (QWidget* w : std::initializer_list<QWidget*> {&window, &login, &wizard})
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+    QCoreApplication::processEvents();
+    const auto mainEnglish = VisibleTexts(&window);
+    const auto loginEnglish = VisibleTexts(&login);
+    const auto wizardEnglish = VisibleTexts(&wizard);
+
+    app->SetLocale(QLocale(locale));
+    // The language change, then the layouts it asks for.
+    QTest::qWait(100);
+
+    QStringList faults;
+    for (const QString& text : StillEnglish(mainEnglish, VisibleTexts(&window)))
+        faults.append(QStringLiteral("main window: ") + text);
+    for (const QString& text : StillEnglish(loginEnglish, VisibleTexts(&login)))
+        faults.append(QStringLiteral("login: ") + text);
+    for (const QString& text : StillEnglish(wizardEnglish, VisibleTexts(&wizard)))
+        faults.append(QStringLiteral("wizard: ") + text);
+    for (QWidget* w : std::initializer_list<QWidget*> {&window, &login, &wizard}) {
+        for (const QString& text : Clipped(w))
+            faults.append(QStringLiteral("clipped in ") + w->metaObject()->className() + QStringLiteral(": ") + text);
+    }
+    if (locale.startsWith(QLatin1String("ja")) || locale.startsWith(QLatin1String("hu"))) {
+        Screenshot(&window, QStringLiteral("main-window-") + locale);
+        Screenshot(&login, QStringLiteral("login-") + locale);
+    }
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+}
+
+VORA_DIALOG_TEST_MAIN(TestLanguages)
+#include "TestLanguages.moc"
