@@ -2,11 +2,11 @@
 
 #include "app/DeviceEvents.h"
 #include "app/MessageBox.h"
-#include "app/Translate.h"
-#include "crypt/FileStream.h"
 #include "app/ProgressDialog.h"
 #include "app/TimedProgressJob.h"
+#include "app/Translate.h"
 #include "app/WorkerThread.h"
+#include "crypt/FileStream.h"
 #include "store/FileTrace.h"
 #include "store/StoreHost.h"
 #include "util/FileSystem.h"
@@ -43,13 +43,16 @@ constexpr int kTimedJobSteps = 500;
 // settings start afresh in a file of their own. The settings hold nothing that such a removal could lose.
 void RemovePlantedEntry(const QString& path, bool folderExpected)
 {
-    struct stat st {};
+    struct stat st
+    {
+    };
     const QByteArray name = QFile::encodeName(path);
     if (::lstat(name.constData(), &st) != 0)
         return;
     const bool expected = folderExpected ? S_ISDIR(st.st_mode) : S_ISREG(st.st_mode);
-    if (!expected && (S_ISLNK(st.st_mode) || S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode) || S_ISCHR(st.st_mode)
-                      || S_ISBLK(st.st_mode)))
+    if (!expected
+        && (S_ISLNK(st.st_mode) || S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode) || S_ISCHR(st.st_mode)
+            || S_ISBLK(st.st_mode)))
         ::unlink(name.constData());
 }
 
@@ -486,8 +489,9 @@ bool Application::ScanModifiedOpenedFiles(QWidget* parent)
             kept << QDir::toNativeSeparators(QString::fromStdWString(copy));
         if (!kept.isEmpty()) {
             text += QStringLiteral("\n\n")
-                + Translate(QT_TRANSLATE_NOOP("MainPrj", "These files could not be written back into the store. "
-                                                         "Your changes are kept in:\n%1"))
+                + Translate(QT_TRANSLATE_NOOP("MainPrj",
+                                              "These files could not be written back into the store. "
+                                              "Your changes are kept in:\n%1"))
                       .arg(kept.join(QLatin1Char('\n')));
         }
         ShowErrorBox(parent, text);

@@ -91,7 +91,9 @@ enum class FolderState { Missing, Folder, File, Foreign };
 
 FolderState StateOf(const QString& path)
 {
-    struct stat st {};
+    struct stat st
+    {
+    };
     if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
         return FolderState::Missing;
     if (S_ISDIR(st.st_mode))
@@ -134,7 +136,9 @@ bool IsPlainCopy(const QString& launchFolder, const QString& copy)
         if (StateOf(path) != FolderState::Folder)
             return false;
     }
-    struct stat st {};
+    struct stat st
+    {
+    };
     return ::lstat(QFile::encodeName(copy).constData(), &st) == 0 && S_ISREG(st.st_mode);
 }
 

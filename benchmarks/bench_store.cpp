@@ -169,8 +169,8 @@ Run CopyFolder(const QString& base, int files, int fileSize, bool traced)
     std::wcscpy(record.name, L"source");
     const qint64 writtenBefore = WrittenBytes();
     timer.restart();
-    const HRESULT hr = AddDirectoryToStore(source.toStdWString().c_str(), root.toStdWString().c_str(), &record,
-                                           &run.id, nullptr, &context, false);
+    const HRESULT hr = AddDirectoryToStore(source.toStdWString().c_str(), root.toStdWString().c_str(), &record, &run.id,
+                                           nullptr, &context, false);
     run.storeNs = timer.nsecsElapsed();
     run.written = WrittenBytes() - writtenBefore;
     const bool loaded = SUCCEEDED(hr) && !context.failures && LoadFolder(root, run.id, files, &run);

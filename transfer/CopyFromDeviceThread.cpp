@@ -48,7 +48,9 @@ enum class EntryKind { Missing, File, Folder, Foreign };
 // foreign to the store.
 EntryKind KindOf(const QString& path)
 {
-    struct stat st {};
+    struct stat st
+    {
+    };
     if (path.isEmpty() || ::lstat(QFile::encodeName(path).constData(), &st) != 0)
         return EntryKind::Missing;
     if (S_ISREG(st.st_mode))
@@ -191,8 +193,7 @@ int CopyToTempThread::Ask(bool directory, const QString& hostPath)
     const std::wstring title = Translate(kAttention).toStdWString();
     const std::wstring wideText = text.toStdWString();
     return ShowMessageBoxBlocking(m_boxParent.data(), title.c_str(), wideText.c_str(),
-                                  QMessageBox::Yes | QMessageBox::No, QMessageBox::Information,
-                                  QMessageBox::No);
+                                  QMessageBox::Yes | QMessageBox::No, QMessageBox::Information, QMessageBox::No);
 }
 
 HRESULT CopyToTempThread::DecryptOneFile(const std::wstring& storeFile, const std::wstring& hostFile)
@@ -263,7 +264,8 @@ int CopyToTempThread::DecryptItems()
         const EntryKind kind = KindOf(path);
         const std::wstring name = DisplayNameOf(widePath.c_str());
         if (kind == EntryKind::Missing || kind == EntryKind::Foreign || name.empty() || !IsSafeHostName(name)) {
-            ReportDamaged(E_STORE_TAMPERED, name.empty() || !IsSafeHostName(name) ? path : QString::fromStdWString(name));
+            ReportDamaged(E_STORE_TAMPERED,
+                          name.empty() || !IsSafeHostName(name) ? path : QString::fromStdWString(name));
             continue;
         }
         if (m_dialog)

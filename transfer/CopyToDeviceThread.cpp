@@ -2,9 +2,9 @@
 
 #include "app/SingleApplication.h"
 #include "app/Translate.h"
-#include "transfer/CryptProgressReport.h"
 #include "app/WTMessageBoxDialog.h"
 #include "store/StoreHost.h"
+#include "transfer/CryptProgressReport.h"
 #include "util/FileSystem.h"
 #include "util/Progress.h"
 #include "util/StatusCodes.h"
@@ -129,8 +129,7 @@ int CopyToDeviceThread::AskOverwrite(bool directory, const QString& fileName)
     const std::wstring title = Translate(kAttention).toStdWString();
     const std::wstring wideText = text.toStdWString();
     return ShowMessageBoxBlocking(m_boxParent.data(), title.c_str(), wideText.c_str(),
-                                  QMessageBox::Yes | QMessageBox::No, QMessageBox::Information,
-                                  QMessageBox::No);
+                                  QMessageBox::Yes | QMessageBox::No, QMessageBox::Information, QMessageBox::No);
 }
 
 void CopyToDeviceThread::ShowError(const QString& text)

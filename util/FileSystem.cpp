@@ -208,7 +208,9 @@ int OpenDeviceFileForRead(const wchar_t* path)
     const int fd = ::open(WidePathToNarrow(path).c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return -1;
-    struct stat st {};
+    struct stat st
+    {
+    };
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         const int error = S_ISREG(st.st_mode) ? errno : kNotRegularFileError;
         ::close(fd);
@@ -603,7 +605,9 @@ bool RemoveStaleDeviceFile(const wchar_t* path)
         return false;
     }
     const std::string narrow = WidePathToNarrow(path);
-    struct stat st {};
+    struct stat st
+    {
+    };
     if (::lstat(narrow.c_str(), &st) != 0)
         return errno == ENOENT;
     if (S_ISDIR(st.st_mode)) {

@@ -9,13 +9,20 @@ namespace vora::util {
 
 // Owns one POSIX descriptor and closes it when it goes out of scope, so a failing step can simply return.
 // Close() reports the close result for the paths where a failed close is a failed write.
-class UniqueFd {
+class UniqueFd
+{
 public:
     UniqueFd() = default;
-    explicit UniqueFd(int fd) : m_fd(fd) {}
+    explicit UniqueFd(int fd)
+        : m_fd(fd)
+    {
+    }
     UniqueFd(const UniqueFd&) = delete;
     UniqueFd& operator=(const UniqueFd&) = delete;
-    UniqueFd(UniqueFd&& other) noexcept : m_fd(other.Release()) {}
+    UniqueFd(UniqueFd&& other) noexcept
+        : m_fd(other.Release())
+    {
+    }
     UniqueFd& operator=(UniqueFd&& other) noexcept
     {
         if (this != &other) {

@@ -13,9 +13,9 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include <sys/stat.h>
 #include <QUrl>
 #include <QWidget>
+#include <sys/stat.h>
 
 #include <cstring>
 #include <ctime>

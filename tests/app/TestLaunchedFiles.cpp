@@ -536,7 +536,8 @@ void TestLaunchedFiles::launchFolderLink()
     list.WriteBackAll(nullptr);
     QCOMPARE(ReadFile(outside + QStringLiteral("/private.txt")), QByteArray("the host's own file"));
     QCOMPARE(ItemCount(QStringLiteral("Planted")), items);
-    QVERIFY(QDir(LaunchFolder()).removeRecursively() || QFile::remove(LaunchFolder()) || !QFileInfo::exists(LaunchFolder()));
+    QVERIFY(QDir(LaunchFolder()).removeRecursively() || QFile::remove(LaunchFolder())
+            || !QFileInfo::exists(LaunchFolder()));
     QVERIFY(!QFileInfo(LaunchFolder()).isSymLink());
 }
 
@@ -548,8 +549,8 @@ void TestLaunchedFiles::copiesArePrivate()
     LaunchedFileList list;
     const QString copy = CopyPath(QStringLiteral("Private/Inner/doc.txt"));
     QCOMPARE(list.Open(W(stored).c_str(), W(copy).c_str(), nullptr), S_OK);
-    for (const QString& folder : {LaunchFolder(), CopyPath(QStringLiteral("Private")),
-                                  CopyPath(QStringLiteral("Private/Inner"))})
+    for (const QString& folder :
+         {LaunchFolder(), CopyPath(QStringLiteral("Private")), CopyPath(QStringLiteral("Private/Inner"))})
         QCOMPARE(QFileInfo(folder).permissions() & 0x0077, QFile::Permissions());
     QCOMPARE(QFileInfo(copy).permissions() & 0x0177, QFile::Permissions());
     QCOMPARE(list.WriteBackAll(nullptr), S_OK);

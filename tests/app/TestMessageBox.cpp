@@ -113,9 +113,8 @@ void TestMessageBox::enterAnswersTheDefault()
     QFETCH(int, defaultButton);
     // A question whose Yes destroys data passes No: Enter, pressed without reading, must keep the data.
     BoxAnswerer answerer(QMessageBox::NoButton);
-    answerer.onBox = [](QMessageBox* box) {
-        QTest::keyClick(box->focusWidget() ? box->focusWidget() : box, Qt::Key_Return);
-    };
+    answerer.onBox
+        = [](QMessageBox* box) { QTest::keyClick(box->focusWidget() ? box->focusWidget() : box, Qt::Key_Return); };
     QCOMPARE(MessageBox::ShowWarning(nullptr, QStringLiteral("Attention!"), QStringLiteral("Erase everything?"),
                                      QMessageBox::Yes | QMessageBox::No, QMessageBox::StandardButton(defaultButton)),
              defaultButton);

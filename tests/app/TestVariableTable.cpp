@@ -252,11 +252,10 @@ void TestVariableTable::programFilePath_data()
     QTest::addColumn<QString>("expected");
     const QString program = QStringLiteral("/media/stick/vaultora.app/bin/vaultora");
     QTest::newRow("started directly") << program << QStringList {program, QStringLiteral("-td")} << program;
-    QTest::newRow("through the loader")
-        << QStringLiteral("/usr/lib/x86_64-linux-gnu/ld-linux-x86-64.so.2")
-        << QStringList {program, QStringLiteral("-l=/media/stick")} << program;
-    QTest::newRow("loader without arguments")
-        << QStringLiteral("/lib64/ld-linux-x86-64.so.2") << QStringList {} << QStringLiteral("/lib64/ld-linux-x86-64.so.2");
+    QTest::newRow("through the loader") << QStringLiteral("/usr/lib/x86_64-linux-gnu/ld-linux-x86-64.so.2")
+                                        << QStringList {program, QStringLiteral("-l=/media/stick")} << program;
+    QTest::newRow("loader without arguments") << QStringLiteral("/lib64/ld-linux-x86-64.so.2") << QStringList {}
+                                              << QStringLiteral("/lib64/ld-linux-x86-64.so.2");
 }
 
 void TestVariableTable::programFilePath()

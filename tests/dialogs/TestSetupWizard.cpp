@@ -303,8 +303,8 @@ namespace {
 QStringList ButtonTexts(QWizard& wizard)
 {
     QStringList texts;
-    for (QWizard::WizardButton which : {QWizard::BackButton, QWizard::NextButton, QWizard::CancelButton,
-                                        QWizard::HelpButton, QWizard::FinishButton})
+    for (QWizard::WizardButton which :
+         {QWizard::BackButton, QWizard::NextButton, QWizard::CancelButton, QWizard::HelpButton, QWizard::FinishButton})
         texts.append(wizard.button(which)->text());
     return texts;
 }

@@ -36,10 +36,11 @@ namespace {
 const QString kPassword = QStringLiteral("Blue-kettle-42");
 
 // Words that are the same in the languages that keep Latin script, or names.
-const QSet<QString> kSameEverywhere {QStringLiteral("OK"),       QStringLiteral("Vaultora"),     QStringLiteral("Kestrane"),
-                                     QStringLiteral("Encrypted"), QStringLiteral("..."),          QStringLiteral("Logo"),
-                                     QStringLiteral("Desktop"),   QStringLiteral("Options"),      QStringLiteral("Introduction"),
-                                     QStringLiteral("Caps Lock:")};
+const QSet<QString> kSameEverywhere {QStringLiteral("OK"),           QStringLiteral("Vaultora"),
+                                     QStringLiteral("Kestrane"),     QStringLiteral("Encrypted"),
+                                     QStringLiteral("..."),          QStringLiteral("Logo"),
+                                     QStringLiteral("Desktop"),      QStringLiteral("Options"),
+                                     QStringLiteral("Introduction"), QStringLiteral("Caps Lock:")};
 
 QString Plain(QString text)
 {
@@ -105,11 +106,13 @@ QStringList Clipped(QWidget* window)
 {
     QStringList clipped;
     for (QWidget* widget : window->findChildren<QWidget*>()) {
-        if (!widget->isVisibleTo(window) || qobject_cast<KSqueezedTextLabel*>(widget) || qobject_cast<QToolButton*>(widget))
+        if (!widget->isVisibleTo(window) || qobject_cast<KSqueezedTextLabel*>(widget)
+            || qobject_cast<QToolButton*>(widget))
             continue;
         auto* label = qobject_cast<QLabel*>(widget);
         auto* button = qobject_cast<QAbstractButton*>(widget);
-        if ((!label && !button) || (label && (label->wordWrap() || !label->pixmap().isNull() || label->text().isEmpty())))
+        if ((!label && !button)
+            || (label && (label->wordWrap() || !label->pixmap().isNull() || label->text().isEmpty())))
             continue;
         if (button && button->text().isEmpty())
             continue;

@@ -35,12 +35,12 @@ FileInfoRecord Record(const QString& name, bool folder)
     return r;
 }
 
-HRESULT CopyFolder(const QString& source, const QString& storeFolder, const QString& name,
-                   IStoreCopyContext* context, bool overwrite = false)
+HRESULT CopyFolder(const QString& source, const QString& storeFolder, const QString& name, IStoreCopyContext* context,
+                   bool overwrite = false)
 {
     const FileInfoRecord r = Record(name, true);
-    return AddDirectoryToStore(source.toStdWString().c_str(), storeFolder.toStdWString().c_str(), &r, nullptr,
-                               nullptr, context, overwrite);
+    return AddDirectoryToStore(source.toStdWString().c_str(), storeFolder.toStdWString().c_str(), &r, nullptr, nullptr,
+                               context, overwrite);
 }
 
 // A source tree below base: files in the top folder and in one sub-folder, each with its own content.

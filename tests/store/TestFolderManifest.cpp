@@ -310,9 +310,9 @@ private slots:
         const QString src = store.WriteHostFile("a", "a");
         FileInfoRecord r {};
         std::wcscpy(r.name, L"a");
-        QCOMPARE(AddFileToStore(src.toStdWString().c_str(), store.RootW().c_str(), &r, nullptr, nullptr, nullptr,
-                                false),
-                 E_STORE_TAMPERED);
+        QCOMPARE(
+            AddFileToStore(src.toStdWString().c_str(), store.RootW().c_str(), &r, nullptr, nullptr, nullptr, false),
+            E_STORE_TAMPERED);
     }
 
     void writableManifestsSerialise()

@@ -1,8 +1,8 @@
-#include "transfer/CopyFromDeviceThread.h"
 #include "app/ProgressDialog.h"
 #include "store/FileTrace.h"
 #include "store/FolderManifest.h"
 #include "store/StoreOperations.h"
+#include "transfer/CopyFromDeviceThread.h"
 #include "util/StatusCodes.h"
 
 #include "app/KSqueezedTextLabel.h"
@@ -470,7 +470,8 @@ void TestCopyFromDeviceThread::damagedItemsAreLeftOut()
     QCOMPARE(answers.Seen().size(), 4);
     QVERIFY(outcome.transferred.isEmpty());
     QCOMPARE(outcome.copied, Urls({out.path() + QStringLiteral("/docs")}));
-    QCOMPARE(Entries(out.path() + QStringLiteral("/docs")), (QStringList {QStringLiteral("a.txt"), QStringLiteral("sub")}));
+    QCOMPARE(Entries(out.path() + QStringLiteral("/docs")),
+             (QStringList {QStringLiteral("a.txt"), QStringLiteral("sub")}));
     QCOMPARE(ReadFile(out.path() + QStringLiteral("/docs/a.txt")), QByteArray("a"));
     QVERIFY(Entries(out.path() + QStringLiteral("/docs/sub")).isEmpty());
     QVERIFY(Entries(out.path()).size() == 1);
@@ -585,8 +586,12 @@ void TestCopyFromDeviceThread::copyModes()
         dialog.Exec();
         thread.wait();
         QCOMPARE(thread.GetReturnCode(), 0);
-        struct stat folderStat {};
-        struct stat fileStat {};
+        struct stat folderStat
+        {
+        };
+        struct stat fileStat
+        {
+        };
         QCOMPARE(::stat(QFile::encodeName(out.path() + QStringLiteral("/docs")).constData(), &folderStat), 0);
         QCOMPARE(::stat(QFile::encodeName(out.path() + QStringLiteral("/docs/a.txt")).constData(), &fileStat), 0);
         QCOMPARE(folderStat.st_mode & 0777, privateCopies ? 0700u : 0755u);

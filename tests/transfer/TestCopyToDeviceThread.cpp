@@ -1,7 +1,7 @@
-#include "transfer/CopyToDeviceThread.h"
 #include "app/ProgressDialog.h"
 #include "store/FolderManifest.h"
 #include "store/StoreOperations.h"
+#include "transfer/CopyToDeviceThread.h"
 #include "util/Progress.h"
 #include "util/StatusCodes.h"
 
