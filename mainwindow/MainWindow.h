@@ -145,6 +145,8 @@ private:
 
     // The confirmation question of a transfer; true on Yes.
     bool ConfirmTransfer(bool move, int count, const QString& destination);
+    // F5 and F6: the active panel's selection to the other panel's folder.
+    void TransferBetweenPanels(bool move);
     // Runs a copy into or out of the store under a progress dialog; false when cancelled or failed. transferred
     // receives the sources that reached the destination completely.
     bool RunToDevice(const QList<QUrl>& sources, const QString& storeFolder, QList<QUrl>* transferred);

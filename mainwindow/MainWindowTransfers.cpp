@@ -46,48 +46,37 @@ QString SourcePath(const QUrl& url)
 
 void MainWindow::Copy()
 {
-    if (m_pPanelManager->IsSinglePanelMode())
-        return;
-    Panel* source = m_pPanelManager->GetActivePanel();
-    QModelIndexList items;
-    if (!source->CanCopy(items))
-        return;
-    Panel* target = m_pPanelManager->GetInactivePanel();
-    QModelIndex folder;
-    if (!target->CanCopyTo(folder))
-        return;
-
-    QList<QUrl> urls;
-    for (const QModelIndex& item : items)
-        urls.append(QUrl::fromLocalFile(source->GetModel()->filePath(item)));
-    const QString destination = target->GetModel()->filePath(folder);
-    if (target->IsHostPanel())
-        CopyFromDevice(urls, destination, false);
-    else
-        CopyToDevice(urls, destination, target->GetModel()->DisplayFilePath(folder), false);
+    TransferBetweenPanels(false);
 }
 
 void MainWindow::Move()
+{
+    TransferBetweenPanels(true);
+}
+
+void MainWindow::TransferBetweenPanels(bool move)
 {
     if (m_pPanelManager->IsSinglePanelMode())
         return;
     Panel* source = m_pPanelManager->GetActivePanel();
     QModelIndexList items;
-    if (!source->CanMove(items))
+    if (!(move ? source->CanMove(items) : source->CanCopy(items)))
         return;
     Panel* target = m_pPanelManager->GetInactivePanel();
     QModelIndex folder;
-    if (!target->CanMoveTo(folder))
+    if (!(move ? target->CanMoveTo(folder) : target->CanCopyTo(folder)))
         return;
 
     QList<QUrl> urls;
     for (const QModelIndex& item : items)
         urls.append(QUrl::fromLocalFile(source->GetModel()->filePath(item)));
     const QString destination = target->GetModel()->filePath(folder);
-    if (target->IsHostPanel())
-        MoveFromDevice(urls, destination, false);
-    else
-        MoveToDevice(urls, destination, target->GetModel()->DisplayFilePath(folder), false);
+    if (target->IsHostPanel()) {
+        move ? MoveFromDevice(urls, destination, false) : CopyFromDevice(urls, destination, false);
+        return;
+    }
+    const QString display = target->GetModel()->DisplayFilePath(folder);
+    move ? MoveToDevice(urls, destination, display, false) : CopyToDevice(urls, destination, display, false);
 }
 
 bool MainWindow::CheckDestination(QWidget* parent, const QString& folder)
