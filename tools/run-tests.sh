@@ -44,12 +44,14 @@ configure() {
     fi
 }
 
-# build_for DIR NAME CTEST-SELECTION...: builds only the test programs that the selection runs (each test is
-# named after its program) and what they depend on.
+# build_for DIR NAME CTEST-SELECTION...: builds only the test programs that the selection runs (a test is named
+# after its program, or runs another test's program under a display) and what they depend on.
 build_for() {
     local dir=$1 name=$2; shift 2
     local targets
-    targets=$(cd "$dir" && ctest -N "$@" | sed -n 's/^ *Test *#[0-9]*: //p')
+    local known
+    known=$(ninja -C "$dir" -t targets all | sed 's/: .*//')
+    targets=$(cd "$dir" && ctest -N "$@" | sed -n 's/^ *Test *#[0-9]*: //p' | grep -Fx -e "$known")
     if [ -z "$targets" ]; then
         fail "$name: no test selected by ctest $*"; return 1
     fi

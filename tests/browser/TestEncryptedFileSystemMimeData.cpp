@@ -7,6 +7,7 @@
 #include "browser/EncryptedFileSystemModel.h"
 #include "store/FolderManifest.h"
 #include "store/StoreOperations.h"
+#include "support/BoxAnswerer.h"
 #include "support/TempStore.h"
 
 #include <QClipboard>
@@ -330,9 +331,11 @@ private slots:
 
     void failedDecryptionLeavesNoFolder()
     {
-        // An item that is not in the store: the copy fails.
+        // An item that is not in the store: the copy reports it, leaves it out and fails.
+        BoxAnswerer reported(QMessageBox::Ok);
         auto payload = Payload({m_store->Root() + QStringLiteral("/999")});
         QVERIFY(payload->urls().isEmpty());
+        QCOMPARE(reported.seen.size(), 1);
         QVERIFY(TempFolders().isEmpty());
     }
 

@@ -286,6 +286,9 @@ void TestSetupWizard::languageChoice()
     const QLocale other = locales.at(1);
     const QStringList entries = Application::GetAvailableLanguageNames();
     combo->setCurrentIndex(combo->findText(Application::GetLanguageName(other)));
+    const auto restore = qScopeGuard([app] { app->SetLocale(QLocale(QStringLiteral("en_US"))); });
+    // The language change reaches the windows through the event queue.
+    QCoreApplication::sendPostedEvents();
     QCOMPARE(app->GetLocale().name(), other.name());
     QStringList shown;
     for (int i = 0; i < combo->count(); ++i)
@@ -295,6 +298,7 @@ void TestSetupWizard::languageChoice()
              QCoreApplication::applicationName() + QCoreApplication::translate("MainPrj", " - Setup Wizard"));
 
     app->SetLocale(QLocale(QStringLiteral("en_US")));
+    QCoreApplication::sendPostedEvents();
     QCOMPARE(wizard.windowTitle(), QCoreApplication::applicationName() + QStringLiteral(" - Setup Wizard"));
 }
 
