@@ -72,7 +72,8 @@ fi
 
 if configure "asan+ubsan" build-asan -DCMAKE_BUILD_TYPE=Debug -DVORA_SANITIZE=address,undefined \
     -DVORA_BUILD_BENCHMARKS=OFF && build_for build-asan "asan+ubsan" -LE 'e2e|bundle|script'; then
-    run_ctest build-asan "asan+ubsan" -LE 'e2e|bundle|script'
+    # The xcb platform's D-Bus library keeps a buffer for the life of the process; lsan.supp names only that.
+    LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp" run_ctest build-asan "asan+ubsan" -LE 'e2e|bundle|script'
 fi
 
 if configure "tsan" build-tsan -DCMAKE_BUILD_TYPE=Debug -DVORA_SANITIZE=thread -DVORA_BUILD_BENCHMARKS=OFF \

@@ -14,6 +14,7 @@
 
 #include <QAbstractButton>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
@@ -227,10 +228,21 @@ void TestLanguages::windowsFollowTheLanguage()
         faults.append(QStringLiteral("login: ") + text);
     for (const QString& text : StillEnglish(wizardEnglish, VisibleTexts(&wizard)))
         faults.append(QStringLiteral("wizard: ") + text);
-    for (QWidget* w : std::initializer_list<QWidget*> {&window, &login, &wizard}) {
-        for (const QString& text : Clipped(w))
-            faults.append(QStringLiteral("clipped in ") + w->metaObject()->className() + QStringLiteral(": ") + text);
-    }
+    // The windows take their new sizes through queued layout requests: give a slow (sanitizer) build time to
+    // settle before a text counts as clipped.
+    QStringList clipped;
+    QElapsedTimer settling;
+    settling.start();
+    do {
+        QTest::qWait(50);
+        clipped.clear();
+        for (QWidget* w : std::initializer_list<QWidget*> {&window, &login, &wizard}) {
+            for (const QString& text : Clipped(w))
+                clipped.append(QStringLiteral("clipped in ") + w->metaObject()->className() + QStringLiteral(": ")
+                               + text);
+        }
+    } while (!clipped.isEmpty() && settling.elapsed() < 5000);
+    faults += clipped;
     if (locale.startsWith(QLatin1String("ja")) || locale.startsWith(QLatin1String("hu"))) {
         Screenshot(&window, QStringLiteral("main-window-") + locale);
         Screenshot(&login, QStringLiteral("login-") + locale);
