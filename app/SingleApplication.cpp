@@ -157,4 +157,10 @@ void SingleApplication::OnNewConnection()
     }
 }
 
+QWidget* SingleApplication::CurrentActivationWindow()
+{
+    auto* application = qobject_cast<SingleApplication*>(QCoreApplication::instance());
+    return application ? application->activationWindow() : nullptr;
+}
+
 } // namespace vora::vaultora

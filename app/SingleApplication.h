@@ -33,6 +33,8 @@ public:
 
     void setActivationWindow(QWidget* window, bool activateOnMessage = true);
     QWidget* activationWindow() const;
+    // The running application's activation window; null without one (or outside an application of ours).
+    static QWidget* CurrentActivationWindow();
 
 public Q_SLOTS:
     // Brings the activation window to the front, restoring it when minimised.

@@ -27,12 +27,6 @@ Qt::MouseButtons MouseButtons()
     return query ? query() : QGuiApplication::mouseButtons();
 }
 
-QWidget* ActivationWindow()
-{
-    auto* application = qobject_cast<SingleApplication*>(QCoreApplication::instance());
-    return application ? application->activationWindow() : nullptr;
-}
-
 constexpr QFile::Permissions kPrivateFolder = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
 
 void RemoveTree(const QString& folder)
@@ -157,7 +151,7 @@ QVariant EncryptedFileSystemMimeData::ExtractedAnswer() const
     QList<QUrl> copied;
     {
         m_extractingThread.store(QThread::currentThread());
-        ProgressDialog dialog(ActivationWindow());
+        ProgressDialog dialog(SingleApplication::CurrentActivationWindow());
         dialog.SetPartialBarVisible(true);
         dialog.SetCancelEnabled(true);
         CopyToTempThread thread(&dialog, storeUrls, folder);

@@ -10,8 +10,7 @@ IMainWindowCommands::~IMainWindowCommands() = default;
 
 IMainWindowCommands* IMainWindowCommands::FromActivationWindow()
 {
-    auto* application = qobject_cast<SingleApplication*>(QCoreApplication::instance());
-    return application ? dynamic_cast<IMainWindowCommands*>(application->activationWindow()) : nullptr;
+    return dynamic_cast<IMainWindowCommands*>(SingleApplication::CurrentActivationWindow());
 }
 
 IMainWindowCommands* IMainWindowCommands::FromWidget(const QWidget* widget)

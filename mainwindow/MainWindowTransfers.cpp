@@ -9,6 +9,7 @@
 #include "filecopier/QtFileCopier.h"
 #include "transfer/CopyFromDeviceThread.h"
 #include "transfer/CopyToDeviceThread.h"
+#include "transfer/TransferSources.h"
 #include "util/FileSystem.h"
 
 #include <QDir>
@@ -31,15 +32,6 @@ QList<QUrl> Sorted(const QList<QUrl>& urls)
 bool WasCancelled(ProgressDialog& dialog)
 {
     return dialog.IsCancelEnabled() && dialog.IsCancelled();
-}
-
-// The local path of a source, without a trailing '/' (unless it is the root).
-QString SourcePath(const QUrl& url)
-{
-    QString path = url.toLocalFile();
-    if (path.size() > 1 && path.endsWith(QLatin1Char('/')))
-        path.chop(1);
-    return path;
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "store/HostCopy.h"
 #include "store/StoreOperations.h"
 #include "transfer/CryptProgressReport.h"
+#include "transfer/TransferSources.h"
 #include "util/FileSystem.h"
 #include "util/Progress.h"
 #include "util/StatusCodes.h"
@@ -60,20 +61,6 @@ EntryKind KindOf(const QString& path)
     return EntryKind::Foreign;
 }
 
-QString SourcePath(const QUrl& url)
-{
-    QString path = url.toLocalFile();
-    if (path.size() > 1 && path.endsWith(QLatin1Char('/')))
-        path.chop(1);
-    return path;
-}
-
-QWidget* ActivationWindow()
-{
-    auto* app = qobject_cast<SingleApplication*>(QCoreApplication::instance());
-    return app ? app->activationWindow() : nullptr;
-}
-
 // A name from a manifest becomes one component of a host path: it must not climb out of the destination or
 // reach below it. The store itself never writes such names, so one of them means the store was tampered with.
 bool IsSafeHostName(const std::wstring& name)
@@ -96,7 +83,7 @@ CopyToTempThread::CopyToTempThread(ProgressDialog* dialog, const QList<QUrl>& st
     , m_hostFolder(hostFolder)
     , m_fileMode(kUserCopyMode)
     , m_folderMode(0777)
-    , m_boxParent(ActivationWindow())
+    , m_boxParent(SingleApplication::CurrentActivationWindow())
 {
     std::sort(m_sources.begin(), m_sources.end());
 }

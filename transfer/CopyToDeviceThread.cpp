@@ -5,6 +5,7 @@
 #include "app/WTMessageBoxDialog.h"
 #include "store/StoreHost.h"
 #include "transfer/CryptProgressReport.h"
+#include "transfer/TransferSources.h"
 #include "util/FileSystem.h"
 #include "util/Progress.h"
 #include "util/StatusCodes.h"
@@ -37,19 +38,6 @@ const char kFileExists[] = QT_TRANSLATE_NOOP(
     "MainPrj", "File '%s' already exists.\nContinuing will overwrite the existing file.\nDo you want to continue?");
 
 // The local path of a source URL without a trailing '/' (the root "/" stays as it is).
-QString SourcePath(const QUrl& url)
-{
-    QString path = url.toLocalFile();
-    if (path.size() > 1 && path.endsWith(QLatin1Char('/')))
-        path.chop(1);
-    return path;
-}
-
-QWidget* ActivationWindow()
-{
-    auto* app = qobject_cast<SingleApplication*>(QCoreApplication::instance());
-    return app ? app->activationWindow() : nullptr;
-}
 
 } // namespace
 
@@ -57,7 +45,7 @@ CopyToDeviceThread::CopyToDeviceThread(ProgressDialog* dialog, const QList<QUrl>
     : m_dialog(dialog)
     , m_sources(sources)
     , m_storeFolder(storeFolder)
-    , m_boxParent(ActivationWindow())
+    , m_boxParent(SingleApplication::CurrentActivationWindow())
 {
     std::sort(m_sources.begin(), m_sources.end());
 }
