@@ -1,6 +1,7 @@
 #include "app/TimedProgressJob.h"
 
 #include "app/ProgressDialog.h"
+#include "app/ProgressRun.h"
 #include "app/WorkerThread.h"
 #include "util/Platform.h"
 #include "util/Progress.h"
@@ -50,9 +51,7 @@ int TimedProgressJob::Run(int (*job)(void*), void* data, ProgressDialog& dialog)
     const std::unique_ptr<WorkerThread> clock(Start(job, data, &dialog));
     if (!clock)
         return E_FAIL;
-    dialog.Exec();
-    clock->wait();
-    return clock->GetReturnCode();
+    return RunUnderProgress(dialog, *clock).code;
 }
 
 WorkerThread* TimedProgressJob::StartUntilFinished(int (*job)(void*), void* data, vora::util::IProgress* progress)

@@ -2,6 +2,7 @@
 
 #include "app/Application.h"
 #include "app/ProgressDialog.h"
+#include "app/ProgressRun.h"
 #include "app/SingleApplication.h"
 #include "transfer/CopyFromDeviceThread.h"
 #include "util/FileSystem.h"
@@ -158,10 +159,9 @@ QVariant EncryptedFileSystemMimeData::ExtractedAnswer() const
         // The plain copies are for this user only, from the moment they exist.
         thread.SetPrivateCopies(true);
         thread.RunAsync();
-        dialog.Exec();
-        thread.wait();
+        const ProgressRunResult run = RunUnderProgress(dialog, thread);
         m_extractingThread.store(nullptr);
-        failed = (dialog.IsCancelEnabled() && dialog.IsCancelled()) || thread.GetReturnCode() < 0;
+        failed = !run.Succeeded();
         copied = thread.GetCopiedUrls();
     }
     if (failed) {

@@ -5,13 +5,12 @@
 #include "browser/EncryptedFileSystemMimeData.h"
 #include "browser/MainWindowCommands.h"
 #include "browser/NaturalCompare.h"
-#include "browser/Panel.h"
-#include "browser/PanelManager.h"
 #include "store/EncryptedFileSystemNode.h"
 #include "store/FolderManifest.h"
 #include "store/StoreHost.h"
 #include "store/StoreOperations.h"
 #include "util/FileSystem.h"
+#include "util/Paths.h"
 
 #include <QFileIconProvider>
 #include <QHash>
@@ -455,17 +454,13 @@ EncryptedFileSystemNode* EncryptedFileSystemModel::FindNode(const QString& path)
     const QString root = m_root->GetDiskPath();
     if (path == root)
         return m_root;
-    if (!path.startsWith(root))
-        return nullptr;
-    QString rest = path.mid(root.size());
-    // The root's path must end at a separator: "<root>2/5" names a sibling folder of the store, not item 5 in 2.
-    if (!rest.startsWith(QLatin1Char('/')) && !root.endsWith(QLatin1Char('/')))
+    // "<root>2/5" names a sibling folder of the store, not item 5 in 2.
+    if (!util::IsSameOrInside(path, root))
         return nullptr;
     if (!m_root->IsPopulated())
         RefreshDirectory(QModelIndex());
-    if (rest.startsWith(QLatin1Char('/')))
-        rest.remove(0, 1);
-    const QStringList parts = rest.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    const QStringList parts
+        = path.mid(util::WithoutTrailingSeparator(root).size()).split(QLatin1Char('/'), Qt::SkipEmptyParts);
 
     EncryptedFileSystemNode* node = m_root;
     for (qsizetype i = 0; i < parts.size(); ++i) {
@@ -711,22 +706,10 @@ namespace {
 // deletes, a copy would nest a folder in itself.
 bool TargetInsideSources(const QString& target, const QList<QUrl>& sources)
 {
-    for (const QUrl& url : sources) {
+    return std::any_of(sources.begin(), sources.end(), [&target](const QUrl& url) {
         const QString source = url.toLocalFile();
-        if (source.isEmpty())
-            continue;
-        if (target == source || target.startsWith(source.endsWith(QLatin1Char('/')) ? source : source + '/'))
-            return true;
-    }
-    return false;
-}
-
-// The moved store items go through the store panel, which deletes them without a further question.
-bool DeleteMovedItems(IMainWindowCommands* commands, const QList<QUrl>& items)
-{
-    PanelManager* panels = commands->GetPanelManager();
-    Panel* panel = panels ? panels->GetEncryptedFileSystemPanel() : nullptr;
-    return panel && panel->DeleteUrls(items);
+        return !source.isEmpty() && util::IsSameOrInside(target, source);
+    });
 }
 
 } // namespace
@@ -777,53 +760,11 @@ bool EncryptedFileSystemModel::DropStoreUrls(const QMimeData* data, Qt::DropActi
         return true;
     std::sort(urls.begin(), urls.end());
     const QString target = filePath(parent);
-    const QString display = DisplayFilePath(parent);
     if (TargetInsideSources(target, urls))
         return false;
-
-    const bool move = action == Qt::MoveAction;
-    if (move ? commands->GetConfirmMove() : commands->GetConfirmCopy()) {
-        const QString text = move ? tr("Move %1 item(s) to %2") : tr("Copy %1 item(s) to %2");
-        const int answer = MessageBox::ShowQuestion(
-            ParentWidget(), Translate(QT_TRANSLATE_NOOP("MainPrj", "Attention!")),
-            text.arg(urls.size()).arg(QDir::toNativeSeparators(display)), QMessageBox::Yes | QMessageBox::No);
-        if (answer != QMessageBox::Yes)
-            return false;
-    }
-
-    QList<QUrl> items = urls;
-    if (move) {
-        items.clear();
-        const QString folder = target.endsWith(QLatin1Char('/')) ? target : target + QLatin1Char('/');
-        for (const QUrl& url : urls) {
-            const QString path = url.toLocalFile();
-            if (folder + QFileInfo(path).fileName() == path && QFileInfo::exists(path)) {
-                const QModelIndex item = index(path, 0);
-                const QString itemDisplay = QDir::toNativeSeparators(item.isValid() ? DisplayFilePath(item) : path);
-                MessageBox::ShowCritical(ParentWidget(), Translate(QT_TRANSLATE_NOOP("MainPrj", "Error")),
-                                         tr("Skipping %1.\nThe destination\n%2\nis the same as the source\n%3")
-                                             .arg(itemDisplay, QDir::toNativeSeparators(display), itemDisplay),
-                                         QMessageBox::Ok);
-                continue;
-            }
-            items.append(url);
-        }
-        if (items.isEmpty())
-            return true;
-    }
-
-    // Plain copies in a private temporary folder, which goes when the copies have been encrypted again.
-    EncryptedFileSystemMimeData plain;
-    plain.SetStoreUrls(items);
-    QList<QUrl> plainUrls = plain.ExtractedUrls();
-    if (plainUrls.isEmpty())
-        return true;
-    std::sort(plainUrls.begin(), plainUrls.end());
-    if (!move)
-        return commands->CopyToDevice(plainUrls, target, display, true);
-    if (!commands->MoveToDevice(plainUrls, target, display, true))
-        return false;
-    return DeleteMovedItems(commands, items);
+    const QString display = DisplayFilePath(parent);
+    return action == Qt::CopyAction ? commands->CopyInStore(urls, target, display, false)
+                                    : commands->MoveInStore(urls, target, display, false);
 }
 
 } // namespace vora::vaultora

@@ -2,6 +2,7 @@
 
 #include "browser/EncryptedFileSystemMimeData.h"
 #include "browser/MainWindowCommands.h"
+#include "util/Paths.h"
 
 #include <QMimeData>
 
@@ -24,14 +25,10 @@ int MapRole(int role)
 // See the store model: a folder dropped on itself or inside itself is refused.
 bool TargetInsideSources(const QString& target, const QList<QUrl>& sources)
 {
-    for (const QUrl& url : sources) {
+    return std::any_of(sources.begin(), sources.end(), [&target](const QUrl& url) {
         const QString source = url.toLocalFile();
-        if (source.isEmpty())
-            continue;
-        if (target == source || target.startsWith(source.endsWith(QLatin1Char('/')) ? source : source + '/'))
-            return true;
-    }
-    return false;
+        return !source.isEmpty() && util::IsSameOrInside(target, source);
+    });
 }
 
 } // namespace

@@ -12,8 +12,9 @@ class QWidget;
 
 namespace vora::vaultora {
 
-// What the models, the store payload and the views need of the main window, which sits above them: its six
-// transfer operations (every copy, move, drop and paste goes through them), the actions whose state the views
+// What the models, the store payload and the views need of the main window, which sits above them: its
+// transfer operations (every copy, move, drop and paste goes through them; they ask the questions and show the
+// boxes of a transfer), the actions whose state the views
 // share, the panels and the confirmation flags. The main window implements it; the browser finds it as the
 // application's activation window (models, payload) or as a widget's top-level window (views).
 class IMainWindowCommands : public ConfirmationSettings
@@ -37,6 +38,14 @@ public:
     virtual bool MoveFromDevice(const QList<QUrl>& storeItems, const QString& hostFolder, bool confirmed) = 0;
     virtual bool CopyOnHost(const QList<QUrl>& sources, const QString& hostFolder, bool confirmed) = 0;
     virtual bool MoveOnHost(const QList<QUrl>& sources, const QString& hostFolder, bool confirmed) = 0;
+    // Store items into another store folder, through plain copies that exist only while the copy runs. A move
+    // deletes only the items that reached the folder whole.
+    virtual bool CopyInStore(const QList<QUrl>& storeItems, const QString& storeFolder, const QString& displayFolder,
+                             bool confirmed)
+        = 0;
+    virtual bool MoveInStore(const QList<QUrl>& storeItems, const QString& storeFolder, const QString& displayFolder,
+                             bool confirmed)
+        = 0;
 
     virtual QAction* GetRenameAction() const = 0;
     virtual QAction* GetMakeDirectoryAction() const = 0;

@@ -4,10 +4,12 @@
 #include "app/LaunchedFiles.h"
 #include "app/MessageBox.h"
 #include "app/ProgressDialog.h"
+#include "app/ProgressRun.h"
 #include "app/TimedProgressJob.h"
 #include "app/Translate.h"
 #include "browser/EncryptedFileSystemModel.h"
 #include "browser/FileSystemModel.h"
+#include "browser/PanelManager.h"
 #include "browser/VfsView.h"
 #include "util/FileSystem.h"
 #include "util/Platform.h"
@@ -346,6 +348,11 @@ void Panel::Refresh()
     View().Refresh();
 }
 
+void Panel::RefreshFolder(const QString& folder)
+{
+    m_model->RefreshDirectory(m_model->index(folder, 0));
+}
+
 void Panel::GoToParentDirectory()
 {
     View().GoToParentDirectory();
@@ -450,7 +457,7 @@ void Panel::OpenStoreFile(const QModelIndex& index)
     vora::vaultora::TimedProgressJob job(100);
     const int code = job.Run(&OpenStoreFileJob, &data, dialog);
 
-    if (code >= 0 && !(dialog.IsCancelEnabled() && dialog.IsCancelled())) {
+    if (code >= 0 && !vora::vaultora::IsCancelRequested(&dialog)) {
         vora::vaultora::MessageBox::ShowInformation(
             this, vora::vaultora::Translate(QT_TRANSLATE_NOOP("MainPrj", "Attention!")),
             tr("%1 will remain locked while you edit the file you just opened.\nAfter finishing editing and saving "
@@ -459,5 +466,7 @@ void Panel::OpenStoreFile(const QModelIndex& index)
             QMessageBox::Ok);
         application->ScanModifiedOpenedFiles(this);
     }
-    m_model->RefreshDirectory(m_model->index(m_model->rootPath(), 0));
+    // The scan may have written edited files back anywhere in the store.
+    if (PanelManager* panels = PanelManager::Of(this))
+        emit panels->StoreFolderChanged(m_model->rootPath());
 }

@@ -88,6 +88,8 @@ public Q_SLOTS:
     void ShowHiddenFiles(bool show);
     void ShowSystemFiles(bool show);
     void Refresh();
+    // Reads one folder of the model (by its on-disk path) again; an unknown path reads the root.
+    void RefreshFolder(const QString& folder);
     void GoToParentDirectory();
     void GoToRootDirectory();
     void GoToHomeDirectory();

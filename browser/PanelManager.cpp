@@ -15,6 +15,15 @@ PanelManager::PanelManager(QWidget* parent)
     vora::util::ApplyWidgetStyleSheet(this, QStringLiteral(":/StyleSheets/PanelManager.qss"), false);
 }
 
+PanelManager* PanelManager::Of(const QWidget* widget)
+{
+    for (QWidget* at = widget ? widget->parentWidget() : nullptr; at; at = at->parentWidget()) {
+        if (auto* manager = qobject_cast<PanelManager*>(at))
+            return manager;
+    }
+    return nullptr;
+}
+
 bool PanelManager::ArePanelsSwapped() const
 {
     if (m_singlePanelMode)
@@ -42,6 +51,8 @@ void PanelManager::Init(QAction* parentAction, QAction* rootAction, QAction* hom
                                       parentAction, rootAction, homeAction, desktopAction);
     connect(m_pFileSystemPanel, &Panel::GotFocus, this, &PanelManager::OnPanelGotFocus, Qt::UniqueConnection);
     connect(m_pEncryptedFileSystemPanel, &Panel::GotFocus, this, &PanelManager::OnPanelGotFocus, Qt::UniqueConnection);
+    connect(this, &PanelManager::StoreFolderChanged, m_pEncryptedFileSystemPanel, &Panel::RefreshFolder,
+            Qt::UniqueConnection);
 
     // First the store panel, then the host panel: each builds and refreshes all three views.
     for (int pass = 0; pass < 2; ++pass) {

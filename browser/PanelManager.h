@@ -19,6 +19,9 @@ class PanelManager
 public:
     explicit PanelManager(QWidget* parent = nullptr);
 
+    // The panel manager a widget (a panel, a view) is shown in; null outside one.
+    static PanelManager* Of(const QWidget* widget);
+
     Panel* GetFileSystemPanel() const { return m_pFileSystemPanel; }
     Panel* GetEncryptedFileSystemPanel() const { return m_pEncryptedFileSystemPanel; }
     bool IsSinglePanelMode() const { return m_singlePanelMode; }
@@ -33,6 +36,9 @@ public:
 Q_SIGNALS:
     void ActivePanelChanged(const Panel& panel);
     void NumPanelsChanged(int numPanels);
+    // The items of a store folder (its on-disk path) changed: the store panel reads it again. Every job that
+    // changes the store ends with this, once per folder.
+    void StoreFolderChanged(const QString& folder);
 
 public Q_SLOTS:
     void SetSinglePanelMode(bool enabled);

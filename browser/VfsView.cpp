@@ -4,6 +4,7 @@
 #include "app/LaunchedFiles.h"
 #include "app/MessageBox.h"
 #include "app/ProgressDialog.h"
+#include "app/ProgressRun.h"
 #include "app/TimedProgressJob.h"
 #include "app/Translate.h"
 #include "browser/EncryptedFileSystemMimeData.h"
@@ -11,6 +12,7 @@
 #include "browser/FileSystemModel.h"
 #include "browser/MainWindowCommands.h"
 #include "browser/NewDirectoryDialog.h"
+#include "browser/PanelManager.h"
 #include "store/StoreOperations.h"
 #include "util/FileSystem.h"
 #include "util/StatusCodes.h"
@@ -66,7 +68,7 @@ int DeleteStoreItemsJob(void* data)
     util::HRESULT result = 0;
     for (const std::wstring& path : job->paths) {
         // A cancel keeps the items not reached yet.
-        if (job->dialog->IsCancelEnabled() && job->dialog->IsCancelled())
+        if (IsCancelRequested(job->dialog))
             return util::E_REQUEST_ABORTED;
         result = DeleteStoreItem(path.c_str(), job->dialog);
         if (result < 0)
@@ -480,11 +482,12 @@ bool VfsView::DeleteInStore(const QModelIndexList& items)
     TimedProgressJob timed(100);
     const int code = timed.Run(&DeleteStoreItemsJob, &job, dialog);
 
-    for (const QString& parent : parents)
-        model->RefreshDirectory(model->index(parent, 0));
+    if (PanelManager* panels = PanelManager::Of(&view)) {
+        for (const QString& parent : parents)
+            emit panels->StoreFolderChanged(parent);
+    }
 
-    const bool cancelled = dialog.IsCancelEnabled() && dialog.IsCancelled();
-    if (cancelled || code < 0 || dialog.GetResult() < 0)
+    if (IsCancelRequested(&dialog) || code < 0 || dialog.GetResult() < 0)
         return false;
 
     Application* application = Application::Instance();

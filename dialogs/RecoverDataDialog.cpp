@@ -3,6 +3,7 @@
 #include "app/Application.h"
 #include "app/MessageBox.h"
 #include "app/ProgressDialog.h"
+#include "app/ProgressRun.h"
 #include "app/Translate.h"
 #include "app/VariableTable.h"
 #include "store/FolderManifest.h"
@@ -105,12 +106,11 @@ void RecoverDataDialog::RecoverData()
     dialog.SetCancelEnabled(true);
     CopyToTempThread thread(&dialog, urls, folder);
     thread.RunAsync();
-    dialog.Exec();
-    thread.wait();
+    const ProgressRunResult run = RunUnderProgress(dialog, thread);
 
-    if (dialog.IsCancelEnabled() && dialog.IsCancelled())
+    if (run.cancelled)
         return;
-    if (thread.GetReturnCode() < 0)
+    if (run.code < 0)
         MessageBox::ShowCritical(this, Translate(QT_TRANSLATE_NOOP("MainPrj", "Error")), tr("Failed to recover data"),
                                  QMessageBox::Ok, QMessageBox::NoButton);
     else

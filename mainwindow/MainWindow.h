@@ -26,7 +26,7 @@ class QtFileCopier;
 
 // The two-panel file manager the user works in after the login. It holds the panels, the function-key bar, the
 // menus and toolbars with their actions and the confirmation flags; every copy and move of the program goes
-// through its six transfer operations. It is created hidden before the login and built up by ShowFirstTime.
+// through its transfer operations. It is created hidden before the login and built up by ShowFirstTime.
 class MainWindow
     : public QMainWindow
     , private Ui::MainWindow
@@ -56,10 +56,14 @@ public:
     bool MoveFromDevice(const QList<QUrl>& storeItems, const QString& hostFolder, bool confirmed) override;
     bool CopyOnHost(const QList<QUrl>& sources, const QString& hostFolder, bool confirmed) override;
     bool MoveOnHost(const QList<QUrl>& sources, const QString& hostFolder, bool confirmed) override;
+    bool CopyInStore(const QList<QUrl>& storeItems, const QString& storeFolder, const QString& displayFolder,
+                     bool confirmed) override;
+    bool MoveInStore(const QList<QUrl>& storeItems, const QString& storeFolder, const QString& displayFolder,
+                     bool confirmed) override;
 
     // Checks made before a transfer; each shows its own box for what it refuses.
     bool CheckDestination(QWidget* parent, const QString& folder);
-    QList<QUrl> FilterSameDestination(QWidget* parent, const QList<QUrl>& sources, const QString& hostFolder);
+    QList<QUrl> FilterSameDestination(QWidget* parent, const QList<QUrl>& sources, const QString& folder);
     QList<QUrl> FilterSubfolderDestination(const QList<QUrl>& sources, const QString& hostFolder);
 
     // "Settings.ini" in the device's settings folder.
@@ -143,16 +147,29 @@ private:
 
     void PreparePanels();
 
+    enum class TransferRoute {
+        ToDevice,
+        FromDevice,
+        OnHost,
+        InStore,
+    };
+    // The one entry of every transfer: asks, filters what would land on itself, runs the copy under its progress
+    // dialog, announces the changed store folder and, for a move, deletes the sources that arrived whole.
+    bool Transfer(TransferRoute route, bool move, const QList<QUrl>& sources, const QString& folder,
+                  const QString& displayFolder, bool confirmed);
     // The confirmation question of a transfer; true on Yes.
     bool ConfirmTransfer(bool move, int count, const QString& destination);
     // F5 and F6: the active panel's selection to the other panel's folder.
     void TransferBetweenPanels(bool move);
-    // Runs a copy into or out of the store under a progress dialog; false when cancelled or failed. transferred
-    // receives the sources that reached the destination completely.
-    bool RunToDevice(const QList<QUrl>& sources, const QString& storeFolder, QList<QUrl>* transferred);
-    bool RunFromDevice(const QList<QUrl>& storeItems, const QString& hostFolder, QList<QUrl>* transferred);
-    void RefreshStoreFolder(const QString& storeFolder);
-    bool QueueOnHost(bool move, const QList<QUrl>& sources, const QString& hostFolder, bool confirmed);
+    // The steps of each route after the questions; false when cancelled or failed.
+    bool EncryptInto(const QList<QUrl>& sources, const QString& storeFolder, bool move);
+    bool DecryptInto(const QList<QUrl>& storeItems, const QString& hostFolder, bool move);
+    bool ReencryptInto(const QList<QUrl>& storeItems, const QString& storeFolder, bool move);
+    void QueueOnHost(bool move, const QList<QUrl>& sources, const QString& hostFolder);
+    // The store items whose plain copies are among the given ones.
+    QList<QUrl> StoreItemsOf(const QList<QUrl>& storeItems, const QList<QUrl>& plainCopies) const;
+    // A path as the boxes show it: store paths by their display names.
+    QString ShownPath(const QString& path) const;
 
     QSplashScreen* m_pSplashScreen;
     QActionGroup* m_pLanguageGroup = nullptr;

@@ -94,7 +94,7 @@ void MainWindow::ShowFirstTime()
         application->ScanModifiedOpenedFiles(this);
         VirtualFileSystemModel* model = m_pPanelManager->GetEncryptedFileSystemPanel()->GetModel();
         if (model)
-            model->RefreshDirectory(model->index(model->rootPath(), 0));
+            emit m_pPanelManager->StoreFolderChanged(model->rootPath());
     }
 }
 

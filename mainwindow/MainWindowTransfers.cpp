@@ -2,7 +2,9 @@
 
 #include "app/MessageBox.h"
 #include "app/ProgressDialog.h"
+#include "app/ProgressRun.h"
 #include "app/Translate.h"
+#include "browser/EncryptedFileSystemMimeData.h"
 #include "browser/Panel.h"
 #include "browser/PanelManager.h"
 #include "browser/VirtualFileSystemModel.h"
@@ -11,6 +13,7 @@
 #include "transfer/CopyToDeviceThread.h"
 #include "transfer/TransferSources.h"
 #include "util/FileSystem.h"
+#include "util/Paths.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -29,9 +32,35 @@ QList<QUrl> Sorted(const QList<QUrl>& urls)
     return sorted;
 }
 
-bool WasCancelled(ProgressDialog& dialog)
+// One copy thread (into or out of the store) under its progress dialog. transferred receives the sources that
+// reached the folder completely.
+template<typename CopyThread>
+ProgressRunResult RunCopy(QWidget* parent, const QList<QUrl>& sources, const QString& folder, QList<QUrl>& transferred)
 {
-    return dialog.IsCancelEnabled() && dialog.IsCancelled();
+    ProgressDialog dialog(parent);
+    dialog.SetPartialBarVisible(true);
+    dialog.SetCancelEnabled(true);
+    CopyThread thread(&dialog, sources, folder);
+    thread.RunAsync();
+    const ProgressRunResult run = RunUnderProgress(dialog, thread);
+    transferred = thread.GetTransferredUrls();
+    return run;
+}
+
+// Host sources of a finished move; a failed deletion does not stop the others.
+bool DeleteHostSources(const QList<QUrl>& sources)
+{
+    bool allDeleted = true;
+    for (const QUrl& url : sources) {
+        const QString path = SourcePath(url);
+        const QFileInfo info(path);
+        const std::wstring widePath = path.toStdWString();
+        if (info.isDir() && !info.isSymLink())
+            allDeleted = util::DeleteDirectoryTree(widePath.c_str()) && allDeleted;
+        else if (info.isFile() || info.isSymLink())
+            allDeleted = util::DeleteFileIfPresent(widePath.c_str()) && allDeleted;
+    }
+    return allDeleted;
 }
 
 } // namespace
@@ -63,12 +92,90 @@ void MainWindow::TransferBetweenPanels(bool move)
     for (const QModelIndex& item : items)
         urls.append(QUrl::fromLocalFile(source->GetModel()->filePath(item)));
     const QString destination = target->GetModel()->filePath(folder);
-    if (target->IsHostPanel()) {
-        move ? MoveFromDevice(urls, destination, false) : CopyFromDevice(urls, destination, false);
-        return;
+    if (target->IsHostPanel())
+        Transfer(TransferRoute::FromDevice, move, urls, destination, destination, false);
+    else
+        Transfer(TransferRoute::ToDevice, move, urls, destination, target->GetModel()->DisplayFilePath(folder), false);
+}
+
+// The six operations and the moves within the store share one entry.
+
+bool MainWindow::CopyToDevice(const QList<QUrl>& sources, const QString& storeFolder, const QString& displayFolder,
+                              bool confirmed)
+{
+    return Transfer(TransferRoute::ToDevice, false, sources, storeFolder, displayFolder, confirmed);
+}
+
+bool MainWindow::MoveToDevice(const QList<QUrl>& sources, const QString& storeFolder, const QString& displayFolder,
+                              bool confirmed)
+{
+    return Transfer(TransferRoute::ToDevice, true, sources, storeFolder, displayFolder, confirmed);
+}
+
+bool MainWindow::CopyFromDevice(const QList<QUrl>& storeItems, const QString& hostFolder, bool confirmed)
+{
+    return Transfer(TransferRoute::FromDevice, false, storeItems, hostFolder, hostFolder, confirmed);
+}
+
+bool MainWindow::MoveFromDevice(const QList<QUrl>& storeItems, const QString& hostFolder, bool confirmed)
+{
+    return Transfer(TransferRoute::FromDevice, true, storeItems, hostFolder, hostFolder, confirmed);
+}
+
+bool MainWindow::CopyOnHost(const QList<QUrl>& sources, const QString& hostFolder, bool confirmed)
+{
+    return Transfer(TransferRoute::OnHost, false, sources, hostFolder, hostFolder, confirmed);
+}
+
+bool MainWindow::MoveOnHost(const QList<QUrl>& sources, const QString& hostFolder, bool confirmed)
+{
+    return Transfer(TransferRoute::OnHost, true, sources, hostFolder, hostFolder, confirmed);
+}
+
+bool MainWindow::CopyInStore(const QList<QUrl>& storeItems, const QString& storeFolder, const QString& displayFolder,
+                             bool confirmed)
+{
+    return Transfer(TransferRoute::InStore, false, storeItems, storeFolder, displayFolder, confirmed);
+}
+
+bool MainWindow::MoveInStore(const QList<QUrl>& storeItems, const QString& storeFolder, const QString& displayFolder,
+                             bool confirmed)
+{
+    return Transfer(TransferRoute::InStore, true, storeItems, storeFolder, displayFolder, confirmed);
+}
+
+bool MainWindow::Transfer(TransferRoute route, bool move, const QList<QUrl>& sources, const QString& folder,
+                          const QString& displayFolder, bool confirmed)
+{
+    if (sources.isEmpty())
+        return true;
+    QList<QUrl> items = Sorted(sources);
+    if (!CheckDestination(this, folder))
+        return false;
+    const bool ask = move ? GetConfirmMove() : GetConfirmCopy();
+    if (!confirmed && ask && !ConfirmTransfer(move, int(items.size()), displayFolder))
+        return false;
+    // A copy within the store onto its own place asks about the existing item instead.
+    if (move || route == TransferRoute::OnHost) {
+        items = FilterSameDestination(this, items, folder);
+        if (items.isEmpty())
+            return true;
     }
-    const QString display = target->GetModel()->DisplayFilePath(folder);
-    move ? MoveToDevice(urls, destination, display, false) : CopyToDevice(urls, destination, display, false);
+
+    switch (route) {
+    case TransferRoute::ToDevice:
+        return EncryptInto(items, folder, move);
+    case TransferRoute::FromDevice:
+        return DecryptInto(items, folder, move);
+    case TransferRoute::OnHost:
+        items = FilterSubfolderDestination(items, folder);
+        if (!items.isEmpty())
+            QueueOnHost(move, items, folder);
+        return true;
+    case TransferRoute::InStore:
+        return ReencryptInto(items, folder, move);
+    }
+    return false;
 }
 
 bool MainWindow::CheckDestination(QWidget* parent, const QString& folder)
@@ -91,139 +198,81 @@ bool MainWindow::ConfirmTransfer(bool move, int count, const QString& destinatio
     return answer == QMessageBox::Yes;
 }
 
-bool MainWindow::RunToDevice(const QList<QUrl>& sources, const QString& storeFolder, QList<QUrl>* transferred)
+QString MainWindow::ShownPath(const QString& path) const
 {
-    ProgressDialog dialog(this);
-    dialog.SetPartialBarVisible(true);
-    dialog.SetCancelEnabled(true);
-    CopyToDeviceThread thread(&dialog, sources, storeFolder);
-    thread.RunAsync();
-    dialog.Exec();
-    thread.wait();
-    RefreshStoreFolder(storeFolder);
-    if (transferred)
-        *transferred = thread.GetTransferredUrls();
-    return !WasCancelled(dialog) && thread.GetReturnCode() >= 0;
-}
-
-bool MainWindow::RunFromDevice(const QList<QUrl>& storeItems, const QString& hostFolder, QList<QUrl>* transferred)
-{
-    ProgressDialog dialog(this);
-    dialog.SetPartialBarVisible(true);
-    dialog.SetCancelEnabled(true);
-    CopyToTempThread thread(&dialog, storeItems, hostFolder);
-    thread.RunAsync();
-    dialog.Exec();
-    thread.wait();
-    if (transferred)
-        *transferred = thread.GetTransferredUrls();
-    return !WasCancelled(dialog) && thread.GetReturnCode() >= 0;
-}
-
-void MainWindow::RefreshStoreFolder(const QString& storeFolder)
-{
-    VirtualFileSystemModel* model = m_pPanelManager->GetEncryptedFileSystemPanel()->GetModel();
-    if (model)
-        model->RefreshDirectory(model->index(storeFolder, 0));
-}
-
-bool MainWindow::CopyToDevice(const QList<QUrl>& sources, const QString& storeFolder, const QString& displayFolder,
-                              bool confirmed)
-{
-    if (sources.isEmpty())
-        return true;
-    const QList<QUrl> sorted = Sorted(sources);
-    if (!CheckDestination(this, storeFolder))
-        return false;
-    if (!confirmed && GetConfirmCopy() && !ConfirmTransfer(false, int(sorted.size()), displayFolder))
-        return false;
-    return RunToDevice(sorted, storeFolder, nullptr);
-}
-
-bool MainWindow::MoveToDevice(const QList<QUrl>& sources, const QString& storeFolder, const QString& displayFolder,
-                              bool confirmed)
-{
-    if (sources.isEmpty())
-        return true;
-    const QList<QUrl> sorted = Sorted(sources);
-    if (!CheckDestination(this, storeFolder))
-        return false;
-    if (!confirmed && GetConfirmMove() && !ConfirmTransfer(true, int(sorted.size()), displayFolder))
-        return false;
-    QList<QUrl> transferred;
-    if (!RunToDevice(sorted, storeFolder, &transferred))
-        return false;
-
-    // Only what reached the store completely leaves the host; a failed deletion does not stop the others.
-    bool allDeleted = true;
-    for (const QUrl& url : transferred) {
-        const QString path = SourcePath(url);
-        const QFileInfo info(path);
-        const std::wstring widePath = path.toStdWString();
-        if (info.isDir() && !info.isSymLink())
-            allDeleted = util::DeleteDirectoryTree(widePath.c_str()) && allDeleted;
-        else if (info.isFile() || info.isSymLink())
-            allDeleted = util::DeleteFileIfPresent(widePath.c_str()) && allDeleted;
+    // Store paths are shown by their display names, host paths as they are.
+    VirtualFileSystemModel* store = m_pPanelManager->GetEncryptedFileSystemPanel()->GetModel();
+    if (store && !store->rootPath().isEmpty() && util::IsSameOrInside(path, store->rootPath())) {
+        if (util::WithoutTrailingSeparator(path) == util::WithoutTrailingSeparator(store->rootPath()))
+            return store->DisplayRootPath();
+        const QModelIndex item = store->index(path, 0);
+        if (item.isValid())
+            return store->DisplayFilePath(item);
     }
-    return allDeleted;
+    return path;
 }
 
-bool MainWindow::CopyFromDevice(const QList<QUrl>& storeItems, const QString& hostFolder, bool confirmed)
+bool MainWindow::EncryptInto(const QList<QUrl>& sources, const QString& storeFolder, bool move)
 {
-    if (storeItems.isEmpty())
-        return true;
-    const QList<QUrl> sorted = Sorted(storeItems);
-    if (!CheckDestination(this, hostFolder))
-        return false;
-    if (!confirmed && GetConfirmCopy() && !ConfirmTransfer(false, int(sorted.size()), hostFolder))
-        return false;
-    return RunFromDevice(sorted, hostFolder, nullptr);
-}
-
-bool MainWindow::MoveFromDevice(const QList<QUrl>& storeItems, const QString& hostFolder, bool confirmed)
-{
-    if (storeItems.isEmpty())
-        return true;
-    const QList<QUrl> sorted = Sorted(storeItems);
-    if (!CheckDestination(this, hostFolder))
-        return false;
-    if (!confirmed && GetConfirmMove() && !ConfirmTransfer(true, int(sorted.size()), hostFolder))
-        return false;
     QList<QUrl> transferred;
-    if (!RunFromDevice(sorted, hostFolder, &transferred))
+    const ProgressRunResult run = RunCopy<CopyToDeviceThread>(this, sources, storeFolder, transferred);
+    // Even a cancelled or failed copy may have added items.
+    emit m_pPanelManager->StoreFolderChanged(storeFolder);
+    if (!run.Succeeded())
         return false;
-    return m_pPanelManager->GetEncryptedFileSystemPanel()->DeleteUrls(transferred);
+    // Only what reached the store completely leaves the host.
+    return !move || DeleteHostSources(transferred);
 }
 
-bool MainWindow::CopyOnHost(const QList<QUrl>& sources, const QString& hostFolder, bool confirmed)
+bool MainWindow::DecryptInto(const QList<QUrl>& storeItems, const QString& hostFolder, bool move)
 {
-    return QueueOnHost(false, sources, hostFolder, confirmed);
+    QList<QUrl> transferred;
+    const ProgressRunResult run = RunCopy<CopyToTempThread>(this, storeItems, hostFolder, transferred);
+    if (!run.Succeeded())
+        return false;
+    return !move || m_pPanelManager->GetEncryptedFileSystemPanel()->DeleteUrls(transferred);
 }
 
-bool MainWindow::MoveOnHost(const QList<QUrl>& sources, const QString& hostFolder, bool confirmed)
+bool MainWindow::ReencryptInto(const QList<QUrl>& storeItems, const QString& storeFolder, bool move)
 {
-    return QueueOnHost(true, sources, hostFolder, confirmed);
+    // Plain copies in a private temporary folder, which goes when the copies have been encrypted again.
+    EncryptedFileSystemMimeData plain;
+    plain.SetStoreUrls(storeItems);
+    const QList<QUrl> plainUrls = Sorted(plain.ExtractedUrls());
+    if (plainUrls.isEmpty())
+        return true;
+    QList<QUrl> transferred;
+    const ProgressRunResult run = RunCopy<CopyToDeviceThread>(this, plainUrls, storeFolder, transferred);
+    emit m_pPanelManager->StoreFolderChanged(storeFolder);
+    if (!run.Succeeded())
+        return false;
+    return !move || m_pPanelManager->GetEncryptedFileSystemPanel()->DeleteUrls(StoreItemsOf(storeItems, transferred));
 }
 
-bool MainWindow::QueueOnHost(bool move, const QList<QUrl>& sources, const QString& hostFolder, bool confirmed)
+QList<QUrl> MainWindow::StoreItemsOf(const QList<QUrl>& storeItems, const QList<QUrl>& plainCopies) const
 {
-    if (sources.isEmpty())
-        return true;
-    const QList<QUrl> sorted = Sorted(sources);
-    if (!CheckDestination(this, hostFolder))
-        return false;
-    const bool ask = move ? GetConfirmMove() : GetConfirmCopy();
-    if (!confirmed && ask && !ConfirmTransfer(move, int(sorted.size()), hostFolder))
-        return false;
-    QList<QUrl> kept = FilterSameDestination(this, sorted, hostFolder);
-    if (kept.isEmpty())
-        return true;
-    kept = FilterSubfolderDestination(kept, hostFolder);
-    if (kept.isEmpty())
-        return true;
+    // A plain copy carries its store item's display name. Two items of one name share one plain copy: which of
+    // them it came from is unknown, so neither is taken.
+    VirtualFileSystemModel* store = m_pPanelManager->GetEncryptedFileSystemPanel()->GetModel();
+    QHash<QString, QList<QUrl>> byName;
+    for (const QUrl& url : storeItems) {
+        const QModelIndex item = store ? store->index(url.toLocalFile(), 0) : QModelIndex();
+        if (item.isValid())
+            byName[store->DisplayFileName(item)].append(url);
+    }
+    QList<QUrl> items;
+    for (const QUrl& copy : plainCopies) {
+        const QList<QUrl> named = byName.value(QFileInfo(copy.toLocalFile()).fileName());
+        if (named.size() == 1)
+            items.append(named.first());
+    }
+    return items;
+}
 
+void MainWindow::QueueOnHost(bool move, const QList<QUrl>& sources, const QString& hostFolder)
+{
     // The copier works on its own thread; its dialog shows the progress and asks about existing files.
-    for (const QUrl& url : kept) {
+    for (const QUrl& url : sources) {
         const QString path = url.toLocalFile();
         const QFileInfo info(path);
         if (info.isDir()) {
@@ -238,23 +287,19 @@ bool MainWindow::QueueOnHost(bool move, const QList<QUrl>& sources, const QStrin
                 m_pFileCopier->copy(path, hostFolder, 0);
         }
     }
-    return true;
 }
 
-QList<QUrl> MainWindow::FilterSameDestination(QWidget* parent, const QList<QUrl>& sources, const QString& hostFolder)
+QList<QUrl> MainWindow::FilterSameDestination(QWidget* parent, const QList<QUrl>& sources, const QString& folder)
 {
     QList<QUrl> kept;
+    const QDir destination(folder);
     for (const QUrl& url : sources) {
         const QString sourcePath = url.toLocalFile();
-        QString target = hostFolder;
-        if (!target.endsWith(QLatin1Char('/')))
-            target += QLatin1Char('/');
-        target += QFileInfo(sourcePath).fileName();
-        if (target == sourcePath && QFileInfo::exists(sourcePath)) {
-            const QString native = QDir::toNativeSeparators(sourcePath);
+        if (destination.filePath(QFileInfo(sourcePath).fileName()) == sourcePath && QFileInfo::exists(sourcePath)) {
+            const QString item = QDir::toNativeSeparators(ShownPath(sourcePath));
             MessageBox::ShowCritical(parent, Translate(QT_TRANSLATE_NOOP("MainPrj", "Error")),
                                      tr("Skipping %1.\nThe destination\n%2\nis the same as the source\n%3")
-                                         .arg(native, QDir::toNativeSeparators(hostFolder), native),
+                                         .arg(item, QDir::toNativeSeparators(ShownPath(folder)), item),
                                      QMessageBox::Ok, QMessageBox::NoButton);
             continue;
         }

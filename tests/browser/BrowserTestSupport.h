@@ -83,6 +83,15 @@ public:
         return Record("MoveOnHost", s, f, QString(), c);
     }
 
+    bool CopyInStore(const QList<QUrl>& s, const QString& f, const QString& d, bool c) override
+    {
+        return Record("CopyInStore", s, f, d, c);
+    }
+    bool MoveInStore(const QList<QUrl>& s, const QString& f, const QString& d, bool c) override
+    {
+        return Record("MoveInStore", s, f, d, c);
+    }
+
     QAction* GetRenameAction() const override { return rename; }
     QAction* GetMakeDirectoryAction() const override { return makeDirectory; }
     QAction* GetDeleteAction() const override { return remove; }

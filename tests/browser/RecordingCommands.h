@@ -74,6 +74,17 @@ public:
         return Record("MoveOnHost", sources, hostFolder, QString(), confirmed);
     }
 
+    bool CopyInStore(const QList<QUrl>& storeItems, const QString& storeFolder, const QString& displayFolder,
+                     bool confirmed) override
+    {
+        return Record("CopyInStore", storeItems, storeFolder, displayFolder, confirmed);
+    }
+    bool MoveInStore(const QList<QUrl>& storeItems, const QString& storeFolder, const QString& displayFolder,
+                     bool confirmed) override
+    {
+        return Record("MoveInStore", storeItems, storeFolder, displayFolder, confirmed);
+    }
+
     QAction* GetRenameAction() const override { return nullptr; }
     QAction* GetMakeDirectoryAction() const override { return nullptr; }
     QAction* GetDeleteAction() const override { return nullptr; }

@@ -412,7 +412,6 @@ private slots:
         const int move = Qt::MoveAction;
         const int link = Qt::LinkAction;
         const int yes = QMessageBox::Yes;
-        const int no = QMessageBox::No;
 
         QTest::newRow("host copy to root") << "host:h2.txt,h1.txt" << copy << "" << true << yes << true
                                            << "CopyToDevice" << QStringList {"h1.txt", "h2.txt"} << false << 0;
@@ -422,20 +421,15 @@ private slots:
             << "host:h1.txt" << link << "Docs" << true << yes << false << "" << QStringList {} << false << 0;
         QTest::newRow("host on a file refused")
             << "host:h1.txt" << copy << "top.txt" << true << yes << false << "" << QStringList {} << false << 0;
-        QTest::newRow("store copy, asked, yes") << "store:a.txt" << copy << "" << true << yes << true << "CopyToDevice"
-                                                << QStringList {"a.txt"} << true << 1;
-        QTest::newRow("store copy, asked, no")
-            << "store:a.txt" << copy << "" << true << no << false << "" << QStringList {} << false << 1;
-        QTest::newRow("store copy, not asked") << "store:top.txt,Sub" << copy << "Docs" << false << yes << true
-                                               << "CopyToDevice" << QStringList {"Sub", "top.txt"} << true << 0;
-        // The recording window has no store panel to delete the moved items with: the drop reports false.
-        QTest::newRow("store move") << "store:a.txt" << move << "" << false << yes << false << "MoveToDevice"
-                                    << QStringList {"a.txt"} << true << 0;
-        QTest::newRow("store move into its own folder skipped")
-            << "store:a.txt" << move << "Docs" << false << yes << true << "" << QStringList {} << false << 1;
-        QTest::newRow("store move, one item already there")
-            << "store:a.txt,top.txt" << move << "Docs" << false << yes << false << "MoveToDevice"
-            << QStringList {"top.txt"} << true << 1;
+        // Store items go to the window's commands by their store paths: the commands ask, skip and decrypt.
+        QTest::newRow("store copy") << "store:a.txt" << copy << "" << true << yes << true << "CopyInStore"
+                                    << QStringList {"a.txt"} << false << 0;
+        QTest::newRow("store copy of two") << "store:top.txt,Sub" << copy << "Docs" << false << yes << true
+                                           << "CopyInStore" << QStringList {"Sub", "top.txt"} << false << 0;
+        QTest::newRow("store move") << "store:a.txt" << move << "" << true << yes << true << "MoveInStore"
+                                    << QStringList {"a.txt"} << false << 0;
+        QTest::newRow("store move into its own folder") << "store:a.txt" << move << "Docs" << false << yes << true
+                                                        << "MoveInStore" << QStringList {"a.txt"} << false << 0;
         QTest::newRow("store folder onto itself refused")
             << "store:Docs" << move << "Docs" << false << yes << false << "" << QStringList {} << false << 0;
         QTest::newRow("store folder into its subfolder refused")
@@ -517,27 +511,17 @@ private slots:
             QList<QUrl> sorted = call.urls;
             std::sort(sorted.begin(), sorted.end());
             QCOMPARE(call.urls, sorted);
-            for (int i = 0; i < sent.size(); ++i) {
-                const QString path = call.urls.at(i).toLocalFile();
-                QCOMPARE(QFileInfo(path).fileName(), sent.at(i));
-                if (source.startsWith(QLatin1String("host"))) {
-                    QCOMPARE(path, m_paths[sent.at(i)]);
-                    continue;
-                }
-                // Store items arrive as plain copies, outside the store.
-                QVERIFY(!path.startsWith(Root()));
-                if (sent.at(i) == QLatin1String("Sub"))
-                    QCOMPARE(call.contents.at(i), (QMap<QString, QByteArray> {{"b.txt", "beta"}}));
-                else
-                    QCOMPARE(call.contents.at(i).value(QString()), plain[sent.at(i)]);
-            }
+            QStringList paths;
+            for (const QString& name : sent)
+                paths << m_paths[name];
+            QList<QUrl> expected = Urls(paths);
+            std::sort(expected.begin(), expected.end());
+            QCOMPARE(call.urls, expected);
+            for (int i = 0; i < sent.size() && source.startsWith(QLatin1String("host")); ++i)
+                QCOMPARE(call.contents.at(i).value(QString()), plain[sent.at(i)]);
         }
         // No plain copy stays behind once the drop has returned.
         QCOMPARE(QDir::temp().entryList(QDir::Dirs | QDir::NoDotAndDotDot), before);
-        if (boxes > 0 && answer == QMessageBox::Yes && operation.isEmpty() == result) {
-            QCOMPARE(answerer.seen.at(0).title, QStringLiteral("Error"));
-            QVERIFY(answerer.seen.at(0).text.startsWith(QStringLiteral("Skipping Encrypted/Docs/a.txt.")));
-        }
     }
 
     void dropsNeedAMainWindow()

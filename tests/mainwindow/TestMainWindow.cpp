@@ -28,6 +28,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -102,6 +103,9 @@ private Q_SLOTS:
     void moveToDeviceDeletesOnlyTransferred();
     void cancelledMoveDeletesNothing();
     void moveFromDeviceDeletesOnlyTransferred();
+    void transfersInStore_data();
+    void transfersInStore();
+    void storeChangesAreAnnounced();
 
     void settingsRoundTrip();
     void restoreWithoutFileKeepsDefaults();
@@ -121,6 +125,11 @@ private:
     void PutIntoStore(const QStringList& names);
     bool Run(Operation operation, const QList<QUrl>& items, const QString& destination, bool confirmed);
     QAction* Action(const char* name) const;
+    // The store's Docs/a.txt, Docs/b.txt and top.txt; with oldInRoot also an a.txt of its own in the root.
+    void PutStoreTree(bool oldInRoot);
+    // An item of a store folder (root for an empty folder) by its display name; empty when there is none.
+    QString StoreItemIn(const QString& folder, const QString& name) const;
+    QByteArray StoredContent(const QString& storeItem);
     QAbstractItemView* HostView() const;
 
     std::unique_ptr<SecurityFile> m_file;
@@ -203,6 +212,48 @@ void TestMainWindow::PutIntoStore(const QStringList& names)
     for (const QString& name : names)
         QVERIFY2(!StoreItem(name).isEmpty(), qPrintable(name));
     QVERIFY(QDir(source).removeRecursively());
+}
+
+void TestMainWindow::PutStoreTree(bool oldInRoot)
+{
+    const QString source = m_host + QStringLiteral("/tree");
+    QVERIFY(WriteFile(source + QStringLiteral("/Docs/a.txt"), "stored a"));
+    QVERIFY(WriteFile(source + QStringLiteral("/Docs/b.txt"), "stored b"));
+    QVERIFY(WriteFile(source + QStringLiteral("/top.txt"), "stored top"));
+    if (oldInRoot)
+        QVERIFY(WriteFile(source + QStringLiteral("/a.txt"), "old a"));
+    QStringList names {QStringLiteral("Docs"), QStringLiteral("top.txt")};
+    if (oldInRoot)
+        names.append(QStringLiteral("a.txt"));
+    BoxAnswerer answerer;
+    QVERIFY(m_window->CopyToDevice(Urls(source, names), StoreRoot(), QStringLiteral("Encrypted"), true));
+    QVERIFY(answerer.seen.isEmpty());
+    QVERIFY(QDir(source).removeRecursively());
+}
+
+QString TestMainWindow::StoreItemIn(const QString& folder, const QString& name) const
+{
+    vora::vaultora::VirtualFileSystemModel* model
+        = m_window->GetPanelManager()->GetEncryptedFileSystemPanel()->GetModel();
+    const QModelIndex at = folder.isEmpty() ? QModelIndex() : model->index(folder, 0);
+    model->RefreshDirectory(at);
+    for (int row = 0; row < model->rowCount(at); ++row) {
+        const QModelIndex item = model->index(row, 0, at);
+        if (model->DisplayFileName(item) == name)
+            return model->filePath(item);
+    }
+    return QString();
+}
+
+QByteArray TestMainWindow::StoredContent(const QString& storeItem)
+{
+    const QString out = m_host + QStringLiteral("/read%1").arg(QFileInfo(storeItem).fileName());
+    if (!QDir().mkpath(out) || !m_window->CopyFromDevice({QUrl::fromLocalFile(storeItem)}, out, true))
+        return QByteArray();
+    const QStringList files = QDir(out).entryList(QDir::Files);
+    const QByteArray content = files.size() == 1 ? ReadFile(out + QLatin1Char('/') + files.first()) : QByteArray();
+    QDir(out).removeRecursively();
+    return content;
 }
 
 bool TestMainWindow::Run(Operation operation, const QList<QUrl>& items, const QString& destination, bool confirmed)
@@ -538,6 +589,128 @@ void TestMainWindow::moveFromDeviceDeletesOnlyTransferred()
     QVERIFY(!StoreItem(QStringLiteral("x.txt")).isEmpty());
     QVERIFY(StoreItem(QStringLiteral("y.txt")).isEmpty());
     QVERIFY(!QFileInfo::exists(items[1].toLocalFile()));
+}
+
+void TestMainWindow::transfersInStore_data()
+{
+    QTest::addColumn<bool>("move");
+    QTest::addColumn<QStringList>("sources"); // "Docs/a.txt" or "top.txt"
+    QTest::addColumn<QString>("target"); // "" for the root, or "Docs"
+    QTest::addColumn<bool>("oldInRoot");
+    QTest::addColumn<bool>("confirm");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("result");
+    QTest::addColumn<QStringList>("boxes"); // a part of each box's text
+    QTest::addColumn<QStringList>("rootAfter");
+    QTest::addColumn<QStringList>("docsAfter");
+    const int yes = QMessageBox::Yes;
+    const int no = QMessageBox::No;
+    const QStringList all {QStringLiteral("Docs"), QStringLiteral("a.txt"), QStringLiteral("top.txt")};
+    const QStringList first {QStringLiteral("Docs"), QStringLiteral("top.txt")};
+    const QStringList ab {QStringLiteral("a.txt"), QStringLiteral("b.txt")};
+    const QStringList abTop {QStringLiteral("a.txt"), QStringLiteral("b.txt"), QStringLiteral("top.txt")};
+    const QString skip = QStringLiteral("Skipping Encrypted/Docs/a.txt.\nThe destination\nEncrypted/Docs\nis the same "
+                                        "as the source\nEncrypted/Docs/a.txt");
+
+    QTest::newRow("copy, asked, yes") << false << QStringList {"Docs/a.txt"} << "" << false << true << yes << true
+                                      << QStringList {"Copy 1 item(s) to Encrypted"} << all << ab;
+    QTest::newRow("copy, asked, no") << false << QStringList {"Docs/a.txt"} << "" << false << true << no << false
+                                     << QStringList {"Copy 1 item(s) to Encrypted"} << first << ab;
+    QTest::newRow("copy, not asked") << false << QStringList {"top.txt"} << "Docs" << false << false << yes << true
+                                     << QStringList {} << first << abTop;
+    QTest::newRow("move, asked, yes") << true << QStringList {"Docs/a.txt"} << "" << false << true << yes << true
+                                      << QStringList {"Move 1 item(s) to Encrypted"} << all << QStringList {"b.txt"};
+    QTest::newRow("move into its own folder skipped") << true << QStringList {"Docs/a.txt"} << "Docs" << false << false
+                                                      << yes << true << QStringList {skip} << first << ab;
+    QTest::newRow("move, one item already there")
+        << true << QStringList {"Docs/a.txt", "top.txt"} << "Docs" << false << false << yes << true
+        << QStringList {skip} << QStringList {"Docs"} << abTop;
+    // The user keeps the root's own a.txt: the moved one stays where it was, the other one moves.
+    QTest::newRow("move, overwrite declined")
+        << true << QStringList {"Docs/a.txt", "Docs/b.txt"} << "" << true << false << no << true
+        << QStringList {"a.txt"} << QStringList {"Docs", "a.txt", "b.txt", "top.txt"} << QStringList {"a.txt"};
+}
+
+void TestMainWindow::transfersInStore()
+{
+    QFETCH(bool, move);
+    QFETCH(QStringList, sources);
+    QFETCH(QString, target);
+    QFETCH(bool, oldInRoot);
+    QFETCH(bool, confirm);
+    QFETCH(int, answer);
+    QFETCH(bool, result);
+    QFETCH(QStringList, boxes);
+    QFETCH(QStringList, rootAfter);
+    QFETCH(QStringList, docsAfter);
+
+    PutStoreTree(oldInRoot);
+    const QString docs = StoreItem(QStringLiteral("Docs"));
+    QVERIFY(!docs.isEmpty());
+    QList<QUrl> items;
+    for (const QString& source : sources) {
+        const QString path
+            = source.startsWith(QLatin1String("Docs/")) ? StoreItemIn(docs, source.mid(5)) : StoreItem(source);
+        QVERIFY2(!path.isEmpty(), qPrintable(source));
+        items.append(QUrl::fromLocalFile(path));
+    }
+    const QString folder = target.isEmpty() ? StoreRoot() : docs;
+    const QString display = target.isEmpty() ? QStringLiteral("Encrypted") : QStringLiteral("Encrypted/Docs");
+    m_window->SetConfirmCopy(confirm);
+    m_window->SetConfirmMove(confirm);
+    const QStringList tempBefore = QDir::temp().entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+
+    BoxAnswerer answerer {QMessageBox::StandardButton(answer)};
+    answerer.onBox = [answer](QMessageBox* box) {
+        if (!box->button(QMessageBox::StandardButton(answer)))
+            box->button(QMessageBox::Ok)->click();
+    };
+    QCOMPARE(move ? m_window->MoveInStore(items, folder, display, false)
+                  : m_window->CopyInStore(items, folder, display, false),
+             result);
+
+    QCOMPARE(answerer.seen.size(), boxes.size());
+    for (int i = 0; i < boxes.size(); ++i)
+        QVERIFY2(answerer.seen.at(i).text.contains(boxes.at(i)), qPrintable(answerer.seen.at(i).text));
+    auto names = [this](const QString& at) {
+        vora::vaultora::VirtualFileSystemModel* model
+            = m_window->GetPanelManager()->GetEncryptedFileSystemPanel()->GetModel();
+        QStringList shown;
+        const QModelIndex index = at.isEmpty() ? QModelIndex() : model->index(at, 0);
+        // A folder that was never opened is read as a view would; one already read is shown as it is.
+        if (model->canFetchMore(index))
+            model->fetchMore(index);
+        for (int row = 0; row < model->rowCount(index); ++row)
+            shown.append(model->DisplayFileName(model->index(row, 0, index)));
+        shown.sort();
+        return shown;
+    };
+    // What the panel shows without a refresh of its own: the transfer announced the folders it changed.
+    QCOMPARE(names(QString()), rootAfter);
+    QCOMPARE(names(StoreItem(QStringLiteral("Docs"))), docsAfter);
+    // No plain copy stays behind.
+    QCOMPARE(QDir::temp().entryList(QDir::Dirs | QDir::NoDotAndDotDot), tempBefore);
+
+    const QString rootA = StoreItem(QStringLiteral("a.txt"));
+    if (!rootA.isEmpty())
+        QCOMPARE(StoredContent(rootA), oldInRoot ? QByteArray("old a") : QByteArray("stored a"));
+    const QString docsA = StoreItemIn(StoreItem(QStringLiteral("Docs")), QStringLiteral("a.txt"));
+    if (!docsA.isEmpty())
+        QCOMPARE(StoredContent(docsA), QByteArray("stored a"));
+}
+
+void TestMainWindow::storeChangesAreAnnounced()
+{
+    PutStoreTree(false);
+    QSignalSpy changed(m_window->GetPanelManager(), &PanelManager::StoreFolderChanged);
+    const QString docs = StoreItem(QStringLiteral("Docs"));
+    const QList<QUrl> items {QUrl::fromLocalFile(StoreItemIn(docs, QStringLiteral("a.txt")))};
+    BoxAnswerer answerer;
+    QVERIFY(m_window->MoveInStore(items, StoreRoot(), QStringLiteral("Encrypted"), true));
+    // The target once, and the folder the item left once.
+    QCOMPARE(changed.size(), 2);
+    QCOMPARE(changed.at(0).at(0).toString(), StoreRoot());
+    QCOMPARE(changed.at(1).at(0).toString(), docs);
 }
 
 void TestMainWindow::settingsRoundTrip()
