@@ -27,6 +27,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -658,7 +659,18 @@ void TestMainWindow::transfersInStore()
     const QString display = target.isEmpty() ? QStringLiteral("Encrypted") : QStringLiteral("Encrypted/Docs");
     m_window->SetConfirmCopy(confirm);
     m_window->SetConfirmMove(confirm);
-    const QStringList tempBefore = QDir::temp().entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    // A temporary folder of this case's own: other test programs share the system's.
+    const QString temp = m_host + QStringLiteral("/tmp");
+    QVERIFY(QDir().mkpath(temp));
+    const QByteArray oldTemp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(temp));
+    const auto restoreTemp = qScopeGuard([&oldTemp] {
+        if (oldTemp.isEmpty())
+            qunsetenv("TMPDIR");
+        else
+            qputenv("TMPDIR", oldTemp);
+    });
+    QCOMPARE(QDir::tempPath(), temp);
 
     BoxAnswerer answerer {QMessageBox::StandardButton(answer)};
     answerer.onBox = [answer](QMessageBox* box) {
@@ -689,7 +701,7 @@ void TestMainWindow::transfersInStore()
     QCOMPARE(names(QString()), rootAfter);
     QCOMPARE(names(StoreItem(QStringLiteral("Docs"))), docsAfter);
     // No plain copy stays behind.
-    QCOMPARE(QDir::temp().entryList(QDir::Dirs | QDir::NoDotAndDotDot), tempBefore);
+    QCOMPARE(QDir(temp).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
 
     const QString rootA = StoreItem(QStringLiteral("a.txt"));
     if (!rootA.isEmpty())
