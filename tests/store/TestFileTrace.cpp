@@ -384,9 +384,9 @@ private slots:
         auto traced = [] {
             const QString text = ReadTraceLog();
             QStringList names;
-            for (const QString& name : {"/h/a", "/h/b", "/h/c", "/h/d"}) {
-                if (text.contains("fileName1: " + name + "\n"))
-                    names << name;
+            for (const char* name : {"/h/a", "/h/b", "/h/c", "/h/d"}) {
+                if (text.contains(QStringLiteral("fileName1: %1\n").arg(QLatin1String(name))))
+                    names << QLatin1String(name);
             }
             return names.join(' ');
         };
