@@ -1,8 +1,11 @@
 // Host file copier throughput beside `cp` in the same run: one large file (against `cp`) and a tree of many small
 // files (against `cp -r`). Every copy the copier makes is compared byte for byte with its source afterwards. Each
-// case runs a few times; the best time of each side counts, since the first run also warms the caches.
+// case runs a few times; the best time of each side counts, since the first run also warms the caches. Then a move
+// of the small files from that folder onto another file system (the temporary folder's, when it is another one)
+// against `cp -r` plus `rm -r`, and against the same with a syncfs before the removal (the copier deletes a source
+// only once its copy is on the disk); the copier's side is timed up to a syncfs too.
 //
-//   bench_filecopier [folder=/dev/shm] [large file MiB=1024] [small files=10000] [runs=3]
+//   bench_filecopier [folder=/dev/shm] [large file MiB=1024] [small files=10000] [runs=3] [move to=temp folder]
 #include "filecopier/QtFileCopier.h"
 
 #include <QCoreApplication>
@@ -15,7 +18,9 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -73,8 +78,8 @@ bool SameFile(const QString& a, const QString& b)
     }
 }
 
-// Every file below source has its copy below target with the same bytes and modification time.
-bool SameTree(const QString& source, const QString& target, int& files)
+// Every file below source has its copy below target with the same bytes and, when asked, modification time.
+bool SameTree(const QString& source, const QString& target, int& files, bool times = true)
 {
     files = 0;
     QDirIterator it(source, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
@@ -83,7 +88,7 @@ bool SameTree(const QString& source, const QString& target, int& files)
         const QString copy = target + '/' + QDir(source).relativeFilePath(path);
         struct stat a, b;
         if (::stat(QFile::encodeName(path).constData(), &a) != 0 || ::stat(QFile::encodeName(copy).constData(), &b) != 0
-            || a.st_mtim.tv_sec != b.st_mtim.tv_sec || a.st_mtim.tv_nsec != b.st_mtim.tv_nsec
+            || (times && (a.st_mtim.tv_sec != b.st_mtim.tv_sec || a.st_mtim.tv_nsec != b.st_mtim.tv_nsec))
             || !SameFile(path, copy)) {
             std::fprintf(stderr, "copy differs: %s\n", qPrintable(copy));
             return false;
@@ -106,7 +111,16 @@ double TimeCommand(const QString& program, const QStringList& arguments)
     return seconds;
 }
 
-double TimeCopier(bool directory, const QString& source, const QString& target)
+void SyncFileSystem(const QString& path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::syncfs(fd);
+        ::close(fd);
+    }
+}
+
+double TimeCopier(bool directory, const QString& source, const QString& target, bool move = false)
 {
     QtFileCopier copier;
     bool failed = false;
@@ -117,11 +131,15 @@ double TimeCopier(bool directory, const QString& source, const QString& target)
     });
     QElapsedTimer timer;
     timer.start();
-    if (directory)
+    if (move)
+        copier.moveDirectory(source, target, 0);
+    else if (directory)
         copier.copyDirectory(source, target, 0);
     else
         copier.copy(source, target, 0);
     loop.exec();
+    if (move)
+        SyncFileSystem(target);
     const double seconds = double(timer.nsecsElapsed()) / 1e9;
     if (failed) {
         std::fprintf(stderr, "the copier failed on %s\n", qPrintable(source));
@@ -135,6 +153,22 @@ struct Best
     double reference = 1e30;
     double copier = 1e30;
 };
+
+// Many small files, 100 to a folder, of 0 to 8 KiB.
+qint64 WriteTree(const QString& tree, int smallFiles)
+{
+    qint64 treeBytes = 0;
+    for (int i = 0; i < smallFiles; ++i) {
+        const QString folder = tree + QStringLiteral("/d%1").arg(i / 100, 3, 10, QLatin1Char('0'));
+        if (i % 100 == 0)
+            QDir().mkpath(folder);
+        const qint64 size = (qint64(i) * 2654435761u) % 8193;
+        if (!WriteFile(folder + QStringLiteral("/f%1").arg(i), size, quint64(i) + 7))
+            return -1;
+        treeBytes += size;
+    }
+    return treeBytes;
+}
 
 bool Report(const char* what, const char* reference, const Best& best, qint64 bytes)
 {
@@ -196,18 +230,10 @@ int main(int argc, char** argv)
     Report(qPrintable(QStringLiteral("one file of %1 MiB").arg(largeMiB)), "cp", best, largeBytes);
     QFile::remove(large);
 
-    // Many small files, 100 to a folder, of 0 to 8 KiB.
     const QString tree = source + QStringLiteral("/tree");
-    qint64 treeBytes = 0;
-    for (int i = 0; i < smallFiles; ++i) {
-        const QString folder = tree + QStringLiteral("/d%1").arg(i / 100, 3, 10, QLatin1Char('0'));
-        if (i % 100 == 0)
-            QDir().mkpath(folder);
-        const qint64 size = (qint64(i) * 2654435761u) % 8193;
-        if (!WriteFile(folder + QStringLiteral("/f%1").arg(i), size, quint64(i) + 7))
-            return 1;
-        treeBytes += size;
-    }
+    const qint64 treeBytes = WriteTree(tree, smallFiles);
+    if (treeBytes < 0)
+        return 1;
     best = Best();
     for (int run = 0; run < runs; ++run) {
         const QString byCp = dir.path() + QStringLiteral("/cp");
@@ -229,6 +255,66 @@ int main(int argc, char** argv)
         best.copier = std::min(best.copier, copier);
     }
     Report(qPrintable(QStringLiteral("%1 small files").arg(smallFiles)), "cp -r", best, treeBytes);
+
+    // The move onto another file system: the copier copies, flushes and then deletes the sources.
+    const QString moveBase = args.value(5, QDir::tempPath());
+    struct stat from, to;
+    if (::stat(QFile::encodeName(base).constData(), &from) != 0
+        || ::stat(QFile::encodeName(moveBase).constData(), &to) != 0 || from.st_dev == to.st_dev) {
+        std::printf("no move onto another file system: %s and %s are one\n", qPrintable(base), qPrintable(moveBase));
+    } else {
+        QTemporaryDir targetDir(moveBase + QStringLiteral("/bench_filecopier-XXXXXX"));
+        Best plain, synced;
+        Best copier;
+        for (int run = 0; run < runs; ++run) {
+            for (int step = 0; step < 3; ++step) {
+                const int side = (step + run) % 3;
+                const QString target = targetDir.path() + QStringLiteral("/t%1-%2").arg(run).arg(side);
+                QDir().mkpath(target);
+                if (WriteTree(tree, smallFiles) < 0)
+                    return 1;
+                SyncFileSystem(moveBase);
+                QElapsedTimer timer;
+                timer.start();
+                if (side == 2) {
+                    const double seconds = TimeCopier(true, tree, target, true);
+                    if (seconds < 0)
+                        return 1;
+                    copier.copier = std::min(copier.copier, seconds);
+                } else {
+                    if (TimeCommand(QStringLiteral("cp"), {QStringLiteral("-r"), tree, target + '/'}) < 0)
+                        return 1;
+                    if (side == 1)
+                        SyncFileSystem(target);
+                    if (TimeCommand(QStringLiteral("rm"), {QStringLiteral("-r"), tree}) < 0)
+                        return 1;
+                    const double seconds = double(timer.nsecsElapsed()) / 1e9;
+                    Best& best = side == 0 ? plain : synced;
+                    best.reference = std::min(best.reference, seconds);
+                }
+                if (QFileInfo::exists(tree)) {
+                    std::fprintf(stderr, "the move left its source\n");
+                    return 1;
+                }
+                if (side == 2) {
+                    const QString expected = dir.path() + QStringLiteral("/expected");
+                    WriteTree(expected, smallFiles);
+                    int files = 0;
+                    if (!SameTree(expected, target + QStringLiteral("/tree"), files, false) || files != smallFiles) {
+                        std::fprintf(stderr, "the copier's move of the tree differs (%d of %d files)\n", files,
+                                     smallFiles);
+                        return 1;
+                    }
+                    QDir(expected).removeRecursively();
+                }
+                QDir(target).removeRecursively();
+            }
+        }
+        plain.copier = synced.copier = copier.copier;
+        const QString what = QStringLiteral("move of %1 small files").arg(smallFiles);
+        Report(qPrintable(what), "cp+rm", plain, treeBytes);
+        Report(qPrintable(what), "cp+sync+rm", synced, treeBytes);
+    }
     std::printf("all copies verified\n");
     return 0;
 }

@@ -2,10 +2,12 @@
 // of the same tree in the same run, on the disk's file system and on a tmpfs. The cost per file must not grow
 // with the folder: the first and the last thousand files are timed apart, and a larger folder is run for its
 // linearity. The bytes the copy writes are set against the bytes it stores. Then the same copy with the
-// file-operation trace on (its log is rewritten per record), the load of the manifest and the building of one
-// tree node per item.
+// file-operation trace on against the trace off at a tenth of the traced files and at all of them, the load of the
+// manifest and the building of one tree node per item. Each copy on the disk is timed until syncfs returns, for
+// `cp -r` as for the store.
 //
-//   bench_store [files=10000] [file size=4096] [large folder=50000] [traced files=files]
+//   bench_store [files=10000] [file size=4096] [large folder=50000] [traced files=files] [rounds=3]
+//   bench_store --store-only SOURCE FILES DEVICE   (one store copy, for benchmarks/count-syscalls.sh)
 #include "crypt/CryptFactory.h"
 #include "crypt/SecurityParameters.h"
 #include "store/EncryptedFileSystemNode.h"
@@ -25,8 +27,13 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <cwchar>
+#include <limits>
 #include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 using namespace vora::vaultora;
 
@@ -98,6 +105,7 @@ struct Run
     bool ok = false;
     qint64 cpNs = 0;
     qint64 storeNs = 0;
+    qint64 tracedNs = 0;
     qint64 firstNs = 0;
     qint64 lastNs = 0;
     qint64 written = 0;
@@ -132,62 +140,129 @@ bool LoadFolder(const QString& root, std::uint32_t id, int files, Run* run)
     return true;
 }
 
-// Copies files of fileSize bytes below base with cp -r and into a store there; tracing as asked.
-Run CopyFolder(const QString& base, int files, int fileSize, bool traced)
+// Flushes the file system holding path (syncfs): the copies on the disk are timed until they are on it.
+void SyncFileSystem(const QString& path)
 {
-    Run run;
-    QTemporaryDir dir(base + QStringLiteral("/bench_store-XXXXXX"));
-    const QString source = dir.path() + QStringLiteral("/source");
-    const QString root = dir.path() + QStringLiteral("/device/.Encrypted Data");
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::syncfs(fd);
+        ::close(fd);
+    }
+}
+
+bool MakeSourceTree(const QString& source, int files, int fileSize)
+{
     QDir().mkpath(source);
-    QDir().mkpath(root);
     QByteArray content(fileSize, 'x');
     for (int i = 0; i < files; ++i) {
         QFile f(source + QStringLiteral("/file%1.bin").arg(i, 5, 10, QLatin1Char('0')));
         content[0] = static_cast<char>(i);
         if (!f.open(QIODevice::WriteOnly) || f.write(content) != content.size()) {
             std::fprintf(stderr, "cannot write the source tree\n");
-            return run;
+            return false;
         }
     }
+    return true;
+}
+
+// One AddDirectoryToStore of source into a fresh store below device, synced; fills the per-file times.
+bool StoreCopy(const QString& source, const QString& device, int files, int fileSize, bool traced, Run* run, qint64* ns,
+               bool copyOnly = false)
+{
+    const QString root = device + QStringLiteral("/.Encrypted Data");
+    QDir().mkpath(root);
     BenchHost host(root);
     SetStoreHost(&host);
-    if (traced) {
+    {
         QSettings settings(host.GetSettingsFileName(), QSettings::IniFormat);
-        settings.setValue(QStringLiteral("Application/IFTE"), true);
+        settings.setValue(QStringLiteral("Application/IFTE"), traced);
     }
-
-    QElapsedTimer timer;
-    timer.start();
-    QProcess cp;
-    cp.start(QStringLiteral("cp"), {QStringLiteral("-r"), source, dir.path() + QStringLiteral("/copy")});
-    cp.waitForFinished(-1);
-    run.cpNs = timer.nsecsElapsed();
-
     TimingContext context;
     FileInfoRecord record {};
     std::wcscpy(record.name, L"source");
+    std::uint32_t id = 0;
     const qint64 writtenBefore = WrittenBytes();
-    timer.restart();
-    const HRESULT hr = AddDirectoryToStore(source.toStdWString().c_str(), root.toStdWString().c_str(), &record, &run.id,
+    QElapsedTimer timer;
+    timer.start();
+    const HRESULT hr = AddDirectoryToStore(source.toStdWString().c_str(), root.toStdWString().c_str(), &record, &id,
                                            nullptr, &context, false);
-    run.storeNs = timer.nsecsElapsed();
-    run.written = WrittenBytes() - writtenBefore;
-    const bool loaded = SUCCEEDED(hr) && !context.failures && LoadFolder(root, run.id, files, &run);
+    SyncFileSystem(root);
+    *ns = timer.nsecsElapsed();
+    const qint64 written = WrittenBytes() - writtenBefore;
+    if (copyOnly) {
+        SetStoreHost(nullptr);
+        return SUCCEEDED(hr) && !context.failures;
+    }
+    Run loaded;
+    const bool ok = SUCCEEDED(hr) && !context.failures && LoadFolder(root, id, files, &loaded);
     SetStoreHost(nullptr);
     if (FAILED(hr) || context.failures) {
         std::fprintf(stderr, "AddDirectoryToStore failed: 0x%08X, %d files\n", static_cast<unsigned>(hr),
                      context.failures);
-        return run;
+        return false;
     }
-    if (!loaded)
+    if (!ok)
+        return false;
+    if (run) {
+        context.starts.push_back(context.timer.nsecsElapsed());
+        const int block = std::min(1000, files);
+        const std::size_t n = context.starts.size() - 1;
+        run->firstNs = context.starts[block] - context.starts[0];
+        run->lastNs = context.starts[n] - context.starts[n - block];
+        run->written = written;
+        run->stored = static_cast<qint64>(files) * fileSize;
+        run->id = id;
+        run->loadNs = loaded.loadNs;
+        run->nodesNs = loaded.nodesNs;
+    }
+    QDir(device).removeRecursively();
+    return true;
+}
+
+// Rounds of `cp -r` (synced), the store copy and, when asked, the traced store copy of the same tree, their order
+// turning each round so that a burst of load on the machine does not always fall on the same side; the best time
+// of each side counts.
+Run CopyFolder(const QString& base, int files, int fileSize, int rounds, bool withCp, bool withTraced)
+{
+    Run run;
+    QTemporaryDir dir(base + QStringLiteral("/bench_store-XXXXXX"));
+    const QString source = dir.path() + QStringLiteral("/source");
+    if (!MakeSourceTree(source, files, fileSize))
         return run;
-    context.starts.push_back(context.timer.nsecsElapsed());
-    const int block = std::min(1000, files);
-    const std::size_t n = context.starts.size() - 1;
-    run.firstNs = context.starts[block] - context.starts[0];
-    run.lastNs = context.starts[n] - context.starts[n - block];
-    run.stored = static_cast<qint64>(files) * fileSize;
+    run.cpNs = run.storeNs = run.tracedNs = std::numeric_limits<qint64>::max();
+    for (int round = 0; round < rounds; ++round) {
+        for (int step = 0; step < 3; ++step) {
+            const int side = (step + round) % 3;
+            const QString device = dir.path() + QStringLiteral("/device%1").arg(round);
+            if (side == 0 && withCp) {
+                const QString copy = dir.path() + QStringLiteral("/copy");
+                QElapsedTimer timer;
+                timer.start();
+                QProcess cp;
+                cp.start(QStringLiteral("cp"), {QStringLiteral("-r"), source, copy});
+                cp.waitForFinished(-1);
+                SyncFileSystem(dir.path());
+                run.cpNs = std::min(run.cpNs, timer.nsecsElapsed());
+                QDir(copy).removeRecursively();
+            } else if (side == 1) {
+                Run one;
+                qint64 ns = 0;
+                if (!StoreCopy(source, device, files, fileSize, false, &one, &ns))
+                    return run;
+                if (ns < run.storeNs) {
+                    one.cpNs = run.cpNs;
+                    one.tracedNs = run.tracedNs;
+                    one.storeNs = ns;
+                    run = one;
+                }
+            } else if (side == 2 && withTraced) {
+                qint64 ns = 0;
+                if (!StoreCopy(source, device, files, fileSize, true, nullptr, &ns))
+                    return run;
+                run.tracedNs = std::min(run.tracedNs, ns);
+            }
+        }
+    }
     run.ok = true;
     return run;
 }
@@ -197,16 +272,17 @@ void Print(const char* title, const Run& run, int files, bool withCp)
     const int block = std::min(1000, files);
     std::printf("%s: %d files\n", title, files);
     if (withCp)
-        std::printf("  cp -r:                %10.1f ms\n", Ms(run.cpNs));
+        std::printf("  cp -r + sync:         %10.1f ms\n", Ms(run.cpNs));
     std::printf("  AddDirectoryToStore:  %10.1f ms", Ms(run.storeNs));
     if (withCp)
-        std::printf("   (%.1f x cp -r)", Ratio(run.storeNs, run.cpNs));
+        std::printf("   (%.2f x cp -r)", Ratio(run.storeNs, run.cpNs));
     std::printf("\n  first %d files:     %10.1f ms   (%.3f ms per file)\n", block, Ms(run.firstNs),
                 Ms(run.firstNs) / block);
     std::printf("  last %d files:      %10.1f ms   (%.3f ms per file, %.2f x the first)\n", block, Ms(run.lastNs),
                 Ms(run.lastNs) / block, Ratio(run.lastNs, run.firstNs));
     std::printf("  bytes written:        %10.1f MB   (%.2f x the %.1f MB stored)\n", run.written / 1e6,
                 Ratio(run.written, run.stored), run.stored / 1e6);
+    std::fflush(stdout);
 }
 
 } // namespace
@@ -214,36 +290,60 @@ void Print(const char* title, const Run& run, int files, bool withCp)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    // The trace log needs its deployment key; any 33 characters do here.
+    qputenv(kTraceLogKeyVariable, "0123456789abcdef0123456789abcdef!");
+    if (argc == 5 && std::strcmp(argv[1], "--store-only") == 0) {
+        // One store copy of an existing tree, for counting its system calls (benchmarks/count-syscalls.sh).
+        const int files = std::atoi(argv[3]);
+        qint64 ns = 0;
+        return StoreCopy(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[4]), files, 0, false, nullptr,
+                         &ns, true)
+            ? 0
+            : 1;
+    }
     const int files = argc > 1 ? std::atoi(argv[1]) : 10000;
     const int fileSize = argc > 2 ? std::atoi(argv[2]) : 4096;
     const int largeFiles = argc > 3 ? std::atoi(argv[3]) : 50000;
     const int tracedFiles = argc > 4 ? std::atoi(argv[4]) : files;
-    // The trace log needs its deployment key; any 33 characters do here.
-    qputenv(kTraceLogKeyVariable, "0123456789abcdef0123456789abcdef!");
-    std::printf("%d-byte files into one store folder\n", fileSize);
+    const int rounds = std::max(1, argc > 5 ? std::atoi(argv[5]) : 3);
+    std::printf("%d-byte files into one store folder, best of %d alternating rounds\n", fileSize, rounds);
 
-    const Run disk = CopyFolder(QDir::tempPath(), files, fileSize, false);
+    const Run disk = CopyFolder(QDir::tempPath(), files, fileSize, rounds, true, false);
     if (!disk.ok)
         return 1;
     Print("disk file system", disk, files, true);
     const QString shm = QStringLiteral("/dev/shm");
     if (QFileInfo(shm).isDir() && QFileInfo(shm).isWritable()) {
-        const Run tmpfs = CopyFolder(shm, files, fileSize, false);
+        const Run tmpfs = CopyFolder(shm, files, fileSize, rounds, true, false);
         if (!tmpfs.ok)
             return 1;
         Print("tmpfs", tmpfs, files, true);
     }
     if (largeFiles > 0) {
-        const Run large = CopyFolder(QDir::tempPath(), largeFiles, fileSize, false);
+        const Run large = CopyFolder(QDir::tempPath(), largeFiles, fileSize, 1, false, false);
         if (!large.ok)
             return 1;
         Print("disk file system, large folder", large, largeFiles, false);
     }
+    // The trace on against the same copy with the trace off, at a tenth of the traced files and at all of them:
+    // the cost per file must not grow with the copy.
     if (tracedFiles > 0) {
-        const Run traced = CopyFolder(QDir::tempPath(), tracedFiles, fileSize, true);
-        if (!traced.ok)
-            return 1;
-        Print("disk file system, trace on", traced, tracedFiles, true);
+        const int small = std::max(1, tracedFiles / 10);
+        double perFile[2] = {};
+        int sizes[2] = {small, tracedFiles};
+        for (int i = 0; i < 2; ++i) {
+            const Run traced = CopyFolder(QDir::tempPath(), sizes[i], fileSize, 1, false, true);
+            if (!traced.ok)
+                return 1;
+            perFile[i] = Ms(traced.tracedNs) / sizes[i];
+            std::printf("trace on, disk: %d files: %10.1f ms against %.1f ms with the trace off (%.2f x), "
+                        "%.3f ms per file\n",
+                        sizes[i], Ms(traced.tracedNs), Ms(traced.storeNs), Ratio(traced.tracedNs, traced.storeNs),
+                        perFile[i]);
+            std::fflush(stdout);
+        }
+        std::printf("trace on, per file at %d against %d files: %.2f x\n", tracedFiles, small,
+                    perFile[1] / std::max(perFile[0], 1e-9));
     }
 
     std::printf("load manifest of %d items: %8.1f ms\n", files, Ms(disk.loadNs));

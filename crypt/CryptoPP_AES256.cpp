@@ -2,13 +2,13 @@
 
 #include "crypt/LittleEndian.h"
 
-#include <cryptopp/des.h>
 #include <cryptopp/hmac.h>
-#include <cryptopp/osrng.h>
 #include <cryptopp/sha.h>
 
+#include <pthread.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstring>
 #include <memory>
 
@@ -30,26 +30,60 @@ void DeriveMacKey(const std::uint8_t* check, const std::uint8_t* fileKey, std::u
     sha.Final(macKey.data());
 }
 
+// Forks of this process so far, as its child sees them.
+std::atomic<unsigned> g_forks {0};
+
+void CountFork()
+{
+    g_forks.fetch_add(1, std::memory_order_relaxed);
+}
+
 // The generator of the calling thread, seeded from the system once and reused for every key, IV and check value
 // that the thread makes: seeding reads the system's entropy source, which costs more than the rest of a small
-// file's encryption. A forked child seeds a generator of its own rather than repeat its parent's.
+// file's encryption. A forked child seeds a generator of its own rather than repeat its parent's; the fork handler
+// tells it so without a getpid per call.
 CryptoPP::RandomNumberGenerator& ThreadGenerator()
 {
+    static const bool forksCounted = ::pthread_atfork(nullptr, nullptr, &CountFork) == 0;
     struct Generator
     {
+        unsigned forks = 0;
         pid_t process = 0;
-        std::unique_ptr<CryptoPP::AutoSeededX917RNG<CryptoPP::DES_EDE3>> rng;
+        std::unique_ptr<X917Generator> rng;
     };
     thread_local Generator generator;
-    const pid_t process = ::getpid();
-    if (!generator.rng || generator.process != process) {
-        generator.rng = std::make_unique<CryptoPP::AutoSeededX917RNG<CryptoPP::DES_EDE3>>();
+    const unsigned forks = g_forks.load(std::memory_order_relaxed);
+    const pid_t process = forksCounted ? 0 : ::getpid();
+    if (!generator.rng || generator.forks != forks || generator.process != process) {
+        generator.rng = std::make_unique<X917Generator>();
+        generator.forks = forks;
         generator.process = process;
     }
     return *generator.rng;
 }
 
 } // namespace
+
+X917Generator::X917Generator()
+    : CryptoPP::AutoSeededX917RNG<CryptoPP::DES_EDE3>(false, false)
+{
+    ReseedFromSystem();
+}
+
+void X917Generator::ReseedFromSystem()
+{
+    constexpr std::size_t keyLength = CryptoPP::DES_EDE3::DEFAULT_KEYLENGTH;
+    constexpr std::size_t blockLength = CryptoPP::DES_EDE3::BLOCKSIZE;
+    CryptoPP::SecByteBlock material(keyLength + 2 * blockLength);
+    const CryptoPP::byte* key = material.data();
+    const CryptoPP::byte* seed = key + keyLength;
+    const CryptoPP::byte* timeVector = seed + blockLength;
+    // The key must not begin with the seed, as in the library's own seeding.
+    do {
+        CryptoPP::OS_GenerateRandomBlock(false, material.data(), material.size());
+    } while (std::memcmp(key, seed, blockLength) == 0);
+    Reseed(key, keyLength, seed, timeVector);
+}
 
 CryptoPP_AES256::CryptoPP_AES256()
 {

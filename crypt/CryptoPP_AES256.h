@@ -3,12 +3,25 @@
 #include "crypt/CryptBase.h"
 
 #include <cryptopp/aes.h>
+#include <cryptopp/des.h>
 #include <cryptopp/modes.h>
+#include <cryptopp/osrng.h>
 #include <cryptopp/secblock.h>
 
 #include <memory>
 
 namespace vora::crypt {
+
+// The X9.17 generator over three-key triple DES, keyed and seeded from the system's entropy source together with a
+// random time vector: the generator then steps that vector for each block instead of asking the system clock, which
+// costs a system call per 8 bytes.
+class X917Generator : public CryptoPP::AutoSeededX917RNG<CryptoPP::DES_EDE3>
+{
+public:
+    X917Generator();
+    // A new key, seed and time vector from the system.
+    void ReseedFromSystem();
+};
 
 // AES engine: wraps a random key per file under the key material (the master key) in a KeyBlob authenticated
 // with HMAC-SHA256, and runs AES-CBC over the file's name and contents.

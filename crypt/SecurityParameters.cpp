@@ -1,5 +1,6 @@
 #include "crypt/SecurityParameters.h"
 
+#include "crypt/CryptoPP_AES256.h"
 #include "crypt/LittleEndian.h"
 
 #include <cryptopp/aes.h>
@@ -23,7 +24,7 @@ using detail::Get32;
 using detail::Put16;
 using detail::Put32;
 
-using Rng = CryptoPP::AutoSeededX917RNG<CryptoPP::DES_EDE3>;
+using Rng = X917Generator;
 
 constexpr std::uint32_t SaltLength = 4;
 constexpr std::uint32_t IvLength = 16;

@@ -3,6 +3,7 @@
 #include "store/StoreHost.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocalSocket>
@@ -15,7 +16,9 @@
 #include <cryptopp/sha.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/socket.h>
@@ -169,19 +172,178 @@ QString EscapeControlCharacters(const QString& text)
     return escaped;
 }
 
+// The open batch of the calling thread: its settings as first read (-1 before) and its records waiting.
+struct Batch
+{
+    int depth = 0;
+    int tracing = -1;
+    int local = -1;
+    std::vector<QByteArray> records;
+    QElapsedTimer oldest;
+};
+
+thread_local Batch t_batch;
+
+// A record as a lone append writes it: padded with line feeds to the cipher's block.
+QByteArray PaddedRecord(const QString& record)
+{
+    QByteArray plain = record.toUtf8();
+    while (plain.size() % 16 != 0)
+        plain.append('\n');
+    return plain;
+}
+
+void Wipe(QByteArray& bytes)
+{
+    CryptoPP::SecureWipeBuffer(reinterpret_cast<CryptoPP::byte*>(bytes.data()), static_cast<size_t>(bytes.size()));
+}
+
+// Whether the open log matches its digest file; sha has then taken in the log.
+bool LogMatchesDigest(QFile& log, CryptoPP::SHA256& sha)
+{
+    QFile sig(TraceLogSignaturePath());
+    if (!OpenLogFile(sig, QIODevice::ReadOnly))
+        return false;
+    const QByteArray digest = sig.readAll();
+    if (digest.size() != CryptoPP::SHA256::DIGESTSIZE)
+        return false;
+    const qint64 size = log.size();
+    if (size == 0 || size % 16 != 0)
+        return false;
+    uchar* data = log.map(0, size);
+    if (!data)
+        return false;
+    sha.Update(data, static_cast<size_t>(size));
+    log.unmap(data);
+    CryptoPP::SHA256 copy(sha);
+    CryptoPP::byte actual[CryptoPP::SHA256::DIGESTSIZE];
+    copy.Final(actual);
+    return std::memcmp(actual, digest.constData(), sizeof actual) == 0;
+}
+
+// Writes straight to the descriptor: a failed write must leave nothing in a buffer that a later call would flush.
+bool WriteAt(int fd, const QByteArray& bytes, qint64 offset)
+{
+    const char* data = bytes.constData();
+    qint64 size = bytes.size();
+    while (size > 0) {
+        const ssize_t written = ::pwrite(fd, data, static_cast<size_t>(size), static_cast<off_t>(offset));
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return false;
+        data += written;
+        size -= written;
+        offset += written;
+    }
+    return true;
+}
+
+// Adds the padded records to the local log as appending each alone would: after a log its digest vouches for, or
+// in a log started afresh, also where a record finds the log past its size limit. CBC under the fixed IV makes an
+// append a pure append: the log's bytes so far stay, and the new ones chain on from its last block, so the cost is
+// that of the new records and one pass of the digest.
+void WriteRecords(std::vector<QByteArray>& records)
+{
+    CryptoPP::SecByteBlock iv, key;
+    if (records.empty() || !LoadTraceLogKey(iv, key))
+        return;
+    QMutexLocker lock(&TraceLogMutex());
+    QFile log(GetTraceLogPath());
+    if (!OpenLogFile(log, QIODevice::ReadWrite))
+        return;
+    CryptoPP::SHA256 sha;
+    bool fresh = !LogMatchesDigest(log, sha);
+    const qint64 size = fresh ? 0 : log.size();
+    qint64 length = size;
+    std::size_t first = 0;
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        if (length > kTraceLogSizeLimit) {
+            fresh = true;
+            length = 0;
+            first = i;
+        }
+        length += records[i].size();
+    }
+    const qint64 offset = fresh ? 0 : size;
+    CryptoPP::SecByteBlock chain(iv);
+    if (fresh) {
+        sha.Restart();
+        if (::ftruncate(log.handle(), 0) != 0)
+            return;
+    } else if (::pread(log.handle(), chain.data(), 16, static_cast<off_t>(size - 16)) != 16) {
+        return;
+    }
+    QByteArray plain;
+    plain.reserve(length);
+    for (std::size_t i = first; i < records.size(); ++i)
+        plain += records[i];
+    QByteArray cipher(plain.size(), Qt::Uninitialized);
+    CryptoPP::CBC_Mode<CryptoPP::AES>::Encryption enc(key, key.size(), chain);
+    enc.ProcessData(reinterpret_cast<CryptoPP::byte*>(cipher.data()),
+                    reinterpret_cast<const CryptoPP::byte*>(plain.constData()), static_cast<size_t>(plain.size()));
+    Wipe(plain);
+    if (!WriteAt(log.handle(), cipher, offset)) {
+        // A failed append leaves the log its digest knows; a failed start leaves none.
+        while (::ftruncate(log.handle(), offset) != 0 && errno == EINTR) { }
+        return;
+    }
+    CryptoPP::byte digest[CryptoPP::SHA256::DIGESTSIZE];
+    sha.Update(reinterpret_cast<const CryptoPP::byte*>(cipher.constData()), static_cast<size_t>(cipher.size()));
+    sha.Final(digest);
+    QFile sig(TraceLogSignaturePath());
+    if (!OpenLogFile(sig, QIODevice::WriteOnly | QIODevice::Truncate))
+        return;
+    if (!WriteAll(sig, reinterpret_cast<const char*>(digest), sizeof digest))
+        sig.resize(0);
+}
+
+void WriteBatch()
+{
+    WriteRecords(t_batch.records);
+    for (QByteArray& record : t_batch.records)
+        Wipe(record);
+    t_batch.records.clear();
+}
+
 } // namespace
 
 bool IsFileTracingEnabled()
 {
-    return ReadBoolSetting("Application/IFTE");
+    if (t_batch.depth == 0)
+        return ReadBoolSetting("Application/IFTE");
+    if (t_batch.tracing < 0)
+        t_batch.tracing = ReadBoolSetting("Application/IFTE") ? 1 : 0;
+    return t_batch.tracing == 1;
 }
 
 bool IsLocalTraceLogUsed()
 {
-    IStoreHost* host = GetStoreHost();
-    if (!host || !host->IsQvtClientRunning())
-        return true;
-    return ReadBoolSetting("Application/FTOD");
+    auto read = [] {
+        IStoreHost* host = GetStoreHost();
+        if (!host || !host->IsQvtClientRunning())
+            return true;
+        return ReadBoolSetting("Application/FTOD");
+    };
+    if (t_batch.depth == 0)
+        return read();
+    if (t_batch.local < 0)
+        t_batch.local = read() ? 1 : 0;
+    return t_batch.local == 1;
+}
+
+TraceBatch::TraceBatch()
+{
+    ++t_batch.depth;
+}
+
+TraceBatch::~TraceBatch()
+{
+    if (--t_batch.depth > 0)
+        return;
+    WriteBatch();
+    t_batch.tracing = -1;
+    t_batch.local = -1;
 }
 
 QString BuildTraceRecord(int operation, const QString& name1, const QString& name2)
@@ -194,18 +356,21 @@ QString BuildTraceRecord(int operation, const QString& name1, const QString& nam
 void TraceFileOperation(int operation, const QString& name1, const QString& name2)
 {
     const QString record = BuildTraceRecord(operation, name1, name2);
-    if (IsLocalTraceLogUsed()) {
-        // Each append rewrites the whole log: two threads tracing at once would otherwise lose a record.
-        QMutexLocker lock(&TraceLogMutex());
-        QString text;
-        if (IsTraceLogDigestValid())
-            text = ReadTraceLog();
-        text += record;
-        if (WriteTraceLog(text))
-            WriteTraceLogDigest();
+    if (!IsLocalTraceLogUsed()) {
+        DeliverToServer(record.toUtf8());
         return;
     }
-    DeliverToServer(record.toUtf8());
+    if (t_batch.depth == 0) {
+        std::vector<QByteArray> one {PaddedRecord(record)};
+        WriteRecords(one);
+        Wipe(one.front());
+        return;
+    }
+    if (t_batch.records.empty())
+        t_batch.oldest.start();
+    t_batch.records.push_back(PaddedRecord(record));
+    if (t_batch.oldest.elapsed() >= kTraceBatchSeconds * 1000)
+        WriteBatch();
 }
 
 void TraceFileEncrypted(const QString& hostSource, const QString& storeFile)
@@ -236,29 +401,18 @@ bool IsTraceLogKeyConfigured()
 
 bool IsTraceLogDigestValid()
 {
-    QFile sig(TraceLogSignaturePath());
-    if (!OpenLogFile(sig, QIODevice::ReadOnly))
-        return false;
-    const QByteArray digest = sig.readAll();
-    if (digest.size() != CryptoPP::SHA256::DIGESTSIZE)
-        return false;
+    // Under the writers' lock: a reader on another thread never sees a log between its write and its digest's.
+    QMutexLocker lock(&TraceLogMutex());
     QFile log(GetTraceLogPath());
     if (!OpenLogFile(log, QIODevice::ReadOnly))
         return false;
-    const qint64 size = log.size();
-    if (size == 0 || size % 16 != 0)
-        return false;
-    uchar* data = log.map(0, size);
-    if (!data)
-        return false;
-    CryptoPP::byte actual[CryptoPP::SHA256::DIGESTSIZE];
-    CryptoPP::SHA256().CalculateDigest(actual, data, static_cast<size_t>(size));
-    log.unmap(data);
-    return std::memcmp(actual, digest.constData(), sizeof actual) == 0;
+    CryptoPP::SHA256 sha;
+    return LogMatchesDigest(log, sha);
 }
 
 QString ReadTraceLog()
 {
+    QMutexLocker lock(&TraceLogMutex());
     QFile log(GetTraceLogPath());
     QIODevice::OpenMode mode = QIODevice::ReadWrite;
     struct stat st
@@ -286,6 +440,7 @@ bool WriteTraceLog(const QString& text)
     CryptoPP::SecByteBlock iv, key;
     if (!LoadTraceLogKey(iv, key))
         return false;
+    QMutexLocker lock(&TraceLogMutex());
     QFile log(GetTraceLogPath());
     if (!OpenLogFile(log, QIODevice::WriteOnly | QIODevice::Truncate))
         return false;
@@ -308,6 +463,7 @@ bool WriteTraceLog(const QString& text)
 
 void WriteTraceLogDigest()
 {
+    QMutexLocker lock(&TraceLogMutex());
     QFile log(GetTraceLogPath());
     if (!OpenLogFile(log, QIODevice::ReadOnly))
         return;

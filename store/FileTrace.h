@@ -19,7 +19,11 @@ inline constexpr qint64 kTraceLogSizeLimit = 20971520;
 inline constexpr const char* kTraceLogKeyVariable = "VORA_TRACE_LOG_KEY";
 inline constexpr const char* kTraceLogKeyFile = "/etc/vaultora/trace-log-key";
 
-// "Application/IFTE" of the settings file; false when the file reports an error.
+// How long a record of an open TraceBatch may wait for the records after it before they are written.
+inline constexpr int kTraceBatchSeconds = 3;
+
+// "Application/IFTE" of the settings file; false when the file reports an error. Inside a TraceBatch, the value read
+// when the batch opened.
 bool IsFileTracingEnabled();
 // True while the endpoint-protection client does not run; otherwise "Application/FTOD".
 bool IsLocalTraceLogUsed();
@@ -27,7 +31,8 @@ bool IsLocalTraceLogUsed();
 // Control characters in the names are escaped (\n, \r, \t, \xHH), so a name cannot add lines to the record.
 QString BuildTraceRecord(int operation, const QString& name1, const QString& name2);
 
-// Delivers one record to the local log or to the suite's socket; never fails visibly.
+// Delivers one record to the local log or to the suite's socket; never fails visibly. Inside a TraceBatch, a record
+// for the local log waits for the next ones.
 void TraceFileOperation(int operation, const QString& name1, const QString& name2);
 void TraceFileEncrypted(const QString& hostSource, const QString& storeFile);
 void TraceFileDecrypted(const QString& storeFile, const QString& hostDestination);
@@ -43,5 +48,18 @@ void WriteTraceLogDigest();
 bool IsTraceLogKeyConfigured();
 
 bool IsTraceServerReachable();
+
+// The records of one copy, written to the local log together: when the batch ends, and when a record finds the
+// oldest waiting one kTraceBatchSeconds old. The log then reads as if each record had been appended alone. While a
+// batch is open on a thread, the thread's trace settings are read once. A batch opened inside another on the same
+// thread joins it.
+class TraceBatch
+{
+public:
+    TraceBatch();
+    ~TraceBatch();
+    TraceBatch(const TraceBatch&) = delete;
+    TraceBatch& operator=(const TraceBatch&) = delete;
+};
 
 } // namespace vora::vaultora

@@ -384,6 +384,8 @@ HRESULT StoreFolderFill::AddFile(const wchar_t* sourceFile, const FileInfoRecord
 HRESULT StoreFolderFill::AddDirectory(const wchar_t* sourceFolder, const FileInfoRecord* record, std::uint32_t* newId,
                                       crypt::CryptProgressCallback callback, IStoreCopyContext* context, bool overwrite)
 {
+    // One read of the trace settings and one write of the trace records for the whole folder.
+    TraceBatch trace;
     Walk walk;
     walk.storeRoot = CanonicalPath(ToWide(GetStoreRoot()));
     return AddDirectoryIn(sourceFolder, record, newId, callback, context, overwrite, walk);

@@ -11,6 +11,11 @@
 
 #include <memory>
 
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 using namespace vora::crypt;
 using namespace crypttest;
 
@@ -146,6 +151,52 @@ private slots:
         QVERIFY(a.mid(32, 32) != b.mid(32, 32)); // wrapped key
         QVERIFY(a.mid(64, 4) != b.mid(64, 4) || a.mid(68) != b.mid(68));
         QVERIFY(a.mid(68, 32) != b.mid(68, 32)); // MAC
+    }
+
+    // The generator is kept per thread: a forked child that went on with its parent's would make the parent's next
+    // keys and IVs too.
+    void forkedChildMakesOtherKeys()
+    {
+        Engine engine = MakeEngine();
+        QVERIFY(!MakeBlob(*engine).isEmpty());
+        int pipeFds[2];
+        QCOMPARE(::pipe(pipeFds), 0);
+        const pid_t child = ::fork();
+        QVERIFY(child >= 0);
+        if (child == 0) {
+            ::close(pipeFds[0]);
+            const QByteArray blob = MakeBlob(*engine);
+            const bool sent = !blob.isEmpty() && ::write(pipeFds[1], blob.constData(), blob.size()) == blob.size();
+            ::_exit(sent ? 0 : 1);
+        }
+        ::close(pipeFds[1]);
+        const QByteArray parent = MakeBlob(*engine);
+        QByteArray fromChild;
+        QDeadlineTimer deadline(10000);
+        char buffer[256];
+        for (;;) {
+            pollfd p {pipeFds[0], POLLIN, 0};
+            if (::poll(&p, 1, static_cast<int>(deadline.remainingTime())) <= 0)
+                break;
+            const ssize_t n = ::read(pipeFds[0], buffer, sizeof buffer);
+            if (n <= 0)
+                break;
+            fromChild.append(buffer, n);
+        }
+        ::close(pipeFds[0]);
+        int status = 0;
+        while (::waitpid(child, &status, WNOHANG) == 0) {
+            if (deadline.hasExpired()) {
+                ::kill(child, SIGKILL);
+                ::waitpid(child, &status, 0);
+                QFAIL("the child did not end");
+            }
+            QThread::msleep(10);
+        }
+        QVERIFY(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        QCOMPARE(fromChild.size(), parent.size());
+        QVERIFY(fromChild.mid(16, 16) != parent.mid(16, 16)); // IV
+        QVERIFY(fromChild.mid(32, 32) != parent.mid(32, 32)); // wrapped key
     }
 
     void tamperedBlob_data()

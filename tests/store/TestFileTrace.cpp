@@ -7,14 +7,17 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QThread>
 #include <QtTest>
 
+#include <atomic>
 #include <cwchar>
 
 using namespace vora::vaultora;
 using vora::test::TempStore;
+using vora::test::TmpfsMount;
 
 namespace {
 
@@ -49,6 +52,34 @@ protected:
         if (client->state() == QLocalSocket::ConnectedState) {
             client->write("ok");
             client->waitForBytesWritten(1000);
+        }
+    }
+};
+
+// A record as the log holds it: padded with line feeds to the cipher's block.
+QString Padded(const QString& record)
+{
+    QString padded = record;
+    while (padded.toUtf8().size() % 16 != 0)
+        padded += QLatin1Char('\n');
+    return padded;
+}
+
+// Checks the log's digest again and again until told to stop, counting the checks that failed.
+class DigestReader : public QThread
+{
+public:
+    std::atomic<bool> stop {false};
+    std::atomic<int> checks {0};
+    std::atomic<int> invalid {0};
+
+protected:
+    void run() override
+    {
+        while (!stop) {
+            if (!IsTraceLogDigestValid())
+                ++invalid;
+            ++checks;
         }
     }
 };
@@ -291,6 +322,132 @@ private slots:
         const QString text = ReadTraceLog();
         QVERIFY(text.contains(BuildTraceRecord(2, store.Root() + "/1", "named")));
         QVERIFY(text.contains(BuildTraceRecord(2, store.Root() + "/5", "unknown_file_name")));
+    }
+
+    // A folder copy writes its records together: after it, the log holds every one in the copy's order, each padded
+    // as a lone append pads it, after the log as it was; a reader on another thread meanwhile always finds a valid log.
+    void folderCopyWritesItsRecordsTogether()
+    {
+        TempStore store;
+        store.SetSetting("Application/IFTE", true);
+        TraceFileOperation(2, "/s/9", "before");
+        const QByteArray before = storetest::ReadAll(LogPath(store));
+        QVERIFY(IsTraceLogDigestValid());
+        constexpr int files = 40;
+        for (int i = 0; i < files; ++i)
+            store.WriteHostFile(QStringLiteral("folder/f%1").arg(i, 2, 10, QLatin1Char('0')), QByteArray(100, 'c'));
+        DigestReader reader;
+        reader.start();
+        const FileInfoRecord r = Record("folder");
+        std::uint32_t id = 0;
+        const HRESULT hr = AddDirectoryToStore((store.HostDir() + "/folder").toStdWString().c_str(),
+                                               store.RootW().c_str(), &r, &id, nullptr, nullptr, false);
+        reader.stop = true;
+        QVERIFY(reader.wait(10000));
+        QCOMPARE(hr, S_OK);
+        QVERIFY(reader.checks > 0);
+        QCOMPARE(reader.invalid.load(), 0);
+        QVERIFY(IsTraceLogDigestValid());
+        QVERIFY(storetest::ReadAll(LogPath(store)).startsWith(before));
+
+        const QString text = ReadTraceLog();
+        QString expected = Padded(BuildTraceRecord(2, "/s/9", "before"));
+        QVERIFY(text.startsWith(expected));
+        const QRegularExpression names("fileName1: ([^\n]*)\nfileName2: [^\n]*/([0-9]+)\n");
+        QStringList sources;
+        int lastId = 0;
+        for (auto match = names.globalMatch(text, expected.size()); match.hasNext();) {
+            const QRegularExpressionMatch m = match.next();
+            const int entry = m.captured(2).toInt();
+            // Entries are numbered in the order they are stored.
+            QVERIFY(entry > lastId);
+            lastId = entry;
+            sources << m.captured(1);
+            const QString storeFile = store.Root() + QStringLiteral("/%1/%2").arg(id).arg(entry);
+            expected += Padded(BuildTraceRecord(0, m.captured(1), storeFile));
+        }
+        QCOMPARE(sources.size(), files);
+        sources.sort();
+        for (int i = 0; i < files; ++i)
+            QCOMPARE(sources.at(i), store.HostDir() + QStringLiteral("/folder/f%1").arg(i, 2, 10, QLatin1Char('0')));
+        QCOMPARE(text, expected);
+    }
+
+    // Inside a batch the settings are read once and the records wait, for kTraceBatchSeconds at most: a reader finds
+    // the log as it was, then every record up to the one that found the oldest waiting too long.
+    void batchWaitsAtMostItsSeconds()
+    {
+        TempStore store;
+        store.SetSetting("Application/IFTE", true);
+        TraceFileOperation(0, "/h/a", "/s/1");
+        const QByteArray before = storetest::ReadAll(LogPath(store));
+        auto traced = [] {
+            const QString text = ReadTraceLog();
+            QStringList names;
+            for (const char* name : {"/h/a", "/h/b", "/h/c", "/h/d"}) {
+                if (text.contains(QStringLiteral("fileName1: %1\n").arg(QLatin1String(name))))
+                    names << QLatin1String(name);
+            }
+            return names.join(' ');
+        };
+        {
+            TraceBatch batch;
+            QVERIFY(IsFileTracingEnabled());
+            store.SetSetting("Application/IFTE", false);
+            QVERIFY(IsFileTracingEnabled());
+            {
+                TraceBatch inner;
+                TraceFileOperation(0, "/h/b", "/s/2");
+            }
+            QCOMPARE(storetest::ReadAll(LogPath(store)), before);
+            QVERIFY(IsTraceLogDigestValid());
+            QThread::msleep(kTraceBatchSeconds * 1000 + 100);
+            TraceFileOperation(0, "/h/c", "/s/3");
+            QVERIFY(IsTraceLogDigestValid());
+            QCOMPARE(traced(), QString("/h/a /h/b /h/c"));
+            TraceFileOperation(0, "/h/d", "/s/4");
+            QCOMPARE(traced(), QString("/h/a /h/b /h/c"));
+        }
+        QVERIFY(IsTraceLogDigestValid());
+        QCOMPARE(traced(), QString("/h/a /h/b /h/c /h/d"));
+        const QString text = ReadTraceLog();
+        QVERIFY(text.indexOf("/h/c") < text.indexOf("/h/d"));
+        QVERIFY(!IsFileTracingEnabled());
+    }
+
+    // Records that do not fit on the device, also only in part, leave the log as its digest knows it.
+    void deviceFullKeepsTheLog()
+    {
+        TmpfsMount mount(256 * 1024);
+        if (!mount.Mounted())
+            QSKIP(qPrintable("cannot mount a tmpfs: " + mount.Error()));
+        TempStore store(mount.Path());
+        QVERIFY(store.IsValid());
+        // A log of whole pages, so that the next records need pages of their own, and one page kept free.
+        QVERIFY(WriteTraceLog(QString(8192, QLatin1Char('o'))));
+        WriteTraceLogDigest();
+        QVERIFY(IsTraceLogDigestValid());
+        const QByteArray before = storetest::ReadAll(LogPath(store));
+        const QString spare = mount.Path() + "/spare";
+        QVERIFY(storetest::WriteAll(spare, QByteArray(4096, 's')));
+        QFile filler(mount.Path() + "/filler");
+        QVERIFY(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+        const QByteArray page(4096, 'f');
+        while (filler.write(page) == page.size()) { }
+        filler.close();
+        QVERIFY(QFile::remove(spare));
+        {
+            // Two pages of records for the one page free: the first page is written, the second is not.
+            TraceBatch batch;
+            for (int i = 0; i < 100; ++i)
+                TraceFileOperation(0, QStringLiteral("/h/late%1").arg(i), "/s/1");
+        }
+        QVERIFY(IsTraceLogDigestValid());
+        QCOMPARE(storetest::ReadAll(LogPath(store)), before);
+        QVERIFY(QFile::remove(filler.fileName()));
+        TraceFileOperation(0, "/h/room", "/s/2");
+        QVERIFY(IsTraceLogDigestValid());
+        QVERIFY(ReadTraceLog().endsWith(Padded(BuildTraceRecord(0, "/h/room", "/s/2"))));
     }
 
     void digestChecksEveryByte()

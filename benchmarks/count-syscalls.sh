@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# count-syscalls.sh BUILD_DIR [files=2000]: system calls per file of a store copy of 4 KiB files and of `cp -r` of
+# the same tree (strace -c -f), each the difference between a copy of FILES files and one of 10, divided by the
+# extra files, so that start-up costs cancel. Prints the total per file, then each call's count per file.
+set -euo pipefail
+dir=$1
+files=${2:-2000}
+small=10
+command -v strace >/dev/null || { echo "strace is not installed (tools/install-deps.sh installs it)"; exit 1; }
+work=$(mktemp -d "${TMPDIR:-/tmp}/count-syscalls-XXXXXX")
+trap 'rm -rf "$work"' EXIT
+
+make_tree() {
+    mkdir -p "$1"
+    head -c 4096 /dev/zero >"$work/content"
+    for ((i = 0; i < $2; i++)); do cp "$work/content" "$1/file$i.bin"; done
+}
+
+# count_calls OUTPUT COMMAND...: strace's summary as "name calls" lines.
+count_calls() {
+    local out=$1
+    shift
+    strace -c -f -o "$out.raw" "$@" >/dev/null
+    awk '$1 ~ /^[0-9.]+$/ && $NF != "total" { print $NF, $4 }' "$out.raw" >"$out"
+}
+
+per_file() {
+    local name=$1
+    awk -v extra=$((files - small)) -v name="$name" '
+        FNR == NR { small[$1] = $2; next }
+        { big[$1] = $2 }
+        END {
+            for (c in big) { d = (big[c] - small[c]) / extra; total += d; if (d >= 0.05) line[c] = d }
+            printf "%s: %.1f system calls per file\n", name, total
+            for (c in line) printf "  %-20s %6.2f\n", c, line[c] | "sort -k2 -nr"
+        }' "$work/$name.$small" "$work/$name.$files"
+}
+
+for n in $small $files; do
+    make_tree "$work/src$n" "$n"
+    count_calls "$work/store.$n" "$dir/benchmarks/bench_store" --store-only "$work/src$n" "$n" "$work/device$n"
+    count_calls "$work/cp.$n" cp -r "$work/src$n" "$work/copy$n"
+done
+per_file store
+per_file cp
