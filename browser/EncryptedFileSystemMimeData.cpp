@@ -3,7 +3,7 @@
 #include "app/Application.h"
 #include "app/ProgressDialog.h"
 #include "app/SingleApplication.h"
-#include "transfer/CopyFromDeviceThread.h"
+#include "transfer/CopyToTempThread.h"
 #include "util/FileSystem.h"
 
 #include <QDataStream>

@@ -7,8 +7,8 @@
 #include "browser/PanelManager.h"
 #include "browser/VirtualFileSystemModel.h"
 #include "filecopier/QtFileCopier.h"
-#include "transfer/CopyFromDeviceThread.h"
 #include "transfer/CopyToDeviceThread.h"
+#include "transfer/CopyToTempThread.h"
 #include "transfer/TransferSources.h"
 #include "util/FileSystem.h"
 
