@@ -157,6 +157,7 @@ private:
 
 Application::Application(int& argc, char** argv)
     : SingleApplication(argc, argv)
+    , m_launchedFiles([this] { return GetLaunchBinPath(); })
     , m_storeHost(std::make_unique<StoreHost>(*this))
 {
     SetLocale(GetDefaultLocale());
@@ -210,6 +211,11 @@ Application::~Application()
 Application* Application::Instance()
 {
     return qobject_cast<Application*>(QCoreApplication::instance());
+}
+
+QString Application::Version()
+{
+    return QStringLiteral(VORA_VERSION);
 }
 
 void Application::ConnectScreen(QScreen* screen)

@@ -41,6 +41,8 @@ public:
     ~Application() override;
 
     static Application* Instance();
+    // The program's version in four parts ("2.0.15.0"), from the build.
+    static QString Version();
 
     // Start-up (the sequence main runs).
     bool Initialize(QSplashScreen* splash);

@@ -1,6 +1,5 @@
 #include "app/LaunchedFiles.h"
 
-#include "app/Application.h"
 #include "store/FileTrace.h"
 #include "store/HostCopy.h"
 #include "store/StoreOperations.h"
@@ -19,6 +18,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <mutex>
+#include <utility>
 
 #include <sys/stat.h>
 
@@ -144,10 +144,14 @@ bool IsPlainCopy(const QString& launchFolder, const QString& copy)
 
 } // namespace
 
-QString LaunchedFileList::LaunchFolder()
+LaunchedFileList::LaunchedFileList(FolderSource launchFolder)
+    : m_launchFolder(std::move(launchFolder))
 {
-    Application* application = Application::Instance();
-    return application ? application->GetLaunchBinPath() : QString();
+}
+
+QString LaunchedFileList::LaunchFolder() const
+{
+    return m_launchFolder ? m_launchFolder() : QString();
 }
 
 void LaunchedFileList::SetOpener(Opener opener)

@@ -33,6 +33,10 @@ class LaunchedFileList
 public:
     // Hands a local file to the desktop; true when that worked.
     using Opener = std::function<bool(const QString& path)>;
+    // Gives the launch folder ("" without one) whenever it is needed: the device's folder can change.
+    using FolderSource = std::function<QString()>;
+
+    explicit LaunchedFileList(FolderSource launchFolder);
 
     // Decrypts the store file into tempFile (or reuses the copy made before) and opens it. Returns the
     // decryption's status, E_FAIL when the desktop could not open the copy, or the status of a failure before.
@@ -51,8 +55,8 @@ public:
     const std::vector<LaunchedFile>& Files() const { return m_files; }
     bool IsEmpty() const { return m_files.empty(); }
 
-    // The launch folder: the application's, "" without one.
-    static QString LaunchFolder();
+    // The launch folder, "" without one.
+    QString LaunchFolder() const;
     // Replaces how copies are handed to the desktop (process-wide); an empty opener restores the desktop's.
     static void SetOpener(Opener opener);
     // A name beside path that keeps an older copy: "name.NNN.ext" for NNN = number (1 to 999).
@@ -66,6 +70,7 @@ private:
     void CollectFiles(const QString& folder, std::vector<std::wstring>& files);
     std::vector<LaunchedFile>::iterator Find(const wchar_t* tempFile);
 
+    FolderSource m_launchFolder;
     std::vector<LaunchedFile> m_files;
     std::vector<std::wstring> m_keptCopies;
 };

@@ -4,7 +4,7 @@
 #include "app/ProgressDialog.h"
 #include "app/ProgressRun.h"
 #include "app/SingleApplication.h"
-#include "transfer/CopyFromDeviceThread.h"
+#include "transfer/CopyToTempThread.h"
 #include "util/FileSystem.h"
 
 #include <QDataStream>

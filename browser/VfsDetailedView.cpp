@@ -1,6 +1,6 @@
 #include "browser/VfsDetailedView.h"
 
-#include "browser/VirtualFileSystemModel.h"
+#include "browser/VfsFlatView.h"
 
 #include <QDragEnterEvent>
 #include <QDragMoveEvent>
@@ -35,19 +35,12 @@ void VfsDetailedView::ResizeHeader()
 
 bool VfsDetailedView::CanRename()
 {
-    vora::vaultora::VirtualFileSystemModel* model = GetModel();
-    const QModelIndex current = currentIndex();
-    return model && !model->isReadOnly() && current.isValid() && model->flags(current).testFlag(Qt::ItemIsEditable)
-        && current.parent() == rootIndex();
+    return vora::vaultora::detail::FlatCanRename(*this, GetModel());
 }
 
 bool VfsDetailedView::CanMakeDirectory(QModelIndex& target)
 {
-    vora::vaultora::VirtualFileSystemModel* model = GetModel();
-    if (!model || model->isReadOnly() || !model->isDir(rootIndex()))
-        return false;
-    target = rootIndex();
-    return true;
+    return vora::vaultora::detail::FlatTargetFolder(*this, GetModel(), target);
 }
 
 bool VfsDetailedView::CanCopyTo(QModelIndex& target)
@@ -77,20 +70,12 @@ void VfsDetailedView::GoToRootDirectory()
 
 void VfsDetailedView::GoToHomeDirectory()
 {
-    const QString folder = vora::vaultora::detail::HomeFolder(*this, false);
-    if (folder.isEmpty())
-        GoToRootDirectory();
-    else
-        vora::vaultora::detail::FlatGoToFolder(*this, folder);
+    vora::vaultora::detail::FlatGoToHomeFolder(*this, false);
 }
 
 void VfsDetailedView::GoToDesktopDirectory()
 {
-    const QString folder = vora::vaultora::detail::HomeFolder(*this, true);
-    if (folder.isEmpty())
-        GoToRootDirectory();
-    else
-        vora::vaultora::detail::FlatGoToFolder(*this, folder);
+    vora::vaultora::detail::FlatGoToHomeFolder(*this, true);
 }
 
 void VfsDetailedView::OnActivated(const QModelIndex& modelIndex)

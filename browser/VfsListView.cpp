@@ -1,6 +1,6 @@
 #include "browser/VfsListView.h"
 
-#include "browser/VirtualFileSystemModel.h"
+#include "browser/VfsFlatView.h"
 
 #include <QDragEnterEvent>
 #include <QDragMoveEvent>
@@ -36,19 +36,12 @@ void VfsListView::ResizeHeader() { }
 
 bool VfsListView::CanRename()
 {
-    vora::vaultora::VirtualFileSystemModel* model = GetModel();
-    const QModelIndex current = currentIndex();
-    return model && !model->isReadOnly() && current.isValid() && model->flags(current).testFlag(Qt::ItemIsEditable)
-        && current.parent() == rootIndex();
+    return vora::vaultora::detail::FlatCanRename(*this, GetModel());
 }
 
 bool VfsListView::CanMakeDirectory(QModelIndex& target)
 {
-    vora::vaultora::VirtualFileSystemModel* model = GetModel();
-    if (!model || model->isReadOnly() || !model->isDir(rootIndex()))
-        return false;
-    target = rootIndex();
-    return true;
+    return vora::vaultora::detail::FlatTargetFolder(*this, GetModel(), target);
 }
 
 bool VfsListView::CanCopyTo(QModelIndex& target)
@@ -78,20 +71,12 @@ void VfsListView::GoToRootDirectory()
 
 void VfsListView::GoToHomeDirectory()
 {
-    const QString folder = vora::vaultora::detail::HomeFolder(*this, false);
-    if (folder.isEmpty())
-        GoToRootDirectory();
-    else
-        vora::vaultora::detail::FlatGoToFolder(*this, folder);
+    vora::vaultora::detail::FlatGoToHomeFolder(*this, false);
 }
 
 void VfsListView::GoToDesktopDirectory()
 {
-    const QString folder = vora::vaultora::detail::HomeFolder(*this, true);
-    if (folder.isEmpty())
-        GoToRootDirectory();
-    else
-        vora::vaultora::detail::FlatGoToFolder(*this, folder);
+    vora::vaultora::detail::FlatGoToHomeFolder(*this, true);
 }
 
 void VfsListView::OnActivated(const QModelIndex& modelIndex)

@@ -12,7 +12,7 @@ namespace vora::vaultora {
 
 // The model behind both file panels: the toolkit's item-model and file-system interfaces made abstract, plus the
 // display texts (the store names its entries on disk by numbers) and re-reading one folder. Views, panels and the
-// main window work through this interface and never need to know which panel's model they hold.
+// main window hold their model through this interface; where the store and the host differ they ask which it is.
 class VirtualFileSystemModel : public QFileSystemModel
 {
     Q_OBJECT

@@ -8,7 +8,7 @@
 #include "app/VariableTable.h"
 #include "store/FolderManifest.h"
 #include "store/StoreOperations.h"
-#include "transfer/CopyFromDeviceThread.h"
+#include "transfer/CopyToTempThread.h"
 #include "util/FileSystem.h"
 #include "util/StyleSheets.h"
 

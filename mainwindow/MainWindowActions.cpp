@@ -43,6 +43,16 @@ void SetTips(QAction* action, const char* sourceText)
     action->setStatusTip(StatusTipText(sourceText));
 }
 
+// Quit and Delete answer to the desktop's standard keys beside their function keys. The form gives them the
+// function keys alone, also each time it is retranslated, so this follows every retranslation.
+void SetQuitAndDeleteKeys(QAction* quit, QAction* remove, const QKeySequence& quitKey, const QKeySequence& deleteKey)
+{
+    quit->setShortcuts({QKeySequence(QKeySequence::Quit), quitKey});
+    QList<QKeySequence> deleteKeys = QKeySequence::keyBindings(QKeySequence::Delete);
+    deleteKeys.append(deleteKey);
+    remove->setShortcuts(deleteKeys);
+}
+
 } // namespace
 
 void MainWindow::RetranslateTexts()
@@ -87,13 +97,10 @@ void MainWindow::RetranslateTexts()
 
 void MainWindow::SetShortcuts()
 {
-    m_pQuitAction->setShortcuts({QKeySequence(QKeySequence::Quit), QKeySequence(tr("F10"))});
+    SetQuitAndDeleteKeys(m_pQuitAction, m_pDeleteAction, QKeySequence(tr("F10")), QKeySequence(tr("F8")));
     m_pCopyToClipboardAction->setShortcut(QKeySequence::Copy);
     m_pCutToClipboardAction->setShortcut(QKeySequence::Cut);
     m_pPasteFromClipboardAction->setShortcut(QKeySequence::Paste);
-    QList<QKeySequence> deleteKeys = QKeySequence::keyBindings(QKeySequence::Delete);
-    deleteKeys.append(QKeySequence(tr("F8")));
-    m_pDeleteAction->setShortcuts(deleteKeys);
     m_pSelectAllAction->setShortcut(QKeySequence::SelectAll);
     m_pPreferencesAction->setShortcut(QKeySequence::Preferences);
     m_pUserManualAction->setShortcut(QKeySequence::HelpContents);
@@ -127,11 +134,7 @@ void MainWindow::changeEvent(QEvent* event)
         return;
     retranslateUi(this);
     RetranslateTexts();
-    // The form sets Quit and Delete back to their function keys alone; keep the standard keys working too.
-    m_pQuitAction->setShortcuts({QKeySequence(QKeySequence::Quit), QKeySequence(tr("F10"))});
-    QList<QKeySequence> deleteKeys = QKeySequence::keyBindings(QKeySequence::Delete);
-    deleteKeys.append(QKeySequence(tr("F8")));
-    m_pDeleteAction->setShortcuts(deleteKeys);
+    SetQuitAndDeleteKeys(m_pQuitAction, m_pDeleteAction, QKeySequence(tr("F10")), QKeySequence(tr("F8")));
 }
 
 void MainWindow::ConnectSignalsAndSlots()

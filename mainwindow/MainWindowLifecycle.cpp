@@ -203,8 +203,8 @@ void MainWindow::ChangeLanguage(QAction* action)
 void MainWindow::About()
 {
     QMessageBox::about(this, tr("About %1").arg(QCoreApplication::applicationName()),
-                       Translate(QT_TRANSLATE_NOOP("MainPrj", "Vaultora Version")) + QStringLiteral(" 2.0.15.0\n\n")
-                           + QStringLiteral(VORA_COPYRIGHT_LINE));
+                       Translate(QT_TRANSLATE_NOOP("MainPrj", "Vaultora Version")) + QLatin1Char(' ')
+                           + Application::Version() + QStringLiteral("\n\n") + QStringLiteral(VORA_COPYRIGHT_LINE));
 }
 
 void MainWindow::AboutQt()

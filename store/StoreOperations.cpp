@@ -57,20 +57,6 @@ std::wstring ToWide(const QString& text)
     return text.toStdWString();
 }
 
-HRESULT EnsureStoreRoot()
-{
-    const std::wstring root = ToWide(GetStoreRoot());
-    if (root.empty())
-        return E_UNEXPECTED;
-    if (!QFileInfo(ToQString(root)).isDir()) {
-        const int error = util::CreateDirectoryPath(root.c_str(), false, 0);
-        if (error != 0)
-            return util::StatusFromErrorCode(static_cast<std::uint32_t>(error));
-        util::SetPathAttributes(root.c_str(), util::GetPathAttributes(root.c_str()) | util::kAttributeHidden);
-    }
-    return S_OK;
-}
-
 // Identity of a folder on disk, to notice a symbolic link that leads back into a folder being copied.
 struct FolderKey
 {
@@ -112,22 +98,6 @@ bool SourceChanged(int fd, const struct stat& before, const wchar_t* path)
         || named.st_dev != before.st_dev;
 }
 
-void FillRecord(FileInfoRecord* record, const QFileInfo& entry)
-{
-    record->attributes = entry.isDir() ? util::kAttributeDirectory : 0;
-    const std::wstring path = ToWide(entry.filePath());
-    util::_FILETIME lastWrite {};
-    // GetFileTimes opens the entry: never a pipe or a device, whose open may block.
-    const bool openable = entry.isFile() || entry.isDir();
-    record->time = openable && util::GetFileTimes(path.c_str(), nullptr, nullptr, &lastWrite)
-        ? util::FileTimeToTicks(lastWrite)
-        : 0;
-    const std::wstring name = ToWide(entry.fileName());
-    const std::size_t n = std::min<std::size_t>(name.size(), 1023);
-    std::wmemcpy(record->name, name.data(), n);
-    record->name[n] = L'\0';
-}
-
 // The entries of a host folder being copied; 0, or the error that kept it from being listed (a folder that
 // cannot be read must not pass for an empty one). A missing folder lists nothing.
 int ListSourceFolder(const std::wstring& folder, QFileInfoList* entries)
@@ -160,6 +130,38 @@ QFileInfoList ListFolder(const QString& folder)
 }
 
 } // namespace
+
+HRESULT EnsureStoreRoot()
+{
+    const std::wstring root = ToWide(GetStoreRoot());
+    if (root.empty())
+        return E_UNEXPECTED;
+    if (!QFileInfo(ToQString(root)).isDir()) {
+        const int error = util::CreateDirectoryPath(root.c_str(), false, 0);
+        if (error != 0)
+            return util::StatusFromErrorCode(static_cast<std::uint32_t>(error));
+        util::SetPathAttributes(root.c_str(), util::GetPathAttributes(root.c_str()) | util::kAttributeHidden);
+    }
+    return S_OK;
+}
+
+std::unique_ptr<FileInfoRecord> MakeFileInfoRecord(const QFileInfo& entry)
+{
+    auto record = std::make_unique<FileInfoRecord>();
+    record->attributes = entry.isDir() ? util::kAttributeDirectory : 0;
+    const std::wstring path = ToWide(entry.filePath());
+    util::_FILETIME lastWrite {};
+    // GetFileTimes opens the entry: never a pipe or a device, whose open may block.
+    const bool openable = entry.isFile() || entry.isDir();
+    record->time = openable && util::GetFileTimes(path.c_str(), nullptr, nullptr, &lastWrite)
+        ? util::FileTimeToTicks(lastWrite)
+        : 0;
+    const std::wstring name = ToWide(entry.fileName());
+    const std::size_t n = std::min<std::size_t>(name.size(), std::size(record->name) - 1);
+    std::wmemcpy(record->name, name.data(), n);
+    record->name[n] = L'\0';
+    return record;
+}
 
 bool IsValidStoreName(const wchar_t* name)
 {
@@ -471,8 +473,7 @@ HRESULT StoreFolderFill::AddDirectoryIn(const wchar_t* sourceFolder, const FileI
     for (const QFileInfo& entry : entries) {
         if (IsCancelled(dialog))
             break;
-        std::unique_ptr<FileInfoRecord> child(new FileInfoRecord {});
-        FillRecord(child.get(), entry);
+        const std::unique_ptr<FileInfoRecord> child = MakeFileInfoRecord(entry);
         const std::wstring childSource = source + child->name;
         if (entry.isDir()) {
             FolderKey key {};

@@ -8,6 +8,8 @@
 #include <memory>
 #include <string>
 
+class QFileInfo;
+
 namespace vora::util {
 class IProgressDlg;
 }
@@ -83,6 +85,12 @@ private:
     std::size_t m_unsaved = 0;
     bool m_finishFailed = false;
 };
+
+// The record of a host file or folder as the add operations take it: its kind, last-write time and name. On the
+// heap: a folder copy keeps one per level.
+std::unique_ptr<FileInfoRecord> MakeFileInfoRecord(const QFileInfo& entry);
+// Creates the store root, hidden, with its missing parents when it is not there yet.
+HRESULT EnsureStoreRoot();
 
 // A name the store accepts: not empty, no '/', not "." or "..".
 bool IsValidStoreName(const wchar_t* name);

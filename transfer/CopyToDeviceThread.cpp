@@ -1,24 +1,17 @@
 #include "transfer/CopyToDeviceThread.h"
 
-#include "app/SingleApplication.h"
 #include "app/Translate.h"
-#include "app/WTMessageBoxDialog.h"
 #include "store/StoreHost.h"
-#include "transfer/CryptProgressReport.h"
 #include "transfer/TransferSources.h"
 #include "util/FileSystem.h"
 #include "util/Progress.h"
 #include "util/StatusCodes.h"
 
-#include <QCoreApplication>
 #include <QDir>
-#include <QFileInfo>
+#include <QMessageBox>
 
-#include <algorithm>
 #include <cerrno>
-#include <cwchar>
 #include <memory>
-#include <optional>
 #include <string>
 
 namespace vora::vaultora {
@@ -26,8 +19,6 @@ namespace vora::vaultora {
 namespace {
 
 const char kTitle[] = QT_TRANSLATE_NOOP("MainPrj", "Copying and Encrypting...");
-const char kAttention[] = QT_TRANSLATE_NOOP("MainPrj", "Attention!");
-const char kError[] = QT_TRANSLATE_NOOP("MainPrj", "Error");
 const char kDeviceFull[]
     = QT_TRANSLATE_NOOP("MainPrj", "Your Device is full. Please delete some files to free up space.");
 const char kHoldsStore[] = QT_TRANSLATE_NOOP(
@@ -37,52 +28,13 @@ const char kDirectoryExists[] = QT_TRANSLATE_NOOP(
 const char kFileExists[] = QT_TRANSLATE_NOOP(
     "MainPrj", "File '%s' already exists.\nContinuing will overwrite the existing file.\nDo you want to continue?");
 
-// The local path of a source URL without a trailing '/' (the root "/" stays as it is).
-
 } // namespace
 
 CopyToDeviceThread::CopyToDeviceThread(ProgressDialog* dialog, const QList<QUrl>& sources, const QString& storeFolder)
-    : m_dialog(dialog)
-    , m_sources(sources)
+    : CopyThread(dialog, sources)
     , m_storeFolder(storeFolder)
-    , m_boxParent(SingleApplication::CurrentActivationWindow())
+    , m_wideStoreFolder(storeFolder.toStdWString())
 {
-    std::sort(m_sources.begin(), m_sources.end());
-}
-
-void CopyToDeviceThread::RunAsync()
-{
-    WorkerThread::RunAsync(&CopyToDeviceThread::ThreadProc, this);
-}
-
-int CopyToDeviceThread::ThreadProc(void* self)
-{
-    return static_cast<CopyToDeviceThread*>(self)->EncryptItems();
-}
-
-ProgressDialog* CopyToDeviceThread::GetProgressDialog()
-{
-    return m_dialog;
-}
-
-void CopyToDeviceThread::SetCompletedBytes(std::uint64_t bytes)
-{
-    m_completedBytes = bytes;
-}
-
-void CopyToDeviceThread::NoteFailedSource(const std::wstring&, HRESULT)
-{
-    m_sourceFailed = true;
-}
-
-QList<QUrl> CopyToDeviceThread::GetTransferredUrls() const
-{
-    return m_transferred;
-}
-
-bool CopyToDeviceThread::IsCancelRequested() const
-{
-    return m_dialog && m_dialog->IsCancelEnabled() && m_dialog->IsCancelled();
 }
 
 int CopyToDeviceThread::CountProgressSteps()
@@ -103,202 +55,136 @@ int CopyToDeviceThread::CountProgressSteps()
     return steps;
 }
 
-int CopyToDeviceThread::AskOverwrite(bool directory, const QString& fileName)
-{
-    if (!m_dialog)
-        return QMessageBox::No;
-    const std::wstring folder = m_storeFolder.toStdWString();
-    const QString item = QString::fromStdWString(DisplayNameOf(folder.c_str())) + QLatin1Char('/') + fileName;
-    QString text = Translate(directory ? kDirectoryExists : kFileExists);
-    const qsizetype at = text.indexOf(QLatin1String("%s"));
-    if (at >= 0)
-        text.replace(at, 2, QLatin1String("%1"));
-    text = text.arg(QDir::toNativeSeparators(item), 0, QLatin1Char(' '));
-    const std::wstring title = Translate(kAttention).toStdWString();
-    const std::wstring wideText = text.toStdWString();
-    return ShowMessageBoxBlocking(m_boxParent.data(), title.c_str(), wideText.c_str(),
-                                  QMessageBox::Yes | QMessageBox::No, QMessageBox::Information, QMessageBox::No);
-}
-
-void CopyToDeviceThread::ShowError(const QString& text)
-{
-    if (!m_dialog)
-        return;
-    const std::wstring title = Translate(kError).toStdWString();
-    const std::wstring wideText = text.toStdWString();
-    ShowMessageBoxBlocking(m_boxParent.data(), title.c_str(), wideText.c_str(), QMessageBox::Ok, QMessageBox::Critical);
-}
-
 int CopyToDeviceThread::EncryptItems()
 {
-    if (m_dialog) {
-        m_dialog->SetWorkerThread(pthread_self());
-        m_dialog->SetDialogTitle(Translate(kTitle).toStdWString().c_str());
-        if (IsCancelRequested()) {
-            m_dialog->JobIoBegin(0);
-            m_dialog->JobIoEnd(0);
-            return 0;
-        }
-        m_dialog->JobIoBegin(CountProgressSteps());
-    }
+    if (!StartJob(kTitle))
+        return 0;
+    if (m_dialog)
+        BeginSteps(CountProgressSteps());
 
-    HRESULT code = S_OK;
-    bool rootReady = true;
-    const QString root = GetStoreRoot();
-    if (!QFileInfo(root).isDir()) {
-        const std::wstring wideRoot = root.toStdWString();
-        const int error = root.isEmpty() ? EINVAL : util::CreateDirectoryPath(wideRoot.c_str(), false, 0);
-        if (error != 0) {
-            code = error > 0 ? util::MakeStatus(0x80070000u | (static_cast<std::uint32_t>(error) & 0xFFFFu)) : error;
-            ShowError(util::ErrorText(code));
-            rootReady = false;
-        } else {
-            util::SetPathAttributes(wideRoot.c_str(),
-                                    util::GetPathAttributes(wideRoot.c_str()) | util::kAttributeHidden);
-        }
-    }
-
-    const std::wstring storeFolder = m_storeFolder.toStdWString();
-    // The destination's manifest stays loaded over the sources and is saved as it grows; a source counts as
-    // transferred only once a saved manifest lists it.
-    std::optional<StoreFolderFill> fill;
-    QList<QUrl> unsaved;
-    auto settle = [&]() -> HRESULT {
-        const HRESULT saved = fill ? fill->Finish() : S_OK;
-        // After a failed save the fill is dropped: what it did not save is never listed.
-        if (SUCCEEDED(saved))
-            m_transferred.append(unsaved);
-        unsaved.clear();
-        return saved;
-    };
+    HRESULT code = PrepareStoreRoot();
+    const bool rootReady = SUCCEEDED(code);
     for (int i = 0; rootReady && i < m_sources.size(); ++i) {
-        if (IsCancelRequested())
+        if (IsCancelRequested() || EncryptSource(m_sources.at(i), code) == Next::Stop)
             break;
-        const QUrl& url = m_sources.at(i);
-        const QString path = SourcePath(url);
-        const QFileInfo info(path);
-        if (path.isEmpty() || !info.exists()) {
-            code = E_INVALIDARG;
-            continue;
-        }
-        const bool directory = info.isDir();
-        const std::wstring widePath = path.toStdWString();
-
-        std::unique_ptr<FileInfoRecord> record(new FileInfoRecord {});
-        record->attributes = directory ? util::kAttributeDirectory : 0;
-        util::_FILETIME lastWrite {};
-        // Only files and folders are opened for their times: opening a pipe would block.
-        const bool openable = directory || info.isFile();
-        record->time = openable && util::GetFileTimes(widePath.c_str(), nullptr, nullptr, &lastWrite)
-            ? util::FileTimeToTicks(lastWrite)
-            : 0;
-        const std::wstring name = info.fileName().toStdWString();
-        const std::size_t n = std::min<std::size_t>(name.size(), 1023);
-        std::wmemcpy(record->name, name.data(), n);
-        record->name[n] = L'\0';
-
-        if (m_dialog)
-            m_dialog->SetMessageText2(QDir::toNativeSeparators(path).toStdWString().c_str());
-
-        if (!openable) {
-            // A pipe, socket or device has no content to store, and reading a pipe would never end.
-            code = util::StatusFromErrorCode(EINVAL);
-            ShowError(util::ErrorText(code));
-            continue;
-        }
-        if (directory && IsStoreOverlap(widePath.c_str())) {
-            code = util::StatusFromErrorCode(ELOOP);
-            ShowError(Translate(kHoldsStore).arg(QDir::toNativeSeparators(path)));
-            continue;
-        }
-
-        bool overwrite = false;
-        bool stop = false;
-        for (;;) {
-            std::uint32_t itemId = 0;
-            m_sourceFailed = false;
-            if (!fill)
-                fill.emplace(storeFolder.c_str());
-            if (directory) {
-                code = fill->AddDirectory(widePath.c_str(), record.get(), &itemId, &CopyToDeviceThread::CryptProgress,
-                                          this, overwrite);
-            } else {
-                code = fill->AddFile(widePath.c_str(), record.get(), &itemId, &CopyToDeviceThread::CryptProgress,
-                                     static_cast<IStoreCopyContext*>(this), overwrite);
-                if (m_dialog)
-                    m_dialog->SetMessageText3(L"");
-            }
-            if (code != E_FILE_ALREADY_EXISTS || overwrite)
-                break;
-            // No manifest stays locked while the user is asked.
-            const HRESULT saved = settle();
-            fill.reset();
-            if (FAILED(saved)) {
-                code = saved;
-                break;
-            }
-            if (AskOverwrite(directory, info.fileName()) == QMessageBox::Yes) {
-                overwrite = true;
-                continue;
-            }
-            if (IsCancelRequested()) {
-                stop = true;
-            } else if (m_dialog) {
-                const int steps = directory ? util::GetDirectoryProgressSteps(widePath.c_str(), m_dialog)
-                                            : util::BytesToProgressSteps(static_cast<std::uint64_t>(info.size()));
-                m_dialog->JobIoCompletedSteps(steps);
-            }
-            break;
-        }
-        if (stop)
-            break;
-        if (code == E_FILE_ALREADY_EXISTS)
-            continue;
-        if (code == E_NOT_ENOUGH_SPACE) {
-            ShowError(Translate(kDeviceFull));
-            break;
-        }
-        if (SUCCEEDED(code)) {
-            // A folder copy goes on past failed files and stops early on a cancel, both with a success code:
-            // such a folder did not reach the store completely.
-            if (!directory || (!m_sourceFailed && !IsCancelRequested()))
-                unsaved.append(url);
-            if (!fill->HasUnsavedItems())
-                settle();
-            continue;
-        }
-        if (code == E_REQUEST_ABORTED)
-            continue;
-        ShowError(util::ErrorText(code));
     }
 
-    const HRESULT saved = settle();
-    fill.reset();
+    const HRESULT saved = SettleFill();
+    m_fill.reset();
     if (FAILED(saved)) {
         if (code != saved)
             ShowError(saved == E_NOT_ENOUGH_SPACE ? Translate(kDeviceFull) : util::ErrorText(saved));
         code = saved;
     }
+    EndJob(code);
+    return code;
+}
 
-    if (m_dialog) {
-        m_dialog->SetMessageText2(L"");
-        m_dialog->JobIoEnd(code);
+HRESULT CopyToDeviceThread::PrepareStoreRoot()
+{
+    const HRESULT code = EnsureStoreRoot();
+    if (FAILED(code))
+        ShowError(util::ErrorText(code));
+    return code;
+}
+
+CopyToDeviceThread::Next CopyToDeviceThread::EncryptSource(const QUrl& url, HRESULT& code)
+{
+    const QString path = SourcePath(url);
+    const QFileInfo info(path);
+    if (path.isEmpty() || !info.exists()) {
+        code = E_INVALIDARG;
+        return Next::Go;
+    }
+    const bool directory = info.isDir();
+    const std::unique_ptr<FileInfoRecord> record = MakeFileInfoRecord(info);
+    if (m_dialog)
+        m_dialog->SetMessageText2(QDir::toNativeSeparators(path).toStdWString().c_str());
+
+    if (!directory && !info.isFile()) {
+        // A pipe, socket or device has no content to store, and reading a pipe would never end.
+        code = util::StatusFromErrorCode(EINVAL);
+        ShowError(util::ErrorText(code));
+        return Next::Go;
+    }
+    const std::wstring widePath = path.toStdWString();
+    if (directory && IsStoreOverlap(widePath.c_str())) {
+        code = util::StatusFromErrorCode(ELOOP);
+        ShowError(Translate(kHoldsStore).arg(QDir::toNativeSeparators(path)));
+        return Next::Go;
+    }
+
+    bool stop = false;
+    code = AddSource(info, *record, stop);
+    if (stop)
+        return Next::Stop;
+    if (code == E_FILE_ALREADY_EXISTS || code == E_REQUEST_ABORTED)
+        return Next::Go;
+    if (code == E_NOT_ENOUGH_SPACE) {
+        ShowError(Translate(kDeviceFull));
+        return Next::Stop;
+    }
+    if (FAILED(code)) {
+        ShowError(util::ErrorText(code));
+        return Next::Go;
+    }
+    // A folder copy goes on past failed files and stops early on a cancel, both with a success code: such a
+    // folder did not reach the store completely.
+    if (!directory || (!m_sourceFailed && !IsCancelRequested()))
+        m_unsaved.append(url);
+    if (!m_fill->HasUnsavedItems())
+        SettleFill();
+    return Next::Go;
+}
+
+HRESULT CopyToDeviceThread::AddSource(const QFileInfo& info, const FileInfoRecord& record, bool& stop)
+{
+    const bool directory = info.isDir();
+    HRESULT code = AddOnce(info, record, false);
+    if (code != E_FILE_ALREADY_EXISTS)
+        return code;
+    // No manifest stays locked while the user is asked.
+    const HRESULT saved = SettleFill();
+    m_fill.reset();
+    if (FAILED(saved))
+        return saved;
+    const QString item
+        = QString::fromStdWString(DisplayNameOf(m_wideStoreFolder.c_str())) + QLatin1Char('/') + info.fileName();
+    if (AskReplace(directory ? kDirectoryExists : kFileExists, item) == QMessageBox::Yes)
+        return AddOnce(info, record, true);
+    if (IsCancelRequested()) {
+        stop = true;
+    } else if (m_dialog) {
+        const std::wstring widePath = info.filePath().toStdWString();
+        CompleteSteps(directory ? util::GetDirectoryProgressSteps(widePath.c_str(), m_dialog)
+                                : util::BytesToProgressSteps(static_cast<std::uint64_t>(info.size())));
     }
     return code;
 }
 
-int CopyToDeviceThread::CryptProgress(std::uint64_t total, std::uint64_t done, int phase, void* thread)
+HRESULT CopyToDeviceThread::AddOnce(const QFileInfo& info, const FileInfoRecord& record, bool overwrite)
 {
-    auto* context = static_cast<IStoreCopyContext*>(thread);
-    return context ? static_cast<CopyToDeviceThread*>(context)->OnCryptProgress(total, done, phase) : 0;
+    m_sourceFailed = false;
+    if (!m_fill)
+        m_fill.emplace(m_wideStoreFolder.c_str());
+    const std::wstring widePath = info.filePath().toStdWString();
+    std::uint32_t itemId = 0;
+    if (info.isDir())
+        return m_fill->AddDirectory(widePath.c_str(), &record, &itemId, &CryptProgress, this, overwrite);
+    const HRESULT code = m_fill->AddFile(widePath.c_str(), &record, &itemId, &CryptProgress, ProgressData(), overwrite);
+    if (m_dialog)
+        m_dialog->SetMessageText3(L"");
+    return code;
 }
 
-int CopyToDeviceThread::OnCryptProgress(std::uint64_t total, std::uint64_t done, int phase)
+HRESULT CopyToDeviceThread::SettleFill()
 {
-    if (!m_dialog)
-        return 0;
-    m_completedBytes = ReportCryptProgress(m_dialog, m_completedBytes, total, done, phase);
-    return IsCancelRequested() ? 1 : 0;
+    const HRESULT saved = m_fill ? m_fill->Finish() : S_OK;
+    // After a failed save the fill is dropped: what it did not save is never listed.
+    if (SUCCEEDED(saved))
+        m_transferred.append(m_unsaved);
+    m_unsaved.clear();
+    return saved;
 }
 
 } // namespace vora::vaultora

@@ -1,63 +1,46 @@
 #pragma once
 
-#include "app/ProgressDialog.h"
-#include "app/WorkerThread.h"
-#include "store/StoreOperations.h"
+#include "transfer/CopyThread.h"
 
-#include <QList>
-#include <QPointer>
-#include <QString>
-#include <QUrl>
+#include <QFileInfo>
 
-#include <cstdint>
-
-class QWidget;
+#include <optional>
 
 namespace vora::vaultora {
 
 // Encrypts host files and folders into one store folder on its own thread, asking before it overwrites and
 // driving the progress dialog. It is also the copy context of every folder copy it starts.
-class CopyToDeviceThread
-    : public WorkerThread
-    , public IStoreCopyContext
+class CopyToDeviceThread : public CopyThread
 {
 public:
     // dialog may be null: then nothing is reported and nothing is asked (an existing item is skipped).
     CopyToDeviceThread(ProgressDialog* dialog, const QList<QUrl>& sources, const QString& storeFolder);
 
-    void RunAsync();
     // The job: returns the code of the last item attempted (or of making the store root).
     int EncryptItems();
     int CountProgressSteps();
 
-    // IStoreCopyContext
-    ProgressDialog* GetProgressDialog() override;
-    void SetCompletedBytes(std::uint64_t bytes) override;
-    void NoteFailedSource(const std::wstring& sourcePath, HRESULT status) override;
-
-    // The engine's progress callback; thread is the IStoreCopyContext* of the copy.
-    static int CryptProgress(std::uint64_t total, std::uint64_t done, int phase, void* thread);
-
-    // The sources that reached the store completely, in the order processed.
-    QList<QUrl> GetTransferredUrls() const;
-
 private:
-    static int ThreadProc(void* self);
-    int OnCryptProgress(std::uint64_t total, std::uint64_t done, int phase);
-    bool IsCancelRequested() const;
-    // The pressed button; No when there is nobody to ask.
-    int AskOverwrite(bool directory, const QString& fileName);
-    void ShowError(const QString& text);
+    // What became of one source.
+    enum class Next { Go, Stop };
 
-    ProgressDialog* m_dialog;
-    QList<QUrl> m_sources;
+    int RunJob() override { return EncryptItems(); }
+    // Makes the store root when it is missing; a failure is shown and ends the job.
+    HRESULT PrepareStoreRoot();
+    Next EncryptSource(const QUrl& url, HRESULT& code);
+    // Adds one source, asking once before it replaces an item of that name. E_FILE_ALREADY_EXISTS when the user
+    // kept the item; stop is set when the user cancelled meanwhile.
+    HRESULT AddSource(const QFileInfo& info, const FileInfoRecord& record, bool& stop);
+    HRESULT AddOnce(const QFileInfo& info, const FileInfoRecord& record, bool overwrite);
+    // Saves the destination's manifest; the sources it now lists count as transferred.
+    HRESULT SettleFill();
+
     QString m_storeFolder;
-    std::uint64_t m_completedBytes = 0;
-    QList<QUrl> m_transferred;
-    // Parent of the questions and error boxes, taken on the GUI thread at construction.
-    QPointer<QWidget> m_boxParent;
-    // Something below the current directory source did not reach the store.
-    bool m_sourceFailed = false;
+    std::wstring m_wideStoreFolder;
+    // The destination's manifest stays loaded over the sources and is saved as it grows; a source counts as
+    // transferred only once a saved manifest lists it.
+    std::optional<StoreFolderFill> m_fill;
+    QList<QUrl> m_unsaved;
 };
 
 } // namespace vora::vaultora

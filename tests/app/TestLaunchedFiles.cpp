@@ -194,7 +194,7 @@ void TestLaunchedFiles::initTestCase()
     const QString password = QStringLiteral("correct horse");
     QVERIFY(SUCCEEDED(
         App()->GetSecurityParameters().Create(password.utf16(), static_cast<std::uint32_t>(password.size() * 2))));
-    QCOMPARE(LaunchedFileList::LaunchFolder(), g_device->Root() + QStringLiteral("/.LaunchBin"));
+    QCOMPARE(App()->GetLaunchedFiles().LaunchFolder(), g_device->Root() + QStringLiteral("/.LaunchBin"));
 }
 
 void TestLaunchedFiles::init()
@@ -237,7 +237,7 @@ void TestLaunchedFiles::openDecryptsBelowLaunchFolder()
     OpenerRecorder opener;
     RecordingProgress dialog;
     dialog.cancelEnabled = false;
-    LaunchedFileList list;
+    LaunchedFileList list(LaunchFolder);
 
     const QString copy = CopyPath(QStringLiteral("Docs/a.pdf"));
     QCOMPARE(list.Open(W(stored).c_str(), W(copy).c_str(), &dialog), S_OK);
@@ -255,7 +255,7 @@ void TestLaunchedFiles::openTwiceReusesTheCopy()
 {
     const QString stored = Store(QString(), QStringLiteral("notes.txt"), "v1");
     OpenerRecorder opener;
-    LaunchedFileList list;
+    LaunchedFileList list(LaunchFolder);
     const QString copy = CopyPath(QStringLiteral("notes.txt"));
     QCOMPARE(list.Open(W(stored).c_str(), W(copy).c_str(), nullptr), S_OK);
     const std::uint64_t recorded = list.Files()[0].writeTime;
@@ -309,7 +309,7 @@ void TestLaunchedFiles::openFailures()
     }
     OpenerRecorder opener;
     opener.succeed = kind != QLatin1String("opener");
-    LaunchedFileList list;
+    LaunchedFileList list(LaunchFolder);
 
     QCOMPARE(int(list.Open(W(stored).c_str(), W(copy).c_str(), nullptr)), expected);
     QCOMPARE(list.Files().size(), std::size_t(keepsEntry ? 1 : 0));
@@ -323,7 +323,7 @@ void TestLaunchedFiles::cancelledOpen()
     const QString stored = Store(QString(), QStringLiteral("cancel.txt"), "content");
     const QString copy = CopyPath(QStringLiteral("cancel.txt"));
     OpenerRecorder opener;
-    LaunchedFileList list;
+    LaunchedFileList list(LaunchFolder);
     RecordingProgress cancelled;
     cancelled.cancelled = true;
 
@@ -347,7 +347,7 @@ void TestLaunchedFiles::writeBackAll()
     const QString kept = Store(QStringLiteral("W"), QStringLiteral("Kept.TXT"), "unchanged");
     const QString changed = Store(QStringLiteral("W"), QStringLiteral("Changed.txt"), "old");
     OpenerRecorder opener;
-    LaunchedFileList list;
+    LaunchedFileList list(LaunchFolder);
     const QString keptCopy = CopyPath(QStringLiteral("W/Kept.TXT"));
     const QString changedCopy = CopyPath(QStringLiteral("W/Changed.txt"));
     QCOMPARE(list.Open(W(kept).c_str(), W(keptCopy).c_str(), nullptr), S_OK);
@@ -384,7 +384,7 @@ void TestLaunchedFiles::writeBackIntoDeletedFolder()
 {
     const QString stored = Store(QStringLiteral("Gone/Deeper"), QStringLiteral("doc.txt"), "old");
     OpenerRecorder opener;
-    LaunchedFileList list;
+    LaunchedFileList list(LaunchFolder);
     const QString copy = CopyPath(QStringLiteral("Gone/Deeper/doc.txt"));
     QCOMPARE(list.Open(W(stored).c_str(), W(copy).c_str(), nullptr), S_OK);
     QVERIFY(Edit(copy, "kept edit"));
@@ -402,7 +402,7 @@ void TestLaunchedFiles::writeBackIntoDeletedFolder()
 void TestLaunchedFiles::writeBackAllWithNothingOpened()
 {
     const int rootItems = ItemCount(QString());
-    LaunchedFileList list;
+    LaunchedFileList list(LaunchFolder);
     RecordingProgress dialog;
     QCOMPARE(list.WriteBackAll(&dialog), S_OK);
     QCOMPARE(dialog.endResult, 0L);
@@ -434,7 +434,7 @@ void TestLaunchedFiles::leftoverOfEarlierRun()
     // The earlier run ended before writing its copy back; this run's list knows nothing of it.
     QVERIFY(WriteFile(copy, leftover));
     OpenerRecorder opener;
-    LaunchedFileList list;
+    LaunchedFileList list(LaunchFolder);
 
     QCOMPARE(list.Open(W(stored).c_str(), W(copy).c_str(), nullptr), S_OK);
     QCOMPARE(ReadFile(copy), QByteArray("stored text"));
@@ -495,7 +495,7 @@ void TestLaunchedFiles::linksInLaunchFolderAreSkipped()
     QVERIFY(QFile::link(QStringLiteral("nowhere"), CopyPath(QStringLiteral("Links/.#lock"))));
     QVERIFY(WriteFile(CopyPath(QStringLiteral("Links/real.txt")), "real"));
 
-    LaunchedFileList list;
+    LaunchedFileList list(LaunchFolder);
     QCOMPARE(list.WriteBackAll(nullptr), S_OK);
     QCOMPARE(StoredContent(QStringLiteral("Links"), QStringLiteral("real.txt")), QByteArray("real"));
     QCOMPARE(ItemCount(QStringLiteral("Links")), 1);
@@ -527,7 +527,7 @@ void TestLaunchedFiles::launchFolderLink()
     }
     const int items = ItemCount(QStringLiteral("Planted"));
     OpenerRecorder opener;
-    LaunchedFileList list;
+    LaunchedFileList list(LaunchFolder);
 
     QCOMPARE(list.Open(W(stored).c_str(), W(CopyPath(QStringLiteral("Planted/doc.txt"))).c_str(), nullptr),
              E_STORE_TAMPERED);
@@ -546,7 +546,7 @@ void TestLaunchedFiles::copiesArePrivate()
 {
     const QString stored = Store(QStringLiteral("Private/Inner"), QStringLiteral("doc.txt"), "text");
     OpenerRecorder opener;
-    LaunchedFileList list;
+    LaunchedFileList list(LaunchFolder);
     const QString copy = CopyPath(QStringLiteral("Private/Inner/doc.txt"));
     QCOMPARE(list.Open(W(stored).c_str(), W(copy).c_str(), nullptr), S_OK);
     for (const QString& folder :
@@ -571,7 +571,7 @@ void TestLaunchedFiles::tracesDecryptionAndWriteBack()
         settings.setValue(QStringLiteral("Application/IFTE"), true);
     }
     OpenerRecorder opener;
-    LaunchedFileList list;
+    LaunchedFileList list(LaunchFolder);
     const HRESULT opened = list.Open(W(stored).c_str(), W(copy).c_str(), nullptr);
     const bool edited = Edit(copy, "traced edit");
     const HRESULT written = list.WriteBackAll(nullptr);
@@ -594,7 +594,7 @@ void TestLaunchedFiles::remove()
     const QString stored = Store(QString(), QStringLiteral("remove.txt"), "content");
     const QString copy = CopyPath(QStringLiteral("remove.txt"));
     OpenerRecorder opener;
-    LaunchedFileList list;
+    LaunchedFileList list(LaunchFolder);
     QCOMPARE(list.Open(W(stored).c_str(), W(copy).c_str(), nullptr), S_OK);
 
     list.Remove(W(CopyPath(QStringLiteral("unknown.txt"))).c_str());

@@ -2,7 +2,7 @@
 #include "store/FileTrace.h"
 #include "store/FolderManifest.h"
 #include "store/StoreOperations.h"
-#include "transfer/CopyFromDeviceThread.h"
+#include "transfer/CopyToTempThread.h"
 #include "util/StatusCodes.h"
 
 #include "app/KSqueezedTextLabel.h"
@@ -134,6 +134,43 @@ QString Store(TempStore& store, const QString& hostRelative, const QString& stor
         : vora::vaultora::AddFileToStore(from.c_str(), into.c_str(), record.get(), &id, nullptr, nullptr, false);
     return SUCCEEDED(hr) ? storeFolder + QLatin1Char('/') + QString::number(id) : QString();
 }
+
+// What the two bars of the dialog were told, file by file; recorded on the worker as it reports.
+struct Bars
+{
+    int begun = -1;
+    int completed = 0;
+    QList<int> fileBegun; // steps given to each file's bar
+    QList<int> fileDone; // steps that file's bar was advanced by
+    int overshoots = 0; // reports that took a file's bar past its end
+
+    void Connect(ProgressDialog& dialog)
+    {
+        QObject::connect(
+            &dialog, &ProgressDialog::JobIoBegin_SI, &dialog, [this](int steps) { begun = steps; },
+            Qt::DirectConnection);
+        QObject::connect(
+            &dialog, &ProgressDialog::JobIoCompletedSteps_SI, &dialog, [this](int steps) { completed += steps; },
+            Qt::DirectConnection);
+        QObject::connect(
+            &dialog, &ProgressDialog::JobIoBeginPartial_SI, &dialog,
+            [this](int steps) {
+                fileBegun << steps;
+                fileDone << 0;
+            },
+            Qt::DirectConnection);
+        QObject::connect(
+            &dialog, &ProgressDialog::JobIoCompletedStepsPartial_SI, &dialog,
+            [this](int steps) {
+                if (fileDone.isEmpty())
+                    return;
+                fileDone.last() += steps;
+                if (fileDone.last() > fileBegun.last())
+                    ++overshoots;
+            },
+            Qt::DirectConnection);
+    }
+};
 
 } // namespace
 
@@ -513,14 +550,19 @@ void TestCopyFromDeviceThread::foreignEntries()
         QCOMPARE(::symlink("../../..", path.constData()), 0);
     QTemporaryDir out;
     Answers answers;
+    Bars bars;
 
-    const Outcome outcome = RunDecrypt(Urls({keep, item}), out.path());
+    const Outcome outcome
+        = RunDecrypt(Urls({keep, item}), out.path(), [&bars](ProgressDialog& dialog) { bars.Connect(dialog); });
 
     QCOMPARE(outcome.code, int(E_STORE_TAMPERED));
     QCOMPARE(answers.Seen().size(), 1);
     QCOMPARE(outcome.transferred, Urls({keep}));
     QCOMPARE(Entries(out.path()), QStringList {QStringLiteral("keep.txt")});
     QCOMPARE(ReadFile(outside.path() + QStringLiteral("/secret.txt")), QByteArray("outside"));
+    // The count follows no link either: it holds the steps of keep.txt alone, which the copy went through.
+    QCOMPARE(bars.begun, bars.completed);
+    QCOMPARE(bars.fileBegun.size(), 1);
 }
 
 void TestCopyFromDeviceThread::replacedFileSurvivesFailure_data()
@@ -599,47 +641,6 @@ void TestCopyFromDeviceThread::copyModes()
     }
     ::umask(mask);
 }
-
-namespace {
-
-// What the two bars of the dialog were told, file by file; recorded on the worker as it reports.
-struct Bars
-{
-    int begun = -1;
-    int completed = 0;
-    QList<int> fileBegun; // steps given to each file's bar
-    QList<int> fileDone; // steps that file's bar was advanced by
-    int overshoots = 0; // reports that took a file's bar past its end
-
-    void Connect(ProgressDialog& dialog)
-    {
-        QObject::connect(
-            &dialog, &ProgressDialog::JobIoBegin_SI, &dialog, [this](int steps) { begun = steps; },
-            Qt::DirectConnection);
-        QObject::connect(
-            &dialog, &ProgressDialog::JobIoCompletedSteps_SI, &dialog, [this](int steps) { completed += steps; },
-            Qt::DirectConnection);
-        QObject::connect(
-            &dialog, &ProgressDialog::JobIoBeginPartial_SI, &dialog,
-            [this](int steps) {
-                fileBegun << steps;
-                fileDone << 0;
-            },
-            Qt::DirectConnection);
-        QObject::connect(
-            &dialog, &ProgressDialog::JobIoCompletedStepsPartial_SI, &dialog,
-            [this](int steps) {
-                if (fileDone.isEmpty())
-                    return;
-                fileDone.last() += steps;
-                if (fileDone.last() > fileBegun.last())
-                    ++overshoots;
-            },
-            Qt::DirectConnection);
-    }
-};
-
-} // namespace
 
 void TestCopyFromDeviceThread::fileBarFollowsEachFile()
 {

@@ -64,7 +64,7 @@ int main(int argc, char** argv)
     // Narrow paths are UTF-8 on this system; the default C++ locale would refuse every non-ASCII name.
     vora::util::InstallUtf8GlobalLocale();
     QCoreApplication::setApplicationName(QStringLiteral("Vaultora"));
-    QCoreApplication::setApplicationVersion(QStringLiteral("2,0,15,0"));
+    QCoreApplication::setApplicationVersion(Application::Version().replace(QLatin1Char('.'), QLatin1Char(',')));
     QCoreApplication::setOrganizationName(QStringLiteral("Kestrane Ltd."));
     QCoreApplication::setOrganizationDomain(QStringLiteral(VORA_ORGANIZATION_DOMAIN));
 

@@ -1,0 +1,83 @@
+#pragma once
+
+#include "app/ProgressDialog.h"
+#include "app/WorkerThread.h"
+#include "store/StoreOperations.h"
+#include "util/StatusCodes.h"
+
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QUrl>
+
+#include <cstdint>
+
+class QWidget;
+
+namespace vora::vaultora {
+
+// What both copy threads share: the dialog and its cancel, the start and end of a job, the question before an
+// existing item is replaced, the error box and the engine's progress callback. The thread is the copy context
+// of every copy it starts, so the callback's data pointer always means the same: this thread as an
+// IStoreCopyContext (the store passes the context of a folder copy on as the callback's data).
+class CopyThread
+    : public WorkerThread
+    , public IStoreCopyContext
+{
+public:
+    // The sources that reached their destination completely, in the order processed.
+    QList<QUrl> GetTransferredUrls() const;
+
+    void RunAsync();
+
+    // IStoreCopyContext
+    ProgressDialog* GetProgressDialog() override;
+    void SetCompletedBytes(std::uint64_t bytes) override;
+    void NoteFailedSource(const std::wstring& sourcePath, HRESULT status) override;
+
+    // The engine's progress callback; data is ProgressData() of the thread whose copy reports.
+    static int CryptProgress(std::uint64_t total, std::uint64_t done, int phase, void* data);
+
+protected:
+    // dialog may be null: then nothing is reported and nothing is asked.
+    CopyThread(ProgressDialog* dialog, const QList<QUrl>& sources);
+
+    // The job, run on the thread; its result is the thread's return code.
+    virtual int RunJob() = 0;
+
+    // The data to hand the engine beside CryptProgress.
+    void* ProgressData() { return static_cast<IStoreCopyContext*>(this); }
+    bool IsCancelRequested() const;
+    // Binds the dialog to this thread and sets its title. False when the user cancelled before the job began:
+    // then the dialog is closed with nothing done.
+    bool StartJob(const char* title);
+    // Sets the total bar's range (with a dialog).
+    void BeginSteps(int steps);
+    // Adds steps to the total bar (with a dialog).
+    void CompleteSteps(int steps);
+    // Clears the item line and closes the dialog with the job's code.
+    void EndJob(HRESULT code);
+    // Asks whether an existing item may be replaced; question holds one "%s" for the item. The pressed button;
+    // No when there is nobody to ask.
+    int AskReplace(const char* question, const QString& item);
+    // An error box over parent (with a dialog).
+    void ShowError(const QString& text, QWidget* parent);
+    // An error box over the window that started the job.
+    void ShowError(const QString& text) { ShowError(text, m_boxParent.data()); }
+
+    ProgressDialog* m_dialog;
+    QList<QUrl> m_sources;
+    QList<QUrl> m_transferred;
+    // Something below the current folder source did not reach its destination.
+    bool m_sourceFailed = false;
+
+private:
+    static int ThreadProc(void* self);
+    int OnCryptProgress(std::uint64_t total, std::uint64_t done, int phase);
+
+    std::uint64_t m_completedBytes = 0;
+    // Parent of the questions and error boxes, taken on the GUI thread at construction.
+    QPointer<QWidget> m_boxParent;
+};
+
+} // namespace vora::vaultora
