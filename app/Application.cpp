@@ -9,6 +9,7 @@
 #include "crypt/FileStream.h"
 #include "store/FileTrace.h"
 #include "store/StoreHost.h"
+#include "util/Entries.h"
 #include "util/FileSystem.h"
 #include "util/Platform.h"
 #include "util/StyleSheets.h"
@@ -43,17 +44,10 @@ constexpr int kTimedJobSteps = 500;
 // settings start afresh in a file of their own. The settings hold nothing that such a removal could lose.
 void RemovePlantedEntry(const QString& path, bool folderExpected)
 {
-    struct stat st
-    {
-    };
-    const QByteArray name = QFile::encodeName(path);
-    if (::lstat(name.constData(), &st) != 0)
-        return;
-    const bool expected = folderExpected ? S_ISDIR(st.st_mode) : S_ISREG(st.st_mode);
-    if (!expected
-        && (S_ISLNK(st.st_mode) || S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode) || S_ISCHR(st.st_mode)
-            || S_ISBLK(st.st_mode)))
-        ::unlink(name.constData());
+    const util::EntryKind kind = util::EntryKindOf(path);
+    const bool expected = kind == (folderExpected ? util::EntryKind::Folder : util::EntryKind::File);
+    if (!expected && (kind == util::EntryKind::Link || kind == util::EntryKind::Other))
+        ::unlink(QFile::encodeName(path).constData());
 }
 
 std::wstring ToWide(const QString& text)

@@ -95,12 +95,7 @@ MountTableWatcher::MountTableWatcher(const QString& mountPoint, std::uint64_t vo
 {
 }
 
-MountTableWatcher::~MountTableWatcher()
-{
-    delete m_notifier;
-    if (m_fd >= 0)
-        ::close(m_fd);
-}
+MountTableWatcher::~MountTableWatcher() = default;
 
 bool MountTableWatcher::Start()
 {
@@ -109,12 +104,12 @@ bool MountTableWatcher::Start()
     if (m_tableFile == KernelMountTable() || m_tableFile.startsWith(QStringLiteral("/proc/"))) {
         // The kernel flags a change of the mount table as an exceptional condition (POLLPRI) on an open
         // descriptor; reading the table again re-arms it.
-        m_fd = ::open(QFile::encodeName(m_tableFile).constData(), O_RDONLY | O_CLOEXEC);
-        if (m_fd < 0)
+        m_fd.Reset(::open(QFile::encodeName(m_tableFile).constData(), O_RDONLY | O_CLOEXEC));
+        if (!m_fd)
             return false;
         ReadTable();
-        m_notifier = new QSocketNotifier(m_fd, QSocketNotifier::Exception, this);
-        connect(m_notifier, &QSocketNotifier::activated, this, &MountTableWatcher::Check);
+        m_notifier = std::make_unique<QSocketNotifier>(m_fd.Get(), QSocketNotifier::Exception);
+        connect(m_notifier.get(), &QSocketNotifier::activated, this, &MountTableWatcher::Check);
     } else {
         if (!QFileInfo(m_tableFile).isFile())
             return false;
@@ -132,12 +127,12 @@ bool MountTableWatcher::Start()
 QByteArray MountTableWatcher::ReadTable()
 {
     QByteArray table;
-    if (m_fd >= 0) {
-        if (::lseek(m_fd, 0, SEEK_SET) < 0)
+    if (m_fd) {
+        if (::lseek(m_fd.Get(), 0, SEEK_SET) < 0)
             return table;
         char buffer[8192];
         for (;;) {
-            const ssize_t n = ::read(m_fd, buffer, sizeof buffer);
+            const ssize_t n = ::read(m_fd.Get(), buffer, sizeof buffer);
             if (n < 0 && errno == EINTR)
                 continue;
             if (n <= 0)
@@ -160,7 +155,7 @@ void MountTableWatcher::Check()
         return;
     const QByteArray table = ReadTable();
     // A table that cannot be read says nothing about the device; a removed table file means no mounts.
-    if (table.isEmpty() && m_fd < 0 && QFileInfo::exists(m_tableFile))
+    if (table.isEmpty() && !m_fd && QFileInfo::exists(m_tableFile))
         return;
     if (IsMounted(table, m_mountPoint, m_volumeId))
         return;

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "util/UniqueFd.h"
+
 #include <QEvent>
 #include <QObject>
 #include <QString>
 
 #include <cstdint>
+#include <memory>
 
 class QSocketNotifier;
 class QFileSystemWatcher;
@@ -72,8 +75,10 @@ private:
     std::uint64_t m_volumeId;
     QString m_tableFile;
     QObject* m_receiver;
-    int m_fd = -1;
-    QSocketNotifier* m_notifier = nullptr;
+    util::UniqueFd m_fd;
+    // Goes before the descriptor it watches (members go in reverse order).
+    std::unique_ptr<QSocketNotifier> m_notifier;
+    // A child of the watcher, which lets it go while it may still be delivering a signal.
     QFileSystemWatcher* m_fileWatcher = nullptr;
     bool m_watching = false;
 };

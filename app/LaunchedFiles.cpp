@@ -3,20 +3,21 @@
 #include "store/FileTrace.h"
 #include "store/HostCopy.h"
 #include "store/StoreOperations.h"
+#include "util/Entries.h"
 #include "util/FileSystem.h"
+#include "util/Paths.h"
 #include "util/Progress.h"
+#include "util/ReplaceBeside.h"
 #include "util/WideString.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QUrl>
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <mutex>
 #include <utility>
 
@@ -53,7 +54,7 @@ std::uint64_t WriteTimeOf(const wchar_t* path)
 // from the device's manifests and must not lead a copy out of the launch folder.
 bool IsBelowFolder(const QString& tempFile, const QString& folder)
 {
-    if (folder.isEmpty() || !tempFile.startsWith(folder + QLatin1Char('/')))
+    if (!util::IsStrictlyInside(tempFile, folder))
         return false;
     const QStringList names = tempFile.mid(folder.size() + 1).split(QLatin1Char('/'));
     return std::none_of(names.begin(), names.end(), [](const QString& name) {
@@ -76,29 +77,10 @@ bool SameContent(const QString& a, const QString& b)
     return true;
 }
 
-bool RenamePath(const std::wstring& from, const std::wstring& to)
-{
-    return std::rename(util::WidePathToNarrow(from).c_str(), util::WidePathToNarrow(to).c_str()) == 0;
-}
-
 // Whether anything, a dangling link included, has that name.
 bool NameTaken(const std::wstring& path)
 {
-    return util::PathExists(path.c_str()) || QFileInfo(QString::fromStdWString(path)).isSymLink();
-}
-
-enum class FolderState { Missing, Folder, File, Foreign };
-
-FolderState StateOf(const QString& path)
-{
-    struct stat st
-    {
-    };
-    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
-        return FolderState::Missing;
-    if (S_ISDIR(st.st_mode))
-        return FolderState::Folder;
-    return S_ISREG(st.st_mode) ? FolderState::File : FolderState::Foreign;
+    return util::LookAtEntry(path).Exists();
 }
 
 // Makes each missing folder from the launch folder down to the copy's folder, for the user alone; one that
@@ -111,15 +93,15 @@ HRESULT MakeCopyFolders(const QString& launchFolder, const QString& copy)
     for (int i = -1; i < names.size(); ++i) {
         if (i >= 0)
             path += QLatin1Char('/') + names[i];
-        FolderState state = StateOf(path);
-        if (state == FolderState::Missing) {
+        util::EntryKind kind = util::EntryKindOf(path);
+        if (kind == util::EntryKind::Missing) {
             if (::mkdir(QFile::encodeName(path).constData(), kPrivateFolderMode) != 0 && errno != EEXIST)
                 return util::StatusFromLastError();
-            state = StateOf(path);
+            kind = util::EntryKindOf(path);
         }
-        if (state == FolderState::File)
+        if (kind == util::EntryKind::File)
             return util::StatusFromErrorCode(ENOTDIR);
-        if (state != FolderState::Folder)
+        if (kind != util::EntryKind::Folder)
             return E_STORE_TAMPERED;
     }
     return S_OK;
@@ -133,13 +115,10 @@ bool IsPlainCopy(const QString& launchFolder, const QString& copy)
     for (int i = -1; i < names.size() - 1; ++i) {
         if (i >= 0)
             path += QLatin1Char('/') + names[i];
-        if (StateOf(path) != FolderState::Folder)
+        if (util::EntryKindOf(path) != util::EntryKind::Folder)
             return false;
     }
-    struct stat st
-    {
-    };
-    return ::lstat(QFile::encodeName(copy).constData(), &st) == 0 && S_ISREG(st.st_mode);
+    return util::EntryKindOf(copy) == util::EntryKind::File;
 }
 
 } // namespace
@@ -196,10 +175,14 @@ HRESULT LaunchedFileList::MoveAsideLeftover(const std::wstring& tempFile, std::w
 {
     for (int number = 1; number <= kMaxRetryNumber; ++number) {
         const std::wstring candidate = RetryName(tempFile, number);
-        if (candidate.empty() || NameTaken(candidate))
+        if (candidate.empty())
             continue;
-        if (!RenamePath(tempFile, candidate))
-            return util::StatusFromLastError();
+        // Never over an older leftover: the name is looked at and taken in one step.
+        const int error = util::RenameNoReplace(tempFile, candidate);
+        if (error == EEXIST)
+            continue;
+        if (error != 0)
+            return util::StatusFromErrorCode(static_cast<std::uint32_t>(error));
         movedTo = candidate;
         return S_OK;
     }
@@ -249,7 +232,7 @@ HRESULT LaunchedFileList::Open(const wchar_t* storeFile, const wchar_t* tempFile
         hr = DecryptToTemp(storeFile, tempFile);
         if (FAILED(hr)) {
             if (!leftover.empty())
-                RenamePath(leftover, tempFile);
+                util::RenameNoReplace(leftover, tempFile);
             return hr;
         }
         if (!leftover.empty() && SameContent(QString::fromStdWString(leftover), tempPath))
@@ -314,18 +297,16 @@ void LaunchedFileList::CollectFiles(const QString& folder, std::vector<std::wstr
     QString base = folder;
     if (!base.endsWith(QLatin1Char('/')))
         base += QLatin1Char('/');
-    const QDir dir(base);
-    const QFileInfoList entries
-        = dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Unsorted);
-    for (const QFileInfo& entry : entries) {
+    std::vector<std::string> names;
+    util::ListEntryNames(QFile::encodeName(base).constData(), &names);
+    for (const std::string& name : names) {
+        const QString path = base + QFile::decodeName(name.c_str());
         // Links hold none of the store's data (editors leave lock links) and a link to a folder could lead
-        // back into the walk; they go with the folder.
-        if (entry.isSymLink())
-            continue;
-        const QString path = base + entry.fileName();
-        if (entry.isDir())
+        // back into the walk; they go with the folder, and so do pipes and devices.
+        const util::EntryKind kind = util::EntryKindOf(path);
+        if (kind == util::EntryKind::Folder)
             CollectFiles(path, files);
-        else if (entry.isFile())
+        else if (kind == util::EntryKind::File)
             files.push_back(path.toStdWString());
     }
 }
@@ -339,13 +320,13 @@ HRESULT LaunchedFileList::WriteBackAll(util::IProgressDlg* dialog)
 
     HRESULT result = S_OK;
     const QString folder = LaunchFolder();
-    const FolderState state = folder.isEmpty() ? FolderState::Missing : StateOf(folder);
-    if (state == FolderState::Foreign || state == FolderState::File) {
+    const util::EntryKind state = folder.isEmpty() ? util::EntryKind::Missing : util::EntryKindOf(folder);
+    if (state != util::EntryKind::Missing && state != util::EntryKind::Folder) {
         // Whatever lies behind a planted link is not ours to store or delete.
         if (QFileInfo(folder).isSymLink())
             util::DeleteFileIfPresent(folder.toStdWString().c_str());
         result = E_STORE_TAMPERED;
-    } else if (state == FolderState::Folder) {
+    } else if (state == util::EntryKind::Folder) {
         for (const LaunchedFile& file : m_files) {
             if (!IsPlainCopy(folder, QString::fromStdWString(file.path)))
                 continue;

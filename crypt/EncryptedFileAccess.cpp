@@ -17,7 +17,7 @@ using namespace vora::util;
 
 namespace {
 
-constexpr HRESULT StatusAccessDenied = MakeStatus(0x80070000u | EACCES);
+constexpr HRESULT StatusAccessDenied = StatusFromErrorCode(EACCES);
 constexpr HRESULT StatusSharingViolation = MakeStatus(0x80070020u);
 constexpr int OpenRetries = 5;
 constexpr unsigned RetryDelayMicroseconds = 200000;

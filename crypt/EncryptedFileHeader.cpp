@@ -16,7 +16,7 @@ HRESULT WriteFailureStatus()
     const std::int32_t error = static_cast<std::int32_t>(vora::util::GetLastErrorCode());
     if (error <= 0)
         return error;
-    return vora::util::MakeStatus(0x80070000u | (static_cast<std::uint32_t>(error) & 0xFFFFu));
+    return vora::util::StatusFromErrorCode(static_cast<std::uint32_t>(error));
 }
 
 // The blob holds the file's IV beside its wrapped key: its copies are zeroed before release.

@@ -1,9 +1,9 @@
 #include "crypt/FileStream.h"
 
+#include "util/Entries.h"
 #include "util/FileSystem.h"
 #include "util/WideString.h"
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <locale>
@@ -33,10 +33,8 @@ HRESULT FileStream::Open(const wchar_t* path, std::uint32_t size)
     const std::string narrow = vora::util::WidePathToNarrow(path);
     // The file lives on the device: a link there is never followed (nor its target created), and a pipe or device
     // node would block the first read. Either is a tampered device.
-    struct stat st
-    {
-    };
-    if (::lstat(narrow.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+    const vora::util::EntryKind kind = vora::util::EntryKindOf(narrow.c_str());
+    if (kind != vora::util::EntryKind::Missing && kind != vora::util::EntryKind::File)
         return E_STORE_TAMPERED;
     if (vora::util::PathAccess(path, F_OK) != 0) {
         std::ofstream create(narrow, std::ios::binary | std::ios::out | std::ios::trunc);

@@ -1,25 +1,27 @@
 #include "filecopier/FileCopyEngine.h"
 
+#include "util/Paths.h"
+#include "util/ReplaceBeside.h"
 #include "util/UniqueFd.h"
 
 #include <QFile>
-#include <QRandomGenerator>
+#include <QFileInfo>
 
-#include <dirent.h>
 #include <fcntl.h>
-#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 
 namespace vora::vaultora {
 
 namespace {
 
+using vora::util::EntryKind;
+using vora::util::EntryStatus;
+using vora::util::ReplaceBesideWriter;
 using vora::util::UniqueFd;
 
 // Bytes per copy_file_range call: small enough for a prompt cancel and a moving progress bar, large enough that
@@ -51,26 +53,15 @@ QString SystemText(int error)
     return QString::fromLocal8Bit(std::strerror(error));
 }
 
-// A name in the target folder that no other file has: created with O_EXCL by the caller, retried on a clash.
-// Of fixed length, so that a target name at the length limit still gets a temporary.
-QByteArray TemporaryName(const QByteArray& folder)
+// The target folder holds the user's files: a temporary gets a name no other file has.
+ReplaceBesideWriter WriterFor(const QByteArray& target)
 {
-    return Join(folder, ".vora-copy-" + QByteArray::number(QRandomGenerator::global()->generate64(), 16));
+    return ReplaceBesideWriter(target.toStdString(), ReplaceBesideWriter::TemporaryName::Unique(".vora-copy-"));
 }
 
-int RenameNoReplace(const char* from, const char* to)
+int RenameNoReplace(const QByteArray& from, const QByteArray& to)
 {
-    if (::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0)
-        return 0;
-    if (errno != EINVAL)
-        return -1;
-    // A file system without RENAME_NOREPLACE: look first, then rename.
-    struct stat st;
-    if (::lstat(to, &st) == 0) {
-        errno = EEXIST;
-        return -1;
-    }
-    return ::rename(from, to);
+    return util::RenameNoReplace(from.constData(), to.constData());
 }
 
 bool ReadLink(const QByteArray& path, QByteArray& target)
@@ -88,48 +79,24 @@ bool ReadLink(const QByteArray& path, QByteArray& target)
     }
 }
 
-bool ListEntries(const QByteArray& folder, std::vector<QByteArray>& names)
+// The folder's names in a stable order; 0 or the error that kept it from being listed.
+int ListEntries(const QByteArray& folder, std::vector<QByteArray>& names)
 {
-    DIR* dir = ::opendir(folder.constData());
-    if (!dir)
-        return false;
+    std::vector<std::string> found;
+    const int error = util::ListEntryNames(folder.constData(), &found);
     names.clear();
-    errno = 0;
-    while (const dirent* entry = ::readdir(dir)) {
-        if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
-            names.emplace_back(entry->d_name);
-        errno = 0;
-    }
-    const int error = errno;
-    ::closedir(dir);
-    errno = error;
+    if (error != 0)
+        return error;
+    for (const std::string& name : found)
+        names.push_back(QByteArray::fromStdString(name));
     std::sort(names.begin(), names.end());
-    return error == 0;
+    return 0;
 }
 
-// Removes a temporary file unless it was renamed to its final name.
-class TemporaryGuard
+timespec TimesOf(const EntryStatus& st, int which)
 {
-public:
-    explicit TemporaryGuard(const QByteArray& path)
-        : m_path(path)
-    {
-    }
-    ~TemporaryGuard()
-    {
-        if (!m_path.isEmpty()) {
-            const int saved = errno;
-            ::unlink(m_path.constData());
-            errno = saved;
-        }
-    }
-    TemporaryGuard(const TemporaryGuard&) = delete;
-    TemporaryGuard& operator=(const TemporaryGuard&) = delete;
-    void Release() { m_path.clear(); }
-
-private:
-    QByteArray m_path;
-};
+    return which == 0 ? st.accessTime : st.writeTime;
+}
 
 FileCopyEngine::Outcome Heavier(FileCopyEngine::Outcome a, FileCopyEngine::Outcome b)
 {
@@ -182,17 +149,10 @@ FileCopyEngine::Outcome FileCopyEngine::Start(const QString& sourcePath, const Q
     }
 
     // A folder copied into itself would grow until the disk is full.
-    struct stat st;
-    for (;;) {
-        if (::lstat(source.constData(), &st) != 0 || !S_ISDIR(st.st_mode))
-            break; // Transfer reports a missing source
-        char* realSource = ::realpath(source.constData(), nullptr);
-        char* realFolder = ::realpath(folder.constData(), nullptr);
-        const QByteArray from = realSource ? QByteArray(realSource) : QByteArray();
-        const QByteArray into = realFolder ? QByteArray(realFolder) + '/' : QByteArray();
-        std::free(realSource);
-        std::free(realFolder);
-        if (from.isEmpty() || !into.startsWith(from + '/'))
+    while (util::EntryKindOf(source.constData()) == EntryKind::Folder) {
+        const QString from = QFileInfo(Decode(source)).canonicalFilePath();
+        const QString into = QFileInfo(destinationFolder).canonicalFilePath();
+        if (from.isEmpty() || into.isEmpty() || !util::IsSameOrInside(into, from))
             break;
         const Decision decision = Fail(
             tr("The folder %1 cannot be copied into itself (%2)").arg(Decode(source), destinationFolder), source);
@@ -207,13 +167,13 @@ FileCopyEngine::Outcome FileCopyEngine::Transfer(const QByteArray& source, const
     for (;;) {
         if (m_host.IsCancelled())
             return Outcome::Cancelled;
-        struct stat st;
+        const EntryStatus st = util::LookAtEntry(source.constData());
         Decision decision;
-        if (::lstat(source.constData(), &st) != 0)
-            decision = Fail(tr("Cannot read %1: %2"), source, errno);
-        else if (S_ISDIR(st.st_mode))
+        if (!st.Exists())
+            decision = Fail(tr("Cannot read %1: %2"), source, st.error);
+        else if (st.kind == EntryKind::Folder)
             return TransferDirectory(source, target, st, move);
-        else if (S_ISREG(st.st_mode) || S_ISLNK(st.st_mode))
+        else if (st.kind == EntryKind::File || st.kind == EntryKind::Link)
             return TransferFile(source, target, st, move);
         else
             decision = Fail(tr("%1 is not a file, a folder or a link").arg(Decode(source)), source);
@@ -223,20 +183,20 @@ FileCopyEngine::Outcome FileCopyEngine::Transfer(const QByteArray& source, const
 }
 
 FileCopyEngine::Outcome FileCopyEngine::TransferFile(const QByteArray& source, const QByteArray& target,
-                                                     const struct stat& st, bool move)
+                                                     const EntryStatus& st, bool move)
 {
     bool replace = false;
     for (;;) {
         if (m_host.IsCancelled())
             return Outcome::Cancelled;
         if (!replace) {
-            struct stat existing;
-            if (::lstat(target.constData(), &existing) == 0) {
-                if ((existing.st_dev == st.st_dev && existing.st_ino == st.st_ino) || S_ISDIR(existing.st_mode)) {
-                    const Decision decision
-                        = Fail(S_ISDIR(existing.st_mode) ? tr("%1 exists and is a folder").arg(Decode(target))
-                                                         : tr("%1 is the source itself").arg(Decode(target)),
-                               target);
+            const EntryStatus existing = util::LookAtEntry(target.constData());
+            if (existing.Exists()) {
+                const bool folder = existing.kind == EntryKind::Folder;
+                if (existing.identity == st.identity || folder) {
+                    const Decision decision = Fail(folder ? tr("%1 exists and is a folder").arg(Decode(target))
+                                                          : tr("%1 is the source itself").arg(Decode(target)),
+                                                   target);
                     if (decision != Decision::Proceed)
                         return Declined(decision);
                     continue;
@@ -247,8 +207,8 @@ FileCopyEngine::Outcome FileCopyEngine::TransferFile(const QByteArray& source, c
                 if (decision == Decision::Cancel)
                     return Outcome::Cancelled;
                 replace = true;
-            } else if (errno != ENOENT) {
-                const Decision decision = Fail(tr("Cannot read %1: %2"), target, errno);
+            } else if (existing.error != ENOENT) {
+                const Decision decision = Fail(tr("Cannot read %1: %2"), target, existing.error);
                 if (decision != Decision::Proceed)
                     return Declined(decision);
                 continue;
@@ -257,14 +217,14 @@ FileCopyEngine::Outcome FileCopyEngine::TransferFile(const QByteArray& source, c
 
         Step step = Step::CrossDevice;
         if (move) {
-            const int rc = replace ? ::rename(source.constData(), target.constData())
-                                   : RenameNoReplace(source.constData(), target.constData());
-            if (rc == 0)
+            const int error = replace ? (::rename(source.constData(), target.constData()) == 0 ? 0 : errno)
+                                      : RenameNoReplace(source, target);
+            if (error == 0)
                 return Outcome::Completed;
-            if (errno == EEXIST) {
+            if (error == EEXIST) {
                 step = Step::Exists;
-            } else if (errno != EXDEV) {
-                m_error = tr("Cannot move %1 to %2: %3").arg(Decode(source), Decode(target), SystemText(errno));
+            } else if (error != EXDEV) {
+                m_error = tr("Cannot move %1 to %2: %3").arg(Decode(source), Decode(target), SystemText(error));
                 m_errorPath = source;
                 step = Step::Failed;
             }
@@ -307,97 +267,66 @@ FileCopyEngine::Step FileCopyEngine::RemoveSource(const QByteArray& source, bool
 }
 
 FileCopyEngine::Step FileCopyEngine::CopyFileOnce(const QByteArray& source, const QByteArray& target,
-                                                  const struct stat& st, bool replace, bool durable)
+                                                  const EntryStatus& st, bool replace, bool durable)
 {
     const QByteArray folder = ParentOf(target);
-    const auto failed = [this](const QString& format, const QByteArray& path) {
-        m_error = format.arg(Decode(path), SystemText(errno));
+    const auto failed = [this](const QString& format, const QByteArray& path, int error) {
+        m_error = format.arg(Decode(path), SystemText(error));
         m_errorPath = path;
         return Step::Failed;
     };
-    const timespec times[2] = {st.st_atim, st.st_mtim};
+    const timespec times[2] = {TimesOf(st, 0), TimesOf(st, 1)};
+    ReplaceBesideWriter writer = WriterFor(target);
 
-    if (S_ISLNK(st.st_mode)) {
+    if (st.kind == EntryKind::Link) {
         QByteArray link;
         if (!ReadLink(source, link))
-            return failed(tr("Cannot read %1: %2"), source);
+            return failed(tr("Cannot read %1: %2"), source, errno);
         m_host.Progress(source, target, 0, 0);
-        QByteArray temporary;
-        int rc;
-        do {
-            temporary = TemporaryName(folder);
-            rc = ::symlink(link.constData(), temporary.constData());
-        } while (rc != 0 && errno == EEXIST);
-        if (rc != 0)
-            return failed(tr("Cannot write in the folder %1: %2"), folder);
-        TemporaryGuard guard(temporary);
+        // symlink creates its name exclusively.
+        const int error = writer.CreateBy(
+            [&link](const std::string& path) { return ::symlink(link.constData(), path.c_str()) == 0 ? 0 : errno; });
+        if (error != 0)
+            return failed(tr("Cannot write in the folder %1: %2"), folder, error);
         // A link's own times; not every file system keeps them, which loses nothing of the user's data.
-        ::utimensat(AT_FDCWD, temporary.constData(), times, AT_SYMLINK_NOFOLLOW);
-        const Step step = CommitTemporary(temporary, target, replace, durable);
-        if (step == Step::Done)
-            guard.Release();
-        return step;
+        ::utimensat(AT_FDCWD, writer.Path().c_str(), times, AT_SYMLINK_NOFOLLOW);
+        return Committed(writer.Commit({.replace = replace, .durable = durable}), writer.IsCommitted(), target);
     }
 
     UniqueFd in(::open(source.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     if (!in)
-        return failed(tr("Cannot read %1: %2"), source);
-    struct stat opened;
-    if (::fstat(in.Get(), &opened) != 0)
-        return failed(tr("Cannot read %1: %2"), source);
-    if (!S_ISREG(opened.st_mode)) {
-        errno = EINVAL;
-        return failed(tr("Cannot read %1: %2"), source);
-    }
+        return failed(tr("Cannot read %1: %2"), source, errno);
+    const EntryStatus opened = util::LookAtOpenFile(in.Get());
+    if (!opened.Exists())
+        return failed(tr("Cannot read %1: %2"), source, opened.error);
+    if (opened.kind != EntryKind::File)
+        return failed(tr("Cannot read %1: %2"), source, EINVAL);
 
-    QByteArray temporary;
-    UniqueFd out;
-    do {
-        temporary = TemporaryName(folder);
-        out.Reset(::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
-    } while (!out && errno == EEXIST);
-    if (!out)
-        return failed(tr("Cannot write in the folder %1: %2"), folder);
-    TemporaryGuard guard(temporary);
-
-    Step step = CopyData(in.Get(), out.Get(), source, target, opened.st_size);
+    if (const int error = writer.Create(0600))
+        return failed(tr("Cannot write in the folder %1: %2"), folder, error);
+    const int out = writer.Descriptor();
+    const Step step = CopyData(in.Get(), out, source, target, qint64(opened.size));
     if (step != Step::Done)
         return step;
-    if (::fchmod(out.Get(), opened.st_mode & 0777) != 0 || ::futimens(out.Get(), times) != 0)
-        return failed(tr("Cannot set the permissions and times of %1: %2"), target);
-    if (durable && ::fsync(out.Get()) != 0)
-        return failed(tr("Cannot write %1: %2"), target);
-    if (!out.Close())
-        return failed(tr("Cannot write %1: %2"), target);
-    step = CommitTemporary(temporary, target, replace, durable);
-    if (step == Step::Done)
-        guard.Release();
-    return step;
+    if (::fchmod(out, opened.permissions & 0777) != 0 || ::futimens(out, times) != 0)
+        return failed(tr("Cannot set the permissions and times of %1: %2"), target, errno);
+    if (const int error = writer.Close(durable))
+        return failed(tr("Cannot write %1: %2"), target, error);
+    return Committed(writer.Commit({.replace = replace, .durable = durable}), writer.IsCommitted(), target);
 }
 
-FileCopyEngine::Step FileCopyEngine::CommitTemporary(const QByteArray& temporary, const QByteArray& target,
-                                                     bool replace, bool durable)
+FileCopyEngine::Step FileCopyEngine::Committed(int error, bool renamed, const QByteArray& target)
 {
-    const int rc = replace ? ::rename(temporary.constData(), target.constData())
-                           : RenameNoReplace(temporary.constData(), target.constData());
-    if (rc != 0) {
-        if (errno == EEXIST)
-            return Step::Exists;
-        m_error = tr("Cannot write %1: %2").arg(Decode(target), SystemText(errno));
-        m_errorPath = target;
-        return Step::Failed;
-    }
-    if (durable) {
-        // The new name must survive a power cut before a move deletes the source.
-        const QByteArray folder = ParentOf(target);
-        UniqueFd dir(::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-        if (!dir || ::fsync(dir.Get()) != 0) {
-            m_error = tr("Cannot write in the folder %1: %2").arg(Decode(folder), SystemText(errno));
-            m_errorPath = folder;
-            return Step::Failed;
-        }
-    }
-    return Step::Done;
+    if (error == 0)
+        return Step::Done;
+    if (!renamed && error == EEXIST)
+        return Step::Exists;
+    // Renamed, but the folder could not be flushed: the new name may not survive a power cut.
+    const QByteArray& path = renamed ? ParentOf(target) : target;
+    m_error = (renamed ? tr("Cannot write in the folder %1: %2") : tr("Cannot write %1: %2"))
+                  .arg(Decode(path), SystemText(error));
+    m_errorPath = path;
+    return Step::Failed;
 }
 
 FileCopyEngine::Step FileCopyEngine::CopyData(int in, int out, const QByteArray& source, const QByteArray& target,
@@ -456,17 +385,18 @@ FileCopyEngine::Step FileCopyEngine::CopyData(int in, int out, const QByteArray&
 }
 
 FileCopyEngine::Outcome FileCopyEngine::TransferDirectory(const QByteArray& source, const QByteArray& target,
-                                                          const struct stat& st, bool move)
+                                                          const EntryStatus& st, bool move)
 {
     if (move) {
         for (;;) {
-            if (RenameNoReplace(source.constData(), target.constData()) == 0)
+            const int error = RenameNoReplace(source, target);
+            if (error == 0)
                 return Outcome::Completed;
             // Across file systems, or into an existing folder: entry by entry.
-            if (errno == EXDEV || errno == EEXIST || errno == ENOTEMPTY)
+            if (error == EXDEV || error == EEXIST || error == ENOTEMPTY)
                 break;
             const Decision decision
-                = Fail(tr("Cannot move %1 to %2: %3").arg(Decode(source), Decode(target), SystemText(errno)), source);
+                = Fail(tr("Cannot move %1 to %2: %3").arg(Decode(source), Decode(target), SystemText(error)), source);
             if (decision != Decision::Proceed)
                 return Declined(decision);
         }
@@ -479,17 +409,19 @@ FileCopyEngine::Outcome FileCopyEngine::TransferDirectory(const QByteArray& sour
         if (m_host.IsCancelled())
             return Outcome::Cancelled;
         Decision decision;
-        struct stat existing;
         if (::mkdir(target.constData(), 0700) == 0) {
             created = true;
             break;
-        } else if (errno != EEXIST) {
-            decision = Fail(tr("Cannot create the folder %1: %2"), target, errno);
-        } else if (::lstat(target.constData(), &existing) != 0) {
-            decision = Fail(tr("Cannot read %1: %2"), target, errno);
-        } else if (!S_ISDIR(existing.st_mode)) {
+        }
+        const int error = errno;
+        const EntryStatus existing = error == EEXIST ? util::LookAtEntry(target.constData()) : EntryStatus {};
+        if (error != EEXIST) {
+            decision = Fail(tr("Cannot create the folder %1: %2"), target, error);
+        } else if (!existing.Exists()) {
+            decision = Fail(tr("Cannot read %1: %2"), target, existing.error);
+        } else if (existing.kind != EntryKind::Folder) {
             decision = Fail(tr("%1 exists and is not a folder").arg(Decode(target)), target);
-        } else if (existing.st_dev == st.st_dev && existing.st_ino == st.st_ino) {
+        } else if (existing.identity == st.identity) {
             decision = Fail(tr("%1 is the source itself").arg(Decode(target)), target);
         } else {
             break;
@@ -501,9 +433,10 @@ FileCopyEngine::Outcome FileCopyEngine::TransferDirectory(const QByteArray& sour
     Outcome worst = Outcome::Completed;
     std::vector<QByteArray> names;
     for (;;) {
-        if (ListEntries(source, names))
+        const int error = ListEntries(source, names);
+        if (error == 0)
             break;
-        const Decision decision = Fail(tr("Cannot read the folder %1: %2"), source, errno);
+        const Decision decision = Fail(tr("Cannot read the folder %1: %2"), source, error);
         if (decision != Decision::Proceed) {
             worst = Declined(decision);
             names.clear();
@@ -521,8 +454,8 @@ FileCopyEngine::Outcome FileCopyEngine::TransferDirectory(const QByteArray& sour
     }
 
     if (created) {
-        const timespec times[2] = {st.st_atim, st.st_mtim};
-        if (::chmod(target.constData(), st.st_mode & 0777) != 0
+        const timespec times[2] = {TimesOf(st, 0), TimesOf(st, 1)};
+        if (::chmod(target.constData(), st.permissions & 0777) != 0
             || ::utimensat(AT_FDCWD, target.constData(), times, AT_SYMLINK_NOFOLLOW) != 0) {
             worst = Heavier(worst, Outcome::Failed);
         }

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "util/Entries.h"
+
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QString>
-
-#include <sys/stat.h>
 
 #include <vector>
 
@@ -53,12 +53,14 @@ private:
 
     Outcome Start(const QString& source, const QString& destinationFolder, bool move);
     Outcome Transfer(const QByteArray& source, const QByteArray& target, bool move);
-    Outcome TransferFile(const QByteArray& source, const QByteArray& target, const struct stat& st, bool move);
-    Outcome TransferDirectory(const QByteArray& source, const QByteArray& target, const struct stat& st, bool move);
-    Step CopyFileOnce(const QByteArray& source, const QByteArray& target, const struct stat& st, bool replace,
+    Outcome TransferFile(const QByteArray& source, const QByteArray& target, const util::EntryStatus& st, bool move);
+    Outcome TransferDirectory(const QByteArray& source, const QByteArray& target, const util::EntryStatus& st,
+                              bool move);
+    Step CopyFileOnce(const QByteArray& source, const QByteArray& target, const util::EntryStatus& st, bool replace,
                       bool durable);
     Step CopyData(int in, int out, const QByteArray& source, const QByteArray& target, qint64 total);
-    Step CommitTemporary(const QByteArray& temporary, const QByteArray& target, bool replace, bool durable);
+    // Puts the written temporary in the target's place (error: what the writer's Commit returned).
+    Step Committed(int error, bool renamed, const QByteArray& target);
     Step RemoveSource(const QByteArray& source, bool directory);
 
     // Asks about the failed step (errno describes it); Proceed means retry.

@@ -1,6 +1,8 @@
 #include "store/FileTrace.h"
 
 #include "store/StoreHost.h"
+#include "util/Entries.h"
+#include "util/UniqueFd.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -85,10 +87,8 @@ QString TraceLogSignaturePath()
 bool OpenLogFile(QFile& file, QIODevice::OpenMode mode)
 {
     const QByteArray path = QFile::encodeName(file.fileName());
-    struct stat st
-    {
-    };
-    if (::lstat(path.constData(), &st) == 0 && !S_ISREG(st.st_mode))
+    const util::EntryKind kind = util::EntryKindOf(path.constData());
+    if (kind != util::EntryKind::Missing && kind != util::EntryKind::File)
         return false;
     int flags = O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK;
     if ((mode & QIODevice::ReadWrite) == QIODevice::ReadWrite)
@@ -99,14 +99,11 @@ bool OpenLogFile(QFile& file, QIODevice::OpenMode mode)
         flags |= O_RDONLY;
     if (mode & QIODevice::Truncate)
         flags |= O_TRUNC;
-    const int fd = ::open(path.constData(), flags, 0666);
-    if (fd < 0)
+    util::UniqueFd fd(::open(path.constData(), flags, 0666));
+    if (!fd || util::LookAtOpenFile(fd.Get()).kind != util::EntryKind::File
+        || !file.open(fd.Get(), mode & ~QIODevice::Truncate, QFileDevice::AutoCloseHandle))
         return false;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)
-        || !file.open(fd, mode & ~QIODevice::Truncate, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        return false;
-    }
+    fd.Release(); // the file closes it now
     return true;
 }
 
@@ -415,11 +412,8 @@ QString ReadTraceLog()
     QMutexLocker lock(&TraceLogMutex());
     QFile log(GetTraceLogPath());
     QIODevice::OpenMode mode = QIODevice::ReadWrite;
-    struct stat st
-    {
-    };
-    if (::lstat(QFile::encodeName(log.fileName()).constData(), &st) == 0 && S_ISREG(st.st_mode)
-        && st.st_size > kTraceLogSizeLimit)
+    const util::EntryStatus existing = util::LookAtEntry(log.fileName());
+    if (existing.kind == util::EntryKind::File && existing.size > static_cast<std::uint64_t>(kTraceLogSizeLimit))
         mode |= QIODevice::Truncate;
     if (!OpenLogFile(log, mode))
         return QString();

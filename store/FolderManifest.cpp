@@ -1,7 +1,7 @@
 #include "store/FolderManifest.h"
 
 #include "store/StoreEngine.h"
-#include "util/FileSystem.h"
+#include "util/Entries.h"
 #include "util/WideString.h"
 
 #include <QChar>
@@ -16,14 +16,14 @@
 #include <memory>
 #include <ostream>
 #include <sstream>
-#include <sys/stat.h>
 
 namespace vora::vaultora {
 
 namespace {
 
 const wchar_t kBackupSuffix[] = L".bak";
-const wchar_t kTemporarySuffix[] = L".new";
+// Beside a store file while its new content is written.
+const char kTemporarySuffix[] = ".new";
 
 // Folders first, then names ignoring case.
 struct FolderManifestItemComparator
@@ -109,15 +109,6 @@ std::wstring FoldedName(const wchar_t* name)
     return folded;
 }
 
-// Something of that name is on disk, a dangling link included.
-bool EntryExists(const std::wstring& path)
-{
-    struct stat st
-    {
-    };
-    return ::lstat(util::WidePathToNarrow(path).c_str(), &st) == 0;
-}
-
 } // namespace
 
 FolderManifestItem::FolderManifestItem()
@@ -193,6 +184,19 @@ HRESULT FolderManifestItem::ReadItem(std::istream& in)
     return S_OK;
 }
 
+util::ReplaceBesideWriter::TemporaryName StoreTemporaryName()
+{
+    return util::ReplaceBesideWriter::TemporaryName::Suffix(kTemporarySuffix);
+}
+
+HRESULT ReserveStoreTemporary(util::ReplaceBesideWriter& writer)
+{
+    const int error = writer.Reserve();
+    if (error == EISDIR)
+        return E_STORE_TAMPERED;
+    return error == 0 ? S_OK : util::StatusFromErrorCode(static_cast<std::uint32_t>(error));
+}
+
 QRecursiveMutex& GetManifestMutex()
 {
     static QRecursiveMutex mutex;
@@ -266,14 +270,12 @@ HRESULT FolderManifest::Load(const wchar_t* path)
     manifestPath = path ? path : L"";
     // Both copies are looked at without being opened: a link is never followed and a pipe never read.
     for (const std::wstring& file : {manifestPath, WithBackupSuffix(manifestPath)}) {
-        struct stat st
-        {
-        };
-        if (::lstat(util::WidePathToNarrow(file).c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+        const util::EntryKind kind = util::EntryKindOf(file);
+        if (kind != util::EntryKind::Missing && kind != util::EntryKind::File)
             return E_STORE_TAMPERED;
     }
-    StoreEngine engine;
-    HRESULT hr = engine.Create();
+    crypt::ComPtr<crypt::ICrypt> engine;
+    HRESULT hr = CreateStoreEngine(&engine);
     if (FAILED(hr))
         return hr;
 
@@ -317,38 +319,27 @@ HRESULT FolderManifest::Save()
     if (readOnly)
         return E_READ_ONLY;
     const std::string text = SerializeItems(items);
-    StoreEngine engine;
-    HRESULT hr = engine.Create();
+    crypt::ComPtr<crypt::ICrypt> engine;
+    HRESULT hr = CreateStoreEngine(&engine);
     if (FAILED(hr))
         return hr;
-    // Both copies are written beside the old ones and then renamed over them, so a save that fails (a full
-    // device) leaves the saved manifests as they were.
-    const std::wstring backup = WithBackupSuffix(manifestPath);
-    const std::wstring paths[2] = {manifestPath, backup};
-    std::wstring temporary[2];
-    for (int i = 0; i < 2 && SUCCEEDED(hr); ++i) {
-        temporary[i] = paths[i] + kTemporarySuffix;
-        // The engine creates its output through any link of that name: remove a stale one as such first.
-        if (!util::RemoveStaleDeviceFile(temporary[i].c_str())) {
-            hr = errno == EISDIR ? E_STORE_TAMPERED : util::StatusFromLastError();
-            temporary[i].clear();
-            break;
-        }
-        hr = engine->EncryptMemoryToFile(text.data(), static_cast<std::uint32_t>(text.size()), temporary[i].c_str(), 0);
+    // Both copies are written beside the old ones and renamed over them only once both are complete, so a save
+    // that fails (a full device) leaves the saved manifests as they were.
+    util::ReplaceBesideWriter copies[2]
+        = {{manifestPath, StoreTemporaryName()}, {WithBackupSuffix(manifestPath), StoreTemporaryName()}};
+    for (util::ReplaceBesideWriter& copy : copies) {
+        hr = ReserveStoreTemporary(copy);
+        if (SUCCEEDED(hr))
+            hr = engine->EncryptMemoryToFile(text.data(), static_cast<std::uint32_t>(text.size()),
+                                             copy.WidePath().c_str(), 0);
+        if (FAILED(hr))
+            return hr;
     }
-    for (int i = 0; i < 2 && SUCCEEDED(hr); ++i) {
-        if (::rename(util::WidePathToNarrow(temporary[i]).c_str(), util::WidePathToNarrow(paths[i]).c_str()) != 0)
-            hr = util::StatusFromLastError();
+    for (util::ReplaceBesideWriter& copy : copies) {
+        if (const int error = copy.Commit())
+            return util::StatusFromErrorCode(static_cast<std::uint32_t>(error));
     }
-    if (FAILED(hr)) {
-        const int saved = errno;
-        for (const std::wstring& t : temporary) {
-            if (!t.empty())
-                util::DeleteFileIfPresent(t.c_str());
-        }
-        errno = saved;
-    }
-    return hr;
+    return S_OK;
 }
 
 FolderManifest::iterator FolderManifest::FindItemById(const wchar_t* idText)
@@ -379,7 +370,8 @@ FolderManifestItem* FolderManifest::AddItem(const wchar_t* name, bool folder, st
     std::wstring prefix = folderPath ? folderPath : L"";
     if (prefix.empty() || prefix.back() != L'/')
         prefix += L'/';
-    while (EntryExists(prefix + std::to_wstring(id))) {
+    // Anything of that name, a dangling link included, holds the number.
+    while (util::LookAtEntry(prefix + std::to_wstring(id)).Exists()) {
         if (id == std::numeric_limits<std::uint32_t>::max())
             return nullptr;
         ++id;

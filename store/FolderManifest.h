@@ -1,5 +1,6 @@
 #pragma once
 
+#include "util/ReplaceBeside.h"
 #include "util/StatusCodes.h"
 
 #include <QRecursiveMutex>
@@ -103,6 +104,12 @@ private:
 };
 
 QRecursiveMutex& GetManifestMutex();
+
+// Every store file but the numbered folders is written beside its target under the target's name and ".new", and
+// renamed over it once complete.
+util::ReplaceBesideWriter::TemporaryName StoreTemporaryName();
+// Frees the temporary's name for the engine, which creates the file there. A folder of that name is a tampered store.
+HRESULT ReserveStoreTemporary(util::ReplaceBesideWriter& writer);
 
 // ".manifest" or ".manifest.bak", case-sensitive.
 bool IsManifestFileName(const wchar_t* name);

@@ -1,54 +1,16 @@
 #include "store/HostCopy.h"
 
 #include "store/StoreEngine.h"
-#include "util/FileSystem.h"
+#include "util/ReplaceBeside.h"
 #include "util/StatusCodes.h"
-#include "util/UniqueFd.h"
-#include "util/WideString.h"
-
-#include <QRandomGenerator>
-
-#include <cerrno>
-#include <cstdio>
 
 namespace vora::vaultora {
 
 namespace {
 
-constexpr int kNameAttempts = 100;
-
-std::wstring FolderOf(const std::wstring& path)
+HRESULT StatusOf(int error)
 {
-    const std::size_t slash = path.rfind(L'/');
-    if (slash == std::wstring::npos)
-        return L".";
-    return slash == 0 ? std::wstring(L"/") : path.substr(0, slash);
-}
-
-// Reserves a fresh name beside target; the descriptor only proves the name is ours.
-HRESULT CreateTemporaryBeside(const std::wstring& target, unsigned mode, std::wstring& temporary)
-{
-    std::wstring folder = FolderOf(target);
-    if (folder.back() != L'/')
-        folder += L'/';
-    for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
-        wchar_t name[32];
-        std::swprintf(name, std::size(name), L".vora-%08x.tmp", QRandomGenerator::global()->generate());
-        const std::wstring candidate = folder + name;
-        util::UniqueFd fd(util::CreateDeviceFile(candidate.c_str(), mode));
-        if (fd) {
-            if (!fd.Close()) {
-                const HRESULT hr = util::StatusFromLastError();
-                util::DeleteFileIfPresent(candidate.c_str());
-                return hr;
-            }
-            temporary = candidate;
-            return S_OK;
-        }
-        if (errno != EEXIST)
-            return util::StatusFromLastError();
-    }
-    return util::StatusFromErrorCode(EEXIST);
+    return error == 0 ? S_OK : util::StatusFromErrorCode(static_cast<std::uint32_t>(error));
 }
 
 } // namespace
@@ -56,26 +18,23 @@ HRESULT CreateTemporaryBeside(const std::wstring& target, unsigned mode, std::ws
 HRESULT DecryptToHostFile(const std::wstring& storeFile, const std::wstring& target, unsigned mode,
                           crypt::CryptProgressCallback callback, void* userData)
 {
-    StoreEngine engine;
-    HRESULT hr = engine.Create();
+    crypt::ComPtr<crypt::ICrypt> engine;
+    HRESULT hr = CreateStoreEngine(&engine);
     if (FAILED(hr))
         return hr;
-    std::wstring temporary;
-    hr = CreateTemporaryBeside(target, mode, temporary);
+    // A host folder holds the user's files: the temporary gets a name of its own, never one that is taken.
+    util::ReplaceBesideWriter writer(target, util::ReplaceBesideWriter::TemporaryName::Unique(".vora-"));
+    hr = StatusOf(writer.Create(mode));
+    if (SUCCEEDED(hr))
+        hr = StatusOf(writer.Close());
     if (FAILED(hr))
         return hr;
-    // The engine writes into the file we created (it keeps that file's mode) and removes it when it fails.
-    hr = engine->DecryptFile(storeFile.c_str(), temporary.c_str(), callback, userData, 0);
-    if (FAILED(hr)) {
-        util::DeleteFileIfPresent(temporary.c_str());
+    // The engine writes into the file created here, which keeps its mode.
+    hr = engine->DecryptFile(storeFile.c_str(), writer.WidePath().c_str(), callback, userData, 0);
+    if (FAILED(hr))
         return hr;
-    }
-    if (std::rename(util::WidePathToNarrow(temporary).c_str(), util::WidePathToNarrow(target).c_str()) != 0) {
-        const HRESULT renameFailure = util::StatusFromLastError();
-        util::DeleteFileIfPresent(temporary.c_str());
-        return renameFailure;
-    }
-    return hr;
+    const HRESULT committed = StatusOf(writer.Commit());
+    return FAILED(committed) ? committed : hr;
 }
 
 } // namespace vora::vaultora

@@ -3,14 +3,15 @@
 #include "store/FolderManifest.h"
 #include "store/StoreEngine.h"
 #include "store/StoreOperations.h"
+#include "util/Entries.h"
+#include "util/ReplaceBeside.h"
 #include "util/WideString.h"
 
-#include <QDir>
-#include <QFileInfo>
+#include <QFile>
 #include <QString>
 
 #include <algorithm>
-#include <cstdio>
+#include <cerrno>
 #include <set>
 
 namespace vora::vaultora {
@@ -51,23 +52,26 @@ HRESULT ManifestSync::Synchronize(const wchar_t* storeFolder)
     FolderManifest manifest(ManifestPathOf(folder.c_str()).c_str(), false);
     if (!manifest.IsLoaded())
         return E_STORE_TAMPERED;
-    StoreEngine engine;
-    HRESULT hr = engine.Create();
+    crypt::ComPtr<crypt::ICrypt> engine;
+    HRESULT hr = CreateStoreEngine(&engine);
     if (FAILED(hr))
         return hr;
 
+    // A folder that cannot be listed must not pass for an empty one: every item would be dropped. (A missing folder
+    // has no manifest either, so nothing is dropped.)
+    std::vector<std::string> names;
+    if (const int error = util::ListEntryNames(folder, &names); error != 0 && error != ENOENT)
+        return error == ELOOP ? E_STORE_TAMPERED : util::StatusFromErrorCode(static_cast<std::uint32_t>(error));
     std::vector<IdNamePair> entries;
-    const QFileInfoList list
-        = QDir(QString::fromStdWString(folder))
-              .entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Unsorted);
-    for (const QFileInfo& info : list) {
-        const std::wstring name = info.fileName().toStdWString();
+    for (const std::string& narrow : names) {
+        const std::wstring name = QFile::decodeName(narrow.c_str()).toStdWString();
         if (!util::IsAllDigits(name.c_str()) || util::WideToInt(name.c_str()) <= 0
             || std::to_wstring(util::WideToInt(name.c_str())) != name)
             continue;
-        if (info.isDir() && !info.isSymLink()) {
+        const util::EntryKind kind = util::EntryKindOf(folder + L"/" + name);
+        if (kind == util::EntryKind::Folder) {
             entries.push_back({name, name, true});
-        } else if (info.isFile() && !info.isSymLink()) {
+        } else if (kind == util::EntryKind::File) {
             wchar_t original[1024] = {};
             const std::wstring path = folder + L"/" + name;
             if (engine->GetOriginalFileName(path.c_str(), original, 1024) != 1 || !IsValidStoreName(original))
@@ -99,7 +103,8 @@ HRESULT ManifestSync::Synchronize(const wchar_t* storeFolder)
         const std::uint32_t id = item->GetId();
         const std::wstring from = folder + L"/" + entry.id;
         const std::wstring to = folder + L"/" + item->ItemFileName();
-        if (std::rename(util::WidePathToNarrow(from).c_str(), util::WidePathToNarrow(to).c_str()) != 0) {
+        // Never over anything that took the number meanwhile.
+        if (util::RenameNoReplace(from, to) != 0) {
             manifest.RemoveItemById(id);
             continue;
         }

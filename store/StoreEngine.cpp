@@ -6,26 +6,24 @@
 
 namespace vora::vaultora {
 
-StoreEngine::~StoreEngine()
+HRESULT CreateStoreEngine(crypt::ComPtr<crypt::ICrypt>* engine)
 {
-    if (m_engine)
-        m_engine->Release();
-}
-
-HRESULT StoreEngine::Create()
-{
+    if (!engine)
+        return E_INVALIDARG;
+    engine->Reset();
     IStoreHost* host = GetStoreHost();
     if (!host)
         return E_UNEXPECTED;
-    crypt::ICrypt* engine = nullptr;
-    HRESULT hr = host->GetCryptFactory().CreateCrypt(&engine);
+    crypt::ComPtr<crypt::ICrypt> created;
+    HRESULT hr = host->GetCryptFactory().CreateCrypt(created.Put());
     if (FAILED(hr))
         return hr;
-    if (m_engine)
-        m_engine->Release();
-    m_engine = engine;
     crypt::SecurityParameters& params = host->GetSecurityParameters();
-    return m_engine->SetPassword(params.GetMasterKey(), params.GetMasterKeySize());
+    hr = created->SetPassword(params.GetMasterKey(), params.GetMasterKeySize());
+    if (FAILED(hr))
+        return hr;
+    *engine = std::move(created);
+    return S_OK;
 }
 
 } // namespace vora::vaultora

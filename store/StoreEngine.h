@@ -1,25 +1,12 @@
 #pragma once
 
+#include "crypt/ComPtr.h"
 #include "crypt/ICrypt.h"
 
 namespace vora::vaultora {
 
-// An engine from the host's factory, keyed with the unlocked master key; released when it goes out of scope.
-class StoreEngine
-{
-public:
-    StoreEngine() = default;
-    ~StoreEngine();
-    StoreEngine(const StoreEngine&) = delete;
-    StoreEngine& operator=(const StoreEngine&) = delete;
-
-    // Creates the engine and gives it the master key; a failure of either is returned.
-    HRESULT Create();
-    crypt::ICrypt* operator->() const { return m_engine; }
-    crypt::ICrypt* Get() const { return m_engine; }
-
-private:
-    crypt::ICrypt* m_engine = nullptr;
-};
+// An engine from the host's factory, keyed with the unlocked master key, for one store operation; the holder
+// releases it. A failure to create or key it is returned, and engine is then empty.
+HRESULT CreateStoreEngine(crypt::ComPtr<crypt::ICrypt>* engine);
 
 } // namespace vora::vaultora

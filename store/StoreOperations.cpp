@@ -3,8 +3,11 @@
 #include "store/FileTrace.h"
 #include "store/StoreEngine.h"
 #include "store/StoreHost.h"
+#include "util/Entries.h"
 #include "util/FileSystem.h"
+#include "util/Paths.h"
 #include "util/Progress.h"
+#include "util/ReplaceBeside.h"
 #include "util/UniqueFd.h"
 #include "util/WideString.h"
 
@@ -13,14 +16,10 @@
 #include <QString>
 
 #include <cerrno>
-#include <cstdlib>
-#include <cstring>
 #include <cwchar>
-#include <dirent.h>
 #include <fcntl.h>
 #include <memory>
 #include <set>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace vora::vaultora {
@@ -28,8 +27,6 @@ namespace vora::vaultora {
 namespace {
 
 const wchar_t kUnknownFileName[] = L"unknown_file_name";
-// Beside an entry while its new content is written.
-const wchar_t kTemporarySuffix[] = L".new";
 
 bool IsCancelled(util::IProgressDlg* dialog)
 {
@@ -38,108 +35,120 @@ bool IsCancelled(util::IProgressDlg* dialog)
 
 bool IsNoSpace(HRESULT hr)
 {
-    return hr == E_DISK_FULL || hr == util::StatusFromErrorCode(ENOSPC);
+    return hr == E_DISK_FULL || hr == E_NO_SPACE || hr == E_NOT_ENOUGH_SPACE;
 }
 
-// Disk-full conditions reach callers as E_NOT_ENOUGH_SPACE, whichever form they arrived in.
+// A full device reaches callers as E_NOT_ENOUGH_SPACE, whichever form it arrived in. Applied once where a status
+// leaves the store (a public function's result, a failed source reported to a copy context); inside, statuses
+// travel as they came.
 HRESULT MapNoSpace(HRESULT hr)
 {
     return IsNoSpace(hr) ? E_NOT_ENOUGH_SPACE : hr;
 }
 
-QString ToQString(const std::wstring& text)
+HRESULT StatusOfError(int error)
 {
-    return QString::fromStdWString(text);
+    return error == 0 ? S_OK : util::StatusFromErrorCode(static_cast<std::uint32_t>(error));
 }
 
-std::wstring ToWide(const QString& text)
-{
-    return text.toStdWString();
-}
-
-// Identity of a folder on disk, to notice a symbolic link that leads back into a folder being copied.
-struct FolderKey
-{
-    dev_t device;
-    ino_t inode;
-    bool operator<(const FolderKey& o) const { return device != o.device ? device < o.device : inode < o.inode; }
-};
-
-bool GetFolderKey(const std::wstring& path, FolderKey* key)
-{
-    struct stat st
-    {
-    };
-    if (::stat(util::WidePathToNarrow(path).c_str(), &st) != 0)
-        return false;
-    *key = FolderKey {st.st_dev, st.st_ino};
-    return true;
-}
 
 // Inside the store nothing is reached through a link: a link where a folder should be is a tampered store.
 bool IsLink(const std::wstring& path)
 {
-    struct stat st
-    {
-    };
-    return ::lstat(util::WidePathToNarrow(path).c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+    return util::EntryKindOf(path) == util::EntryKind::Link;
 }
 
 // The source grew, shrank, was written or was replaced since it was looked at.
-bool SourceChanged(int fd, const struct stat& before, const wchar_t* path)
+bool SourceChanged(int fd, const util::EntryStatus& before, const wchar_t* path)
 {
-    struct stat now
-    {
-    }, named {};
-    if (::fstat(fd, &now) != 0 || ::stat(util::WidePathToNarrow(path).c_str(), &named) != 0)
-        return true;
-    return now.st_size != before.st_size || now.st_mtim.tv_sec != before.st_mtim.tv_sec
-        || now.st_mtim.tv_nsec != before.st_mtim.tv_nsec || named.st_ino != before.st_ino
-        || named.st_dev != before.st_dev;
+    const util::EntryStatus now = util::LookAtOpenFile(fd);
+    const std::optional<util::EntryIdentity> named = util::TargetIdentityOf(std::wstring(path));
+    return !now.Exists() || !named || now.size != before.size || now.writeTime.tv_sec != before.writeTime.tv_sec
+        || now.writeTime.tv_nsec != before.writeTime.tv_nsec || *named != before.identity;
 }
 
-// The entries of a host folder being copied; 0, or the error that kept it from being listed (a folder that
-// cannot be read must not pass for an empty one). A missing folder lists nothing.
+// The entries of a host folder being copied (which may be reached through a link: folder copies follow links to
+// folders); 0, or the error that kept it from being listed. A missing folder lists nothing.
 int ListSourceFolder(const std::wstring& folder, QFileInfoList* entries)
 {
-    DIR* dir = ::opendir(util::WidePathToNarrow(folder).c_str());
-    if (!dir)
-        return errno == ENOENT ? 0 : errno;
-    const QString prefix = ToQString(folder);
-    int error = 0;
-    for (;;) {
-        errno = 0;
-        const dirent* entry = ::readdir(dir);
-        if (!entry) {
-            error = errno;
-            break;
-        }
-        const char* name = entry->d_name;
-        if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0)
-            continue;
-        entries->append(QFileInfo(prefix + QFile::decodeName(name)));
-    }
-    ::closedir(dir);
-    return error;
+    std::vector<std::string> names;
+    const int error = util::ListEntryNames(folder, &names, util::FolderLinks::Followed);
+    const QString prefix = QString::fromStdWString(folder);
+    for (const std::string& name : names)
+        entries->append(QFileInfo(prefix + QFile::decodeName(name.c_str())));
+    return error == ENOENT ? 0 : error;
 }
 
-QFileInfoList ListFolder(const QString& folder)
+// The path below the store root with every link resolved; empty when it cannot be resolved.
+QString CanonicalPath(const QString& path)
 {
-    QDir dir(folder);
-    return dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Unsorted);
+    return QFileInfo(path).canonicalFilePath();
 }
+
+// A source folder that is the store root, lies inside it or holds it would copy the store into itself, level after
+// level.
+bool OverlapsStore(const wchar_t* sourceFolder, const QString& storeRoot)
+{
+    if (storeRoot.isEmpty())
+        return false;
+    const QString source = CanonicalPath(QString::fromWCharArray(sourceFolder));
+    return !source.isEmpty() && (util::IsSameOrInside(source, storeRoot) || util::IsSameOrInside(storeRoot, source));
+}
+
+// Encrypts the open source into the entry. The content is written beside the entry and renamed over it only when
+// complete, so a failed or cancelled overwrite leaves the stored version as it was.
+HRESULT EncryptEntry(const wchar_t* sourceFile, const util::UniqueFd& source, const util::EntryStatus& before,
+                     const std::wstring& entryPath, crypt::CryptProgressCallback callback, void* callbackData)
+{
+    util::ReplaceBesideWriter writer(entryPath, StoreTemporaryName());
+    HRESULT hr = ReserveStoreTemporary(writer);
+    if (FAILED(hr))
+        return hr;
+    crypt::ComPtr<crypt::ICrypt> engine;
+    hr = CreateStoreEngine(&engine);
+    if (FAILED(hr))
+        return hr;
+    hr = engine->EncryptFile(sourceFile, writer.WidePath().c_str(), callback, callbackData, 0);
+    if (FAILED(hr))
+        return hr;
+    // What was stored is not what the source holds now: a move must not delete it.
+    if (SourceChanged(source.Get(), before, sourceFile))
+        return StatusOfError(EBUSY);
+    hr = StatusOfError(writer.Commit());
+    if (SUCCEEDED(hr) && IsFileTracingEnabled())
+        TraceFileEncrypted(QString::fromWCharArray(sourceFile), QString::fromStdWString(entryPath));
+    return hr;
+}
+
+// Makes the numbered folder of a folder item.
+HRESULT MakeEntryFolder(const std::wstring& folderPath, util::IProgressDlg* dialog)
+{
+    if (IsLink(folderPath))
+        return E_STORE_TAMPERED;
+    int error = util::CreateDirectoryPath(folderPath.c_str(), false, 0);
+    util::SetPathAttributes(folderPath.c_str(), util::GetPathAttributes(folderPath.c_str()) | util::kAttributeHidden);
+    if (dialog)
+        dialog->JobIoCompletedSteps(1);
+    // An existing folder counts as made (an overwritten item); anything else of that name does not.
+    if (error == 0 && util::EntryKindOf(folderPath) != util::EntryKind::Folder)
+        error = EEXIST;
+    return StatusOfError(error);
+}
+
+// Removes a store folder's tree; 0, or the error number of the first failure (ENOENT for a missing folder).
+int RemoveStoreTree(const std::wstring& storeFolder, util::IProgressDlg* dialog, bool showFolderNames,
+                    bool holdManifests);
 
 } // namespace
 
 HRESULT EnsureStoreRoot()
 {
-    const std::wstring root = ToWide(GetStoreRoot());
+    const std::wstring root = GetStoreRoot().toStdWString();
     if (root.empty())
         return E_UNEXPECTED;
-    if (!QFileInfo(ToQString(root)).isDir()) {
-        const int error = util::CreateDirectoryPath(root.c_str(), false, 0);
-        if (error != 0)
-            return util::StatusFromErrorCode(static_cast<std::uint32_t>(error));
+    if (!QFileInfo(GetStoreRoot()).isDir()) {
+        if (const int error = util::CreateDirectoryPath(root.c_str(), false, 0))
+            return MapNoSpace(StatusOfError(error));
         util::SetPathAttributes(root.c_str(), util::GetPathAttributes(root.c_str()) | util::kAttributeHidden);
     }
     return S_OK;
@@ -149,14 +158,14 @@ std::unique_ptr<FileInfoRecord> MakeFileInfoRecord(const QFileInfo& entry)
 {
     auto record = std::make_unique<FileInfoRecord>();
     record->attributes = entry.isDir() ? util::kAttributeDirectory : 0;
-    const std::wstring path = ToWide(entry.filePath());
+    const std::wstring path = entry.filePath().toStdWString();
     util::_FILETIME lastWrite {};
     // GetFileTimes opens the entry: never a pipe or a device, whose open may block.
     const bool openable = entry.isFile() || entry.isDir();
     record->time = openable && util::GetFileTimes(path.c_str(), nullptr, nullptr, &lastWrite)
         ? util::FileTimeToTicks(lastWrite)
         : 0;
-    const std::wstring name = ToWide(entry.fileName());
+    const std::wstring name = entry.fileName().toStdWString();
     const std::size_t n = std::min<std::size_t>(name.size(), std::size(record->name) - 1);
     std::wmemcpy(record->name, name.data(), n);
     record->name[n] = L'\0';
@@ -202,43 +211,14 @@ void EnsureTrailingSlash(std::wstring& path)
 struct StoreFolderFill::Walk
 {
     // The source folders being copied, to notice a symbolic link that leads back into one of them.
-    std::set<FolderKey> ancestors;
+    std::set<util::EntryIdentity> ancestors;
     // The store root with every link resolved; empty when it cannot be resolved.
-    std::string storeRoot;
+    QString storeRoot;
 };
-
-namespace {
-
-std::string CanonicalPath(const std::wstring& path)
-{
-    char* resolved = ::realpath(util::WidePathToNarrow(path).c_str(), nullptr);
-    std::string result = resolved ? resolved : "";
-    std::free(resolved);
-    return result;
-}
-
-bool IsWithin(const std::string& path, const std::string& folder)
-{
-    if (folder == "/")
-        return true;
-    return path.size() > folder.size() && path.compare(0, folder.size(), folder) == 0 && path[folder.size()] == '/';
-}
-
-// A source folder that is the store root, lies inside it or holds it would copy the store into itself, level after
-// level.
-bool OverlapsStore(const wchar_t* sourceFolder, const std::string& storeRoot)
-{
-    if (storeRoot.empty())
-        return false;
-    const std::string source = CanonicalPath(sourceFolder);
-    return !source.empty() && (source == storeRoot || IsWithin(source, storeRoot) || IsWithin(storeRoot, source));
-}
-
-} // namespace
 
 bool IsStoreOverlap(const wchar_t* sourceFolder)
 {
-    return sourceFolder && OverlapsStore(sourceFolder, CanonicalPath(ToWide(GetStoreRoot())));
+    return sourceFolder && OverlapsStore(sourceFolder, CanonicalPath(GetStoreRoot()));
 }
 
 StoreFolderFill::StoreFolderFill(const wchar_t* storeFolder)
@@ -257,7 +237,7 @@ StoreFolderFill::StoreFolderFill(const wchar_t* storeFolder, bool saveEachItem)
 StoreFolderFill::~StoreFolderFill()
 {
     if (!m_finishFailed)
-        Finish();
+        SaveAdded();
 }
 
 bool StoreFolderFill::IsLoaded() const
@@ -267,13 +247,34 @@ bool StoreFolderFill::IsLoaded() const
 
 HRESULT StoreFolderFill::Finish()
 {
+    return MapNoSpace(SaveAdded());
+}
+
+HRESULT StoreFolderFill::AddFile(const wchar_t* sourceFile, const FileInfoRecord* record, std::uint32_t* newId,
+                                 crypt::CryptProgressCallback callback, void* callbackData, bool overwrite)
+{
+    return MapNoSpace(AddFileIn(sourceFile, record, newId, callback, callbackData, overwrite));
+}
+
+HRESULT StoreFolderFill::AddDirectory(const wchar_t* sourceFolder, const FileInfoRecord* record, std::uint32_t* newId,
+                                      crypt::CryptProgressCallback callback, IStoreCopyContext* context, bool overwrite)
+{
+    // One read of the trace settings and one write of the trace records for the whole folder.
+    TraceBatch trace;
+    Walk walk;
+    walk.storeRoot = CanonicalPath(GetStoreRoot());
+    return MapNoSpace(AddDirectoryIn(sourceFolder, record, newId, callback, context, overwrite, walk));
+}
+
+HRESULT StoreFolderFill::SaveAdded()
+{
     if (!IsLoaded() || m_unsaved == 0)
         return S_OK;
     const HRESULT hr = m_manifest->Save();
     m_finishFailed = FAILED(hr);
     if (SUCCEEDED(hr))
         m_unsaved = 0;
-    return MapNoSpace(hr);
+    return hr;
 }
 
 HRESULT StoreFolderFill::ItemAdded(std::uint32_t id, const std::wstring& entryPath, bool folder)
@@ -288,20 +289,18 @@ HRESULT StoreFolderFill::ItemAdded(std::uint32_t id, const std::wstring& entryPa
     }
     if (m_saveEachItem) {
         // The saved manifest does not list the item: remove what would become an orphan.
-        const int saved = errno;
         m_manifest->RemoveItemById(id);
         --m_unsaved;
         if (folder)
             util::DeleteDirectoryTree(entryPath.c_str(), nullptr, 0);
         else
             util::DeleteFileIfPresent(entryPath.c_str());
-        errno = saved;
     }
-    return MapNoSpace(hr);
+    return hr;
 }
 
-HRESULT StoreFolderFill::AddFile(const wchar_t* sourceFile, const FileInfoRecord* record, std::uint32_t* newId,
-                                 crypt::CryptProgressCallback callback, void* callbackData, bool overwrite)
+HRESULT StoreFolderFill::AddFileIn(const wchar_t* sourceFile, const FileInfoRecord* record, std::uint32_t* newId,
+                                   crypt::CryptProgressCallback callback, void* callbackData, bool overwrite)
 {
     if (!record || !sourceFile)
         return E_INVALIDARG;
@@ -316,11 +315,11 @@ HRESULT StoreFolderFill::AddFile(const wchar_t* sourceFile, const FileInfoRecord
         return E_FILE_ALREADY_EXISTS;
     // Held open over the encryption to see whether the source changed meanwhile (a pipe would block the open).
     const util::UniqueFd source(::open(util::WidePathToNarrow(sourceFile).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-    struct stat before
-    {
-    };
-    if (!source || ::fstat(source.Get(), &before) != 0)
-        return MapNoSpace(util::StatusFromLastError());
+    if (!source)
+        return util::StatusFromLastError();
+    const util::EntryStatus before = util::LookAtOpenFile(source.Get());
+    if (!before.Exists())
+        return StatusOfError(before.error);
     const FolderManifestItem* added
         = exists ? &*existing : manifest.AddItem(record->name, false, record->time, m_folder.c_str());
     if (!added)
@@ -329,68 +328,17 @@ HRESULT StoreFolderFill::AddFile(const wchar_t* sourceFile, const FileInfoRecord
     if (newId)
         *newId = item.GetId();
     const std::wstring entryPath = ItemPathOf(item, m_folder.c_str());
-    auto forgetNew = [&] {
-        if (!exists) {
-            const int saved = errno;
-            manifest.RemoveItemById(item.GetId());
-            errno = saved;
-        }
-    };
 
-    // The content is written beside the entry and renamed over it only when complete, so a failed or cancelled
-    // overwrite leaves the stored version as it was.
-    const std::wstring temporary = entryPath + kTemporarySuffix;
-    if (!util::RemoveStaleDeviceFile(temporary.c_str())) {
-        const HRESULT hr = errno == EISDIR ? E_STORE_TAMPERED : util::StatusFromLastError();
-        forgetNew();
-        return MapNoSpace(hr);
-    }
-    HRESULT hr;
-    {
-        StoreEngine engine;
-        hr = engine.Create();
-        if (FAILED(hr)) {
-            forgetNew();
-            return hr;
-        }
-        // The no-space test below reads the last error: start from a clean one.
-        util::SetLastErrorCode(0);
-        hr = engine->EncryptFile(sourceFile, temporary.c_str(), callback, callbackData, 0);
-        if (SUCCEEDED(hr) && SourceChanged(source.Get(), before, sourceFile)) {
-            // What was stored is not what the source holds now: a move must not delete it.
-            hr = util::StatusFromErrorCode(EBUSY);
-            errno = EBUSY;
-        }
-        if (SUCCEEDED(hr)
-            && ::rename(util::WidePathToNarrow(temporary).c_str(), util::WidePathToNarrow(entryPath).c_str()) != 0)
-            hr = util::StatusFromLastError();
-        if (SUCCEEDED(hr) && IsFileTracingEnabled())
-            TraceFileEncrypted(QString::fromWCharArray(sourceFile), ToQString(entryPath));
-    }
-    if (hr == E_DISK_FULL)
-        hr = E_NOT_ENOUGH_SPACE;
+    const HRESULT hr = EncryptEntry(sourceFile, source, before, entryPath, callback, callbackData);
     if (FAILED(hr)) {
-        const int error = errno;
-        util::DeleteFileIfPresent(temporary.c_str());
-        forgetNew();
-        if (error == ENOSPC)
-            return E_NOT_ENOUGH_SPACE;
-        return MapNoSpace(hr);
+        if (!exists)
+            manifest.RemoveItemById(item.GetId());
+        return hr;
     }
     if (!exists)
         return ItemAdded(item.GetId(), entryPath, false);
     // The item was listed already and now holds the new content: a failed save changes nothing saved.
-    return m_saveEachItem ? MapNoSpace(manifest.Save()) : S_OK;
-}
-
-HRESULT StoreFolderFill::AddDirectory(const wchar_t* sourceFolder, const FileInfoRecord* record, std::uint32_t* newId,
-                                      crypt::CryptProgressCallback callback, IStoreCopyContext* context, bool overwrite)
-{
-    // One read of the trace settings and one write of the trace records for the whole folder.
-    TraceBatch trace;
-    Walk walk;
-    walk.storeRoot = CanonicalPath(ToWide(GetStoreRoot()));
-    return AddDirectoryIn(sourceFolder, record, newId, callback, context, overwrite, walk);
+    return m_saveEachItem ? manifest.Save() : S_OK;
 }
 
 HRESULT StoreFolderFill::AddDirectoryIn(const wchar_t* sourceFolder, const FileInfoRecord* record, std::uint32_t* newId,
@@ -404,7 +352,7 @@ HRESULT StoreFolderFill::AddDirectoryIn(const wchar_t* sourceFolder, const FileI
     if (!IsLoaded())
         return E_STORE_TAMPERED;
     if (OverlapsStore(sourceFolder, walk.storeRoot))
-        return util::StatusFromErrorCode(ELOOP);
+        return StatusOfError(ELOOP);
     FolderManifest& manifest = *m_manifest;
     auto existing = manifest.FindItemByName(record->name);
     const bool exists = existing != manifest.End();
@@ -424,27 +372,10 @@ HRESULT StoreFolderFill::AddDirectoryIn(const wchar_t* sourceFolder, const FileI
         *newId = item.GetId();
     const std::wstring folderPath = ItemPathOf(item, m_folder.c_str());
 
-    if (IsLink(folderPath)) {
+    if (const HRESULT made = MakeEntryFolder(folderPath, dialog); FAILED(made)) {
         if (!exists)
             manifest.RemoveItemById(item.GetId());
-        return E_STORE_TAMPERED;
-    }
-    util::SetLastErrorCode(0);
-    const bool made = QDir().mkpath(ToQString(folderPath));
-    util::SetPathAttributes(folderPath.c_str(), util::GetPathAttributes(folderPath.c_str()) | util::kAttributeHidden);
-    if (dialog)
-        dialog->JobIoCompletedSteps(1);
-    if (!made) {
-        if (QFileInfo(ToQString(folderPath)).isDir()) {
-            util::SetLastErrorCode(0);
-        } else {
-            const std::uint32_t error = util::GetLastErrorCode();
-            if (!exists)
-                manifest.RemoveItemById(item.GetId());
-            if (error == ENOSPC)
-                return E_NOT_ENOUGH_SPACE;
-            return util::StatusFromErrorCode(error ? error : 5);
-        }
+        return made;
     }
     if (!exists) {
         const HRESULT saved = ItemAdded(item.GetId(), folderPath, true);
@@ -455,19 +386,19 @@ HRESULT StoreFolderFill::AddDirectoryIn(const wchar_t* sourceFolder, const FileI
     HRESULT result = S_OK;
     std::wstring source = sourceFolder;
     EnsureTrailingSlash(source);
-    FolderKey self {};
-    const bool haveKey = GetFolderKey(source, &self);
-    if (haveKey)
-        walk.ancestors.insert(self);
+    const std::optional<util::EntryIdentity> self = util::TargetIdentityOf(source);
+    if (self)
+        walk.ancestors.insert(*self);
+    // The one place a status leaves the walk besides its result.
     auto report = [context](const std::wstring& path, HRESULT hr) {
         if (context)
-            context->NoteFailedSource(path, hr);
+            context->NoteFailedSource(path, MapNoSpace(hr));
     };
 
     StoreFolderFill inner(folderPath.c_str(), false);
     QFileInfoList entries;
     if (const int error = ListSourceFolder(source, &entries)) {
-        result = util::StatusFromErrorCode(static_cast<std::uint32_t>(error));
+        result = StatusOfError(error);
         report(sourceFolder, result);
     }
     for (const QFileInfo& entry : entries) {
@@ -476,10 +407,10 @@ HRESULT StoreFolderFill::AddDirectoryIn(const wchar_t* sourceFolder, const FileI
         const std::unique_ptr<FileInfoRecord> child = MakeFileInfoRecord(entry);
         const std::wstring childSource = source + child->name;
         if (entry.isDir()) {
-            FolderKey key {};
-            if (GetFolderKey(childSource, &key) && walk.ancestors.count(key)) {
+            const std::optional<util::EntryIdentity> key = util::TargetIdentityOf(childSource);
+            if (key && walk.ancestors.count(*key)) {
                 // A link back into a folder being copied: copying it would never end.
-                result = util::StatusFromErrorCode(ELOOP);
+                result = StatusOfError(ELOOP);
                 report(childSource, result);
                 continue;
             }
@@ -507,27 +438,25 @@ HRESULT StoreFolderFill::AddDirectoryIn(const wchar_t* sourceFolder, const FileI
         HRESULT hr;
         if (!entry.isFile()) {
             // Devices, pipes and dangling links have no content to store (a pipe would block the copy).
-            hr = util::StatusFromErrorCode(entry.isSymLink() ? ENOENT : EINVAL);
+            hr = StatusOfError(entry.isSymLink() ? ENOENT : EINVAL);
         } else {
-            hr = inner.AddFile(childSource.c_str(), child.get(), nullptr, callback, context, true);
+            hr = inner.AddFileIn(childSource.c_str(), child.get(), nullptr, callback, context, true);
         }
         if (FAILED(hr))
             report(childSource, hr);
-        if (hr == E_NOT_ENOUGH_SPACE || hr == E_REQUEST_ABORTED) {
-            result = hr;
-            break;
-        }
         result = hr;
+        if (IsNoSpace(hr) || hr == E_REQUEST_ABORTED)
+            break;
     }
     // Every way out saves what was stored: success, cancel, failure and a full device.
-    const HRESULT saved = inner.Finish();
+    const HRESULT saved = inner.SaveAdded();
     if (FAILED(saved)) {
         report(sourceFolder, saved);
-        if (SUCCEEDED(result) || saved == E_NOT_ENOUGH_SPACE)
+        if (SUCCEEDED(result) || IsNoSpace(saved))
             result = saved;
     }
-    if (haveKey)
-        walk.ancestors.erase(self);
+    if (self)
+        walk.ancestors.erase(*self);
     return result;
 }
 
@@ -554,8 +483,10 @@ HRESULT AddDirectoryToStore(const wchar_t* sourceFolder, const wchar_t* storeFol
     return fill.AddDirectory(sourceFolder, record, newId, callback, context, overwrite);
 }
 
-HRESULT MakeStoreDirectory(const wchar_t* parentFolder, const wchar_t* displayName, std::wstring& newPath,
-                           FolderManifestItem& newItem)
+namespace {
+
+HRESULT MakeDirectoryIn(const wchar_t* parentFolder, const wchar_t* displayName, std::wstring& newPath,
+                        FolderManifestItem& newItem)
 {
     newPath.clear();
     if (!parentFolder)
@@ -581,23 +512,20 @@ HRESULT MakeStoreDirectory(const wchar_t* parentFolder, const wchar_t* displayNa
         return E_OUT_OF_RANGE;
     const FolderManifestItem item = *added;
     const std::wstring path = ItemPathOf(item, parentFolder);
-    const int error = util::CreateDirectoryPath(path.c_str(), false, 0);
-    if (error == ENOSPC)
-        return E_NOT_ENOUGH_SPACE;
-    if (error != 0)
-        return util::StatusFromErrorCode(static_cast<std::uint32_t>(error));
+    if (const int error = util::CreateDirectoryPath(path.c_str(), false, 0))
+        return StatusOfError(error);
     newPath = path;
     util::SetPathAttributes(path.c_str(), util::GetPathAttributes(path.c_str()) | util::kAttributeHidden);
     hr = manifest.Save();
     if (FAILED(hr)) {
         util::DeleteDirectoryTree(path.c_str(), nullptr, 0);
-        return MapNoSpace(hr);
+        return hr;
     }
     newItem = item;
     return S_OK;
 }
 
-HRESULT MakeStorePath(const wchar_t* baseFolder, const wchar_t* displayPath, std::wstring& storePath)
+HRESULT MakePathIn(const wchar_t* baseFolder, const wchar_t* displayPath, std::wstring& storePath)
 {
     std::wstring current;
     if (baseFolder && *baseFolder) {
@@ -606,7 +534,7 @@ HRESULT MakeStorePath(const wchar_t* baseFolder, const wchar_t* displayPath, std
         const HRESULT hr = EnsureStoreRoot();
         if (FAILED(hr))
             return hr;
-        current = ToWide(GetStoreRoot());
+        current = GetStoreRoot().toStdWString();
     }
     storePath = current;
     HRESULT hr = S_OK;
@@ -615,7 +543,7 @@ HRESULT MakeStorePath(const wchar_t* baseFolder, const wchar_t* displayPath, std
     for (const QString& part : parts) {
         std::wstring next;
         FolderManifestItem item;
-        hr = MakeStoreDirectory(current.c_str(), ToWide(part).c_str(), next, item);
+        hr = MakeDirectoryIn(current.c_str(), part.toStdWString().c_str(), next, item);
         if (hr == E_FILE_ALREADY_EXISTS)
             hr = S_OK;
         if (FAILED(hr))
@@ -626,24 +554,7 @@ HRESULT MakeStorePath(const wchar_t* baseFolder, const wchar_t* displayPath, std
     return hr;
 }
 
-std::wstring DisplayNameOf(const wchar_t* storePath)
-{
-    const std::wstring path = storePath ? storePath : L"";
-    if (path == ToWide(GetStoreRoot()))
-        return L"Encrypted";
-    const std::size_t slash = path.rfind(L'/');
-    if (slash == std::wstring::npos)
-        return std::wstring();
-    const std::wstring parent = path.substr(0, slash);
-    const std::wstring id = path.substr(slash + 1);
-    FolderManifest manifest(ManifestPathOf(parent.c_str()).c_str(), true);
-    if (!manifest.IsLoaded())
-        return std::wstring();
-    auto it = manifest.FindItemById(id.c_str());
-    return it != manifest.End() ? it->GetName() : std::wstring();
-}
-
-HRESULT DeleteStoreItem(const wchar_t* storePath, util::IProgressDlg* dialog)
+HRESULT DeleteItemIn(const wchar_t* storePath, util::IProgressDlg* dialog)
 {
     const std::wstring path = storePath ? storePath : L"";
     const std::size_t slash = path.rfind(L'/');
@@ -669,68 +580,116 @@ HRESULT DeleteStoreItem(const wchar_t* storePath, util::IProgressDlg* dialog)
         manifest.RemoveItemById(it->GetId());
         const HRESULT saved = manifest.Save();
         if (FAILED(saved))
-            return MapNoSpace(saved);
+            return saved;
     }
 
     if (folder) {
         // An entry folder that is already gone counts as removed.
-        if (!DeleteStoreTree(path.c_str(), dialog, true, true) && errno != ENOENT)
-            return util::StatusFromLastError();
-        return S_OK;
+        const int error = RemoveStoreTree(path, dialog, true, true);
+        return error == ENOENT ? S_OK : StatusOfError(error);
     }
     if (dialog)
         dialog->SetMessageText2(path.c_str());
     if (!util::DeleteFileIfPresent(path.c_str()))
         return util::StatusFromLastError();
     if (IsFileTracingEnabled())
-        TraceFileDeleted(ToQString(path), ToQString(name));
+        TraceFileDeleted(QString::fromStdWString(path), QString::fromStdWString(name));
     return listed ? S_OK : manifest.Save();
+}
+
+int RemoveStoreTree(const std::wstring& storeFolder, util::IProgressDlg* dialog, bool showFolderNames,
+                    bool holdManifests)
+{
+    if (storeFolder.empty())
+        return EINVAL;
+    const util::EntryKind kind = util::EntryKindOf(storeFolder);
+    if (kind == util::EntryKind::Link) {
+        // Removed as a link: what it leads to is not part of the store.
+        const int error = ::unlink(util::WidePathToNarrow(storeFolder).c_str()) == 0 ? 0 : errno;
+        if (dialog)
+            dialog->JobIoCompletedSteps(1);
+        return error;
+    }
+    std::unique_ptr<FolderManifest> held;
+    if (holdManifests)
+        held = std::make_unique<FolderManifest>(ManifestPathOf(storeFolder.c_str()).c_str(), false);
+    if (kind != util::EntryKind::Folder)
+        return ENOENT;
+    std::vector<std::string> names;
+    int failure = util::ListEntryNames(storeFolder, &names);
+    std::wstring prefix = storeFolder;
+    EnsureTrailingSlash(prefix);
+    for (const std::string& name : names) {
+        const std::wstring entryName = QFile::decodeName(name.c_str()).toStdWString();
+        const std::wstring entryPath = prefix + entryName;
+        if (util::EntryKindOf(entryPath) == util::EntryKind::Folder) {
+            if (dialog && showFolderNames)
+                dialog->SetMessageText2(entryPath.c_str());
+            const int error = RemoveStoreTree(entryPath, dialog, showFolderNames, holdManifests);
+            if (error != 0 && failure == 0)
+                failure = error;
+            continue;
+        }
+        if (IsManifestFileName(entryName.c_str()))
+            continue;
+        if (!util::DeleteFileIfPresent(entryPath.c_str()) && failure == 0)
+            failure = errno != 0 ? errno : EIO;
+        if (dialog)
+            dialog->JobIoCompletedSteps(1);
+    }
+    held.reset();
+    if (failure != 0 && holdManifests)
+        return failure;
+    int error = 0;
+    if (!DeleteManifestFiles(storeFolder.c_str()) || !util::RemoveEmptyDirectory(storeFolder.c_str()))
+        error = errno != 0 ? errno : EIO;
+    if (dialog)
+        dialog->JobIoCompletedSteps(1);
+    return error == ENOENT ? 0 : error;
+}
+
+} // namespace
+
+HRESULT MakeStoreDirectory(const wchar_t* parentFolder, const wchar_t* displayName, std::wstring& newPath,
+                           FolderManifestItem& newItem)
+{
+    return MapNoSpace(MakeDirectoryIn(parentFolder, displayName, newPath, newItem));
+}
+
+HRESULT MakeStorePath(const wchar_t* baseFolder, const wchar_t* displayPath, std::wstring& storePath)
+{
+    return MapNoSpace(MakePathIn(baseFolder, displayPath, storePath));
+}
+
+std::wstring DisplayNameOf(const wchar_t* storePath)
+{
+    const std::wstring path = storePath ? storePath : L"";
+    if (path == GetStoreRoot().toStdWString())
+        return L"Encrypted";
+    const std::size_t slash = path.rfind(L'/');
+    if (slash == std::wstring::npos)
+        return std::wstring();
+    const std::wstring parent = path.substr(0, slash);
+    const std::wstring id = path.substr(slash + 1);
+    FolderManifest manifest(ManifestPathOf(parent.c_str()).c_str(), true);
+    if (!manifest.IsLoaded())
+        return std::wstring();
+    auto it = manifest.FindItemById(id.c_str());
+    return it != manifest.End() ? it->GetName() : std::wstring();
+}
+
+HRESULT DeleteStoreItem(const wchar_t* storePath, util::IProgressDlg* dialog)
+{
+    return MapNoSpace(DeleteItemIn(storePath, dialog));
 }
 
 bool DeleteStoreTree(const wchar_t* storeFolder, util::IProgressDlg* dialog, bool showFolderNames, bool holdManifests)
 {
     if (!storeFolder || !*storeFolder)
         return false;
-    if (IsLink(storeFolder)) {
-        // Removed as a link: what it leads to is not part of the store.
-        const bool removed = ::unlink(util::WidePathToNarrow(storeFolder).c_str()) == 0;
-        if (dialog)
-            dialog->JobIoCompletedSteps(1);
-        return removed;
-    }
-    std::unique_ptr<FolderManifest> held;
-    if (holdManifests)
-        held = std::make_unique<FolderManifest>(ManifestPathOf(storeFolder).c_str(), false);
-    const QString folder = QString::fromWCharArray(storeFolder);
-    if (!QFileInfo(folder).isDir()) {
-        util::SetLastErrorCode(ENOENT);
-        return false;
-    }
-    bool failed = false;
-    for (const QFileInfo& entry : ListFolder(folder)) {
-        const std::wstring entryPath = ToWide(entry.filePath());
-        if (entry.isDir() && !entry.isSymLink()) {
-            if (dialog && showFolderNames)
-                dialog->SetMessageText2(entryPath.c_str());
-            if (!DeleteStoreTree(entryPath.c_str(), dialog, showFolderNames, holdManifests))
-                failed = true;
-            continue;
-        }
-        if (IsManifestFileName(ToWide(entry.fileName()).c_str()))
-            continue;
-        if (!util::DeleteFileIfPresent(entryPath.c_str()))
-            failed = true;
-        if (dialog)
-            dialog->JobIoCompletedSteps(1);
-    }
-    held.reset();
-    if (failed && holdManifests)
-        return false;
-    const bool removed = DeleteManifestFiles(storeFolder) && util::RemoveEmptyDirectory(storeFolder);
-    const std::uint32_t error = util::GetLastErrorCode();
-    if (dialog)
-        dialog->JobIoCompletedSteps(1);
-    return removed || error == ENOENT;
+    const int error = RemoveStoreTree(storeFolder, dialog, showFolderNames, holdManifests);
+    util::SetLastErrorCode(static_cast<std::uint32_t>(error));
+    return error == 0;
 }
 
 } // namespace vora::vaultora

@@ -71,9 +71,14 @@ private:
                                        crypt::CryptProgressCallback, IStoreCopyContext*, bool);
 
     StoreFolderFill(const wchar_t* storeFolder, bool saveEachItem);
+    // The public operations without their last step: statuses come as they arose, and only the public ones turn a
+    // full device into E_NOT_ENOUGH_SPACE.
+    HRESULT AddFileIn(const wchar_t* sourceFile, const FileInfoRecord* record, std::uint32_t* newId,
+                      crypt::CryptProgressCallback callback, void* callbackData, bool overwrite);
     HRESULT AddDirectoryIn(const wchar_t* sourceFolder, const FileInfoRecord* record, std::uint32_t* newId,
                            crypt::CryptProgressCallback callback, IStoreCopyContext* context, bool overwrite,
                            Walk& walk);
+    HRESULT SaveAdded();
     // Counts a new, complete item and saves when due. The single-item operations save every item and forget
     // one that could not be saved.
     HRESULT ItemAdded(std::uint32_t id, const std::wstring& entryPath, bool folder);

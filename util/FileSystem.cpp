@@ -1,6 +1,8 @@
 #include "util/FileSystem.h"
 
+#include "util/Entries.h"
 #include "util/Progress.h"
+#include "util/UniqueFd.h"
 #include "util/WideString.h"
 
 #include <QDir>
@@ -13,7 +15,6 @@
 #include <limits>
 #include <vector>
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/types.h>
@@ -67,44 +68,22 @@ void MakeWritable(int dirFd, const char* name)
 // Removes every entry of the open folder dirFd, depth-first, without following symbolic links.
 void RemoveFolderContents(int dirFd, FirstError& failure)
 {
-    const int listFd = ::openat(dirFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (listFd < 0) {
-        failure.Note(errno);
-        return;
-    }
-    DIR* dir = ::fdopendir(listFd);
-    if (!dir) {
-        failure.Note(errno);
-        ::close(listFd);
-        return;
-    }
     std::vector<std::string> names;
-    for (;;) {
-        errno = 0;
-        const dirent* entry = ::readdir(dir);
-        if (!entry) {
-            if (errno != 0)
-                failure.Note(errno);
-            break;
-        }
-        if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0)
-            continue;
-        names.emplace_back(entry->d_name);
-    }
-    ::closedir(dir);
+    if (const int error = ListEntryNamesAt(dirFd, &names))
+        failure.Note(error);
 
     for (const std::string& name : names) {
-        struct stat st;
-        if (::fstatat(dirFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
-            if (errno != ENOENT)
-                failure.Note(errno);
+        const EntryStatus entry = LookAtEntryAt(dirFd, name.c_str());
+        if (!entry.Exists()) {
+            if (entry.error != ENOENT)
+                failure.Note(entry.error);
             continue;
         }
-        if (S_ISDIR(st.st_mode)) {
+        if (entry.kind == EntryKind::Folder) {
             MakeWritable(dirFd, name.c_str());
             // O_NOFOLLOW: a folder swapped for a link meanwhile is not entered.
-            const int childFd = ::openat(dirFd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-            if (childFd < 0) {
+            const UniqueFd child(::openat(dirFd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+            if (!child) {
                 if (errno == ELOOP || errno == ENOTDIR) {
                     if (::unlinkat(dirFd, name.c_str(), 0) != 0 && errno != ENOENT)
                         failure.Note(errno);
@@ -113,12 +92,11 @@ void RemoveFolderContents(int dirFd, FirstError& failure)
                 }
                 continue;
             }
-            RemoveFolderContents(childFd, failure);
-            ::close(childFd);
+            RemoveFolderContents(child.Get(), failure);
             if (::unlinkat(dirFd, name.c_str(), AT_REMOVEDIR) != 0 && errno != ENOENT)
                 failure.Note(errno);
         } else {
-            if (!S_ISLNK(st.st_mode))
+            if (entry.kind != EntryKind::Link)
                 MakeWritable(dirFd, name.c_str());
             if (::unlinkat(dirFd, name.c_str(), 0) != 0 && errno != ENOENT)
                 failure.Note(errno);
@@ -128,21 +106,22 @@ void RemoveFolderContents(int dirFd, FirstError& failure)
 
 int RemoveTree(const std::string& path)
 {
-    struct stat st;
-    if (::lstat(path.c_str(), &st) != 0)
-        return errno == ENOENT ? 0 : errno;
-    if (!S_ISDIR(st.st_mode)) {
+    const EntryStatus entry = LookAtEntry(path.c_str());
+    if (!entry.Exists())
+        return entry.error == ENOENT ? 0 : entry.error;
+    if (entry.kind != EntryKind::Folder) {
         if (::unlink(path.c_str()) != 0 && errno != ENOENT)
             return errno;
         return 0;
     }
     MakeWritable(AT_FDCWD, path.c_str());
-    const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0)
-        return errno;
     FirstError failure;
-    RemoveFolderContents(fd, failure);
-    ::close(fd);
+    {
+        const UniqueFd folder(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        if (!folder)
+            return errno;
+        RemoveFolderContents(folder.Get(), failure);
+    }
     if (::rmdir(path.c_str()) != 0 && errno != ENOENT)
         failure.Note(errno);
     return failure.error;
@@ -218,16 +197,6 @@ int OpenDeviceFileForRead(const wchar_t* path)
         return -1;
     }
     return fd;
-}
-
-int CreateDeviceFile(const wchar_t* path, unsigned mode)
-{
-    if (!path) {
-        errno = EINVAL;
-        return -1;
-    }
-    return ::open(WidePathToNarrow(path).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                  static_cast<mode_t>(mode));
 }
 
 bool ReadFromFile(int fd, void* buffer, std::uint32_t count, std::uint32_t* bytesRead)
@@ -499,7 +468,7 @@ bool CopyFileKeepTimes(const wchar_t* source, const wchar_t* destination, bool f
     if (exists && S_ISDIR(st.st_mode)) {
         const size_t slash = src.rfind(L'/');
         dst += slash == std::wstring::npos ? L"/" + src : src.substr(slash);
-        exists = ::lstat(WidePathToNarrow(dst).c_str(), &st) == 0;
+        exists = LookAtEntry(dst).Exists();
     }
     if (exists && failIfExists) {
         errno = EEXIST;
@@ -529,14 +498,10 @@ bool CopyFileKeepTimes(const wchar_t* source, const wchar_t* destination, bool f
             t -= 1;
         TimeTToFileTime(t, ft);
     }
-    const int fd = ::open(dstNarrow.c_str(), O_RDWR | O_CLOEXEC);
-    if (fd < 0)
+    const UniqueFd fd(::open(dstNarrow.c_str(), O_RDWR | O_CLOEXEC));
+    if (!fd)
         return false;
-    const bool ok = SetFileTimes(dst.c_str(), nullptr, &access, &write);
-    const int saved = errno;
-    ::close(fd);
-    errno = saved;
-    return ok;
+    return SetFileTimes(dst.c_str(), nullptr, &access, &write);
 }
 
 bool ReadWholeFile(const wchar_t* path, char** buffer, std::uint32_t* size)
@@ -596,25 +561,6 @@ bool WriteWholeFile(const wchar_t* path, const void* data, std::uint32_t length)
     out.write(static_cast<const char*>(data), static_cast<std::streamsize>(length));
     out.close();
     return !out.fail();
-}
-
-bool RemoveStaleDeviceFile(const wchar_t* path)
-{
-    if (!path) {
-        errno = EINVAL;
-        return false;
-    }
-    const std::string narrow = WidePathToNarrow(path);
-    struct stat st
-    {
-    };
-    if (::lstat(narrow.c_str(), &st) != 0)
-        return errno == ENOENT;
-    if (S_ISDIR(st.st_mode)) {
-        errno = EISDIR;
-        return false;
-    }
-    return ::unlink(narrow.c_str()) == 0 || errno == ENOENT;
 }
 
 } // namespace vora::util

@@ -52,9 +52,6 @@ int OpenForWrite(const wchar_t* path, int reserved = 0);
 inline constexpr int kNotRegularFileError = EMEDIUMTYPE;
 bool IsTamperedEntryError(int error);
 int OpenDeviceFileForRead(const wchar_t* path);
-// Write-only, created exclusively (never over an existing name or through a link) with the given mode before the
-// umask: for temporary files that are renamed over their target once complete.
-int CreateDeviceFile(const wchar_t* path, unsigned mode);
 // A short count (0 at end of file) is success.
 bool ReadFromFile(int fd, void* buffer, std::uint32_t count, std::uint32_t* bytesRead);
 // Writes the whole buffer; false when the system refused part of it (bytesWritten says how much went out).
@@ -94,10 +91,5 @@ bool CopyFileKeepTimes(const wchar_t* source, const wchar_t* destination, bool f
 // The buffer comes from new[]; the caller frees it with delete[].
 bool ReadWholeFile(const wchar_t* path, char** buffer, std::uint32_t* size);
 bool WriteWholeFile(const wchar_t* path, const void* data, std::uint32_t length);
-
-// Frees a name on the device for a file about to be created there: a file, link, pipe or device node of that
-// name is removed as such (a link is never followed). True when the name is free; a folder there fails with
-// EISDIR.
-bool RemoveStaleDeviceFile(const wchar_t* path);
 
 } // namespace vora::util

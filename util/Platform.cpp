@@ -1,5 +1,7 @@
 #include "util/Platform.h"
 
+#include "util/Paths.h"
+
 #include <QFile>
 
 #include <cerrno>
@@ -50,16 +52,6 @@ bool HasStorage(const MountEntry& entry)
     return info.f_blocks != 0;
 }
 
-// The path lies under the mount point: equal to it or continuing with a separator.
-bool LiesUnder(const QString& path, const QString& mountPoint)
-{
-    if (!path.startsWith(mountPoint))
-        return false;
-    if (path.size() == mountPoint.size() || mountPoint.endsWith(QLatin1Char('/')))
-        return true;
-    return path.at(mountPoint.size()) == QLatin1Char('/');
-}
-
 } // namespace
 
 QStringList ListMountPoints(bool onlyWithStorage)
@@ -91,7 +83,7 @@ QString GetVolumeRoot(const QString& path, const QString& mountTable)
     // The deepest mount point wins: a volume mounted below another (a stick under /run/media) holds the path.
     QString best;
     for (const QString& mountPoint : ListMountPoints(false, mountTable)) {
-        if (mountPoint.size() > best.size() && LiesUnder(path, mountPoint))
+        if (mountPoint.size() > best.size() && IsSameOrInside(path, mountPoint))
             best = mountPoint;
     }
     return WithoutTrailingSlash(best);

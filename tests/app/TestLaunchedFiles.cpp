@@ -108,8 +108,8 @@ int ItemCount(const QString& displayFolder)
 
 QByteArray Decrypt(const QString& storeFile)
 {
-    vora::vaultora::StoreEngine engine;
-    if (FAILED(engine.Create()))
+    vora::crypt::ComPtr<vora::crypt::ICrypt> engine;
+    if (FAILED(vora::vaultora::CreateStoreEngine(&engine)))
         return QByteArray();
     const QString out = g_device->Base() + QStringLiteral("/decrypted.tmp");
     QByteArray result;

@@ -109,7 +109,6 @@ private slots:
     void seekNegativeKeepsPosition();
     void deviceFileOpens_data();
     void deviceFileOpens();
-    void createDeviceFileIsExclusive();
     void createDirectoryPath_data();
     void createDirectoryPath();
     void deleteDirectoryTree();
@@ -303,28 +302,6 @@ void TestFileSystem::deviceFileOpens()
         QCOMPARE(errno, error);
         QCOMPARE(IsTamperedEntryError(errno), error != ENOENT);
     }
-}
-
-void TestFileSystem::createDeviceFileIsExclusive()
-{
-    const QString outside = m_dir.filePath("outside");
-    WriteFile(outside, "keep");
-    const QString link = m_dir.filePath("planted");
-    QVERIFY(QFile::link(outside, link));
-    QCOMPARE(CreateDeviceFile(W(link).c_str(), 0600), -1);
-    QCOMPARE(errno, EEXIST);
-
-    const QString fresh = m_dir.filePath("fresh.tmp");
-    const int fd = CreateDeviceFile(W(fresh).c_str(), 0600);
-    QVERIFY(fd >= 0);
-    CloseFile(fd);
-    QCOMPARE(QFileInfo(fresh).permissions() & (QFile::ReadOther | QFile::ReadGroup), QFile::Permissions());
-    QCOMPARE(CreateDeviceFile(W(fresh).c_str(), 0600), -1);
-    QCOMPARE(errno, EEXIST);
-
-    QFile kept(outside);
-    QVERIFY(kept.open(QIODevice::ReadOnly));
-    QCOMPARE(kept.readAll(), QByteArray("keep"));
 }
 
 void TestFileSystem::createDirectoryPath_data()

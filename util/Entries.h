@@ -1,0 +1,79 @@
+#pragma once
+
+#include <QString>
+
+#include <compare>
+#include <cstdint>
+#include <ctime>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vora::util {
+
+// Looking at entries without following links. The device is outside input: a link, pipe or device node where a
+// file or folder belongs must be seen as what it is, never as what it leads to. Every look here is lstat-like;
+// TargetIdentityOf is the one deliberate exception, for host walks that follow links by design.
+
+enum class EntryKind {
+    Missing, // nothing has the name, or the name could not be looked at (see EntryStatus::error)
+    File,
+    Folder,
+    Link,
+    Other, // a pipe, socket or device node
+};
+
+// What makes two names the same file: its device and inode.
+struct EntryIdentity
+{
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    friend auto operator<=>(const EntryIdentity&, const EntryIdentity&) = default;
+};
+
+// One look at an entry. The fields past kind are filled only when the entry exists.
+struct EntryStatus
+{
+    EntryKind kind = EntryKind::Missing;
+    // 0 when the entry was seen; ENOENT when nothing has the name; another error number when it could not be looked at.
+    int error = 0;
+    EntryIdentity identity;
+    std::uint64_t size = 0;
+    unsigned permissions = 0; // the mode's permission bits (07777)
+    timespec accessTime {};
+    timespec writeTime {};
+
+    bool Exists() const { return kind != EntryKind::Missing; }
+};
+
+EntryStatus LookAtEntry(const char* path);
+EntryStatus LookAtEntry(const std::wstring& path);
+EntryStatus LookAtEntry(const QString& path);
+// The entry called name in the open folder folderFd: the kernel looks up one name, not a whole path.
+EntryStatus LookAtEntryAt(int folderFd, const char* name);
+// The file behind an open descriptor.
+EntryStatus LookAtOpenFile(int fd);
+
+EntryKind EntryKindOf(const char* path);
+EntryKind EntryKindOf(const std::wstring& path);
+EntryKind EntryKindOf(const QString& path);
+
+// The identity of what path leads to, links followed: a host folder walk follows links to folders and must notice
+// one that leads back into a folder it is copying. Empty when the path leads nowhere.
+std::optional<EntryIdentity> TargetIdentityOf(const char* path);
+std::optional<EntryIdentity> TargetIdentityOf(const std::wstring& path);
+std::optional<EntryIdentity> TargetIdentityOf(const QString& path);
+
+// Whether a listed folder may itself be a link. Only a host folder walk that follows links by design says Followed.
+enum class FolderLinks { Refused, Followed };
+
+// The names in a folder, "." and ".." left out, in the order the file system gives them. A folder that is a link is
+// refused (ELOOP) unless links are followed. Returns 0, or the error that kept the folder from being listed (names
+// then holds what was read before it): a folder that cannot be read must not pass for an empty one.
+int ListEntryNames(const char* folder, std::vector<std::string>* names, FolderLinks links = FolderLinks::Refused);
+int ListEntryNames(const std::wstring& folder, std::vector<std::string>* names,
+                   FolderLinks links = FolderLinks::Refused);
+// The names in the open folder folderFd, which stays open for the caller.
+int ListEntryNamesAt(int folderFd, std::vector<std::string>* names);
+
+} // namespace vora::util

@@ -1,0 +1,237 @@
+#include "util/ReplaceBeside.h"
+
+#include "util/Entries.h"
+#include "util/WideString.h"
+
+#include <QRandomGenerator>
+#include <QString>
+
+#include <cerrno>
+#include <cstdio>
+
+#include <fcntl.h>
+#include <stdio.h>
+#include <unistd.h>
+
+namespace vora::util {
+
+namespace {
+
+constexpr int kNameAttempts = 100;
+
+int LastError()
+{
+    return errno != 0 ? errno : EIO;
+}
+
+std::string FolderOf(const std::string& path)
+{
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? std::string("/") : path.substr(0, slash);
+}
+
+std::string Join(const std::string& folder, const std::string& name)
+{
+    return folder.back() == '/' ? folder + name : folder + '/' + name;
+}
+
+// Fixed length, so that a target name at the length limit still gets a temporary.
+std::string RandomName(const std::string& prefix)
+{
+    char digits[17];
+    std::snprintf(digits, sizeof digits, "%016llx",
+                  static_cast<unsigned long long>(QRandomGenerator::global()->generate64()));
+    return prefix + digits;
+}
+
+int CreateExclusively(const std::string& path, unsigned mode, UniqueFd* fd)
+{
+    fd->Reset(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, static_cast<mode_t>(mode)));
+    return fd->IsValid() ? 0 : LastError();
+}
+
+int SyncPath(const std::string& path, int flags)
+{
+    // A link has no content of its own to flush: the folder's flush keeps it.
+    if (flags == 0 && EntryKindOf(path.c_str()) == EntryKind::Link)
+        return 0;
+    const UniqueFd fd(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | flags));
+    if (!fd || ::fsync(fd.Get()) != 0)
+        return LastError();
+    return 0;
+}
+
+} // namespace
+
+ReplaceBesideWriter::ReplaceBesideWriter(std::string target, TemporaryName name, Placement placement)
+    : m_target(std::move(target))
+    , m_name(std::move(name))
+    , m_placement(placement)
+{
+}
+
+ReplaceBesideWriter::ReplaceBesideWriter(const std::wstring& target, TemporaryName name, Placement placement)
+    : ReplaceBesideWriter(WidePathToNarrow(target), std::move(name), placement)
+{
+}
+
+ReplaceBesideWriter::~ReplaceBesideWriter()
+{
+    Discard();
+}
+
+std::wstring ReplaceBesideWriter::WidePath() const
+{
+    return QString::fromUtf8(m_path.data(), static_cast<qsizetype>(m_path.size())).toStdWString();
+}
+
+int ReplaceBesideWriter::Create(unsigned mode)
+{
+    return CreateBy([this, mode](const std::string& path) { return CreateExclusively(path, mode, &m_fd); });
+}
+
+int ReplaceBesideWriter::CreateBy(const Creator& create)
+{
+    return Prepare(&create);
+}
+
+int ReplaceBesideWriter::Reserve()
+{
+    return Prepare(nullptr);
+}
+
+int ReplaceBesideWriter::Prepare(const Creator* create)
+{
+    Discard();
+    m_committed = false;
+    m_straight = false;
+    if (m_target.empty())
+        return EINVAL;
+    if (m_placement == Placement::StraightWhenNew) {
+        const EntryStatus existing = LookAtEntry(m_target.c_str());
+        if (existing.error != 0 && existing.error != ENOENT)
+            return existing.error;
+        if (!existing.Exists()) {
+            if (create) {
+                if (const int error = (*create)(m_target))
+                    return error;
+            }
+            m_straight = true;
+            m_path = m_target;
+            return 0;
+        }
+    }
+    return m_name.unique ? PrepareUnique(create) : PrepareSuffix(create);
+}
+
+int ReplaceBesideWriter::PrepareSuffix(const Creator* create)
+{
+    const std::string path = m_target + m_name.text;
+    // A leftover of an interrupted write goes as what it is; a folder of that name is nobody's leftover.
+    const EntryStatus stale = LookAtEntry(path.c_str());
+    if (stale.kind == EntryKind::Folder)
+        return EISDIR;
+    if (stale.Exists() && ::unlink(path.c_str()) != 0 && errno != ENOENT)
+        return LastError();
+    if (create) {
+        if (const int error = (*create)(path))
+            return error;
+    }
+    m_path = path;
+    return 0;
+}
+
+int ReplaceBesideWriter::PrepareUnique(const Creator* create)
+{
+    const std::string folder = FolderOf(m_target);
+    for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+        const std::string candidate = Join(folder, RandomName(m_name.text));
+        if (create) {
+            const int error = (*create)(candidate);
+            if (error == EEXIST)
+                continue;
+            if (error != 0)
+                return error;
+        } else {
+            const EntryStatus taken = LookAtEntry(candidate.c_str());
+            if (taken.Exists())
+                continue;
+            if (taken.error != ENOENT)
+                return taken.error;
+        }
+        m_path = candidate;
+        return 0;
+    }
+    return EEXIST;
+}
+
+int ReplaceBesideWriter::Close(bool durable)
+{
+    if (!m_fd)
+        return 0;
+    if (durable && ::fsync(m_fd.Get()) != 0) {
+        const int error = LastError();
+        m_fd.Reset();
+        return error;
+    }
+    return m_fd.Close() ? 0 : LastError();
+}
+
+int ReplaceBesideWriter::Commit(CommitOptions options)
+{
+    if (m_committed)
+        return 0;
+    if (m_path.empty())
+        return EINVAL;
+    const bool opened = m_fd.IsValid();
+    if (const int error = Close(options.durable))
+        return error;
+    // A producer wrote the file by path: it is flushed through a descriptor of its own.
+    if (!opened && options.durable) {
+        if (const int error = SyncPath(m_path, 0))
+            return error;
+    }
+    if (!m_straight) {
+        const int error = options.replace ? (::rename(m_path.c_str(), m_target.c_str()) == 0 ? 0 : LastError())
+                                          : RenameNoReplace(m_path.c_str(), m_target.c_str());
+        if (error != 0)
+            return error;
+    }
+    m_committed = true;
+    return options.durable ? SyncPath(FolderOf(m_target), O_DIRECTORY) : 0;
+}
+
+void ReplaceBesideWriter::Discard()
+{
+    m_fd.Reset();
+    if (!m_path.empty() && !m_committed) {
+        const int saved = errno;
+        ::unlink(m_path.c_str());
+        errno = saved;
+    }
+    m_path.clear();
+}
+
+int RenameNoReplace(const char* from, const char* to)
+{
+    if (::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0)
+        return 0;
+    if (errno != EINVAL && errno != ENOSYS)
+        return LastError();
+    // A file system without the no-replace rename: look first, then rename.
+    const EntryStatus existing = LookAtEntry(to);
+    if (existing.Exists())
+        return EEXIST;
+    if (existing.error != ENOENT)
+        return existing.error;
+    return ::rename(from, to) == 0 ? 0 : LastError();
+}
+
+int RenameNoReplace(const std::wstring& from, const std::wstring& to)
+{
+    return RenameNoReplace(WidePathToNarrow(from).c_str(), WidePathToNarrow(to).c_str());
+}
+
+} // namespace vora::util

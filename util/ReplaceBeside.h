@@ -1,0 +1,108 @@
+#pragma once
+
+#include "util/UniqueFd.h"
+
+#include <functional>
+#include <string>
+
+namespace vora::util {
+
+// Writes a file so that its target changes only when the new content is complete. The content goes to a temporary
+// file beside the target, in the same folder, and Commit renames it over the target; a writer destroyed without a
+// successful Commit removes what it wrote, so a failed or cancelled write leaves the target as it was and no partial
+// file under its name. Nothing is created through a link: the temporary is made exclusively and without following
+// one.
+//
+// The file is made in one of three ways: Create opens it here (the writer holds the descriptor); CreateBy lets the
+// caller make it exclusively at the name the writer chose (symlink); Reserve only frees the name for a producer that
+// creates the file itself by path (the encryption engine).
+//
+// With Placement::StraightWhenNew a target that does not exist yet is written straight into, created exclusively:
+// only an overwrite then needs the temporary and the rename, and Discard removes the unfinished target.
+//
+// Functions return 0 or an error number. Used by one thread.
+class ReplaceBesideWriter
+{
+public:
+    // How the temporary is named.
+    struct TemporaryName
+    {
+        // The target's name followed by suffix: for folders that are the program's own (the store), where a file
+        // of that name is the leftover of an interrupted write; it is removed as what it is, a link as a link.
+        static TemporaryName Suffix(std::string suffix) { return {std::move(suffix), false}; }
+        // prefix and 16 hexadecimal digits: for folders that hold the user's files, where nothing is ever removed
+        // and a name that is taken draws another.
+        static TemporaryName Unique(std::string prefix) { return {std::move(prefix), true}; }
+
+        std::string text;
+        bool unique = false;
+    };
+
+    enum class Placement { Beside, StraightWhenNew };
+
+    struct CommitOptions
+    {
+        // Over an existing target; otherwise a target that appeared meanwhile fails the commit with EEXIST and the
+        // written file stays for a retry.
+        bool replace = true;
+        // On disk before the call returns: the file before the rename, the folder after it (a move deletes its
+        // source only once the copy survives a power cut).
+        bool durable = false;
+    };
+
+    ReplaceBesideWriter(std::string target, TemporaryName name, Placement placement = Placement::Beside);
+    ReplaceBesideWriter(const std::wstring& target, TemporaryName name, Placement placement = Placement::Beside);
+    ~ReplaceBesideWriter();
+    ReplaceBesideWriter(const ReplaceBesideWriter&) = delete;
+    ReplaceBesideWriter& operator=(const ReplaceBesideWriter&) = delete;
+
+    // Makes the file exclusively at a path it is given; returns 0 or an error number, EEXIST when the name is taken.
+    using Creator = std::function<int(const std::string& path)>;
+
+    // Creates the file that receives the content, write-only with the given mode (before the umask).
+    int Create(unsigned mode);
+    // Has create make the file; a unique name that it finds taken draws another. Only a name that create succeeded
+    // with becomes Path(): what it found there is never removed.
+    int CreateBy(const Creator& create);
+    // Frees the name that the content goes to, for a producer that creates it at Path().
+    int Reserve();
+
+    const std::string& Target() const { return m_target; }
+    // Where the content goes: the temporary, or the target itself when it is written straight into.
+    const std::string& Path() const { return m_path; }
+    std::wstring WidePath() const;
+    // The descriptor Create opened; -1 after Close or with Reserve.
+    int Descriptor() const { return m_fd.Get(); }
+    bool IsStraight() const { return m_straight; }
+    bool IsCommitted() const { return m_committed; }
+
+    // Closes the descriptor (first flushing it to disk when durable), reporting a late write error.
+    int Close(bool durable = false);
+    // Closes the file and puts it in the target's place. After a failure the written file stays until Discard or
+    // the destructor, except that once IsCommitted is true (only the durable folder flush failed) it is the target.
+    int Commit(CommitOptions options);
+    int Commit() { return Commit(CommitOptions {}); }
+    // Removes what was written unless it was committed; also done by the destructor.
+    void Discard();
+
+private:
+    // create is null for Reserve.
+    int Prepare(const Creator* create);
+    int PrepareSuffix(const Creator* create);
+    int PrepareUnique(const Creator* create);
+
+    std::string m_target;
+    TemporaryName m_name;
+    Placement m_placement;
+    std::string m_path;
+    UniqueFd m_fd;
+    bool m_straight = false;
+    bool m_committed = false;
+};
+
+// Renames from to to unless something, a dangling link included, has the name to (EEXIST). Returns 0 or an error
+// number. A file system without a no-replace rename is looked at first, then renamed.
+int RenameNoReplace(const char* from, const char* to);
+int RenameNoReplace(const std::wstring& from, const std::wstring& to);
+
+} // namespace vora::util
