@@ -504,8 +504,13 @@ QModelIndex EncryptedFileSystemModel::index(const QString& path, int column) con
 QModelIndex EncryptedFileSystemModel::mkdir(const QModelIndex& parent, const QString& name)
 {
     // Before the start the parent's rows are not read: a row added now would hide the others for good.
-    if (m_readOnly || !m_started || !isDir(parent) || util::HasPathSeparator(name, false))
+    if (m_readOnly || !m_started || !isDir(parent))
         return QModelIndex();
+    // A failure leaves its status as the last error, for the caller's box to give the reason.
+    if (util::HasPathSeparator(name, false)) {
+        util::SetLastErrorCode(static_cast<std::uint32_t>(E_INVALID_NAME));
+        return QModelIndex();
+    }
     if (canFetchMore(parent))
         fetchMore(parent);
     EncryptedFileSystemNode* node = NodeOf(parent);
@@ -513,8 +518,10 @@ QModelIndex EncryptedFileSystemModel::mkdir(const QModelIndex& parent, const QSt
     FolderManifestItem item;
     const HRESULT hr
         = MakeStoreDirectory(node->GetDiskPath().toStdWString().c_str(), name.toStdWString().c_str(), newPath, item);
-    if (FAILED(hr))
+    if (FAILED(hr)) {
+        util::SetLastErrorCode(static_cast<std::uint32_t>(hr));
         return QModelIndex();
+    }
     const int row = node->GetChildCount();
     beginInsertRows(IndexOf(node), row, row);
     node->AppendChild(new EncryptedFileSystemNode(item, node));

@@ -2,11 +2,14 @@
 
 #include "browser/EncryptedFileSystemMimeData.h"
 #include "browser/MainWindowCommands.h"
+#include "util/FileSystem.h"
 #include "util/Paths.h"
 
+#include <QLocale>
 #include <QMimeData>
 
 #include <algorithm>
+#include <cerrno>
 
 namespace vora::vaultora {
 
@@ -100,6 +103,14 @@ QVariant FileSystemModel::data(const QModelIndex& index, int role) const
         if (index.isValid() && index.model() == this && fileInfo(index).isFile())
             return ToolTip(index);
         return QVariant();
+    }
+    // The toolkit writes sizes and dates in the system's locale; the panel speaks the interface language, which
+    // is the default locale.
+    if ((role == Qt::DisplayRole || role == Qt::EditRole) && index.isValid() && index.model() == this) {
+        if (index.column() == 1 && !isDir(index))
+            return QLocale().formattedDataSize(size(index));
+        if (index.column() == 3)
+            return QLocale().toString(lastModified(index), QLocale::ShortFormat);
     }
     return QFileSystemModel::data(index, MapRole(role));
 }
@@ -276,7 +287,13 @@ QDateTime FileSystemModel::lastModified(const QModelIndex& index) const
 
 QModelIndex FileSystemModel::mkdir(const QModelIndex& parent, const QString& name)
 {
-    return QFileSystemModel::mkdir(parent, name);
+    // The system's reason stays the last error for the caller's box; the toolkit keeps it from mkdir(2).
+    util::SetLastErrorCode(0);
+    const QModelIndex made = QFileSystemModel::mkdir(parent, name);
+    if (!made.isValid() && util::GetLastErrorCode() == 0 && parent.isValid()
+        && QFileInfo::exists(QDir(filePath(parent)).filePath(name)))
+        util::SetLastErrorCode(EEXIST);
+    return made;
 }
 
 bool FileSystemModel::rmdir(const QModelIndex& index)

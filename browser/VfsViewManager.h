@@ -2,7 +2,9 @@
 
 #include "ui_VfsViewManager.h"
 
+#include <QPersistentModelIndex>
 #include <QStackedWidget>
+#include <QTimer>
 
 class QAbstractItemView;
 
@@ -12,8 +14,11 @@ class VirtualFileSystemModel;
 } // namespace vora::vaultora
 
 // The three views of one panel as the pages of a stack, one shown at a time. All three share the panel's model;
-// only the shown view is connected to its own signals, and a view that is shown is sorted its way and starts at
-// the home folder (host) or the store's root. The background picture tells a host panel from a store panel.
+// only the shown view is connected to its own signals, and a view that is shown is sorted its way and takes over
+// the folder and the current item of the view it replaces (the first views of a panel start at the home folder or
+// the store's root). The shown view keeps a selected current row while its folder has rows, also when the rows
+// arrive late (the host model reads folders on its own thread) or the current one was deleted. The background
+// picture tells a host panel from a store panel.
 class VfsViewManager
     : public QStackedWidget
     , private Ui::VfsViewManager
@@ -56,12 +61,35 @@ public Q_SLOTS:
 
 protected:
     void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private Q_SLOTS:
     void OnFocusChanged(QWidget* pOld, QWidget* pNow);
     void OnCurrentPageChanged(int index);
 
 private:
+    // Where a view stands, by on-disk paths (a re-sort moves the rows): the folder shown and the current item.
+    struct Place
+    {
+        QString folder;
+        QString current;
+    };
+
     static vora::vaultora::VfsView& AsVfsView(QAbstractItemView* view);
     bool Contains(const QWidget* widget) const;
+    void ShowView(VfsViewId vfsViewId, bool keepPlace);
+    Place PlaceOf(QAbstractItemView& view) const;
+    bool MoveTo(QAbstractItemView& view, const Place& place) const;
+    void OnCurrentItemChanged(const QModelIndex& current);
+    void KeepCurrentRow();
+
+    // The row of the shown view's last current item in the folder it was in; a current row lost to a removal
+    // or to a folder whose rows came late is put back near it.
+    QPersistentModelIndex m_lastFolder;
+    int m_lastRow = 0;
+    // The current row this manager put there, kept at its row through the re-sort that may follow.
+    QPersistentModelIndex m_placed;
+    int m_placedRow = 0;
+    bool m_rowsRemoved = false;
+    QTimer m_keepCurrentTimer;
 };

@@ -247,9 +247,10 @@ void MainWindow::OpenCompanyHomepage()
 
 void MainWindow::LicenseAgreement()
 {
+    // The licence was accepted at the first start; reading it again decides nothing, so Decline, Escape and the
+    // close box only close the viewer.
     EulaDialog dialog(this);
-    if (dialog.exec() == QDialog::Rejected)
-        close();
+    dialog.exec();
 }
 
 void MainWindow::Preferences()

@@ -481,10 +481,11 @@ private slots:
                               << "";
         QTest::newRow("store") << true << "New"
                                << "";
+        // The box gives the reason: the store's own text, the system's on the host.
         QTest::newRow("store, name taken in another case") << true << "docs"
-                                                           << "Failed to create directory\ndocs\nin\nEncrypted";
+                                                           << "File already exists.";
         QTest::newRow("host, name taken") << false << "Folder"
-                                          << "*";
+                                          << "*File exists";
     }
 
     void makeDirectory()
@@ -515,7 +516,9 @@ private slots:
         }
         QCOMPARE(answerer.seen.size(), 1);
         QCOMPARE(answerer.seen.at(0).title, QStringLiteral("Error"));
-        if (error != QLatin1String("*"))
+        if (error.startsWith(QLatin1Char('*')))
+            QVERIFY2(answerer.seen.at(0).text.contains(error.mid(1)), qPrintable(answerer.seen.at(0).text));
+        else
             QCOMPARE(answerer.seen.at(0).text, error);
         if (store)
             QCOMPARE(StoreContent::ManifestNames(StoreContent::Root()),
@@ -600,6 +603,124 @@ private slots:
         QVERIFY(!view->rootIndex().isValid());
         StorePanel()->GoToDesktopDirectory();
         QVERIFY(!view->rootIndex().isValid());
+    }
+
+    void switchingViewsKeepsFolderAndCurrentItem_data()
+    {
+        QTest::addColumn<bool>("store");
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("to");
+        const std::pair<const char*, int> views[] = {{"tree", VfsViewManager::TreeViewId},
+                                                     {"detailed", VfsViewManager::DetailedViewId},
+                                                     {"list", VfsViewManager::ListViewId}};
+        for (const bool store : {false, true}) {
+            for (const auto& [fromName, from] : views) {
+                for (const auto& [toName, to] : views) {
+                    if (from != to)
+                        QTest::addRow("%s, %s to %s", store ? "store" : "host", fromName, toName)
+                            << store << from << to;
+                }
+            }
+        }
+    }
+
+    void switchingViewsKeepsFolderAndCurrentItem()
+    {
+        QFETCH(bool, store);
+        QFETCH(int, from);
+        QFETCH(int, to);
+        Panel* panel = store ? StorePanel() : HostPanel();
+        VirtualFileSystemModel* model = panel->GetModel();
+        const auto show = [panel](int id) {
+            if (id == VfsViewManager::TreeViewId)
+                panel->ShowTreeView();
+            else if (id == VfsViewManager::DetailedViewId)
+                panel->ShowDetailedView();
+            else
+                panel->ShowListView();
+        };
+        // A folder below the top, and in it an item that is not its first row.
+        const QString folderPath = store ? m_docs : Home() + QStringLiteral("/Folder");
+        const QString name = store ? QStringLiteral("b.txt") : QStringLiteral("zeta.txt");
+        if (!store)
+            QVERIFY(WriteFile(folderPath + '/' + name, "zeta"));
+        const QModelIndex folder = model->index(folderPath, 0);
+        model->fetchMore(folder);
+        QTRY_COMPARE(model->rowCount(folder), store ? 3 : 2);
+
+        show(from);
+        QAbstractItemView* view = ItemView(panel);
+        if (from != VfsViewManager::TreeViewId)
+            QMetaObject::invokeMethod(view, "OnActivated", Q_ARG(QModelIndex, folder));
+        const QString itemPath = model->filePath(RowNamed(model, folder, name));
+        view->setCurrentIndex(model->index(itemPath, 0));
+        view->scrollTo(view->currentIndex());
+        // A detailed view sorted its own way: the next view sorts again, which moves the rows under the item.
+        if (from == VfsViewManager::DetailedViewId)
+            qobject_cast<QTreeView*>(view)->sortByColumn(0, Qt::DescendingOrder);
+        QCOMPARE(model->filePath(view->currentIndex()), itemPath);
+
+        show(to);
+        view = ItemView(panel);
+        QCOMPARE(panel->GetCurrentViewId(), VfsViewManager::VfsViewId(to));
+        QCOMPARE(model->filePath(view->currentIndex()), itemPath);
+        QVERIFY(view->selectionModel()->isSelected(view->currentIndex()));
+        if (to == VfsViewManager::TreeViewId)
+            QVERIFY(qobject_cast<QTreeView*>(view)->isExpanded(model->index(folderPath, 0)));
+        else
+            QCOMPARE(model->filePath(view->rootIndex()), folderPath);
+
+        // Back again: the first view finds the item too.
+        show(from);
+        QCOMPARE(model->filePath(ItemView(panel)->currentIndex()), itemPath);
+    }
+
+    // After the folder's rows arrive late (the host model reads on a thread) or the current row is deleted, a
+    // selected row is current, so that the keys act on what the user sees.
+    void aCurrentRowStaysAfterEnteringOrDeleting_data()
+    {
+        QTest::addColumn<bool>("store");
+        QTest::addColumn<bool>("enter");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("host, entering a folder") << false << true << "alpha.txt";
+        QTest::newRow("store, entering a folder") << true << true << "a.txt";
+        QTest::newRow("host, deleting the current row") << false << false << "one.txt";
+        QTest::newRow("store, deleting the current row") << true << false << "Docs";
+    }
+
+    void aCurrentRowStaysAfterEnteringOrDeleting()
+    {
+        QFETCH(bool, store);
+        QFETCH(bool, enter);
+        QFETCH(QString, expected);
+        Panel* panel = store ? StorePanel() : HostPanel();
+        VirtualFileSystemModel* model = panel->GetModel();
+        QAbstractItemView* view = ItemView(panel);
+        m_panels->ActivatePanel(*panel);
+        view->setFocus(Qt::OtherFocusReason);
+        QTRY_VERIFY(view->hasFocus());
+
+        if (enter) {
+            const QString folder = store ? m_docs : Home() + QStringLiteral("/Folder");
+            for (const char* file : {"zulu.txt", "alpha.txt", "mike.txt"})
+                QVERIFY(store || WriteFile(folder + '/' + QLatin1String(file), "x"));
+            QMetaObject::invokeMethod(view, "OnActivated", Q_ARG(QModelIndex, model->index(folder, 0)));
+            QCOMPARE(model->filePath(view->rootIndex()), folder);
+        } else {
+            // The last row of the top folder (host: Folder, one.txt, two.txt; store: Docs, notes.txt).
+            const QString gone = store ? m_notes : Home() + QStringLiteral("/two.txt");
+            view->setCurrentIndex(model->index(gone, 0));
+            QVERIFY(View(panel)->Delete({model->index(gone, 0)}, true));
+            QVERIFY(!QFileInfo::exists(gone));
+        }
+        QTRY_COMPARE(model->DisplayFileName(view->currentIndex()), expected);
+        QCOMPARE(view->currentIndex().parent(), view->rootIndex());
+        QVERIFY(view->selectionModel()->isSelected(view->currentIndex()));
+        // The store deletes under a progress dialog; a window manager activates the window again when it goes,
+        // which the offscreen platform leaves to the test. The focus comes back to the view.
+        if (!QApplication::activeWindow())
+            QApplication::setActiveWindow(m_window.get());
+        QTRY_VERIFY(view->hasFocus());
     }
 
     void treeNavigationKeepsTheRoot()

@@ -135,6 +135,8 @@ private Q_SLOTS:
     void moveFolderIntoStore();
     void openedFileIsWrittenBack();
     void deleteStoreItems();
+    void licenceViewerClosesAlone();
+    void viewSwitchKeepsFolderAndCurrentRow();
     void unpluggingWarnsAndEnds();
     void settingsSurviveRestart();
     void tenWrongPasswordsWipe();
@@ -869,6 +871,86 @@ void TestEndToEnd::deleteStoreItems()
     QCOMPARE(store.Names(), QStringList {kBigFileName});
     QVERIFY(!QFileInfo::exists(vault));
     QVERIFY(!QFileInfo::exists(note));
+}
+
+void TestEndToEnd::licenceViewerClosesAlone()
+{
+    const QString title = QStringLiteral("License Agreement");
+    QVERIFY(!StartAndLogin().name.isEmpty());
+    // Escape, then Decline: each closes the viewer and the program goes on.
+    for (const QString& how : {QStringLiteral("Escape"), QStringLiteral("Decline")}) {
+        Click(MainWindow(), QStringLiteral("menu item"), QStringLiteral("Help"));
+        Click(MainWindow(), QStringLiteral("menu item"), title);
+        if (QTest::currentTestFailed())
+            return;
+        const AtSpi::Node viewer = WaitForWindow(title);
+        QVERIFY2(!viewer.name.isEmpty(), "Help > License Agreement shows no licence");
+        Screenshot(QStringLiteral("A0-licence-viewer-") + how);
+        if (how == QLatin1String("Escape")) {
+            Focus(title);
+            Key(QStringLiteral("Escape"));
+        } else {
+            Click(viewer, QStringLiteral("push button"), how);
+        }
+        QVERIFY2(WaitUntilGone(title), qPrintable(how));
+        QTest::qWait(1000);
+        QCOMPARE(m_running->state(), QProcess::Running);
+        QVERIFY(IsShown(kMainWindowTitle));
+    }
+    Screenshot(QStringLiteral("A1-after-licence-viewer"));
+    Quit();
+}
+
+void TestEndToEnd::viewSwitchKeepsFolderAndCurrentRow()
+{
+    const QString folder = m_home + QStringLiteral("/pics");
+    for (const char* name : {"a.txt", "b.txt", "c.txt"})
+        QVERIFY(WriteFile(folder + QLatin1Char('/') + QLatin1String(name), "x\n"));
+    QVERIFY(!StartAndLogin().name.isEmpty());
+
+    // Return on a host folder enters it; the folder's rows come from the host model's thread after that. F5
+    // finds a selected current row there: the copy question counts it.
+    ClickItem(QStringLiteral("pics"));
+    Key(QStringLiteral("Return"));
+    QVERIFY(WaitForItem(QStringLiteral("a.txt"), true));
+    QTest::qWait(500);
+    Screenshot(QStringLiteral("A2-entered-folder"));
+    Key(QStringLiteral("F5"));
+    QCOMPARE(AnswerQuestion(kAttention, QStringLiteral("No"), QStringLiteral("A3-copy-after-entering")),
+             QStringList {QStringLiteral("Copy 1 item(s) to Encrypted")});
+
+    // The other views show the same folder with the same current row (the panel's title names the current item).
+    for (const QString& view :
+         {QStringLiteral("List View"), QStringLiteral("Tree View"), QStringLiteral("Detailed View")}) {
+        Click(MainWindow(), QStringLiteral("menu item"), QStringLiteral("View"));
+        Click(MainWindow(), QStringLiteral("menu item"), view);
+        if (QTest::currentTestFailed())
+            return;
+        QTest::qWait(500);
+        Screenshot(QStringLiteral("A4-") + QString(view).remove(QLatin1Char(' ')));
+        QVERIFY2(!Labels().filter(QStringLiteral("/pics")).isEmpty(),
+                 qPrintable(view + QStringLiteral(": ") + Labels().join(QLatin1Char('|'))));
+        Focus(kMainWindowTitle);
+        Key(QStringLiteral("F5"));
+        QCOMPARE(AnswerQuestion(kAttention, QStringLiteral("No"), QStringLiteral("A5-copy-after-switch")),
+                 QStringList {QStringLiteral("Copy 1 item(s) to Encrypted")});
+    }
+
+    // F8 of the current row: its neighbour is the selected current row after it, and F8 finds it.
+    Focus(kMainWindowTitle);
+    Key(QStringLiteral("Down"));
+    Key(QStringLiteral("F8"));
+    AnswerQuestion(kAttention, QStringLiteral("Yes"), QStringLiteral("A6-delete-question"));
+    QVERIFY(WaitFor([&] { return QDir(folder).entryList(QDir::Files).size() == 2; }));
+    QVERIFY(WaitForItem(QStringLiteral("b.txt"), false));
+    QTest::qWait(500);
+    Screenshot(QStringLiteral("A7-after-delete"));
+    Focus(kMainWindowTitle);
+    Key(QStringLiteral("F8"));
+    QCOMPARE(AnswerQuestion(kAttention, QStringLiteral("No"), QStringLiteral("A8-delete-again")),
+             QStringList {QStringLiteral("You are about to delete 1 files or folders.\nDo you want to continue?")});
+    Quit();
+    QVERIFY(QDir(folder).removeRecursively());
 }
 
 void TestEndToEnd::unpluggingWarnsAndEnds()

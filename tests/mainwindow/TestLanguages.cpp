@@ -8,19 +8,28 @@
 
 #include "app/Application.h"
 #include "app/KSqueezedTextLabel.h"
+#include "app/VariableTable.h"
+#include "browser/Panel.h"
+#include "browser/PanelManager.h"
+#include "browser/VfsViewManager.h"
+#include "browser/VirtualFileSystemModel.h"
 #include "dialogs/LoginDialog.h"
 #include "dialogs/SetupWizard.h"
 #include "mainwindow/MainWindow.h"
+#include "store/StoreOperations.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QStyledItemDelegate>
 #include <QTest>
 #include <QToolButton>
+#include <QTranslator>
 #include <QWizard>
 
 #include <functional>
@@ -31,6 +40,7 @@ using vora::vaultora::Application;
 using vora::vaultora::LoginDialog;
 using vora::vaultora::MainWindow;
 using vora::vaultora::SetupWizard;
+using vora::vaultora::VirtualFileSystemModel;
 
 namespace {
 
@@ -157,6 +167,8 @@ private Q_SLOTS:
     void cleanup();
     void windowsFollowTheLanguage_data();
     void windowsFollowTheLanguage();
+    void panelsSpeakTheLanguage_data();
+    void panelsSpeakTheLanguage();
 
 private:
     std::unique_ptr<SecurityFile> m_file;
@@ -248,6 +260,107 @@ void TestLanguages::windowsFollowTheLanguage()
         Screenshot(&login, QStringLiteral("login-") + locale);
     }
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+}
+
+void TestLanguages::panelsSpeakTheLanguage_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<bool>("switched");
+    for (const QLocale& locale : Application::GetAvailableLocales()) {
+        if (locale.name() != QLatin1String("en_US"))
+            QTest::addRow("%s, switched", qPrintable(locale.name())) << locale.name() << true;
+    }
+    // The settings of the stick chose it before the main window was made.
+    QTest::newRow("de, started") << QStringLiteral("de") << false;
+}
+
+void TestLanguages::panelsSpeakTheLanguage()
+{
+    QFETCH(QString, locale);
+    QFETCH(bool, switched);
+    Application* app = Application::Instance();
+    const QLocale language(locale);
+
+    // A folder and a 63-byte file in the home folder, a folder in the store.
+    const QString home = m_home.path();
+    QVERIFY(QDir().mkpath(home + QStringLiteral("/Projects")));
+    const QString notes = home + QStringLiteral("/notes.txt");
+    {
+        QFile file(notes);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(QByteArray(63, 'n')), qint64(63));
+        QVERIFY(file.flush());
+        const QDateTime when(QDate(2026, 12, 16), QTime(10, 30));
+        QVERIFY(file.setFileTime(when, QFileDevice::FileModificationTime));
+    }
+    const QString storeRoot = app->GetVariable(QString::fromLatin1(vora::vaultora::kDeviceDocumentPath));
+    std::wstring made;
+    vora::vaultora::FolderManifestItem item;
+    const HRESULT hr = vora::vaultora::MakeStoreDirectory(storeRoot.toStdWString().c_str(), L"Reports", made, item);
+    QVERIFY(SUCCEEDED(hr) || hr == vora::util::E_FILE_ALREADY_EXISTS);
+
+    // The library's own catalogue, read on its own: what the toolkit's texts must read in this language.
+    QTranslator library;
+    QVERIFY(library.load(QStringLiteral("qt_") + locale, QStringLiteral(":/Translations")));
+    const auto libraryText = [&](const char* context, const char* source) {
+        const QString text = library.translate(context, source);
+        return text.isEmpty() ? QString::fromLatin1(source) : text;
+    };
+
+    app->SetLocale(switched ? QLocale(QStringLiteral("en_US")) : language);
+    MainWindow window(nullptr);
+    {
+        BoxAnswerer answerer;
+        window.ShowFirstTime();
+    }
+    window.resize(1100, 700);
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    Panel* host = window.GetPanelManager()->GetFileSystemPanel();
+    Panel* store = window.GetPanelManager()->GetEncryptedFileSystemPanel();
+    VirtualFileSystemModel* hostModel = host->GetModel();
+    QTRY_VERIFY(hostModel->index(notes, 0).isValid() && hostModel->fileInfo(hostModel->index(notes, 0)).size() == 63);
+    if (switched) {
+        app->SetLocale(language);
+        QTest::qWait(100);
+    }
+
+    const auto text = [](const QModelIndex& index, int column) {
+        return index.sibling(index.row(), column).data(Qt::DisplayRole).toString();
+    };
+    const QModelIndex folder = hostModel->index(home + QStringLiteral("/Projects"), 0);
+    const QModelIndex file = hostModel->index(notes, 0);
+    const QString folderType = libraryText("QAbstractFileIconProvider", "Folder");
+    QVERIFY2(folderType != QLatin1String("Folder"), "the library's catalogue has no word for a folder");
+    QTRY_COMPARE(text(folder, 2), folderType);
+    QCOMPARE(text(file, 1), language.formattedDataSize(63));
+    QVERIFY(text(file, 1) != QLatin1String("63 bytes"));
+    const QDateTime modified = hostModel->lastModified(file);
+    QCOMPARE(text(file, 3), language.toString(modified, QLocale::ShortFormat));
+    QVERIFY(text(file, 3) != QLocale(QStringLiteral("en_US")).toString(modified, QLocale::ShortFormat));
+    const char* const headers[] = {"Name", "Size", "Type", "Date Modified"};
+    for (int section = 0; section < 4; ++section)
+        QCOMPARE(hostModel->headerData(section, Qt::Horizontal).toString(),
+                 libraryText("QFileSystemModel", headers[section]));
+
+    // The store's dates are formatted by its views, with the views' locale.
+    VirtualFileSystemModel* storeModel = store->GetModel();
+    QModelIndex reports;
+    for (int row = 0; row < storeModel->rowCount(QModelIndex()); ++row) {
+        if (storeModel->DisplayFileName(storeModel->index(row, 0, QModelIndex())) == QLatin1String("Reports"))
+            reports = storeModel->index(row, 3, QModelIndex());
+    }
+    QVERIFY(reports.isValid());
+    QAbstractItemView* storeView = store->GetViewManager()->GetCurrentView();
+    QCOMPARE(storeView->locale().name(), language.name());
+    auto* delegate = qobject_cast<QStyledItemDelegate*>(storeView->itemDelegate());
+    QVERIFY(delegate);
+    QCOMPARE(delegate->displayText(reports.data(), storeView->locale()),
+             language.toString(storeModel->lastModified(reports), QLocale::ShortFormat));
+
+    if (locale.startsWith(QLatin1String("de")) || locale.startsWith(QLatin1String("ja")))
+        Screenshot(&window,
+                   QStringLiteral("panels-%1-%2")
+                       .arg(locale, switched ? QStringLiteral("switched") : QStringLiteral("started")));
 }
 
 VORA_DIALOG_TEST_MAIN(TestLanguages)
