@@ -74,6 +74,18 @@ void ShowErrorBox(QWidget* parent, const QString& text)
     MessageBox::ShowCritical(parent, Translate(QT_TRANSLATE_NOOP("MainPrj", "Error")), text, QMessageBox::Ok);
 }
 
+// A device without room for the new security file is told how much it needs; the space it had is left free.
+QString CreationFailureText(HRESULT status)
+{
+    if (status != E_NO_SPACE && status != E_DISK_FULL && status != util::StatusFromErrorCode(EDQUOT))
+        return util::ErrorText(status);
+    return util::ErrorText(E_NOT_ENOUGH_SPACE) + QLatin1Char('\n')
+        + QCoreApplication::translate("vora::vaultora::Application",
+                                      "Vaultora needs %1 of free space on the device. Free some space and start "
+                                      "Vaultora again.")
+              .arg(QLocale().formattedDataSize(kSecurityFileSize, 0));
+}
+
 // Whether every byte of the stream's first count bytes is zero; false when they cannot be read.
 bool IsZeroRegion(IStream* stream, std::uint32_t count)
 {
@@ -234,7 +246,7 @@ QString Application::GetSysfsRoot()
 bool Application::InitializeDevice()
 {
     const QString mountPoint = GetVariable(QString::fromLatin1(kDeviceMountPoint));
-    if (m_device.Setup(mountPoint, GetSysfsRoot()))
+    if (m_device.Setup(mountPoint, GetSysfsRoot(), GetMountTableFile()))
         return true;
     // The box says only that it failed; the terminal says what was tried, why it failed and what to do instead.
     const QString launch = GetVariable(QString::fromLatin1(kDeviceLaunchPath));
@@ -324,7 +336,10 @@ bool Application::Initialize(QSplashScreen* splash)
         if (splash)
             splash->hide();
         QCoreApplication::processEvents();
-        ShowErrorBox(nullptr, util::ErrorText(status));
+        if (status == E_STORE_TAMPERED)
+            OfferFactoryReset();
+        else
+            ShowErrorBox(nullptr, util::ErrorText(status));
         return false;
     }
 
@@ -367,8 +382,26 @@ bool Application::InitializeSecurityParameters(QSplashScreen* splash)
     util::CreateDirectoryPath(file.c_str(), true);
     QCoreApplication::processEvents();
 
+    // A new file is made whole beside its name, so that a full device leaves none rather than a short one.
+    HRESULT status = S_OK;
+    struct stat st
+    {
+    };
+    if (::lstat(QFile::encodeName(fileName).constData(), &st) != 0 && errno == ENOENT)
+        status = crypt::SecurityParameters::CreateFile(file.c_str(), kSecurityFileSize);
+    if (FAILED(status)) {
+        ClearSplashMessage(splash);
+        if (splash)
+            splash->hide();
+        ShowErrorBox(nullptr, CreationFailureText(status));
+        if (splash)
+            splash->show();
+        QCoreApplication::processEvents();
+        return false;
+    }
+
     auto* stream = new FileStream();
-    HRESULT status = stream->Open(file.c_str(), kSecurityFileSize);
+    status = stream->Open(file.c_str(), kSecurityFileSize);
     if (m_securityStream) {
         // Nothing may keep using the stream that is let go.
         m_securityParameters.SetStream(nullptr);
@@ -378,11 +411,6 @@ bool Application::InitializeSecurityParameters(QSplashScreen* splash)
     m_securityStream = stream;
     QCoreApplication::processEvents();
     ClearSplashMessage(splash);
-
-    // The file is created at its full size and never changes it: any other size is a damaged file, and reading
-    // it as "no security block" would run the setup over an existing store.
-    if (SUCCEEDED(status) && QFileInfo(fileName).size() != kSecurityFileSize)
-        status = E_STORE_TAMPERED;
 
     if (FAILED(status)) {
         if (splash)
@@ -397,6 +425,38 @@ bool Application::InitializeSecurityParameters(QSplashScreen* splash)
     return true;
 }
 
+void Application::OfferFactoryReset()
+{
+    // No password opens a damaged block, so the store behind it cannot be read any more: what is left is what the
+    // login dialog offers for a forgotten password. No keeps everything as it is.
+    const int answer = MessageBox::ShowWarning(
+        nullptr, Translate(QT_TRANSLATE_NOOP("MainPrj", "Attention!")),
+        util::ErrorText(E_STORE_TAMPERED) + QStringLiteral("\n\n")
+            + Translate(QT_TRANSLATE_NOOP("MainPrj",
+                                          "All data and password information will be permanently erased!\nAre "
+                                          "you sure you want to reset the device to factory default?")),
+        QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+    if (answer != QMessageBox::Yes)
+        return;
+    // A short file cannot take the wipe's writes on a full device, but it goes with the store folder all the same.
+    struct stat st
+    {
+    };
+    const QByteArray file = QFile::encodeName(GetVariable(QString::fromLatin1(kSecParamFile)));
+    const bool erased = WipeDevice(nullptr, false) || (::lstat(file.constData(), &st) != 0 && errno == ENOENT);
+    if (erased)
+        MessageBox::ShowInformation(
+            nullptr, Translate(QT_TRANSLATE_NOOP("MainPrj", "Attention!")),
+            Translate(QT_TRANSLATE_NOOP("MainPrj",
+                                        "Data was successfully erased. Vaultora application will now close "
+                                        "itself.\nPlease run Vaultora again to reconfigure the device.")),
+            QMessageBox::Ok);
+    else
+        ShowErrorBox(
+            nullptr,
+            Translate(QT_TRANSLATE_NOOP("MainPrj", "Failed to erase security info. Please restart and try again.")));
+}
+
 bool Application::InitializePropertyBag()
 {
     return SUCCEEDED(m_propertyBag.Initialize(m_securityStream, ApplicationPropertyBag::DefaultBaseOffset,
@@ -406,6 +466,12 @@ bool Application::InitializePropertyBag()
 
 HRESULT Application::IsFirstRun(bool& firstRun)
 {
+    // The file is created at its full size and never changes it: any other size is a damaged file, and reading
+    // it as "no security block" would run the setup over an existing store.
+    if (QFileInfo(GetVariable(QString::fromLatin1(kSecParamFile))).size() != kSecurityFileSize) {
+        firstRun = false;
+        return E_STORE_TAMPERED;
+    }
     bool present = false;
     HRESULT status = m_securityParameters.HasSignature(&present);
     if (FAILED(status))

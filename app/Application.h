@@ -145,6 +145,8 @@ private:
     class StoreHost;
 
     void InstallVolumeEventHandler();
+    // The way out of a damaged security block: the factory reset, asked for; the start stops either way.
+    void OfferFactoryReset();
     void ConnectScreen(class QScreen* screen);
 
     QLocale m_locale;

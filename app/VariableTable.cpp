@@ -6,6 +6,9 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
+#include <vector>
+
 namespace vora::vaultora {
 
 namespace {
@@ -19,10 +22,42 @@ QString UndefinedPlaceholder(const QString& name)
     return QStringLiteral("<undefined ") + name + QLatin1Char('>');
 }
 
+struct Run
+{
+    QString text;
+    bool literal;
+};
+
+// Neighbouring expandable texts join into one run, so that a reference may be completed by the text around it.
+void Append(std::vector<Run>& runs, const QString& text, bool literal)
+{
+    if (text.isEmpty())
+        return;
+    if (!runs.empty() && runs.back().literal == literal)
+        runs.back().text += text;
+    else
+        runs.push_back({text, literal});
+}
+
+bool HasReference(const std::vector<Run>& runs)
+{
+    return std::any_of(runs.begin(), runs.end(),
+                       [](const Run& run) { return !run.literal && run.text.contains(QLatin1Char('%')); });
+}
+
+qsizetype Length(const std::vector<Run>& runs)
+{
+    qsizetype length = 0;
+    for (const Run& run : runs)
+        length += run.text.size();
+    return length;
+}
+
 } // namespace
 
 VariableTable::VariableTable(const VariableTable& other)
     : m_variables(other.m_variables)
+    , m_literals(other.m_literals)
     , m_complete(other.m_complete.load())
 {
 }
@@ -30,6 +65,7 @@ VariableTable::VariableTable(const VariableTable& other)
 VariableTable& VariableTable::operator=(const VariableTable& other)
 {
     m_variables = other.m_variables;
+    m_literals = other.m_literals;
     m_complete = other.m_complete.load();
     return *this;
 }
@@ -44,36 +80,49 @@ std::wstring VariableTable::Expand(const wchar_t* name, bool* complete) const
     if (found == m_variables.constEnd()) {
         allDefined = false;
         result = UndefinedPlaceholder(key);
+    } else if (m_literals.contains(key)) {
+        result = found.value();
     } else {
-        QString rest = found.value();
+        // The text being expanded, in runs: literal runs are copied as they are and never searched for "%", so a
+        // reference never reaches into a literal value nor spans one.
+        std::vector<Run> runs {{found.value(), false}};
         const qsizetype maxPasses = m_variables.size() + 1;
         for (qsizetype pass = 0; pass < maxPasses; ++pass) {
-            result.clear();
+            std::vector<Run> next;
             bool replaced = false;
-            for (;;) {
-                const qsizetype first = rest.indexOf(QLatin1Char('%'));
-                const qsizetype second = first < 0 ? -1 : rest.indexOf(QLatin1Char('%'), first + 1);
-                if (second < 0) {
-                    result += rest;
-                    break;
+            for (const Run& run : runs) {
+                if (run.literal) {
+                    Append(next, run.text, true);
+                    continue;
                 }
-                result += QStringView(rest).left(first);
-                const QString referenced = rest.mid(first + 1, second - first - 1);
-                const auto ref = m_variables.constFind(referenced);
-                if (ref != m_variables.constEnd()) {
-                    result += ref.value();
-                } else {
-                    allDefined = false;
-                    result += UndefinedPlaceholder(referenced);
+                QString rest = run.text;
+                for (;;) {
+                    const qsizetype first = rest.indexOf(QLatin1Char('%'));
+                    const qsizetype second = first < 0 ? -1 : rest.indexOf(QLatin1Char('%'), first + 1);
+                    if (second < 0) {
+                        Append(next, rest, false);
+                        break;
+                    }
+                    Append(next, rest.left(first), false);
+                    const QString referenced = rest.mid(first + 1, second - first - 1);
+                    const auto ref = m_variables.constFind(referenced);
+                    if (ref != m_variables.constEnd()) {
+                        Append(next, ref.value(), m_literals.contains(referenced));
+                    } else {
+                        allDefined = false;
+                        Append(next, UndefinedPlaceholder(referenced), false);
+                    }
+                    replaced = true;
+                    rest = rest.mid(second + 1);
                 }
-                replaced = true;
-                rest = rest.mid(second + 1);
             }
+            runs = std::move(next);
             // Done when nothing is left to expand; a lone "%" (a folder name with a percent sign) stays as it is.
-            if (!replaced || !result.contains(QLatin1Char('%')) || result.size() > kMaxExpandedLength)
+            if (!replaced || !HasReference(runs) || Length(runs) > kMaxExpandedLength)
                 break;
-            rest = result;
         }
+        for (const Run& run : runs)
+            result += run.text;
     }
 
     m_complete.store(allDefined, std::memory_order_relaxed);
@@ -99,6 +148,13 @@ bool VariableTable::IsComplete(const QString& name) const
 void VariableTable::Set(const QString& name, const QString& value)
 {
     m_variables.insert(name, value);
+    m_literals.remove(name);
+}
+
+void VariableTable::SetLiteral(const QString& name, const QString& value)
+{
+    m_variables.insert(name, value);
+    m_literals.insert(name);
 }
 
 QString ProgramFilePath(const QString& executable, const QStringList& arguments)
@@ -150,8 +206,8 @@ void BuildVariableTable(VariableTable& table, const LaunchContext& context)
             if (path.endsWith(QLatin1Char('"')))
                 path.chop(1);
             cutTrailingSlash(path);
-            table.Set(kDeviceLaunchPath, path);
-            table.Set(kDeviceMountPoint, volumeRoot(path));
+            table.SetLiteral(kDeviceLaunchPath, path);
+            table.SetLiteral(kDeviceMountPoint, volumeRoot(path));
         } else if (argument.startsWith(QLatin1String("-td"))) {
             trustedDeviceCheck = true;
         } else if (argument.startsWith(QLatin1String("-gtd"))) {
@@ -162,7 +218,7 @@ void BuildVariableTable(VariableTable& table, const LaunchContext& context)
     table.Set(kTrustedDeviceRun, trustedDeviceRun ? QStringLiteral("true") : QStringLiteral("false"));
 
     const QString moduleName = QFileInfo(context.applicationFilePath).fileName();
-    table.Set(kModuleName, moduleName);
+    table.SetLiteral(kModuleName, moduleName);
 
     if (table.GetRaw(kDeviceLaunchPath).isEmpty()) {
         // Started without "-l=": the folder that holds the program (its bundle, where there is one).
@@ -171,12 +227,12 @@ void BuildVariableTable(VariableTable& table, const LaunchContext& context)
         if (bundle >= 0)
             path.truncate(bundle);
         cutTrailingSlash(path);
-        table.Set(kDeviceLaunchPath, path);
-        table.Set(kDeviceMountPoint, volumeRoot(path));
+        table.SetLiteral(kDeviceLaunchPath, path);
+        table.SetLiteral(kDeviceMountPoint, volumeRoot(path));
     }
 
     // A copy, not a reference: the device root as it was when the table was built.
-    table.Set(kDeviceDocumentLetter, table.Get(kDeviceMountPoint));
+    table.SetLiteral(kDeviceDocumentLetter, table.Get(kDeviceMountPoint));
     table.Set(kDeviceDocumentPath, QStringLiteral("%VORA_EVAR_DEVICE_DOCUMENT_LETTER%/.Encrypted Data"));
     table.Set(kDeviceAppSettingsPath, QStringLiteral("%VORA_EVAR_DEVICE_DOCUMENT_LETTER%/.Vaultora Settings"));
     table.Set(kSecParamFile, QStringLiteral("%VORA_EVAR_DEVICE_DOCUMENT_PATH%/secparams.enc"));
@@ -185,7 +241,7 @@ void BuildVariableTable(VariableTable& table, const LaunchContext& context)
     if (!productPath.endsWith(QLatin1Char('/')))
         productPath += QLatin1Char('/');
     productPath += QLatin1String("Vaultora");
-    table.Set(kHostProductPath, productPath);
+    table.SetLiteral(kHostProductPath, productPath);
     table.Set(kHostTempPath, QStringLiteral("%VORA_EVAR_HOST_PRODUCT_PATH%/Temp"));
 }
 

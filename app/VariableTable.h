@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMap>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -45,6 +46,10 @@ public:
 
     // Stores a raw value, inserting the name or replacing its value.
     void Set(const QString& name, const QString& value);
+    // Stores a value that is never expanded, not even where another value refers to it: a path taken from the
+    // system may hold '%' signs (a volume labelled "50% off" or "A%B%C").
+    void SetLiteral(const QString& name, const QString& value);
+    bool IsLiteral(const QString& name) const { return m_literals.contains(name); }
     bool Contains(const QString& name) const { return m_variables.contains(name); }
     QString GetRaw(const QString& name) const { return m_variables.value(name); }
     const QMap<QString, QString>& Variables() const { return m_variables; }
@@ -54,6 +59,7 @@ public:
 
 private:
     QMap<QString, QString> m_variables;
+    QSet<QString> m_literals;
     mutable std::atomic<bool> m_complete {true};
 };
 

@@ -2,6 +2,8 @@
 
 #include "crypt/CryptoPP_AES256.h"
 #include "crypt/LittleEndian.h"
+#include "util/UniqueFd.h"
+#include "util/WideString.h"
 
 #include <cryptopp/aes.h>
 #include <cryptopp/des.h>
@@ -11,7 +13,14 @@
 #include <cryptopp/osrng.h>
 #include <cryptopp/sha.h>
 
+#include <cerrno>
 #include <cstring>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace vora::crypt {
 
@@ -64,6 +73,57 @@ void SecurityParameters::Wipe()
 {
     CryptoPP::SecureWipeBuffer(m_record.data(), m_record.size());
     CryptoPP::SecureWipeBuffer(m_masterKey.data(), m_masterKey.size());
+}
+
+namespace {
+
+bool WriteZeros(int fd, std::uint32_t size)
+{
+    const std::vector<char> zeros(64 * 1024, 0);
+    while (size > 0) {
+        const std::size_t chunk = size < zeros.size() ? size : zeros.size();
+        const ssize_t n = ::write(fd, zeros.data(), chunk);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            if (n == 0)
+                errno = ENOSPC;
+            return false;
+        }
+        size -= static_cast<std::uint32_t>(n);
+    }
+    return true;
+}
+
+} // namespace
+
+HRESULT SecurityParameters::CreateFile(const wchar_t* path, std::uint32_t size)
+{
+    if (path == nullptr || *path == 0)
+        return E_INVALIDARG;
+    const std::string target = util::WidePathToNarrow(path);
+    const std::string temporary = target + ".new";
+    struct stat st
+    {
+    };
+    if (::lstat(target.c_str(), &st) == 0)
+        return E_FILE_ALREADY_EXISTS;
+    // What an interrupted start left there (or was planted there) goes, a link as a link.
+    ::unlink(temporary.c_str());
+    util::UniqueFd fd(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+    if (!fd)
+        return util::StatusFromLastError();
+    // The data must be on the device before the name is: a stick pulled after the rename keeps a whole file.
+    HRESULT status = S_OK;
+    if (!WriteZeros(fd.Get(), size) || ::fsync(fd.Get()) != 0 || ::close(fd.Release()) != 0)
+        status = util::StatusFromLastError();
+    else if (::lstat(target.c_str(), &st) == 0)
+        status = E_FILE_ALREADY_EXISTS;
+    else if (::rename(temporary.c_str(), target.c_str()) != 0)
+        status = util::StatusFromLastError();
+    if (FAILED(status))
+        ::unlink(temporary.c_str());
+    return status;
 }
 
 void SecurityParameters::SetStream(IStream* stream)

@@ -44,6 +44,12 @@ public:
     SecurityParameters(const SecurityParameters&) = delete;
     SecurityParameters& operator=(const SecurityParameters&) = delete;
 
+    // A new security-parameter file of size zero bytes, which holds no block yet: written under a temporary name
+    // beside path and renamed to path only once whole, so that a device without room for it is left without a
+    // file rather than with a short one. Never replaces an existing file. A full device gives E_NO_SPACE (or
+    // another system status of the failing write).
+    static HRESULT CreateFile(const wchar_t* path, std::uint32_t size);
+
     // The stream is not owned.
     void SetStream(IStream* stream);
 

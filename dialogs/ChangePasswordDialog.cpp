@@ -5,8 +5,8 @@
 #include "app/Translate.h"
 #include "crypt/ApplicationPropertyBag.h"
 #include "crypt/SecurityParameters.h"
+#include "dialogs/CapsLockLabel.h"
 #include "dialogs/SetupPasswordWizardPage.h"
-#include "util/Platform.h"
 #include "util/StatusCodes.h"
 #include "util/StyleSheets.h"
 
@@ -42,6 +42,11 @@ void Overwrite(QString& text)
     text.fill(QLatin1Char('0'));
 }
 
+constexpr CapsLockTexts kCapsLockTexts {"vora::vaultora::ChangePasswordDialog",
+                                        QT_TRANSLATE_NOOP("vora::vaultora::ChangePasswordDialog", "Caps Lock: "),
+                                        QT_TRANSLATE_NOOP("vora::vaultora::ChangePasswordDialog", "ON"),
+                                        QT_TRANSLATE_NOOP("vora::vaultora::ChangePasswordDialog", "OFF")};
+
 } // namespace
 
 ChangePasswordDialog::ChangePasswordDialog(QWidget* parent)
@@ -51,6 +56,8 @@ ChangePasswordDialog::ChangePasswordDialog(QWidget* parent)
     setWindowIcon(QIcon());
     util::ApplyWidgetStyleSheet(this, QStringLiteral(":/StyleSheets/ChangePasswordDialog.qss"), false);
     m_pPasswordInfoLabel->clear();
+    m_pNewPasswordReminderLineEdit->setMaxLength(SetupPasswordWizardPage::MaximumReminderLength);
+    m_pCapsLockLabel->SetTexts(kCapsLockTexts);
     SetTexts();
 
     connect(m_pOldPasswordLineEdit, &QLineEdit::textEdited, this, &ChangePasswordDialog::ValidateInput);
@@ -135,14 +142,8 @@ bool ChangePasswordDialog::ValidateInput()
                     QT_TRANSLATE_NOOP("MainPrj", "Confirmation Password does not match. Please retype it."));
             }
             Overwrite(confirmation);
-            if (result) {
-                QString reminder = m_pNewPasswordReminderLineEdit->text();
-                if (reminder == password) {
-                    message = tr("The password reminder can not be the same as the password!");
-                    result = false;
-                }
-                Overwrite(reminder);
-            }
+            if (result && !SetupPasswordWizardPage::ValidateReminder(m_pNewPasswordReminderLineEdit, password, message))
+                result = false;
         }
         Overwrite(password);
     }
@@ -232,7 +233,7 @@ bool ChangePasswordDialog::ApplyPasswordChange()
 
 void ChangePasswordDialog::UpdateCapsLockLabel()
 {
-    m_pCapsLockLabel->setText(tr("Caps Lock: ") + (util::IsCapsLockOn() ? tr("ON") : tr("OFF")));
+    m_pCapsLockLabel->Refresh();
 }
 
 void ChangePasswordDialog::keyPressEvent(QKeyEvent* event)

@@ -5,8 +5,8 @@
 #include "app/Translate.h"
 #include "crypt/ApplicationPropertyBag.h"
 #include "crypt/SecurityParameters.h"
+#include "dialogs/CapsLockLabel.h"
 #include "dialogs/SetupPasswordWizardPage.h"
-#include "util/Platform.h"
 #include "util/StatusCodes.h"
 #include "util/StyleSheets.h"
 
@@ -32,6 +32,10 @@ QString ErrorTitle()
 
 constexpr int kMasterKeySize = 32;
 
+constexpr CapsLockTexts kCapsLockTexts {"vora::vaultora::LoginDialog", nullptr,
+                                        QT_TRANSLATE_NOOP("vora::vaultora::LoginDialog", "ON"),
+                                        QT_TRANSLATE_NOOP("vora::vaultora::LoginDialog", "OFF")};
+
 } // namespace
 
 LoginDialog::LoginDialog(QSplashScreen* splash, QWidget* parent)
@@ -43,6 +47,8 @@ LoginDialog::LoginDialog(QSplashScreen* splash, QWidget* parent)
     util::ApplyWidgetStyleSheet(this, QStringLiteral(":/StyleSheets/LoginDialog.qss"), false);
     m_pBackgroundImageLabel->setPixmap(QPixmap(QStringLiteral(":/Images/LoginDialogBackgroundImage.png")));
     m_pPasswordReminderLabel->clear();
+    m_pCapsLockStatusLabel->SetTexts(kCapsLockTexts);
+    m_pCapsLockStatusLabel->SetCompanion(label);
     RetranslateTexts();
 
     connect(m_pButtonBox, &QDialogButtonBox::rejected, this, &LoginDialog::reject);
@@ -87,7 +93,7 @@ void LoginDialog::RetranslateButtons()
 
 void LoginDialog::UpdateCapsLockLabel()
 {
-    m_pCapsLockStatusLabel->setText(util::IsCapsLockOn() ? tr("ON") : tr("OFF"));
+    m_pCapsLockStatusLabel->Refresh();
 }
 
 bool LoginDialog::LoadFailedLoginCount()

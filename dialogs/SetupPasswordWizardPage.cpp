@@ -2,14 +2,24 @@
 
 #include "app/Application.h"
 #include "app/Translate.h"
+#include "dialogs/CapsLockLabel.h"
 #include "dialogs/SetupWizardPageIds.h"
-#include "util/Platform.h"
 #include "util/StyleSheets.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QKeyEvent>
 
 namespace vora::vaultora {
+
+namespace {
+
+constexpr CapsLockTexts kCapsLockTexts {"vora::vaultora::SetupPasswordWizardPage",
+                                        QT_TRANSLATE_NOOP("vora::vaultora::SetupPasswordWizardPage", "Caps Lock: "),
+                                        QT_TRANSLATE_NOOP("vora::vaultora::SetupPasswordWizardPage", "ON"),
+                                        QT_TRANSLATE_NOOP("vora::vaultora::SetupPasswordWizardPage", "OFF")};
+
+} // namespace
 
 QString FormatCount(QString text, int number)
 {
@@ -26,12 +36,14 @@ SetupPasswordWizardPage::SetupPasswordWizardPage(QWidget* parent)
     setupUi(this);
     util::ApplyWidgetStyleSheet(this, QStringLiteral(":/StyleSheets/SetupPasswordWizardPage.qss"), false);
     m_pPasswordInfoLabel->clear();
+    m_pPasswordReminderLineEdit->setMaxLength(MaximumReminderLength);
+    m_pCapsLockLabel->SetTexts(kCapsLockTexts);
     SetTexts();
     ValidateInput();
 
-    // The reminder never changes completeness, so it is not connected.
     connect(m_pPasswordLineEdit, &QLineEdit::textEdited, this, &QWizardPage::completeChanged);
     connect(m_pConfirmPasswordLineEdit, &QLineEdit::textEdited, this, &QWizardPage::completeChanged);
+    connect(m_pPasswordReminderLineEdit, &QLineEdit::textChanged, this, &QWizardPage::completeChanged);
     Application* app = Application::Instance();
     connect(app, &Application::ApplicationAvailableWindowBoundsChanged, this,
             &SetupPasswordWizardPage::OnApplicationAvailableWindowBoundsChanged);
@@ -89,6 +101,18 @@ bool SetupPasswordWizardPage::ValidatePassword(const QString& password, QString&
     return n > 0;
 }
 
+bool SetupPasswordWizardPage::ValidateReminder(const QLineEdit* reminderField, const QString& password,
+                                               QString& message)
+{
+    QString reminder = reminderField->text();
+    const bool acceptable = reminder != password;
+    if (!acceptable)
+        message = QCoreApplication::translate("vora::vaultora::ChangePasswordDialog",
+                                              "The password reminder can not be the same as the password!");
+    reminder.fill(QLatin1Char('0'));
+    return acceptable;
+}
+
 bool SetupPasswordWizardPage::ValidateInput()
 {
     QString message;
@@ -108,7 +132,7 @@ bool SetupPasswordWizardPage::ValidateInput()
                 "MainPrj", "Confirmation Password is empty.\nPlease reenter your password to confirm."));
         } else if (confirmation == password) {
             message = Translate(QT_TRANSLATE_NOOP("MainPrj", "Please click <Next> to continue"));
-            result = true;
+            result = ValidateReminder(m_pPasswordReminderLineEdit, password, message);
         } else {
             message
                 = Translate(QT_TRANSLATE_NOOP("MainPrj", "Confirmation Password does not match. Please retype it."));
@@ -122,7 +146,7 @@ bool SetupPasswordWizardPage::ValidateInput()
 
 void SetupPasswordWizardPage::UpdateCapsLockLabel()
 {
-    m_pCapsLockLabel->setText(tr("Caps Lock: ") + (util::IsCapsLockOn() ? tr("ON") : tr("OFF")));
+    m_pCapsLockLabel->Refresh();
 }
 
 void SetupPasswordWizardPage::keyPressEvent(QKeyEvent* event)

@@ -2,6 +2,8 @@
 
 #include "ui_SetupPasswordWizardPage.h"
 
+#include "crypt/ApplicationPropertyBag.h"
+
 #include <QString>
 #include <QWizardPage>
 
@@ -18,6 +20,9 @@ class SetupPasswordWizardPage
 public:
     static constexpr int MinimumPasswordLength = 6;
     static constexpr int MaximumPasswordLength = 256;
+    // What a property record holds, in UTF-16 code units.
+    static constexpr int MaximumReminderLength
+        = (ApplicationPropertyBag::DefaultRecordSize - ApplicationPropertyBag::GetDataOffset()) / 2;
 
     explicit SetupPasswordWizardPage(QWidget* parent = nullptr);
     ~SetupPasswordWizardPage() override;
@@ -27,6 +32,9 @@ public:
 
     // The length rule shared with the change-password dialog; message says what is wrong.
     static bool ValidatePassword(const QString& password, QString& message);
+    // The reminder rule shared with the change-password dialog: anyone holding the device can read the reminder,
+    // so it must not be the password itself. The field's copy of the reminder is overwritten afterwards.
+    static bool ValidateReminder(const QLineEdit* reminderField, const QString& password, QString& message);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

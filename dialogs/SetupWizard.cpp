@@ -111,7 +111,7 @@ void SetupWizard::ShowHelp()
 void SetupWizard::accept()
 {
     if (!SaveConfiguration()) {
-        reject();
+        EndUnconfigured(true);
         return;
     }
     Application::Instance()->WriteClosedProperly(false, true);
@@ -120,13 +120,23 @@ void SetupWizard::accept()
 
 void SetupWizard::reject()
 {
-    MessageBox::ShowCritical(
-        this, Translate(QT_TRANSLATE_NOOP("MainPrj", "Error")),
-        Translate(QT_TRANSLATE_NOOP("MainPrj",
-                                    "The Setup Wizard was not completed. Your device is not yet configured.\n"
-                                    "Please try again by running the Vaultora application or re-plugging "
-                                    "your device.")),
-        QMessageBox::Ok, QMessageBox::NoButton);
+    EndUnconfigured(false);
+}
+
+void SetupWizard::EndUnconfigured(bool failed)
+{
+    // A cancel is the user's choice, told as information; only a finish that could not be stored is an error.
+    const QString text
+        = Translate(QT_TRANSLATE_NOOP("MainPrj",
+                                      "The Setup Wizard was not completed. Your device is not yet configured.\n"
+                                      "Please try again by running the Vaultora application or re-plugging "
+                                      "your device."));
+    if (failed)
+        MessageBox::ShowCritical(this, Translate(QT_TRANSLATE_NOOP("MainPrj", "Error")), text, QMessageBox::Ok,
+                                 QMessageBox::NoButton);
+    else
+        MessageBox::ShowInformation(this, Translate(QT_TRANSLATE_NOOP("MainPrj", "Attention!")), text, QMessageBox::Ok,
+                                    QMessageBox::NoButton);
     Application* app = Application::Instance();
     if (app->WasClosedProperly())
         app->WriteClosedProperly(true, true);

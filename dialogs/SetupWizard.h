@@ -38,6 +38,8 @@ private Q_SLOTS:
     void ShowHelp();
 
 private:
+    // Closes the wizard with Rejected after telling the user the device is not configured.
+    void EndUnconfigured(bool failed);
     bool SaveConfiguration();
     bool CreatePassword();
     bool SavePasswordReminder();

@@ -1,5 +1,7 @@
 #include "util/UsbDevice.h"
 
+#include "util/Platform.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -63,6 +65,38 @@ bool ReadUsbProperties(const QString& dir, UsbProperties* props)
         && ReadAsciiAttribute(dir, "manufacturer", &props->manufacturer);
 }
 
+// The kernel's name of the block device that a mount table entry names ("/dev/sdb1" gives "sdb1", a link such as
+// /dev/disk/by-label/STICK the name it leads to); empty for anything else (a FUSE file system's own name, a
+// network share). FUSE lets the mounting user choose that text, so only one plain name below /dev counts.
+QString BlockDeviceName(const QString& device)
+{
+    QString path = device;
+    const QFileInfo info(device);
+    if (info.isSymLink() && device.startsWith(QLatin1String("/dev/")))
+        path = info.canonicalFilePath();
+    const QLatin1String dev("/dev/");
+    if (!path.startsWith(dev))
+        return QString();
+    const QString name = path.mid(dev.size());
+    if (name.isEmpty() || name.contains(QLatin1Char('/')) || name == QLatin1String(".") || name == QLatin1String(".."))
+        return QString();
+    return name;
+}
+
+// Walks up from a device directory to the first one that reports the five USB properties, staying below root.
+bool FindUsbAncestor(QString dir, const QString& root, UsbProperties* props)
+{
+    if (root.isEmpty())
+        return false;
+    while (!dir.isEmpty() && dir != root && dir.startsWith(root + QLatin1Char('/'))) {
+        if (ReadUsbProperties(dir, props))
+            return true;
+        const int slash = dir.lastIndexOf(QLatin1Char('/'));
+        dir = slash > 0 ? dir.left(slash) : QString();
+    }
+    return false;
+}
+
 } // namespace
 
 UsbDevice::UsbDevice(const QString& mountPoint)
@@ -72,7 +106,7 @@ UsbDevice::UsbDevice(const QString& mountPoint)
                                  + mountPoint.toLocal8Bit().toStdString());
 }
 
-bool UsbDevice::Setup(const QString& mountPoint, const QString& sysfsRoot)
+bool UsbDevice::Setup(const QString& mountPoint, const QString& sysfsRoot, const QString& mountTable)
 {
     struct stat st
     {
@@ -82,27 +116,26 @@ bool UsbDevice::Setup(const QString& mountPoint, const QString& sysfsRoot)
         return false;
     m_volumeRefNum = static_cast<VolumeId>(st.st_dev);
 
-    // /sys/dev/block/MAJ:MIN links to the block device (or partition) in the device tree; its ancestors lead
-    // through the SCSI host and the USB interface up to the USB device.
-    const QString link
-        = QStringLiteral("%1/dev/block/%2:%3").arg(sysfsRoot).arg(major(st.st_dev)).arg(minor(st.st_dev));
-    QString dir = QFileInfo(link).canonicalFilePath();
-    if (dir.isEmpty())
-        return false;
+    // Both lead to the block device (or partition) in the device tree; its ancestors lead through the SCSI host
+    // and the USB interface up to the USB device.
+    QStringList candidates;
+    const QString name = BlockDeviceName(GetMountDevice(mountPoint, false, mountTable));
+    if (!name.isEmpty())
+        candidates << QStringLiteral("%1/class/block/%2").arg(sysfsRoot, name);
+    candidates << QStringLiteral("%1/dev/block/%2:%3").arg(sysfsRoot).arg(major(st.st_dev)).arg(minor(st.st_dev));
+
     const QString root = QFileInfo(sysfsRoot).canonicalFilePath();
-    while (!dir.isEmpty() && dir != root && dir != QLatin1String("/")) {
+    for (const QString& candidate : candidates) {
         UsbProperties props;
-        if (ReadUsbProperties(dir, &props)) {
-            m_mountPoint = mountPoint;
-            m_vendorName = props.manufacturer;
-            m_productName = props.product;
-            const QString prefix = m_vendorName + QLatin1Char(' ');
-            if (m_productName.startsWith(prefix, Qt::CaseSensitive))
-                m_productName.remove(0, prefix.size());
-            return true;
-        }
-        const int slash = dir.lastIndexOf(QLatin1Char('/'));
-        dir = slash > 0 ? dir.left(slash) : QString();
+        if (!FindUsbAncestor(QFileInfo(candidate).canonicalFilePath(), root, &props))
+            continue;
+        m_mountPoint = mountPoint;
+        m_vendorName = props.manufacturer;
+        m_productName = props.product;
+        const QString prefix = m_vendorName + QLatin1Char(' ');
+        if (m_productName.startsWith(prefix, Qt::CaseSensitive))
+            m_productName.remove(0, prefix.size());
+        return true;
     }
     return false;
 }

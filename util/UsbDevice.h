@@ -1,5 +1,7 @@
 #pragma once
 
+#include "util/Platform.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -9,7 +11,10 @@ namespace vora::util {
 
 // The removable USB device that holds the program and its store. The volume identifier is the device number
 // (st_dev) of the mount point, the one the volume-unmounted notification compares against; the names are the
-// USB properties of the first sysfs ancestor of the block device that reports all five of them.
+// USB properties of the first sysfs ancestor of the block device that reports all five of them. The block device
+// is the one the mount table names (/dev/sdb1 -> /sys/class/block/sdb1), so that FUSE mounts, whose device
+// numbers are anonymous, are found too; a table entry that names no block device falls back to the mount
+// point's own numbers (/sys/dev/block/MAJ:MIN).
 class UsbDevice
 {
 public:
@@ -19,8 +24,9 @@ public:
     // Throws std::runtime_error when the mount point cannot be described.
     explicit UsbDevice(const QString& mountPoint);
 
-    // sysfsRoot lets tests describe a device from a fixture tree.
-    bool Setup(const QString& mountPoint, const QString& sysfsRoot = QStringLiteral("/sys"));
+    // sysfsRoot and mountTable let tests describe a device from a fixture tree.
+    bool Setup(const QString& mountPoint, const QString& sysfsRoot = QStringLiteral("/sys"),
+               const QString& mountTable = QString::fromLatin1(kDefaultMountTable));
 
     QString MountPoint() const { return m_mountPoint; }
     VolumeId VolumeRefNum() const { return m_volumeRefNum; }

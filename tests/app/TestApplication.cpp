@@ -1,4 +1,5 @@
 #include "AppTestSupport.h"
+#include "support/BoxAnswerer.h"
 
 #include "app/Application.h"
 #include "app/DeviceEvents.h"
@@ -9,14 +10,18 @@
 #include <QCryptographicHash>
 #include <QDesktopServices>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTest>
 
 #include <QUrl>
 #include <QWidget>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 #include <ctime>
 
@@ -91,6 +96,9 @@ private Q_SLOTS:
     void damagedRecordIsNoFirstRun();
     void damagedDeviceStops_data();
     void damagedDeviceStops();
+    void securityFileNeedsRoom();
+    void damagedBlockOffersFactoryReset_data();
+    void damagedBlockOffersFactoryReset();
     void restoreSettings_data();
     void restoreSettings();
     void badSavedLanguageIsReportedOnce();
@@ -254,10 +262,7 @@ void TestApplication::damagedDeviceStops_data()
     QTest::addColumn<QString>("fault");
     QTest::addColumn<QString>("message");
 
-    const QString tampered = vora::util::ErrorText(vora::util::E_STORE_TAMPERED);
-    QTest::newRow("security file too short") << "short" << tampered;
-    QTest::newRow("security file too long") << "long" << tampered;
-    QTest::newRow("block without signature") << "unsigned" << tampered;
+    // A damaged security block itself leads to the factory reset question (damagedBlockOffersFactoryReset).
     QTest::newRow("unreadable closed-properly record")
         << "record" << vora::util::ErrorText(vora::util::E_CRYPT_BUFFER_TOO_SMALL);
     QTest::newRow("security file is a folder") << "folder" << QString();
@@ -305,6 +310,108 @@ void TestApplication::damagedDeviceStops()
     }
     // Left exactly as it was: nothing was set up over it.
     QCOMPARE(FileHash(secparams), before);
+}
+
+void TestApplication::securityFileNeedsRoom()
+{
+    // A real stick with less room than the security file needs: a small tmpfs, mostly taken.
+    if (::geteuid() != 0)
+        QSKIP("mounting a tmpfs needs root");
+    const QString root = UseFreshRoot();
+    const QByteArray native = QFile::encodeName(root);
+    QVERIFY2(::mount("tmpfs", native.constData(), "tmpfs", 0, "size=2m") == 0, std::strerror(errno));
+    const auto unmount = qScopeGuard([native] { ::umount2(native.constData(), MNT_DETACH); });
+    const QString filler = root + QStringLiteral("/holiday.mp4");
+    QVERIFY(WriteFile(filler, QByteArray(1536 * 1024, 'v')));
+    const QString secparams = root + QStringLiteral("/.Encrypted Data/secparams.enc");
+
+    QVERIFY(!App()->Initialize(nullptr));
+    const QList<BoxCatcher::Box> boxes = m_boxes->Take();
+    QCOMPARE(boxes.size(), 1);
+    QCOMPARE(boxes[0].title, QStringLiteral("Error"));
+    QCOMPARE(boxes[0].text,
+             vora::util::ErrorText(vora::util::E_NOT_ENOUGH_SPACE)
+                 + QStringLiteral("\nVaultora needs 1 MiB of free space on the device. Free some space "
+                                  "and start Vaultora again."));
+    // Nothing short is left behind to be taken for a damaged block later, and the room it had is free again.
+    QVERIFY(!QFileInfo::exists(secparams));
+    QCOMPARE(QDir(root + QStringLiteral("/.Encrypted Data")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+             QStringList());
+
+    // Once the user has made room, the start goes on to the setup.
+    QVERIFY(QFile::remove(filler));
+    QVERIFY(App()->Initialize(nullptr));
+    QVERIFY(m_boxes->Take().isEmpty());
+    QVERIFY(App()->GetFirstRun());
+    QCOMPARE(QFileInfo(secparams).size(), 1048576);
+}
+
+void TestApplication::damagedBlockOffersFactoryReset_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<bool>("reset");
+
+    for (const char* fault : {"short", "long", "unsigned"}) {
+        QTest::addRow("%s, kept", fault) << QString::fromLatin1(fault) << false;
+        QTest::addRow("%s, reset", fault) << QString::fromLatin1(fault) << true;
+    }
+}
+
+void TestApplication::damagedBlockOffersFactoryReset()
+{
+    QFETCH(QString, fault);
+    QFETCH(bool, reset);
+
+    const QString root = UseFreshRoot();
+    const QString store = root + QStringLiteral("/.Encrypted Data");
+    const QString secparams = store + QStringLiteral("/secparams.enc");
+    QByteArray image(1048576, '\0');
+    if (fault == QLatin1String("short")) {
+        // What an earlier version left on a full stick.
+        image.resize(20000);
+    } else if (fault == QLatin1String("long")) {
+        image.append('\0');
+    } else {
+        image[8 + 200] = '\x5a';
+    }
+    QVERIFY(WriteFile(secparams, image));
+    QVERIFY(WriteFile(store + QStringLiteral("/1"), "encrypted"));
+    const QByteArray before = FileHash(secparams);
+
+    delete m_boxes;
+    m_boxes = nullptr;
+    BoxAnswerer answerer(reset ? QMessageBox::Yes : QMessageBox::No);
+    answerer.onBox = [](QMessageBox* box) {
+        if (!box->button(QMessageBox::Yes))
+            box->button(QMessageBox::Ok)->click();
+    };
+    QVERIFY(!App()->Initialize(nullptr));
+
+    QVERIFY(!answerer.seen.isEmpty());
+    const SeenBox question = answerer.seen.first();
+    QCOMPARE(question.title, QStringLiteral("Attention!"));
+    QCOMPARE(question.text,
+             vora::util::ErrorText(vora::util::E_STORE_TAMPERED)
+                 + QStringLiteral("\n\nAll data and password information will be permanently erased!\nAre you sure "
+                                  "you want to reset the device to factory default?"));
+    QCOMPARE(question.buttons, QMessageBox::Yes | QMessageBox::No);
+    QCOMPARE(question.defaultButton, QMessageBox::No);
+    if (!reset) {
+        // No: everything stays as it was, and the question comes again at the next start.
+        QCOMPARE(answerer.seen.size(), 1);
+        QCOMPARE(FileHash(secparams), before);
+        QVERIFY(QFileInfo::exists(store + QStringLiteral("/1")));
+        return;
+    }
+    QCOMPARE(answerer.seen.size(), 2);
+    QCOMPARE(answerer.seen[1].text,
+             QStringLiteral("Data was successfully erased. Vaultora application will now close "
+                            "itself.\nPlease run Vaultora again to reconfigure the device."));
+    QVERIFY(!QFileInfo::exists(store));
+    // The next start sets the device up afresh.
+    QVERIFY(App()->Initialize(nullptr));
+    QVERIFY(App()->GetFirstRun());
+    QCOMPARE(answerer.seen.size(), 2);
 }
 
 void TestApplication::restoreSettings_data()

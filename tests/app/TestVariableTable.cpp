@@ -41,6 +41,8 @@ private slots:
     void trustedDeviceFlags_data();
     void trustedDeviceFlags();
     void derivedPaths();
+    void percentSignsInPaths_data();
+    void percentSignsInPaths();
     void documentLetterIsACopy();
     void fallbackCutsBundle();
     void hostPathsFollowTempFolder_data();
@@ -203,6 +205,61 @@ void TestVariableTable::derivedPaths()
                                      "VORA_EVAR_SEC_PARAM_FILE",           "VORA_EVAR_TRUSTED_DEVICE_CHECK",
                                      "VORA_EVAR_TRUSTED_DEVICE_RUN"};
     QCOMPARE(table.Variables().keys(), expectedNames);
+}
+
+void TestVariableTable::percentSignsInPaths_data()
+{
+    QTest::addColumn<QString>("mountPoint");
+    QTest::addColumn<QString>("launchPath");
+    QTest::addColumn<QString>("tempPath");
+
+    QTest::newRow("one percent sign") << "/media/user/50% off"
+                                      << "/media/user/50% off/Vaultora"
+                                      << "/tmp";
+    QTest::newRow("a pair of them") << "/media/user/A%B%C"
+                                    << "/media/user/A%B%C"
+                                    << "/tmp";
+    QTest::newRow("label naming a variable") << "/media/user/%VORA_EVAR_HOST_TEMP_PATH%"
+                                             << "/media/user/%VORA_EVAR_HOST_TEMP_PATH%/x"
+                                             << "/tmp";
+    QTest::newRow("in the launch folder only") << "/media/usb"
+                                               << "/media/usb/100%/%VORA_EVAR_MODULE_NAME%"
+                                               << "/tmp";
+    QTest::newRow("in the host's temporary folder") << "/media/usb"
+                                                    << "/media/usb"
+                                                    << "/tmp/%VORA_EVAR_DEVICE_MOUNT_POINT%";
+}
+
+void TestVariableTable::percentSignsInPaths()
+{
+    QFETCH(QString, mountPoint);
+    QFETCH(QString, launchPath);
+    QFETCH(QString, tempPath);
+
+    LaunchContext context;
+    context.arguments = QStringList {QStringLiteral("/opt/Vaultora"), QStringLiteral("-l=") + launchPath};
+    context.applicationFilePath = QStringLiteral("/opt/Vaultora");
+    context.applicationDirPath = QStringLiteral("/opt");
+    context.tempPath = tempPath;
+    context.volumeRoot = [mountPoint](const QString&) { return mountPoint; };
+    VariableTable table;
+    BuildVariableTable(table, context);
+
+    const QString product = tempPath + QStringLiteral("/Vaultora");
+    const QList<QPair<const char*, QString>> expected {
+        {vora::vaultora::kDeviceLaunchPath, launchPath},
+        {vora::vaultora::kDeviceMountPoint, mountPoint},
+        {vora::vaultora::kDeviceDocumentLetter, mountPoint},
+        {vora::vaultora::kDeviceDocumentPath, mountPoint + QStringLiteral("/.Encrypted Data")},
+        {vora::vaultora::kDeviceAppSettingsPath, mountPoint + QStringLiteral("/.Vaultora Settings")},
+        {vora::vaultora::kSecParamFile, mountPoint + QStringLiteral("/.Encrypted Data/secparams.enc")},
+        {vora::vaultora::kHostProductPath, product},
+        {vora::vaultora::kHostTempPath, product + QStringLiteral("/Temp")},
+    };
+    for (const auto& [name, value] : expected) {
+        QCOMPARE(table.Get(QString::fromLatin1(name)), value);
+        QVERIFY2(table.IsComplete(QString::fromLatin1(name)), name);
+    }
 }
 
 void TestVariableTable::documentLetterIsACopy()

@@ -5,10 +5,18 @@
 #include "crypt/FileStream.h"
 #include "crypt/SecurityParameters.h"
 
+#include <QDir>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cerrno>
+#include <cstring>
 #include <memory>
+
+#include <sys/mount.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
 
 using vora::crypt::SecurityParameters;
 using vora::vaultora::ApplicationPropertyBag;
@@ -284,6 +292,75 @@ private slots:
         SecurityParameters third;
         third.SetStream(&shortStream);
         QCOMPARE(third.Login(password.constData(), password.size()), E_CRYPT_INIT_FAILED);
+    }
+
+    // A new file on a real device that has room for it, or not: a small tmpfs.
+    void createFileIsWholeOrAbsent_data()
+    {
+        QTest::addColumn<QByteArray>("size");
+        QTest::addColumn<HRESULT>("status");
+        QTest::newRow("room for it") << QByteArray("size=2m") << S_OK;
+        QTest::newRow("device full") << QByteArray("size=512k") << vora::util::E_NO_SPACE;
+    }
+
+    void createFileIsWholeOrAbsent()
+    {
+        QFETCH(QByteArray, size);
+        QFETCH(HRESULT, status);
+        if (::geteuid() != 0)
+            QSKIP("mounting a tmpfs needs root");
+        QTemporaryDir device;
+        const QByteArray mountPoint = QFile::encodeName(device.path());
+        QVERIFY2(::mount("tmpfs", mountPoint.constData(), "tmpfs", 0, size.constData()) == 0, std::strerror(errno));
+        const auto unmount = qScopeGuard([mountPoint] { ::umount2(mountPoint.constData(), MNT_DETACH); });
+        struct statvfs before
+        {
+        };
+        QCOMPARE(::statvfs(mountPoint.constData(), &before), 0);
+
+        const QString path = device.filePath("secparams.enc");
+        QCOMPARE(SecurityParameters::CreateFile(W(path).c_str(), 1048576), status);
+        if (status == S_OK) {
+            QCOMPARE(ReadAll(path), QByteArray(1048576, 0));
+            QCOMPARE(QFileInfo(path).permissions() & (QFile::ReadOther | QFile::WriteOther), QFile::Permissions());
+        } else {
+            // No short file to be taken for a damaged block at the next start, and the room it took is free again.
+            QVERIFY(!QFileInfo::exists(path));
+            struct statvfs after
+            {
+            };
+            QCOMPARE(::statvfs(mountPoint.constData(), &after), 0);
+            QCOMPARE(after.f_bfree, before.f_bfree);
+        }
+        QCOMPARE(QDir(device.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System),
+                 status == S_OK ? QStringList {"secparams.enc"} : QStringList());
+    }
+
+    void createFileLeavesOtherFilesAlone()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("secparams.enc");
+        const QString elsewhere = dir.filePath("elsewhere");
+        QFile outside(elsewhere);
+        QVERIFY(outside.open(QIODevice::WriteOnly));
+        outside.write("keep me");
+        outside.close();
+
+        // A link planted at the temporary name is removed as a link; its target stays as it was.
+        QVERIFY(QFile::link(elsewhere, path + ".new"));
+        QCOMPARE(SecurityParameters::CreateFile(W(path).c_str(), 4096), S_OK);
+        QCOMPARE(ReadAll(elsewhere), QByteArray("keep me"));
+        QVERIFY(!QFileInfo(path).isSymLink());
+        QCOMPARE(ReadAll(path), QByteArray(4096, 0));
+
+        // An existing file, whatever it holds, is never replaced.
+        QFile existing(path);
+        QVERIFY(existing.open(QIODevice::WriteOnly));
+        existing.write("a store's block");
+        existing.close();
+        QCOMPARE(SecurityParameters::CreateFile(W(path).c_str(), 4096), vora::util::E_FILE_ALREADY_EXISTS);
+        QCOMPARE(ReadAll(path), QByteArray("a store's block"));
+        QVERIFY(!QFileInfo::exists(path + ".new"));
     }
 
     void resetKeepsProperties()

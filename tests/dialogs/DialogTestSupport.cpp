@@ -3,11 +3,14 @@
 #include "SimulatedDevice.h"
 
 #include "app/Application.h"
+#include "app/MessageBox.h"
 #include "crypt/FileStream.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
+#include <QImage>
+#include <QPixmap>
 #include <QPushButton>
 #include <QTest>
 
@@ -31,6 +34,22 @@ QStringList BoxResponder::Texts() const
     return texts;
 }
 
+namespace {
+
+// The program's boxes show their kind by image, which leaves the box's own icon at NoIcon.
+QMessageBox::Icon KindOf(const QMessageBox* box)
+{
+    const QImage shown = box->iconPixmap().toImage();
+    for (QMessageBox::Icon kind :
+         {QMessageBox::Warning, QMessageBox::Critical, QMessageBox::Information, QMessageBox::Question}) {
+        if (!shown.isNull() && shown == QPixmap(vora::vaultora::MessageBox::IconResource(kind)).toImage())
+            return kind;
+    }
+    return box->icon();
+}
+
+} // namespace
+
 void BoxResponder::Poll()
 {
     for (QWidget* widget : QApplication::topLevelWidgets()) {
@@ -40,7 +59,7 @@ void BoxResponder::Poll()
         box->setProperty("vora_answered", true);
         QAbstractButton* defaultButton = box->defaultButton();
         boxes.append({box->windowTitle(), box->text(),
-                      defaultButton ? box->standardButton(defaultButton) : QMessageBox::NoButton});
+                      defaultButton ? box->standardButton(defaultButton) : QMessageBox::NoButton, KindOf(box)});
         QMessageBox::StandardButton answer = QMessageBox::Ok;
         if (!m_answers.empty()) {
             answer = m_answers.front();

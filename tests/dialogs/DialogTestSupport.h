@@ -27,6 +27,7 @@ public:
         QString title;
         QString text;
         QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
     };
 
     BoxResponder();

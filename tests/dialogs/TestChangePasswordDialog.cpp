@@ -15,6 +15,7 @@
 #include <QTest>
 
 #include <array>
+#include <cerrno>
 #include <memory>
 
 using vora::vaultora::Application;
@@ -109,7 +110,8 @@ private Q_SLOTS:
     void change_data();
     void change();
     void wrongOldPasswordKeepsEverything();
-    void reminderTooLongKeepsOldPassword();
+    void reminderFieldTakesWhatFits();
+    void failedReminderWriteKeepsOldPassword();
     void failedSaveKeepsOldPassword();
     void destructionOverwritesPasswords();
 
@@ -204,11 +206,12 @@ void TestChangePasswordDialog::newDialog()
     QCOMPARE(Info(dialog), kOldEmpty);
     QVERIFY(!OkButton(dialog)->isEnabled());
     QCOMPARE(dialog.findChild<QLabel*>(QStringLiteral("m_pOldPasswordLabel"))->text(), QStringLiteral("Old Password:"));
-    // No keyboard state can be read on the offscreen platform.
-    QCOMPARE(dialog.findChild<QLabel*>(QStringLiteral("m_pCapsLockLabel"))->text(), QStringLiteral("Caps Lock: OFF"));
-    for (const char* name : {"m_pOldPasswordLineEdit", "m_pNewPasswordLineEdit", "m_pConfirmNewPasswordLineEdit",
-                             "m_pNewPasswordReminderLineEdit"})
+    // No keyboard state can be read on the offscreen platform (nor on a native Wayland session): no claim is made.
+    dialog.show();
+    QVERIFY(!dialog.findChild<QLabel*>(QStringLiteral("m_pCapsLockLabel"))->isVisible());
+    for (const char* name : {"m_pOldPasswordLineEdit", "m_pNewPasswordLineEdit", "m_pConfirmNewPasswordLineEdit"})
         QCOMPARE(Edit(dialog, name)->maxLength(), 256);
+    QCOMPARE(Edit(dialog, "m_pNewPasswordReminderLineEdit")->maxLength(), 250);
 }
 
 void TestChangePasswordDialog::validation_data()
@@ -312,30 +315,46 @@ void TestChangePasswordDialog::wrongOldPasswordKeepsEverything()
     VerifyDeviceUnchanged();
 }
 
-void TestChangePasswordDialog::reminderTooLongKeepsOldPassword()
+void TestChangePasswordDialog::reminderFieldTakesWhatFits()
 {
-    // 251 characters are 502 bytes: more than a property record holds.
+    // A property record holds 250 characters (500 bytes): typing on is refused by the field, not by OK.
     BoxResponder responder;
     ChangePasswordDialog dialog(nullptr);
     dialog.show();
-    Type(dialog, {kOldPassword, kNewPassword, kNewPassword, QString(251, QLatin1Char('r'))});
+    Type(dialog, {kOldPassword, kNewPassword, kNewPassword, QString(256, QLatin1Char('r'))});
+    QCOMPARE(Edit(dialog, "m_pNewPasswordReminderLineEdit")->text(), QString(250, QLatin1Char('r')));
     OkButton(dialog)->click();
-
-    QCOMPARE(responder.Texts(), QStringList {vora::util::ErrorText(E_OUT_OF_RANGE)});
-    QCOMPARE(responder.boxes.first().title, QStringLiteral("Error"));
-    QVERIFY(dialog.isVisible());
-    VerifyDeviceUnchanged();
-
-    // The old password still holds in memory too, so the user can shorten the reminder and go on.
-    QLineEdit* reminder = Edit(dialog, "m_pNewPasswordReminderLineEdit");
-    reminder->setFocus();
-    QTest::keyClick(reminder, Qt::Key_Backspace);
-    OkButton(dialog)->click();
-    QCOMPARE(responder.Texts(), (QStringList {vora::util::ErrorText(E_OUT_OF_RANGE), kChanged}));
+    QCOMPARE(responder.Texts(), QStringList {kChanged});
     QVERIFY(!dialog.isVisible());
     const DeviceState state = ReadDevice(kNewPassword);
     QCOMPARE(state.login, S_OK);
     QCOMPARE(state.reminder, QString(250, QLatin1Char('r')));
+}
+
+void TestChangePasswordDialog::failedReminderWriteKeepsOldPassword()
+{
+    // The device stops taking the reminder's record.
+    m_file->LimitPropertyWrites(0);
+    BoxResponder responder;
+    ChangePasswordDialog dialog(nullptr);
+    dialog.show();
+    Type(dialog, {kOldPassword, kNewPassword, kNewPassword, QStringLiteral("new reminder")});
+    OkButton(dialog)->click();
+
+    const QString refused = vora::util::ErrorText(static_cast<HRESULT>(0x80070000u | EIO));
+    QCOMPARE(responder.Texts(), QStringList {refused});
+    QCOMPARE(responder.boxes.first().title, QStringLiteral("Error"));
+    QVERIFY(dialog.isVisible());
+    VerifyDeviceUnchanged();
+
+    // The old password still holds in memory too, so the user can try again once the device takes writes.
+    m_file->LimitPropertyWrites(1000);
+    OkButton(dialog)->click();
+    QCOMPARE(responder.Texts(), (QStringList {refused, kChanged}));
+    QVERIFY(!dialog.isVisible());
+    const DeviceState state = ReadDevice(kNewPassword);
+    QCOMPARE(state.login, S_OK);
+    QCOMPARE(state.reminder, QStringLiteral("new reminder"));
 }
 
 void TestChangePasswordDialog::failedSaveKeepsOldPassword()

@@ -65,6 +65,7 @@ private Q_SLOTS:
     void longReminderShowsWhole_data();
     void longReminderShowsWhole();
     void bannerKeepsItsProportions();
+    void capsLockRowHiddenWhereUnknown();
     void resetToFactoryDefault_data();
     void resetToFactoryDefault();
     void failedWipeIsReported_data();
@@ -387,6 +388,17 @@ void TestLoginDialog::bannerKeepsItsProportions()
     const QRect where(QPoint((drawn.width() - picture.width()) / 2, (drawn.height() - picture.height()) / 2),
                       picture.size());
     QCOMPARE(drawn.copy(where), picture);
+}
+
+void TestLoginDialog::capsLockRowHiddenWhereUnknown()
+{
+    // The offscreen platform, like a native Wayland session, cannot tell the Caps Lock state: the row claims nothing
+    // rather than a possibly wrong "OFF".
+    LoginDialog dialog(nullptr);
+    Show(dialog);
+    QVERIFY(!dialog.findChild<QLabel*>(QStringLiteral("label"))->isVisible());
+    QVERIFY(!dialog.findChild<QLabel*>(QStringLiteral("m_pCapsLockStatusLabel"))->isVisible());
+    QVERIFY(dialog.findChild<QLineEdit*>(QStringLiteral("m_pPasswordLineEdit"))->isVisible());
 }
 
 void TestLoginDialog::resetToFactoryDefault_data()

@@ -45,6 +45,7 @@ const QString kConfirmEmpty
     = QStringLiteral("Confirmation Password is empty.\nPlease reenter your password to confirm.");
 const QString kConfirmDiffers = QStringLiteral("Confirmation Password does not match. Please retype it.");
 const QString kReady = QStringLiteral("Please click <Next> to continue");
+const QString kReminderIsPassword = QStringLiteral("The password reminder can not be the same as the password!");
 
 } // namespace
 
@@ -58,6 +59,7 @@ private Q_SLOTS:
 
     void passwordPage_data();
     void passwordPage();
+    void capsLockUnknownIsNotShown();
     void finish_data();
     void finish();
     void unwritableSettingsFailsFinish();
@@ -95,22 +97,32 @@ void TestSetupWizard::passwordPage_data()
 {
     QTest::addColumn<QString>("password");
     QTest::addColumn<QString>("confirmation");
+    QTest::addColumn<QString>("reminder");
     QTest::addColumn<QString>("message");
     QTest::addColumn<bool>("complete");
 
-    QTest::newRow("nothing typed") << QString() << QString() << kEnterPassword << false;
-    QTest::newRow("five characters") << QStringLiteral("abcde") << QString() << kTooShort << false;
-    QTest::newRow("no confirmation") << QStringLiteral("abcdef") << QString() << kConfirmEmpty << false;
+    const QString hint = QStringLiteral("the usual");
+    QTest::newRow("nothing typed") << QString() << QString() << QString() << kEnterPassword << false;
+    QTest::newRow("five characters") << QStringLiteral("abcde") << QString() << hint << kTooShort << false;
+    QTest::newRow("no confirmation") << QStringLiteral("abcdef") << QString() << hint << kConfirmEmpty << false;
     QTest::newRow("confirmation differs in case")
-        << QStringLiteral("abcdef") << QStringLiteral("abcdeF") << kConfirmDiffers << false;
-    QTest::newRow("typed twice alike") << QStringLiteral("abcdef") << QStringLiteral("abcdef") << kReady << true;
-    QTest::newRow("confirmation without password") << QString() << QStringLiteral("abcdef") << kEnterPassword << false;
+        << QStringLiteral("abcdef") << QStringLiteral("abcdeF") << hint << kConfirmDiffers << false;
+    QTest::newRow("typed twice alike") << QStringLiteral("abcdef") << QStringLiteral("abcdef") << hint << kReady
+                                       << true;
+    QTest::newRow("confirmation without password")
+        << QString() << QStringLiteral("abcdef") << hint << kEnterPassword << false;
+    // Anyone holding the stick can read the reminder.
+    QTest::newRow("reminder is the password") << QStringLiteral("abcdef") << QStringLiteral("abcdef")
+                                              << QStringLiteral("abcdef") << kReminderIsPassword << false;
+    QTest::newRow("reminder differs in case")
+        << QStringLiteral("abcdef") << QStringLiteral("abcdef") << QStringLiteral("abcdeF") << kReady << true;
 }
 
 void TestSetupWizard::passwordPage()
 {
     QFETCH(QString, password);
     QFETCH(QString, confirmation);
+    QFETCH(QString, reminder);
     QFETCH(QString, message);
     QFETCH(bool, complete);
 
@@ -125,13 +137,36 @@ void TestSetupWizard::passwordPage()
     auto* info = page->findChild<QLabel*>(QStringLiteral("m_pPasswordInfoLabel"));
     QCOMPARE(info->text(), kEnterPassword);
 
+    // The reminder first, so that the verdict is the password's last edit or the reminder's, whichever settles it.
+    TypeInto(page->findChild<QLineEdit*>(QStringLiteral("m_pPasswordReminderLineEdit")), reminder);
     TypeInto(page->findChild<QLineEdit*>(QStringLiteral("m_pPasswordLineEdit")), password);
     TypeInto(page->findChild<QLineEdit*>(QStringLiteral("m_pConfirmPasswordLineEdit")), confirmation);
-    // The reminder never changes the verdict.
-    TypeInto(page->findChild<QLineEdit*>(QStringLiteral("m_pPasswordReminderLineEdit")), password);
 
     QCOMPARE(info->text(), message);
     QCOMPARE(wizard.button(QWizard::NextButton)->isEnabled(), complete);
+    if (!complete || reminder.isEmpty())
+        return;
+
+    // Making the reminder the password afterwards takes the Next button away again.
+    auto* reminderEdit = page->findChild<QLineEdit*>(QStringLiteral("m_pPasswordReminderLineEdit"));
+    reminderEdit->clear();
+    TypeInto(reminderEdit, password);
+    QCOMPARE(info->text(), kReminderIsPassword);
+    QVERIFY(!wizard.button(QWizard::NextButton)->isEnabled());
+}
+
+void TestSetupWizard::capsLockUnknownIsNotShown()
+{
+    // The offscreen platform, like a native Wayland session, cannot tell the Caps Lock state: the page claims none.
+    SetupWizard wizard(nullptr);
+    wizard.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&wizard));
+    wizard.next();
+    wizard.findChild<QRadioButton*>(QStringLiteral("m_pAcceptRadioButton"))->setChecked(true);
+    wizard.next();
+    QWidget* page = wizard.currentPage();
+    QVERIFY(page->findChild<QLineEdit*>(QStringLiteral("m_pPasswordLineEdit"))->isVisible());
+    QVERIFY(!page->findChild<QLabel*>(QStringLiteral("m_pCapsLockLabel"))->isVisible());
 }
 
 void TestSetupWizard::RunToFinish(SetupWizard& wizard, const QString& password, const QString& reminder)
@@ -169,19 +204,20 @@ void TestSetupWizard::RunToFinish(SetupWizard& wizard, const QString& password, 
 void TestSetupWizard::finish_data()
 {
     QTest::addColumn<QString>("reminder");
-    QTest::addColumn<bool>("accepted");
+    QTest::addColumn<QString>("stored");
 
-    QTest::newRow("with a reminder") << QStringLiteral("the usual, with the year") << true;
-    QTest::newRow("no reminder") << QString() << true;
-    QTest::newRow("reminder equal to the password") << QStringLiteral("Setup Pass 7") << true;
-    QTest::newRow("250-character reminder fits") << QString(250, QLatin1Char('r')) << true;
-    QTest::newRow("251-character reminder does not fit") << QString(251, QLatin1Char('r')) << false;
+    QTest::newRow("with a reminder") << QStringLiteral("the usual, with the year")
+                                     << QStringLiteral("the usual, with the year");
+    QTest::newRow("no reminder") << QString() << QString();
+    QTest::newRow("250-character reminder fits") << QString(250, QLatin1Char('r')) << QString(250, QLatin1Char('r'));
+    // A property record holds 250 characters: the field takes no more, so Finish never fails on a longer one.
+    QTest::newRow("256 characters pasted") << QString(256, QLatin1Char('r')) << QString(250, QLatin1Char('r'));
 }
 
 void TestSetupWizard::finish()
 {
     QFETCH(QString, reminder);
-    QFETCH(bool, accepted);
+    QFETCH(QString, stored);
     const QString password = QStringLiteral("Setup Pass 7");
 
     BoxResponder responder;
@@ -191,12 +227,6 @@ void TestSetupWizard::finish()
         return;
 
     QVERIFY(!wizard.isVisible());
-    if (!accepted) {
-        QCOMPARE(wizard.result(), int(QDialog::Rejected));
-        QCOMPARE(responder.Texts(), QStringList {kNotCompleted});
-        QVERIFY(!SecurityFile::HasSignature(*g_device));
-        return;
-    }
     QCOMPARE(wizard.result(), int(QDialog::Accepted));
     QVERIFY(responder.boxes.isEmpty());
 
@@ -222,7 +252,7 @@ void TestSetupWizard::finish()
     login.ShowFirstTime();
     auto* link = login.findChild<QLabel*>(QStringLiteral("m_pPasswordReminderLinkLabel"));
     QVERIFY(QMetaObject::invokeMethod(link, "linkActivated", Q_ARG(QString, QStringLiteral("dummy_url"))));
-    QCOMPARE(login.findChild<QLabel*>(QStringLiteral("m_pPasswordReminderLabel"))->text(), reminder);
+    QCOMPARE(login.findChild<QLabel*>(QStringLiteral("m_pPasswordReminderLabel"))->text(), stored);
     login.findChild<QLineEdit*>(QStringLiteral("m_pPasswordLineEdit"))->setText(password);
     login.findChild<QDialogButtonBox*>(QStringLiteral("m_pButtonBox"))->button(QDialogButtonBox::Ok)->click();
     QVERIFY(responder.boxes.isEmpty());
@@ -249,6 +279,9 @@ void TestSetupWizard::unwritableSettingsFailsFinish()
         return;
     QCOMPARE(wizard.result(), int(QDialog::Rejected));
     QCOMPARE(responder.Texts(), QStringList {kNotCompleted});
+    // A finish that could not be stored is an error, unlike a cancel.
+    QCOMPARE(responder.boxes.first().title, QStringLiteral("Error"));
+    QCOMPARE(responder.boxes.first().icon, QMessageBox::Critical);
     QVERIFY(!SecurityFile::HasSignature(*g_device));
 }
 
@@ -260,8 +293,10 @@ void TestSetupWizard::cancel()
     QVERIFY(QTest::qWaitForWindowExposed(&wizard));
     wizard.button(QWizard::CancelButton)->click();
 
+    // The user's own choice: told, not reported as an error.
     QCOMPARE(responder.Texts(), QStringList {kNotCompleted});
-    QCOMPARE(responder.boxes.first().title, QStringLiteral("Error"));
+    QCOMPARE(responder.boxes.first().title, QStringLiteral("Attention!"));
+    QCOMPARE(responder.boxes.first().icon, QMessageBox::Information);
     QCOMPARE(wizard.result(), int(QDialog::Rejected));
     QVERIFY(!wizard.isVisible());
     QVERIFY(!SecurityFile::HasSignature(*g_device));

@@ -117,6 +117,51 @@ private slots:
         }
     }
 
+    // A FUSE mount (ntfs-3g, exfat-fuse) has an anonymous device number that no block device answers to: the
+    // device is the one the mount table names. The fixture tree has no dev/block entry at all.
+    void tableDevice_data()
+    {
+        QTest::addColumn<QByteArray>("source");
+        QTest::addColumn<QByteArray>("type");
+        QTest::addColumn<bool>("ok");
+
+        QTest::newRow("NTFS through FUSE") << QByteArray("/dev/sdb1") << QByteArray("fuseblk") << true;
+        QTest::newRow("whole disk") << QByteArray("/dev/sdb") << QByteArray("exfat") << true;
+        QTest::newRow("disk that is not on USB") << QByteArray("/dev/sda1") << QByteArray("fuseblk") << false;
+        QTest::newRow("FUSE name of its own") << QByteArray("ntfs-3g") << QByteArray("fuseblk") << false;
+        QTest::newRow("name leading out of /dev") << QByteArray("/dev/../sdb1") << QByteArray("fuseblk") << false;
+        QTest::newRow("unknown block device") << QByteArray("/dev/sdq1") << QByteArray("vfat") << false;
+    }
+
+    void tableDevice()
+    {
+        QFETCH(QByteArray, source);
+        QFETCH(QByteArray, type);
+        QFETCH(bool, ok);
+
+        QTemporaryDir dir;
+        const QString mountPoint = dir.filePath(QStringLiteral("stick"));
+        QVERIFY(QDir().mkpath(mountPoint));
+        const QString table = dir.filePath(QStringLiteral("mounts"));
+        WriteAttribute(dir.path(), "mounts",
+                       "/dev/sda2 / ext4 rw 0 0\n" + source + ' ' + QFile::encodeName(mountPoint) + ' ' + type
+                           + " rw,nosuid,nodev 0 0\n");
+
+        UsbDevice stick;
+        QCOMPARE(stick.Setup(mountPoint, QStringLiteral(VORA_TEST_DATA_DIR "/util/sysfs"), table), ok);
+        if (ok) {
+            QCOMPARE(stick.MountPoint(), mountPoint);
+            QCOMPARE(stick.VendorName(), QStringLiteral("Acme"));
+            QCOMPARE(stick.ProductName(), QStringLiteral("Stick Ultra"));
+        }
+        // The volume is still known by the mount point's own number, the one the removal notice carries.
+        struct stat st
+        {
+        };
+        QCOMPARE(::stat(QFile::encodeName(mountPoint).constData(), &st), 0);
+        QCOMPARE(stick.VolumeRefNum(), static_cast<UsbDevice::VolumeId>(st.st_dev));
+    }
+
     void failedSetupKeepsNames()
     {
         QTemporaryDir sysfs, mount;

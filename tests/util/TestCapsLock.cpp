@@ -1,13 +1,13 @@
+#include "support/PrivateXServer.h"
+#include "util/CapsLock.h"
 #include "util/Platform.h"
 
 #include <QApplication>
-#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTest>
-#include <QThread>
 
-#include <memory>
+#include <cstdio>
 
 using namespace vora::util;
 
@@ -25,6 +25,7 @@ private slots:
     void initTestCase();
     void followsTheLock();
     void fallbackFollowsTheLock();
+    void watcherHearsTheChange();
 
 private:
     static void PressCapsLock() { QCOMPARE(QProcess::execute("xdotool", {"key", "Caps_Lock"}), 0); }
@@ -32,10 +33,9 @@ private:
 
 void TestCapsLock::initTestCase()
 {
-    if (QGuiApplication::platformName() != QLatin1String("xcb"))
-        QSKIP("no X server to ask");
-    if (QStandardPaths::findExecutable("xdotool").isEmpty())
-        QSKIP("xdotool is missing");
+    QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
+    QVERIFY2(!QStandardPaths::findExecutable("xdotool").isEmpty(), "xdotool is missing");
+    QVERIFY(IsCapsLockStateKnown());
 }
 
 void TestCapsLock::followsTheLock()
@@ -59,40 +59,31 @@ void TestCapsLock::fallbackFollowsTheLock()
     QTRY_COMPARE(IsCapsLockOnIndicator(missing), before);
 }
 
+void TestCapsLock::watcherHearsTheChange()
+{
+    // No window of this program has the focus, so no key event arrives: the keyboard's own notice must.
+    int notices = 0;
+    CapsLockWatcher watcher([&notices] { ++notices; });
+    const bool before = IsCapsLockOn();
+    PressCapsLock();
+    QTRY_VERIFY(notices > 0);
+    QCOMPARE(IsCapsLockOn(), !before);
+    notices = 0;
+    PressCapsLock();
+    QTRY_VERIFY(notices > 0);
+    QTRY_COMPARE(IsCapsLockOn(), before);
+}
+
 int main(int argc, char** argv)
 {
-    // A private X server, so that the test neither needs nor disturbs the user's display.
-    std::unique_ptr<QProcess> server;
-    const QString xvfb = QStandardPaths::findExecutable("Xvfb");
-    if (!xvfb.isEmpty()) {
-        for (int display = 87; display < 93 && !server; ++display) {
-            if (QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(display))
-                || QFileInfo::exists(QStringLiteral("/tmp/.X%1-lock").arg(display)))
-                continue;
-            auto candidate = std::make_unique<QProcess>();
-            candidate->start(xvfb, {QStringLiteral(":%1").arg(display), "-nolisten", "tcp"});
-            if (!candidate->waitForStarted())
-                continue;
-            for (int i = 0; i < 50 && !QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(display)); ++i)
-                QThread::msleep(100);
-            if (candidate->state() != QProcess::Running)
-                continue;
-            qputenv("DISPLAY", QByteArray(":") + QByteArray::number(display));
-            qputenv("QT_QPA_PLATFORM", "xcb");
-            server = std::move(candidate);
-        }
+    PrivateXServer server;
+    if (!server.IsRunning()) {
+        std::fprintf(stderr, "no private X server: %s\n", qPrintable(server.Error()));
+        return 1;
     }
-    int result = 0;
-    {
-        QApplication app(argc, argv);
-        TestCapsLock test;
-        result = QTest::qExec(&test, argc, argv);
-    }
-    if (server) {
-        server->terminate();
-        server->waitForFinished();
-    }
-    return result;
+    QApplication app(argc, argv);
+    TestCapsLock test;
+    return QTest::qExec(&test, argc, argv);
 }
 
 #include "TestCapsLock.moc"

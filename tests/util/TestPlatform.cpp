@@ -1,3 +1,4 @@
+#include "util/CapsLock.h"
 #include "util/Platform.h"
 #include "util/StyleSheets.h"
 
@@ -222,9 +223,10 @@ void TestPlatform::systemMountTable()
 
 void TestPlatform::capsLockWithoutDisplay()
 {
-    // The offscreen platform has no X display to ask.
+    // The offscreen platform has no X display to ask, like a native Wayland session: false is "not known".
     QCOMPARE(QGuiApplication::platformName(), QStringLiteral("offscreen"));
     QVERIFY(!IsCapsLockOn());
+    QVERIFY(!IsCapsLockStateKnown());
 }
 
 void TestPlatform::sleepMicroseconds_data()
