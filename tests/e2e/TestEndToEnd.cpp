@@ -7,6 +7,7 @@
 #include "StoreReader.h"
 
 #include <QCryptographicHash>
+#include <QDateTime>
 #include <QDebug>
 #include <QDir>
 #include <QDirIterator>
@@ -107,6 +108,21 @@ bool WaitFor(const std::function<bool()>& condition, int timeout = kWindowTimeou
     return true;
 }
 
+// Whether one of the labels shows path, whole or elided in its middle (a panel header too narrow for a long
+// temporary path shows its two ends around an ellipsis).
+bool ShowsPath(const QStringList& labels, const QString& path)
+{
+    for (const QString& label : labels) {
+        if (label == path)
+            return true;
+        const qsizetype dots = label.indexOf(QChar(0x2026));
+        if (dots > 0 && dots + 1 < label.size() && label.size() < path.size() && path.startsWith(label.left(dots))
+            && path.endsWith(label.mid(dots + 1)))
+            return true;
+    }
+    return false;
+}
+
 // Every entry below a folder, relative to it, for failure reports.
 QStringList Entries(const QString& folder)
 {
@@ -134,6 +150,7 @@ private Q_SLOTS:
     void copyIntoStoreAndBack();
     void moveFolderIntoStore();
     void openedFileIsWrittenBack();
+    void editAfterNoticeIsWrittenBackAtClose();
     void deleteStoreItems();
     void unpluggingWarnsAndEnds();
     void settingsSurviveRestart();
@@ -587,7 +604,7 @@ void TestEndToEnd::firstStartRunsWizardThenMainWindow()
     Screenshot(QStringLiteral("07-main-window"));
     const QStringList labels = Labels();
     QVERIFY2(labels.contains(QStringLiteral("Encrypted")), qPrintable(MainWindow().Dump()));
-    QVERIFY2(labels.contains(m_home) || labels.contains(m_home + QStringLiteral("/Desktop")),
+    QVERIFY2(ShowsPath(labels, m_home) || ShowsPath(labels, m_home + QStringLiteral("/Desktop")),
              qPrintable(labels.join(QLatin1Char('|'))));
     Quit();
 
@@ -836,6 +853,42 @@ void TestEndToEnd::openedFileIsWrittenBack()
     QCOMPARE(ReadFile(m_handlerLog), kNoteText + kHandlerLine);
     AnswerBox(kAttention, QStringLiteral("72-open-again-notice"));
     Quit();
+}
+
+void TestEndToEnd::editAfterNoticeIsWrittenBackAtClose()
+{
+    // The user answers the notice, then goes on editing: closing the main window stores that change, so it is in
+    // the store when the program has ended, not only after a later start.
+    QVERIFY(!StartAndLogin().name.isEmpty());
+    Key(QStringLiteral("Tab"));
+    ClickItem(kNoteName);
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY(!QFileInfo::exists(m_handlerLog) || QFile::remove(m_handlerLog));
+    Key(QStringLiteral("Return"));
+    QVERIFY(WaitFor([&] { return QFileInfo::exists(m_handlerLog); }));
+    AnswerBox(kAttention, QStringLiteral("73-open-to-edit-notice"));
+    QVERIFY(WaitUntilGone(kAttention));
+    QVERIFY(WaitFor([&] { return !IsShown(QStringLiteral("Scanning for opened files that were modified")); }));
+
+    QString copy;
+    QDirIterator it(m_device + QStringLiteral("/.LaunchBin"), {kNoteName}, QDir::Files, QDirIterator::Subdirectories);
+    if (it.hasNext())
+        copy = it.next();
+    QVERIFY2(!copy.isEmpty(), qPrintable(Entries(m_device).join(QLatin1Char(' '))));
+    const QByteArray edited = ReadFile(copy) + "edited after the notice\n";
+    QVERIFY(WriteFile(copy, edited));
+    // A later time than the handler's change, even on a file system that keeps whole seconds.
+    {
+        QFile file(copy);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(5), QFileDevice::FileModificationTime));
+    }
+    Quit();
+
+    StoreReader store(m_device, kPassword);
+    QVERIFY(store.IsValid());
+    QCOMPARE(store.Decrypt(store.PathOf(kNoteName)), edited);
 }
 
 void TestEndToEnd::deleteStoreItems()

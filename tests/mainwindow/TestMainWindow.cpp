@@ -101,6 +101,7 @@ private Q_SLOTS:
     void moveToDeviceDeletesOnlyTransferred_data();
     void moveToDeviceDeletesOnlyTransferred();
     void cancelledMoveDeletesNothing();
+    void cancelAtLastItemDeletesNothing();
     void moveFromDeviceDeletesOnlyTransferred();
 
     void settingsRoundTrip();
@@ -515,6 +516,28 @@ void TestMainWindow::cancelledMoveDeletesNothing()
     QVERIFY(!m_window->MoveToDevice(Urls(source, names), StoreRoot(), QStringLiteral("Encrypted"), true));
     QCOMPARE(answerer.seen.size(), 1);
     // Also the replaced item stays on the host.
+    QCOMPARE(QDir(source).entryList(QDir::Files), names);
+}
+
+void TestMainWindow::cancelAtLastItemDeletesNothing()
+{
+    // Cancelled at the last item's question, that item replaced: the job may end with a success code, and still
+    // the user asked to stop, so the move deletes no source.
+    PutIntoStore({QStringLiteral("c.txt")});
+    const QString source = m_host + QStringLiteral("/src");
+    const QStringList names {QStringLiteral("a.txt"), QStringLiteral("b.txt"), QStringLiteral("c.txt")};
+    for (const QString& name : names)
+        QVERIFY(WriteFile(source + QLatin1Char('/') + name, "new " + name.toUtf8()));
+
+    BoxAnswerer answerer(QMessageBox::Yes);
+    answerer.onBox = [this](QMessageBox*) {
+        for (auto* dialog : m_window->findChildren<vora::vaultora::ProgressDialog*>())
+            if (auto* cancel = dialog->findChild<QPushButton*>(QStringLiteral("btnCancel")))
+                cancel->click();
+    };
+    QVERIFY(!m_window->MoveToDevice(Urls(source, names), StoreRoot(), QStringLiteral("Encrypted"), true));
+    QCOMPARE(answerer.seen.size(), 1);
+    QVERIFY(answerer.seen[0].text.contains(QStringLiteral("c.txt")));
     QCOMPARE(QDir(source).entryList(QDir::Files), names);
 }
 
