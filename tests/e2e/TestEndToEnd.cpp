@@ -7,7 +7,6 @@
 #include "StoreReader.h"
 
 #include <QCryptographicHash>
-#include <QDateTime>
 #include <QDebug>
 #include <QDir>
 #include <QDirIterator>
@@ -150,7 +149,7 @@ private Q_SLOTS:
     void copyIntoStoreAndBack();
     void moveFolderIntoStore();
     void openedFileIsWrittenBack();
-    void editAfterNoticeIsWrittenBackAtClose();
+    void leftoverCopyIsWrittenBackAtClose();
     void deleteStoreItems();
     void unpluggingWarnsAndEnds();
     void settingsSurviveRestart();
@@ -855,35 +854,26 @@ void TestEndToEnd::openedFileIsWrittenBack()
     Quit();
 }
 
-void TestEndToEnd::editAfterNoticeIsWrittenBackAtClose()
+void TestEndToEnd::leftoverCopyIsWrittenBackAtClose()
 {
-    // The user answers the notice, then goes on editing: closing the main window stores that change, so it is in
-    // the store when the program has ended, not only after a later start.
-    QVERIFY(!StartAndLogin().name.isEmpty());
-    Key(QStringLiteral("Tab"));
-    ClickItem(kNoteName);
-    if (QTest::currentTestFailed())
-        return;
-    QVERIFY(!QFileInfo::exists(m_handlerLog) || QFile::remove(m_handlerLog));
-    Key(QStringLiteral("Return"));
-    QVERIFY(WaitFor([&] { return QFileInfo::exists(m_handlerLog); }));
-    AnswerBox(kAttention, QStringLiteral("73-open-to-edit-notice"));
-    QVERIFY(WaitUntilGone(kAttention));
-    QVERIFY(WaitFor([&] { return !IsShown(QStringLiteral("Scanning for opened files that were modified")); }));
-
-    QString copy;
-    QDirIterator it(m_device + QStringLiteral("/.LaunchBin"), {kNoteName}, QDir::Files, QDirIterator::Subdirectories);
-    if (it.hasNext())
-        copy = it.next();
-    QVERIFY2(!copy.isEmpty(), qPrintable(Entries(m_device).join(QLatin1Char(' '))));
-    const QByteArray edited = ReadFile(copy) + "edited after the notice\n";
-    QVERIFY(WriteFile(copy, edited));
-    // A later time than the handler's change, even on a file system that keeps whole seconds.
+    // A decrypted copy that an earlier run left on the device (its editor saved after the last scan): closing the
+    // main window stores it, so the change is in the store once the program has ended, not only after a later
+    // start.
+    QByteArray stored;
     {
-        QFile file(copy);
-        QVERIFY(file.open(QIODevice::ReadWrite));
-        QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(5), QFileDevice::FileModificationTime));
+        StoreReader store(m_device, kPassword);
+        QVERIFY(store.IsValid());
+        stored = store.Decrypt(store.PathOf(kNoteName));
     }
+    QVERIFY(!stored.isEmpty());
+    const QString launchBin = m_device + QStringLiteral("/.LaunchBin");
+    QVERIFY(QDir().mkpath(launchBin));
+    QVERIFY(QFile::setPermissions(launchBin, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    const QByteArray edited = stored + "saved after the last scan\n";
+    QVERIFY(WriteFile(launchBin + QLatin1Char('/') + kNoteName, edited));
+
+    QVERIFY(!StartAndLogin().name.isEmpty());
+    QVERIFY(WaitForItem(kNoteName, true));
     Quit();
 
     StoreReader store(m_device, kPassword);

@@ -238,6 +238,9 @@ private slots:
 
         QVERIFY(manifest.FindItemByName(removed.toStdWString().c_str()) == manifest.End());
         QVERIFY(manifest.FindItemByName(removed.toUpper().toStdWString().c_str()) == manifest.End());
+        // Another item takes the freed place at the end: the removed name still finds nothing.
+        QVERIFY(manifest.AddItem(L"later", false, 0, store.RootW().c_str()));
+        QVERIFY(manifest.FindItemByName(removed.toStdWString().c_str()) == manifest.End());
         for (const QString& name : names) {
             if (name == removed)
                 continue;
