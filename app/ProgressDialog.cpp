@@ -281,10 +281,13 @@ void ProgressDialog::JobIoBegin_SL(int totalSteps)
     m_ui->totalProgress->setRange(0, totalSteps);
     m_ui->totalProgress->setValue(0);
     m_result.store(0);
-    if (IsCancelEnabled()) {
+    // A later begin starts a new stage and clears the request; the first one keeps a cancel that was pressed
+    // while the job was still starting, since the button then stays disabled and reads "Canceling...".
+    if (m_begun && IsCancelEnabled()) {
         QMutexLocker locker(&m_mutex);
         m_cancelled = false;
     }
+    m_begun = true;
 }
 
 void ProgressDialog::JobIoCompletedSteps_SL(int steps)

@@ -98,6 +98,7 @@ private:
     bool m_partialBarVisible = false;
     std::atomic<pthread_t> m_workerThread {0};
     bool m_ended = false; // JobIoEnd_SL ran (GUI thread only)
+    bool m_begun = false; // JobIoBegin_SL ran (GUI thread only)
     // Counts the slots that ran: each slot ends with a release and the worker acquires after its blocking signal
     // returned, so the order that Qt's hand-back guarantees is also stated in our own code (and visible to
     // ThreadSanitizer, which cannot see into Qt).

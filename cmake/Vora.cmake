@@ -41,12 +41,38 @@ function(vora_add_layer_check name)
     target_link_libraries(${name}_layer_check PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${name}>")
 endfunction()
 
-# vora_add_test(<name> SOURCES ... LIBS ... [LABELS ...] [ENVIRONMENT ...] [TIMEOUT s])
-# One Qt Test executable registered with CTest. Widget tests run on the offscreen platform.
+# vora_test_timeout(<var> <seconds>)
+# A time limit given for the normal build, scaled for a sanitizer build, whose programs run several times slower.
+function(vora_test_timeout var seconds)
+    if(VORA_SANITIZE MATCHES "thread")
+        math(EXPR seconds "${seconds} * 8")
+    elseif(VORA_SANITIZE)
+        math(EXPR seconds "${seconds} * 4")
+    endif()
+    set(${var} ${seconds} PARENT_SCOPE)
+endfunction()
+
+# vora_test_tmpdir(<var> <test name>)
+# A temporary folder of the test's own in the build tree: nothing another program leaves in the machine's
+# temporary folder slows the test down or meets its files.
+function(vora_test_tmpdir var name)
+    set(_dir ${CMAKE_BINARY_DIR}/test-tmp/${name})
+    file(MAKE_DIRECTORY ${_dir})
+    set(${var} ${_dir} PARENT_SCOPE)
+endfunction()
+
+# vora_add_test(<name> SOURCES ... LIBS ... TIMEOUT s [LABELS ...] [ENVIRONMENT ...])
+# One Qt Test executable registered with CTest. Widget tests run on the offscreen platform, with a temporary
+# folder of their own (TMPDIR).
+# TIMEOUT is how long the test may take in the normal build on a loaded machine: several times what it takes
+# there, so that reaching it means a hang, not a busy machine.
 # Label "e2e" marks tests that drive the real program (left out of sanitizer runs);
 # label "tsan" marks tests that the ThreadSanitizer build runs.
 function(vora_add_test name)
     cmake_parse_arguments(T "" "TIMEOUT" "SOURCES;LIBS;LABELS;ENVIRONMENT" ${ARGN})
+    if(NOT T_TIMEOUT)
+        message(FATAL_ERROR "vora_add_test(${name}): give the test a TIMEOUT of its own")
+    endif()
     add_executable(${name} ${T_SOURCES})
     target_link_libraries(${name} PRIVATE Qt6::Test ${T_LIBS})
     target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests)
@@ -56,11 +82,10 @@ function(vora_add_test name)
         VORA_BINARY_DIR="${CMAKE_BINARY_DIR}")
     vora_target_defaults(${name})
     add_test(NAME ${name} COMMAND ${name})
-    if(NOT T_TIMEOUT)
-        set(T_TIMEOUT 300)
-    endif()
+    vora_test_timeout(_timeout ${T_TIMEOUT})
+    vora_test_tmpdir(_tmpdir ${name})
     set_tests_properties(${name} PROPERTIES
-        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;${T_ENVIRONMENT}"
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TMPDIR=${_tmpdir};${T_ENVIRONMENT}"
         LABELS "${T_LABELS}"
-        TIMEOUT ${T_TIMEOUT})
+        TIMEOUT ${_timeout})
 endfunction()

@@ -314,26 +314,30 @@ QList<QUrl> MainWindow::FilterSubfolderDestination(const QList<QUrl>& sources, c
     if (!model)
         return sources;
 
-    QList<QPersistentModelIndex> indexes;
+    // The paths are taken before the first box: the host model goes on updating while a box is open, and an
+    // update can drop and re-add rows, which would lose the sources' indexes.
+    QStringList paths;
     for (const QUrl& url : sources)
-        indexes.append(QPersistentModelIndex(model->index(url.toLocalFile(), 0)));
+        paths.append(model->filePath(model->index(url.toLocalFile(), 0)));
+    QStringList ancestors;
+    for (QModelIndex at = model->index(hostFolder, 0); at.isValid(); at = at.parent())
+        ancestors.append(model->filePath(at));
 
-    for (QModelIndex at = model->index(hostFolder, 0); at.isValid(); at = at.parent()) {
-        const qsizetype found = indexes.indexOf(QPersistentModelIndex(at));
+    for (const QString& folder : ancestors) {
+        const qsizetype found = paths.indexOf(folder);
         if (found < 0)
             continue;
         MessageBox::ShowCritical(this, Translate(QT_TRANSLATE_NOOP("MainPrj", "Error")),
                                  tr("Skipping %1.\nThe destination folder %2 is a subfolder of the source folder %3")
-                                     .arg(QDir::toNativeSeparators(model->filePath(at)),
-                                          QDir::toNativeSeparators(hostFolder),
-                                          QDir::toNativeSeparators(model->filePath(at))),
+                                     .arg(QDir::toNativeSeparators(folder), QDir::toNativeSeparators(hostFolder),
+                                          QDir::toNativeSeparators(folder)),
                                  QMessageBox::Ok, QMessageBox::NoButton);
-        indexes.removeAt(found);
+        paths.removeAt(found);
     }
 
     QList<QUrl> kept;
-    for (const QPersistentModelIndex& index : indexes)
-        kept.append(QUrl::fromLocalFile(model->filePath(index)));
+    for (const QString& path : paths)
+        kept.append(QUrl::fromLocalFile(path));
     return kept;
 }
 

@@ -59,12 +59,11 @@ build_for() {
     cmake --build "$dir" -j "$jobs" --target $targets || { fail "$name: build FAILED"; return 1; }
 }
 
-# The normal build: everything, so that the program and the benchmarks keep building. Only the end-to-end
-# tests, which drive a real display, get a second try.
+# The normal build: everything, so that the program and the benchmarks keep building.
 if configure "normal" build -DCMAKE_BUILD_TYPE=RelWithDebInfo; then
     if cmake --build build -j "$jobs"; then
         run_ctest build "normal" -LE e2e
-        run_ctest build "normal, end to end" -L e2e --repeat until-pass:2
+        run_ctest build "normal, end to end" -L e2e
     else
         fail "normal: build FAILED"
     fi

@@ -1,4 +1,5 @@
 #include "app/DeviceEvents.h"
+#include "support/SkipNoTmpfs.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -6,6 +7,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cerrno>
+#include <cstring>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -210,7 +213,7 @@ void TestDeviceEvents::kernelReportsUnmount()
     const QString other = dir.path() + QStringLiteral("/other");
     QVERIFY(QDir().mkpath(stick) && QDir().mkpath(other));
     if (::mount("tmpfs", QFile::encodeName(stick).constData(), "tmpfs", 0, "size=64k") != 0)
-        QSKIP("Mounting a tmpfs is not permitted here");
+        VORA_SKIP_NO_TMPFS(QString::fromLocal8Bit(std::strerror(errno)));
     auto unmount = [](const QString& path) { return ::umount2(QFile::encodeName(path).constData(), MNT_DETACH) == 0; };
     // Nothing stays mounted when a check fails half-way.
     const auto guard = qScopeGuard([&] {

@@ -102,21 +102,34 @@ void TestKSqueezedTextLabel::clearKeepsToolTip()
 
 void TestKSqueezedTextLabel::elideModeAppliesAtOnce_data()
 {
+    // Which ends of the text the shown text keeps.
     QTest::addColumn<int>("mode");
-    QTest::newRow("right") << int(Qt::ElideRight);
-    QTest::newRow("left") << int(Qt::ElideLeft);
-    QTest::newRow("middle") << int(Qt::ElideMiddle);
+    QTest::addColumn<bool>("keepsStart");
+    QTest::addColumn<bool>("keepsEnd");
+    QTest::newRow("right") << int(Qt::ElideRight) << true << false;
+    QTest::newRow("left") << int(Qt::ElideLeft) << false << true;
+    QTest::newRow("middle") << int(Qt::ElideMiddle) << true << true;
 }
 
 void TestKSqueezedTextLabel::elideModeAppliesAtOnce()
 {
     QFETCH(int, mode);
+    QFETCH(bool, keepsStart);
+    QFETCH(bool, keepsEnd);
     KSqueezedTextLabel label;
     label.resize(150, 20);
     label.setText(LongText());
+    // Set the other way first, so that the mode under test must change the shown text without a resize.
+    label.setTextElideMode(mode == Qt::ElideLeft ? Qt::ElideRight : Qt::ElideLeft);
+    const QString before = label.text();
     label.setTextElideMode(Qt::TextElideMode(mode));
-    QCOMPARE(label.textElideMode(), Qt::TextElideMode(mode));
-    QCOMPARE(label.text(), label.fontMetrics().elidedText(LongText(), Qt::TextElideMode(mode), 150));
+    const QString shown = label.text();
+    QVERIFY(shown != before);
+    QVERIFY(shown.contains(QChar(0x2026)));
+    QVERIFY(label.fontMetrics().horizontalAdvance(shown) <= 150);
+    QCOMPARE(shown.startsWith(QStringLiteral("/media/usb")), keepsStart);
+    QCOMPARE(shown.endsWith(QStringLiteral("xxxx")), keepsEnd);
+    QCOMPARE(label.fullText(), LongText());
 }
 
 void TestKSqueezedTextLabel::sizeHintCappedByScreen()
@@ -155,9 +168,17 @@ void TestKSqueezedTextLabel::alignmentKeepsFullText()
     KSqueezedTextLabel label;
     label.resize(100, 20);
     label.setText(LongText());
+    const QString elided = label.text();
     label.setAlignment(Qt::AlignRight);
     QCOMPARE(label.alignment(), Qt::Alignment(Qt::AlignRight));
-    QCOMPARE(label.fullText(), LongText());
+    // Still shown elided, and the whole text comes back once there is room for it.
+    QCOMPARE(label.text(), elided);
+    QCOMPARE(label.toolTip(), LongText());
+    label.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&label));
+    label.resize(label.fontMetrics().horizontalAdvance(LongText()) + 20, 20);
+    QTRY_COMPARE(label.text(), LongText());
+    QVERIFY(label.toolTip().isEmpty());
 }
 
 QTEST_MAIN(TestKSqueezedTextLabel)

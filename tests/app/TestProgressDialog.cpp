@@ -39,7 +39,8 @@ struct DialogView
     QPushButton* cancel;
 };
 
-// Runs action on the GUI thread once condition holds (checked every 10 ms while a modal loop runs).
+// Runs action on the GUI thread once condition holds (checked every 10 ms while a modal loop runs). The context
+// should be the dialog, so that a condition that never held stops polling with the test's locals.
 template<typename Condition, typename Action> void WhenOnGui(QObject* context, Condition condition, Action action)
 {
     auto* timer = new QTimer(context);
@@ -74,6 +75,8 @@ private slots:
     void unregisteredCallsChangeNothing();
     void cancel_data();
     void cancel();
+    void cancelBeforeFirstBeginIsKept_data();
+    void cancelBeforeFirstBeginIsKept();
     void cancelDisabledIgnoresEscapeAndClose();
     void guiThreadCallsDoNotBlock();
     void construction();
@@ -222,7 +225,10 @@ void TestProgressDialog::onlyRegisteredThreadMovesBars()
         if (explicitRegistration) {
             dialog.SetWorkerThread(pthread_self());
             otherMayRun.release();
-            otherDone.acquire();
+            if (!otherDone.tryAcquire(1, 30000)) {
+                dialog.JobIoEnd(E_FAIL);
+                return int(E_FAIL);
+            }
             dialog.JobIoBegin(10);
             dialog.JobIoCompletedSteps(2);
             dialog.SetMessageText(L"registered");
@@ -231,14 +237,20 @@ void TestProgressDialog::onlyRegisteredThreadMovesBars()
             dialog.JobIoCompletedSteps(2);
             dialog.SetMessageText(L"registered");
             otherMayRun.release();
-            otherDone.acquire();
+            if (!otherDone.tryAcquire(1, 30000)) {
+                dialog.JobIoEnd(E_FAIL);
+                return int(E_FAIL);
+            }
         }
         ShowMessageBoxBlocking(&dialog, L"Attention!", L"Question", QMessageBox::Ok, QMessageBox::Question);
         dialog.JobIoEnd(0);
         return 0;
     }};
     WorkerJob other {[&] {
-        otherMayRun.acquire();
+        if (!otherMayRun.tryAcquire(1, 30000)) {
+            otherDone.release();
+            return int(E_FAIL);
+        }
         dialog.JobIoBegin(99);
         dialog.JobIoCompletedSteps(5);
         dialog.JobIoBeginPartial(50);
@@ -332,8 +344,9 @@ void TestProgressDialog::cancel()
     QString textAfterFirst;
     QString textAfterSecond;
     bool cancelButtonShown = false;
+    // The bar's default maximum is 100: only a range of the job's own says that its first begin was applied.
     WhenOnGui(
-        this, [&] { return view.total->maximum() == 100; },
+        &dialog, [&] { return view.total->maximum() == 40; },
         [&] {
             cancelButtonShown = view.cancel->isVisible() && view.cancel->isEnabled();
             fire();
@@ -347,9 +360,11 @@ void TestProgressDialog::cancel()
 
     std::atomic<bool> cancelledAfterRestart {true};
     WorkerJob job {[&] {
-        dialog.JobIoBegin(100);
-        if (!WaitFor([&] { return dialog.IsCancelEnabled() && dialog.IsCancelled(); }))
+        dialog.JobIoBegin(40);
+        if (!WaitFor([&] { return dialog.IsCancelEnabled() && dialog.IsCancelled(); })) {
+            dialog.JobIoEnd(E_FAIL); // ends the modal loop, so the test fails instead of hanging
             return int(E_FAIL);
+        }
         // A new begin clears the request when cancelling is enabled.
         dialog.JobIoBegin(100);
         cancelledAfterRestart = dialog.IsCancelled();
@@ -370,6 +385,58 @@ void TestProgressDialog::cancel()
     QVERIFY(dialog.Failed());
 }
 
+void TestProgressDialog::cancelBeforeFirstBeginIsKept_data()
+{
+    cancel_data();
+}
+
+void TestProgressDialog::cancelBeforeFirstBeginIsKept()
+{
+    // The user may press Cancel while the job is still starting (counting its steps, opening the store): the
+    // button is then disabled and reads "Canceling...", so the job must see the request after its first begin.
+    QFETCH(QString, trigger);
+
+    ProgressDialog dialog(nullptr);
+    dialog.SetCancelEnabled(true);
+    DialogView view(dialog);
+
+    std::atomic<bool> pressed {false};
+    WhenOnGui(
+        &dialog, [&] { return dialog.isVisible(); },
+        [&] {
+            if (trigger == QLatin1String("button"))
+                QTest::mouseClick(view.cancel, Qt::LeftButton);
+            else if (trigger == QLatin1String("escape"))
+                PressEscape(&dialog);
+            else
+                dialog.close();
+            pressed = true;
+        });
+
+    std::atomic<bool> cancelledAfterBegin {false};
+    std::atomic<bool> cancelledAfterSecondBegin {true};
+    WorkerJob job {[&] {
+        if (!WaitFor([&] { return pressed.load(); })) {
+            dialog.JobIoBegin(1);
+            dialog.JobIoEnd(E_FAIL);
+            return int(E_FAIL);
+        }
+        dialog.JobIoBegin(10);
+        cancelledAfterBegin = dialog.IsCancelled();
+        // A later stage's begin still clears it.
+        dialog.JobIoBegin(10);
+        cancelledAfterSecondBegin = dialog.IsCancelled();
+        dialog.JobIoEnd(E_REQUEST_ABORTED);
+        return int(E_REQUEST_ABORTED);
+    }};
+    auto worker = StartWorker(job);
+    QCOMPARE(dialog.Exec(), int(E_REQUEST_ABORTED));
+    QVERIFY(worker->wait(30000));
+    QCOMPARE(worker->GetReturnCode(), int(E_REQUEST_ABORTED));
+    QVERIFY(cancelledAfterBegin);
+    QVERIFY(!cancelledAfterSecondBegin);
+}
+
 void TestProgressDialog::cancelDisabledIgnoresEscapeAndClose()
 {
     ProgressDialog dialog(nullptr);
@@ -381,7 +448,7 @@ void TestProgressDialog::cancelDisabledIgnoresEscapeAndClose()
     bool partialHidden = false;
     QString title;
     WhenOnGui(
-        this, [&] { return view.total->maximum() == 1; },
+        &dialog, [&] { return view.total->maximum() == 1; },
         [&] {
             PressEscape(&dialog);
             dialog.close();
@@ -394,8 +461,10 @@ void TestProgressDialog::cancelDisabledIgnoresEscapeAndClose()
         });
     WorkerJob job {[&] {
         dialog.JobIoBegin(1);
-        if (!WaitFor([&] { return release.load(); }))
+        if (!WaitFor([&] { return release.load(); })) {
+            dialog.JobIoEnd(E_FAIL);
             return int(E_FAIL);
+        }
         dialog.JobIoEnd(0);
         return 0;
     }};

@@ -1,10 +1,12 @@
 #include "app/SingleApplication.h"
 
+#include <QLocalSocket>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTest>
 #include <QUuid>
 #include <QWidget>
+#include <QtEndian>
 
 using vora::vaultora::SingleApplication;
 
@@ -59,6 +61,7 @@ private Q_SLOTS:
     void ownerIsNotRunning();
     void laterInstanceDeliversMessage_data();
     void laterInstanceDeliversMessage();
+    void messageInPiecesWaitsForItsLastByte();
     void nobodyToTalkTo();
     void deadOwnerIsReplaced();
 };
@@ -96,6 +99,37 @@ void TestSingleApplication::laterInstanceDeliversMessage()
     // Raised from its minimised state.
     QVERIFY(!(window.windowState() & Qt::WindowMinimized));
     app->setActivationWindow(nullptr);
+}
+
+void TestSingleApplication::messageInPiecesWaitsForItsLastByte()
+{
+    // A busy sender's frame may arrive in pieces: the owner answers and reports only the whole message.
+    auto* app = qobject_cast<SingleApplication*>(QCoreApplication::instance());
+    QSignalSpy received(app, &SingleApplication::messageReceived);
+    const QString message = QStringLiteral("open ünïcode \u2603 please");
+    const QByteArray payload = message.toUtf8();
+    QByteArray frame(4, '\0');
+    qToBigEndian<quint32>(static_cast<quint32>(payload.size()), frame.data());
+    frame += payload;
+    // Cut inside the length and inside a multi-byte character.
+    const QList<qsizetype> cuts {2, 4 + payload.indexOf("\xc3\xbc") + 1, frame.size()};
+
+    QLocalSocket client;
+    client.connectToServer(app->id());
+    QVERIFY(QTest::qWaitFor([&] { return client.state() == QLocalSocket::ConnectedState; }, 10000));
+    qsizetype sent = 0;
+    for (qsizetype cut : cuts) {
+        QVERIFY(sent == 0
+                || !QTest::qWaitFor([&] { return client.bytesAvailable() > 0 || !received.isEmpty(); },
+                                    200)); // nothing answered for a part
+        QCOMPARE(client.write(frame.mid(sent, cut - sent)), cut - sent);
+        QVERIFY(QTest::qWaitFor([&] { return client.bytesToWrite() == 0; }, 10000));
+        sent = cut;
+    }
+    QVERIFY(QTest::qWaitFor([&] { return client.bytesAvailable() > 0; }, 10000));
+    QCOMPARE(client.readAll(), QByteArray("\x06"));
+    QCOMPARE(received.size(), 1);
+    QCOMPARE(received.at(0).at(0).toString(), message);
 }
 
 void TestSingleApplication::nobodyToTalkTo()

@@ -104,14 +104,11 @@ private slots:
 void TestTimedProgressJob::jobEndsBeforeFirstTick()
 {
     RecordingProgress progress;
-    QSemaphore jobDone;
-    // Hold the clock in its JobIoBegin until the job has ended, so that the clock never ticks.
-    progress.onBegin = [&] {
-        jobDone.acquire();
-        QThread::msleep(200);
-    };
+    std::atomic<QThread*> jobThread {nullptr};
+    // Hold the clock in its JobIoBegin until the job's thread has finished, so that the clock never ticks.
+    progress.onBegin = [&] { WaitFor([&] { return jobThread.load() && jobThread.load()->isFinished(); }); };
     WorkerJob job {[&] {
-        jobDone.release();
+        jobThread = QThread::currentThread();
         return 42;
     }};
     TimedProgressJob timed(100);
@@ -131,20 +128,20 @@ void TestTimedProgressJob::jobEndsAfterOneTick()
 {
     RecordingProgress progress;
     QSemaphore ticked;
-    std::atomic<bool> jobReturning {false};
+    std::atomic<QThread*> jobThread {nullptr};
     int tick = 0;
-    // The first tick reports one step at once; hold the clock there until the job has ended, so that the next
-    // look finds it gone.
+    // The first tick reports one step at once; hold the clock there until the job's thread has finished, so that
+    // the next look finds it gone.
     progress.onSteps = [&] {
         if (++tick != 1)
             return;
         ticked.release();
-        WaitFor([&] { return jobReturning.load(); });
-        QThread::msleep(100);
+        WaitFor([&] { return jobThread.load() && jobThread.load()->isFinished(); });
     };
     WorkerJob job {[&] {
-        ticked.acquire();
-        jobReturning = true;
+        jobThread = QThread::currentThread();
+        if (!ticked.tryAcquire(1, 30000))
+            return 1; // the clock never ticked
         return int(E_FAIL);
     }};
     TimedProgressJob timed(100);
@@ -250,10 +247,7 @@ void TestTimedProgressJob::finishMode()
 void TestTimedProgressJob::workerThreadMisuseWarns()
 {
     QSemaphore mayEnd;
-    WorkerJob job {[&] {
-        mayEnd.acquire();
-        return 9;
-    }};
+    WorkerJob job {[&] { return mayEnd.tryAcquire(1, 30000) ? 9 : 1; }};
     WorkerThread thread;
     thread.RunAsync(&WorkerJob::Run, &job);
     QTest::ignoreMessage(QtWarningMsg, "WorkerThread::GetReturnCode: WorkerThread is still running.");

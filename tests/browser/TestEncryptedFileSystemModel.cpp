@@ -690,10 +690,10 @@ private slots:
             QVERIFY(s.model->iconProvider());
             auto* first = new CountingIconProvider(&firstDeleted);
             s.model->setIconProvider(first);
-            QCOMPARE(s.model->iconProvider(), first);
             const QModelIndex deep = s.model->index(Expand("{R}/{Docs}/{Sub}/{deep.bin}"));
             QVERIFY(deep.isValid());
-            QVERIFY(!s.model->fileIcon(deep).isNull());
+            // The icon shown is the new provider's.
+            QCOMPARE(s.model->fileIcon(deep).pixmap(4, 4).toImage().pixel(1, 1), QColor(Qt::green).rgb());
             QVERIFY(first->calls > 0);
 
             // Replacing it deletes the old one; loaded nodes at every depth take the new one.
@@ -714,8 +714,11 @@ private slots:
         EncryptedFileSystemModel model;
         QCOMPARE(model.filter(), QDir::Dirs | QDir::Files | QDir::NoDotAndDotDot);
         model.setFilter(QDir::Files);
-        QCOMPARE(model.filter(), QDir::Files);
-        QCOMPARE(model.rootDirectory().filter(), QDir::Files);
+        // The root folder on disk is listed with the filter: the stored file's entry, not the folders' entries.
+        const QStringList listed = model.rootDirectory().entryList();
+        QVERIFY(!listed.isEmpty());
+        for (const QString& entry : listed)
+            QVERIFY2(QFileInfo(Root() + QLatin1Char('/') + entry).isFile(), qPrintable(entry));
         QCOMPARE(model.supportedDropActions(), Qt::CopyAction | Qt::MoveAction);
         QCOMPARE(model.supportedDragActions(), Qt::CopyAction | Qt::MoveAction);
         QVERIFY(!model.isReadOnly());

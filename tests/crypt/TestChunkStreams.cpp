@@ -124,9 +124,14 @@ private slots:
             ChunkWriter writer(fd.Get());
             for (int i = 0; i < 8; ++i)
                 writer.Queue(reinterpret_cast<const std::uint8_t*>(data.constData()) + i * Chunk, Chunk);
+            // At least the first write has finished when the writer goes.
+            QVERIFY(QTest::qWaitFor([&] { return writer.OldestDone(); }, 10000));
         }
-        // Whatever was written is a prefix of the data, in order.
+        // What was written is a prefix of the data in whole writes: the one in progress finished, the queued
+        // ones were dropped or done.
         const QByteArray written = Contents(fd.Get());
+        QVERIFY(written.size() >= qsizetype(Chunk));
+        QCOMPARE(written.size() % qsizetype(Chunk), qsizetype(0));
         QCOMPARE(written, data.left(written.size()));
     }
 

@@ -4,6 +4,7 @@
 #include "crypt/CryptFactory.h"
 #include "crypt/CryptoPP_AES256.h"
 #include "crypt/EncryptedFileHeader.h"
+#include "support/SkipNoTmpfs.h"
 
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -545,7 +546,7 @@ private slots:
         const QString mount = Path("full");
         QDir().mkpath(mount);
         if (::geteuid() != 0 || QProcess::execute("mount", {"-t", "tmpfs", "-o", "size=256k", "tmpfs", mount}) != 0)
-            QSKIP("cannot mount a small tmpfs here");
+            VORA_SKIP_NO_TMPFS(QStringLiteral("mount failed"));
         const QString source = Path("large.bin");
         QVERIFY(WriteAll(source, Pattern(2 * 524288)));
         const HRESULT hr = MakeCrypt()->EncryptFile(W(source).c_str(), W(mount + "/18").c_str(), nullptr, nullptr, 0);

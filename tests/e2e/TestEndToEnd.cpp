@@ -107,6 +107,21 @@ bool WaitFor(const std::function<bool()>& condition, int timeout = kWindowTimeou
     return true;
 }
 
+// Whether one of the labels shows path, whole or elided in its middle (a panel header too narrow for a long
+// temporary path shows its two ends around an ellipsis).
+bool ShowsPath(const QStringList& labels, const QString& path)
+{
+    for (const QString& label : labels) {
+        if (label == path)
+            return true;
+        const qsizetype dots = label.indexOf(QChar(0x2026));
+        if (dots > 0 && dots + 1 < label.size() && label.size() < path.size() && path.startsWith(label.left(dots))
+            && path.endsWith(label.mid(dots + 1)))
+            return true;
+    }
+    return false;
+}
+
 // Every entry below a folder, relative to it, for failure reports.
 QStringList Entries(const QString& folder)
 {
@@ -134,6 +149,7 @@ private Q_SLOTS:
     void copyIntoStoreAndBack();
     void moveFolderIntoStore();
     void openedFileIsWrittenBack();
+    void leftoverCopyIsWrittenBackAtClose();
     void deleteStoreItems();
     void licenceViewerClosesAlone();
     void viewSwitchKeepsFolderAndCurrentRow();
@@ -589,7 +605,7 @@ void TestEndToEnd::firstStartRunsWizardThenMainWindow()
     Screenshot(QStringLiteral("07-main-window"));
     const QStringList labels = Labels();
     QVERIFY2(labels.contains(QStringLiteral("Encrypted")), qPrintable(MainWindow().Dump()));
-    QVERIFY2(labels.contains(m_home) || labels.contains(m_home + QStringLiteral("/Desktop")),
+    QVERIFY2(ShowsPath(labels, m_home) || ShowsPath(labels, m_home + QStringLiteral("/Desktop")),
              qPrintable(labels.join(QLatin1Char('|'))));
     Quit();
 
@@ -838,6 +854,33 @@ void TestEndToEnd::openedFileIsWrittenBack()
     QCOMPARE(ReadFile(m_handlerLog), kNoteText + kHandlerLine);
     AnswerBox(kAttention, QStringLiteral("72-open-again-notice"));
     Quit();
+}
+
+void TestEndToEnd::leftoverCopyIsWrittenBackAtClose()
+{
+    // A decrypted copy that an earlier run left on the device (its editor saved after the last scan): closing the
+    // main window stores it, so the change is in the store once the program has ended, not only after a later
+    // start.
+    QByteArray stored;
+    {
+        StoreReader store(m_device, kPassword);
+        QVERIFY(store.IsValid());
+        stored = store.Decrypt(store.PathOf(kNoteName));
+    }
+    QVERIFY(!stored.isEmpty());
+    const QString launchBin = m_device + QStringLiteral("/.LaunchBin");
+    QVERIFY(QDir().mkpath(launchBin));
+    QVERIFY(QFile::setPermissions(launchBin, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    const QByteArray edited = stored + "saved after the last scan\n";
+    QVERIFY(WriteFile(launchBin + QLatin1Char('/') + kNoteName, edited));
+
+    QVERIFY(!StartAndLogin().name.isEmpty());
+    QVERIFY(WaitForItem(kNoteName, true));
+    Quit();
+
+    StoreReader store(m_device, kPassword);
+    QVERIFY(store.IsValid());
+    QCOMPARE(store.Decrypt(store.PathOf(kNoteName)), edited);
 }
 
 void TestEndToEnd::deleteStoreItems()

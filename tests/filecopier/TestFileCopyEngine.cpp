@@ -1,6 +1,7 @@
 #include "filecopier/FileCopyEngine.h"
 
 #include "filecopier/FileTree.h"
+#include "support/SkipNoTmpfs.h"
 #include "support/TempStore.h"
 
 #include <QTemporaryDir>
@@ -79,7 +80,7 @@ struct Places
 #define REQUIRE_PLACES(places)                                                                                         \
     do {                                                                                                               \
         if (!(places).Ready())                                                                                         \
-            QSKIP("A tmpfs cannot be mounted here (needs root)");                                                      \
+            VORA_SKIP_NO_TMPFS(QStringLiteral("mount failed"));                                                        \
     } while (false)
 
 } // namespace

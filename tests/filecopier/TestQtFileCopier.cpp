@@ -39,6 +39,7 @@ private slots:
     void runsRequestsInQueueOrder();
     void answersToExistingTargets_data();
     void answersToExistingTargets();
+    void allAnswersLastOneRun_data();
     void allAnswersLastOneRun();
     void answersToErrors_data();
     void answersToErrors();
@@ -189,21 +190,37 @@ void TestQtFileCopier::answersToExistingTargets()
     QCOMPARE(filetree::Leftovers(m_dir->path()), QStringList());
 }
 
+void TestQtFileCopier::allAnswersLastOneRun_data()
+{
+    // The "all" answer of one run, then what the single answer of the next run does.
+    QTest::addColumn<QString>("answers");
+    QTest::addColumn<QByteArray>("afterFirstRun");
+    QTest::addColumn<QByteArray>("afterSecondRun");
+    QTest::newRow("skip all, then overwrite") << "SA O" << QByteArray("old") << QByteArray("new");
+    QTest::newRow("overwrite all, then skip") << "OA S" << QByteArray("new") << QByteArray("old");
+}
+
 void TestQtFileCopier::allAnswersLastOneRun()
 {
+    QFETCH(QString, answers);
+    QFETCH(QByteArray, afterFirstRun);
+    QFETCH(QByteArray, afterSecondRun);
     QVERIFY(filetree::Write(m_source + "/f", "new"));
     QVERIFY(filetree::Write(m_target + "/f", "old"));
     QtFileCopier copier;
     CopierRecorder recorder(copier);
-    recorder.AnswerOverwrites({Answer::SkipAll, Answer::Overwrite});
+    recorder.AnswerOverwrites(ParseAnswers(answers));
     copier.copy(m_source + "/f", m_target, 0);
     copier.copy(m_source + "/f", m_target, 0);
     QVERIFY(recorder.WaitDone());
     QCOMPARE(recorder.questions.size(), 1);
+    QCOMPARE(filetree::Read(m_target + "/f"), afterFirstRun);
+    // A later, separate copy asks again.
+    QVERIFY(filetree::Write(m_target + "/f", "old"));
     copier.copy(m_source + "/f", m_target, 0);
     QVERIFY(recorder.WaitDone(2));
     QCOMPARE(recorder.questions.size(), 2);
-    QCOMPARE(filetree::Read(m_target + "/f"), QByteArray("new"));
+    QCOMPARE(filetree::Read(m_target + "/f"), afterSecondRun);
 }
 
 void TestQtFileCopier::answersToErrors_data()

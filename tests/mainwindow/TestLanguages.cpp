@@ -230,16 +230,20 @@ void TestLanguages::windowsFollowTheLanguage()
     const auto wizardEnglish = VisibleTexts(&wizard);
 
     app->SetLocale(QLocale(locale));
-    // The language change, then the layouts it asks for.
-    QTest::qWait(100);
-
+    // The language change events are posted: a text counts as untranslated once they had time to arrive.
     QStringList faults;
-    for (const QString& text : StillEnglish(mainEnglish, VisibleTexts(&window)))
-        faults.append(QStringLiteral("main window: ") + text);
-    for (const QString& text : StillEnglish(loginEnglish, VisibleTexts(&login)))
-        faults.append(QStringLiteral("login: ") + text);
-    for (const QString& text : StillEnglish(wizardEnglish, VisibleTexts(&wizard)))
-        faults.append(QStringLiteral("wizard: ") + text);
+    QElapsedTimer changing;
+    changing.start();
+    do {
+        QTest::qWait(50);
+        faults.clear();
+        for (const QString& text : StillEnglish(mainEnglish, VisibleTexts(&window)))
+            faults.append(QStringLiteral("main window: ") + text);
+        for (const QString& text : StillEnglish(loginEnglish, VisibleTexts(&login)))
+            faults.append(QStringLiteral("login: ") + text);
+        for (const QString& text : StillEnglish(wizardEnglish, VisibleTexts(&wizard)))
+            faults.append(QStringLiteral("wizard: ") + text);
+    } while (!faults.isEmpty() && changing.elapsed() < 5000);
     // The windows take their new sizes through queued layout requests: give a slow (sanitizer) build time to
     // settle before a text counts as clipped.
     QStringList clipped;

@@ -103,6 +103,7 @@ private Q_SLOTS:
     void moveToDeviceDeletesOnlyTransferred_data();
     void moveToDeviceDeletesOnlyTransferred();
     void cancelledMoveDeletesNothing();
+    void cancelAtLastItemDeletesNothing();
     void moveFromDeviceDeletesOnlyTransferred();
     void transfersInStore_data();
     void transfersInStore();
@@ -568,6 +569,39 @@ void TestMainWindow::cancelledMoveDeletesNothing()
     QCOMPARE(answerer.seen.size(), 1);
     // Also the replaced item stays on the host.
     QCOMPARE(QDir(source).entryList(QDir::Files), names);
+}
+
+void TestMainWindow::cancelAtLastItemDeletesNothing()
+{
+    // Cancelled at the question of the last item, a folder, which the user lets be merged: a folder copy that
+    // stops on a cancel ends with a success code, so the job's code says nothing of the cancel. The user asked to
+    // stop, and the move deletes no source, not even those that reached the store before.
+    const QString stored = m_host + QStringLiteral("/stored");
+    QVERIFY(WriteFile(stored + QStringLiteral("/d/old.txt"), "stored old"));
+    {
+        BoxAnswerer none;
+        QVERIFY(m_window->CopyToDevice({QUrl::fromLocalFile(stored + QStringLiteral("/d"))}, StoreRoot(),
+                                       QStringLiteral("Encrypted"), true));
+    }
+    QVERIFY(!StoreItem(QStringLiteral("d")).isEmpty());
+    const QString source = m_host + QStringLiteral("/src");
+    const QStringList files {QStringLiteral("a.txt"), QStringLiteral("b.txt")};
+    for (const QString& name : files)
+        QVERIFY(WriteFile(source + QLatin1Char('/') + name, "new " + name.toUtf8()));
+    QVERIFY(WriteFile(source + QStringLiteral("/d/inner.txt"), "new inner"));
+
+    BoxAnswerer answerer(QMessageBox::Yes);
+    answerer.onBox = [this](QMessageBox*) {
+        for (auto* dialog : m_window->findChildren<vora::vaultora::ProgressDialog*>())
+            if (auto* cancel = dialog->findChild<QPushButton*>(QStringLiteral("btnCancel")))
+                cancel->click();
+    };
+    QVERIFY(!m_window->MoveToDevice(Urls(source, files + QStringList {QStringLiteral("d")}), StoreRoot(),
+                                    QStringLiteral("Encrypted"), true));
+    QCOMPARE(answerer.seen.size(), 1);
+    QVERIFY(answerer.seen[0].text.contains(QStringLiteral("d")));
+    QCOMPARE(QDir(source).entryList(QDir::Files), files);
+    QCOMPARE(ReadFile(source + QStringLiteral("/d/inner.txt")), QByteArray("new inner"));
 }
 
 void TestMainWindow::moveFromDeviceDeletesOnlyTransferred()

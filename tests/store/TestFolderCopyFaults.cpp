@@ -4,6 +4,7 @@
 #include "store/FolderManifest.h"
 #include "store/StoreOperations.h"
 #include "support/RecordingProgress.h"
+#include "support/SkipNoTmpfs.h"
 #include "support/TempStore.h"
 
 #include <QDir>
@@ -149,7 +150,7 @@ private slots:
     {
         TmpfsMount mount(512 * 1024);
         if (!mount.Mounted())
-            QSKIP(qPrintable("cannot mount a tmpfs for the device-full test: " + mount.Error()));
+            VORA_SKIP_NO_TMPFS(mount.Error());
         TempStore store(mount.Path());
         QVERIFY(store.IsValid());
         // The sources live off the small device.
@@ -202,8 +203,16 @@ private slots:
         QCOMPARE(CopyFolder(store.HostDir() + "/tree", store.Root(), "timed", nullptr), S_OK);
         const qint64 fullCopyUs = timer.nsecsElapsed() / 1000;
 
+        // The moments come from a seed that the output names; VORA_TEST_SEED replays a failed run's moments (as
+        // far as the machine's speed lets the same delays hit the same steps).
+        bool seeded = false;
+        quint32 seed = qEnvironmentVariable("VORA_TEST_SEED").toUInt(&seeded);
+        if (!seeded)
+            seed = QRandomGenerator::global()->generate();
+        qInfo("seed %u (set VORA_TEST_SEED=%u to replay)", seed, seed);
+        QRandomGenerator moments(seed);
         for (int round = 0; round < 20; ++round) {
-            const qint64 delayUs = QRandomGenerator::global()->bounded(fullCopyUs);
+            const qint64 delayUs = moments.bounded(fullCopyUs);
             const pid_t child = ::fork();
             QVERIFY(child >= 0);
             // Every other round overwrites the folder copied whole before.
@@ -217,7 +226,7 @@ private slots:
             ::kill(child, SIGKILL);
             int status = 0;
             QCOMPARE(::waitpid(child, &status, 0), child);
-            const QString moment = QString("killed after %1 us").arg(delayUs);
+            const QString moment = QString("seed %1, round %2: killed after %3 us").arg(seed).arg(round).arg(delayUs);
             FolderManifest root(ManifestPathOf(store.RootW().c_str()).c_str(), true);
             QVERIFY2(root.IsLoaded(), qPrintable(moment));
             QVERIFY2(root.FindItemByName(L"kept") != root.End(), qPrintable(moment));

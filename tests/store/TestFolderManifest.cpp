@@ -174,7 +174,10 @@ private slots:
         manifest.AddItem(stored.toStdWString().c_str(), false, 0, store.RootW().c_str());
         const auto it = manifest.FindItemByName(asked.toStdWString().c_str());
         QCOMPARE(it != manifest.End(), found);
-        QCOMPARE(QString::compare(stored, asked, Qt::CaseInsensitive) == 0, found);
+        if (found) {
+            QCOMPARE(QString::fromStdWString(it->GetName()), stored);
+            QCOMPARE(it->GetId(), 2u);
+        }
         QVERIFY(manifest.FindItemById(L"2") != manifest.End());
         QVERIFY(manifest.FindItemById(L"3") == manifest.End());
     }
@@ -197,6 +200,61 @@ private slots:
         QVERIFY(manifest.RemoveItemById(2u));
         QVERIFY(!manifest.RemoveItemById(L"2"));
         QCOMPARE(manifest.Count(), std::size_t(2));
+    }
+
+    // Removing an item takes its name out of the lookup and keeps the other names pointing at their own items.
+    void removedNameIsNotFound_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("removed");
+        QTest::newRow("last, by id") << "id"
+                                     << "c";
+        QTest::newRow("first, by id") << "id"
+                                      << "a";
+        QTest::newRow("middle, by id text") << "id text"
+                                            << "b";
+        QTest::newRow("first, by name") << "name"
+                                        << "a";
+        QTest::newRow("last, by name") << "name"
+                                       << "c";
+    }
+
+    void removedNameIsNotFound()
+    {
+        QFETCH(QString, how);
+        QFETCH(QString, removed);
+        TempStore store;
+        FolderManifest manifest(ManifestOf(store).c_str(), false);
+        const QStringList names {"a", "b", "c"};
+        for (const QString& name : names)
+            QVERIFY(manifest.AddItem(name.toStdWString().c_str(), false, 0, store.RootW().c_str()));
+        const std::uint32_t id = manifest.FindItemByName(removed.toStdWString().c_str())->GetId();
+        if (how == QLatin1String("id"))
+            QVERIFY(manifest.RemoveItemById(id));
+        else if (how == QLatin1String("id text"))
+            QVERIFY(manifest.RemoveItemById(std::to_wstring(id).c_str()));
+        else
+            QVERIFY(manifest.RemoveItemByName(removed.toStdWString().c_str()));
+
+        QVERIFY(manifest.FindItemByName(removed.toStdWString().c_str()) == manifest.End());
+        QVERIFY(manifest.FindItemByName(removed.toUpper().toStdWString().c_str()) == manifest.End());
+        // Another item takes the freed place at the end: the removed name still finds nothing.
+        QVERIFY(manifest.AddItem(L"later", false, 0, store.RootW().c_str()));
+        QVERIFY(manifest.FindItemByName(removed.toStdWString().c_str()) == manifest.End());
+        for (const QString& name : names) {
+            if (name == removed)
+                continue;
+            const auto it = manifest.FindItemByName(name.toStdWString().c_str());
+            QVERIFY(it != manifest.End());
+            QCOMPARE(QString::fromStdWString(it->GetName()), name);
+        }
+        // The name is free again, for a new item with a new number.
+        const FolderManifestItem* again
+            = manifest.AddItem(removed.toStdWString().c_str(), false, 0, store.RootW().c_str());
+        QVERIFY(again);
+        const auto found = manifest.FindItemByName(removed.toStdWString().c_str());
+        QVERIFY(found != manifest.End());
+        QCOMPARE(found->GetId(), again->GetId());
     }
 
     void readOnlySaveWritesNothing()
@@ -302,7 +360,8 @@ private slots:
             const int fd = ::open(path.constData(), O_WRONLY | O_NONBLOCK);
             if (fd >= 0)
                 ::close(fd);
-            reader->wait();
+            if (!reader->wait(10000))
+                QFAIL("the reader stays blocked in the manifest"); // left running: deleting it would abort
         }
         delete reader;
         QVERIFY(finished);

@@ -3,6 +3,7 @@
 #include "store/ManifestSync.h"
 #include "store/StoreOperations.h"
 #include "support/RecordingProgress.h"
+#include "support/SkipNoTmpfs.h"
 #include "support/TempStore.h"
 
 #include <QDir>
@@ -222,7 +223,7 @@ private slots:
         if (full) {
             mount = std::make_unique<TmpfsMount>(256 * 1024);
             if (!mount->Mounted())
-                QSKIP(qPrintable("cannot mount a tmpfs for the device-full case: " + mount->Error()));
+                VORA_SKIP_NO_TMPFS(mount->Error());
         }
         TempStore store(mount ? mount->Path() : QString());
         QTemporaryDir host;
@@ -529,6 +530,35 @@ private slots:
         QVERIFY(entries < 10);
     }
 
+    // Only whole path components count: a folder named like the store or its device with more letters is
+    // another folder.
+    void storeOverlapMatchesWholeNames_data()
+    {
+        QTest::addColumn<QString>("source"); // relative to the device folder that holds the store root
+        QTest::addColumn<bool>("overlaps");
+        QTest::newRow("the store root") << ".Encrypted Data" << true;
+        QTest::newRow("inside the store") << ".Encrypted Data/inner" << true;
+        QTest::newRow("the device") << "." << true;
+        QTest::newRow("above the device") << ".." << true;
+        QTest::newRow("the root's name and more") << ".Encrypted Data2" << false;
+        QTest::newRow("a prefix of the root's name") << ".Encrypted" << false;
+        QTest::newRow("the device's name and more") << "../device2" << false;
+        QTest::newRow("a prefix of the device's name") << "../dev" << false;
+    }
+
+    void storeOverlapMatchesWholeNames()
+    {
+        QFETCH(QString, source);
+        QFETCH(bool, overlaps);
+        TempStore store;
+        QVERIFY(store.IsValid());
+        const QString device = QFileInfo(store.Root()).absolutePath();
+        QCOMPARE(QFileInfo(device).fileName(), QStringLiteral("device"));
+        const QString path = QDir::cleanPath(device + "/" + source);
+        QVERIFY(QDir().mkpath(path));
+        QCOMPARE(IsStoreOverlap(W(path).c_str()), overlaps);
+    }
+
     void addDirectoryEndsOnLinkLoop()
     {
         TempStore store;
@@ -680,7 +710,7 @@ private slots:
         if (fault == "full") {
             mount = std::make_unique<TmpfsMount>(256 * 1024);
             if (!mount->Mounted())
-                QSKIP(qPrintable("cannot mount a tmpfs for the device-full case: " + mount->Error()));
+                VORA_SKIP_NO_TMPFS(mount->Error());
         }
         TempStore store(mount ? mount->Path() : QString());
         QTemporaryDir host;
@@ -838,7 +868,7 @@ private slots:
     {
         TmpfsMount mount(256 * 1024);
         if (!mount.Mounted())
-            QSKIP(qPrintable("cannot mount a tmpfs for the device-full test: " + mount.Error()));
+            VORA_SKIP_NO_TMPFS(mount.Error());
         TempStore store(mount.Path());
         QVERIFY(store.IsValid());
         QTemporaryDir host;

@@ -2,10 +2,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cerrno>
+#include <cstring>
 #include <stdexcept>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 
@@ -195,7 +199,21 @@ private slots:
 
     void listMountPoints()
     {
+        // A mount of the test's own whose source is an existing path, as a stick's device node is.
+        QTemporaryDir dir;
+        const QString point = dir.path() + QStringLiteral("/mount point");
+        QVERIFY(QDir().mkpath(point));
+        if (::mount(QFile::encodeName(dir.path()).constData(), QFile::encodeName(point).constData(), "tmpfs", 0,
+                    "size=1m")
+            != 0) {
+            const QByteArray reason = "SKIPPED: mounting a tmpfs needs root (" + QByteArray(std::strerror(errno))
+                + "), so the listing of a known mount is not checked";
+            QSKIP(reason.constData());
+        }
+        const auto unmount = qScopeGuard([&] { ::umount2(QFile::encodeName(point).constData(), MNT_DETACH); });
         const QStringList points = UsbDevice::ListMountPoints();
+        QVERIFY2(points.contains(point), qPrintable(points.join(QLatin1Char('|'))));
+        QVERIFY(!points.contains(dir.path()));
         for (const QString& p : points)
             QVERIFY2(p == QLatin1String("/") || !p.endsWith(QLatin1Char('/')), qPrintable(p));
     }

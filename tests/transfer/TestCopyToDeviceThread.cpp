@@ -9,6 +9,7 @@
 #include "support/TempStore.h"
 
 #include "app/KSqueezedTextLabel.h"
+#include "support/SkipNoTmpfs.h"
 
 #include <QDir>
 #include <QFile>
@@ -303,7 +304,7 @@ void TestCopyToDeviceThread::deviceFull()
 {
     TmpfsMount mount(2 * 1024 * 1024);
     if (!mount.Mounted())
-        QSKIP(qPrintable(QStringLiteral("no tmpfs: ") + mount.Error()));
+        VORA_SKIP_NO_TMPFS(mount.Error());
     TempStore store(mount.Path());
     QVERIFY(store.IsValid());
     QTemporaryDir host;
@@ -335,7 +336,7 @@ void TestCopyToDeviceThread::deviceFullAmongManySources()
 {
     TmpfsMount mount(768 * 1024);
     if (!mount.Mounted())
-        QSKIP(qPrintable(QStringLiteral("no tmpfs: ") + mount.Error()));
+        VORA_SKIP_NO_TMPFS(mount.Error());
     TempStore store(mount.Path());
     QVERIFY(store.IsValid());
     QTemporaryDir host;

@@ -1,0 +1,95 @@
+// Decrypting a store file into a host folder: the target appears only when whole, and a failure leaves the
+// user's folder as it was, without a temporary file beside the target.
+
+#include "StoreTestUtil.h"
+#include "store/HostCopy.h"
+#include "store/StoreOperations.h"
+#include "support/TempStore.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QtTest>
+
+#include <sys/stat.h>
+
+using namespace vora::vaultora;
+using vora::test::TempStore;
+
+class TestHostCopy : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void decryptsWholeFile();
+    void failureLeavesFolderAsItWas_data();
+    void failureLeavesFolderAsItWas();
+
+private:
+    // Stores a host file in the store root; returns the store file's path.
+    static QString Store(TempStore& store, const QByteArray& content)
+    {
+        const QString source = store.WriteHostFile(QStringLiteral("plain"), content);
+        FileInfoRecord record {};
+        record.name[0] = L'f';
+        std::uint32_t id = 0;
+        if (FAILED(AddFileToStore(source.toStdWString().c_str(), store.RootW().c_str(), &record, &id, nullptr, nullptr,
+                                  false)))
+            return {};
+        return store.Root() + QLatin1Char('/') + QString::number(id);
+    }
+};
+
+void TestHostCopy::decryptsWholeFile()
+{
+    TempStore store;
+    QVERIFY(store.IsValid());
+    const QString stored = Store(store, "secret content");
+    QVERIFY(!stored.isEmpty());
+    const QString out = store.HostDir() + QStringLiteral("/out");
+    QVERIFY(QDir().mkpath(out));
+    const QString target = out + QStringLiteral("/f.txt");
+    QVERIFY(storetest::WriteAll(target, "older"));
+
+    QCOMPARE(DecryptToHostFile(stored.toStdWString(), target.toStdWString(), kPrivateCopyMode, nullptr, nullptr), S_OK);
+    QCOMPARE(storetest::ReadAll(target), QByteArray("secret content"));
+    QCOMPARE(QFileInfo(target).permissions() & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
+    QCOMPARE(QDir(out).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList {"f.txt"});
+}
+
+void TestHostCopy::failureLeavesFolderAsItWas_data()
+{
+    QTest::addColumn<QString>("fault");
+    // The decryption succeeds and only the final rename fails: a folder holds the target's name.
+    QTest::newRow("rename over a folder") << "folder";
+    QTest::newRow("damaged store file") << "damaged";
+}
+
+void TestHostCopy::failureLeavesFolderAsItWas()
+{
+    QFETCH(QString, fault);
+    TempStore store;
+    QVERIFY(store.IsValid());
+    const QString stored = Store(store, "secret content");
+    QVERIFY(!stored.isEmpty());
+    const QString out = store.HostDir() + QStringLiteral("/out");
+    const QString target = out + QStringLiteral("/f.txt");
+    if (fault == QLatin1String("folder")) {
+        QVERIFY(QDir().mkpath(target));
+        QVERIFY(storetest::WriteAll(target + QStringLiteral("/inside"), "kept"));
+    } else {
+        QVERIFY(QDir().mkpath(out));
+        QVERIFY(storetest::WriteAll(target, "older"));
+        QVERIFY(storetest::FlipByte(stored, storetest::kKeyBlobMacOffset));
+    }
+
+    QVERIFY(FAILED(DecryptToHostFile(stored.toStdWString(), target.toStdWString(), kUserCopyMode, nullptr, nullptr)));
+    QCOMPARE(QDir(out).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+             QStringList {"f.txt"});
+    if (fault == QLatin1String("folder"))
+        QCOMPARE(storetest::ReadAll(target + QStringLiteral("/inside")), QByteArray("kept"));
+    else
+        QCOMPARE(storetest::ReadAll(target), QByteArray("older"));
+}
+
+QTEST_GUILESS_MAIN(TestHostCopy)
+#include "TestHostCopy.moc"
