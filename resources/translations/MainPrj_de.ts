@@ -1116,6 +1116,10 @@ MainPrj_ro_RO.tr: Romana (Romania)</comment>
         <source>Initializing security parameters</source>
         <translation>Sicherheitsparameter werden initialisiert</translation>
     </message>
+    <message>
+        <source>Vaultora needs %1 of free space on the device. Free some space and start Vaultora again.</source>
+        <translation>Vaultora benötigt %1 freien Speicherplatz auf dem Gerät. Geben Sie Speicherplatz frei und starten Sie Vaultora erneut.</translation>
+    </message>
 </context>
 <context>
     <name>vora::vaultora::ChangePasswordDialog</name>
@@ -1179,26 +1183,6 @@ Zuletzt geändert: %1</translation>
 Size: %1</source>
         <translation>
 Größe: %1</translation>
-    </message>
-    <message>
-        <source>Move %1 item(s) to %2</source>
-        <translation>%1 Element(e) nach %2 verschieben</translation>
-    </message>
-    <message>
-        <source>Copy %1 item(s) to %2</source>
-        <translation>%1 Element(e) nach %2 kopieren</translation>
-    </message>
-    <message>
-        <source>Skipping %1.
-The destination
-%2
-is the same as the source
-%3</source>
-        <translation>%1 wird übersprungen.
-Das Ziel
-%2
-ist identisch mit der Quelle
-%3</translation>
     </message>
 </context>
 <context>

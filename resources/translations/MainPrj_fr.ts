@@ -1116,6 +1116,10 @@ MainPrj_ro_RO.tr: Romana (Romania)</comment>
         <source>Initializing security parameters</source>
         <translation>Initialisation des paramètres de sécurité</translation>
     </message>
+    <message>
+        <source>Vaultora needs %1 of free space on the device. Free some space and start Vaultora again.</source>
+        <translation>Vaultora a besoin de %1 d&apos;espace libre sur le périphérique. Libérez de l&apos;espace et relancez Vaultora.</translation>
+    </message>
 </context>
 <context>
     <name>vora::vaultora::ChangePasswordDialog</name>
@@ -1179,26 +1183,6 @@ Dernière modification&#xa0;: %1</translation>
 Size: %1</source>
         <translation>
 Taille&#xa0;: %1</translation>
-    </message>
-    <message>
-        <source>Move %1 item(s) to %2</source>
-        <translation>Déplacer %1 élément(s) vers %2</translation>
-    </message>
-    <message>
-        <source>Copy %1 item(s) to %2</source>
-        <translation>Copier %1 élément(s) vers %2</translation>
-    </message>
-    <message>
-        <source>Skipping %1.
-The destination
-%2
-is the same as the source
-%3</source>
-        <translation>%1 ignoré.
-La destination
-%2
-est identique à la source
-%3</translation>
     </message>
 </context>
 <context>

@@ -1116,6 +1116,10 @@ MainPrj_ro_RO.tr: Romana (Romania)</comment>
         <source>Initializing security parameters</source>
         <translation>Biztonsági paraméterek előkészítése</translation>
     </message>
+    <message>
+        <source>Vaultora needs %1 of free space on the device. Free some space and start Vaultora again.</source>
+        <translation>A Vaultorának %1 szabad helyre van szüksége az eszközön. Szabadítson fel helyet, és indítsa újra a Vaultorát.</translation>
+    </message>
 </context>
 <context>
     <name>vora::vaultora::ChangePasswordDialog</name>
@@ -1179,26 +1183,6 @@ Utolsó módosítás: %1</translation>
 Size: %1</source>
         <translation>
 Méret: %1</translation>
-    </message>
-    <message>
-        <source>Move %1 item(s) to %2</source>
-        <translation>%1 elem áthelyezése ide: %2</translation>
-    </message>
-    <message>
-        <source>Copy %1 item(s) to %2</source>
-        <translation>%1 elem másolása ide: %2</translation>
-    </message>
-    <message>
-        <source>Skipping %1.
-The destination
-%2
-is the same as the source
-%3</source>
-        <translation>Kihagyás: %1.
-A cél
-%2
-azonos a forrással:
-%3</translation>
     </message>
 </context>
 <context>

@@ -1116,6 +1116,10 @@ MainPrj_ro_RO.tr: Romana (Romania)</comment>
         <source>Initializing security parameters</source>
         <translation>セキュリティパラメーターを初期化しています</translation>
     </message>
+    <message>
+        <source>Vaultora needs %1 of free space on the device. Free some space and start Vaultora again.</source>
+        <translation>Vaultora にはデバイス上に %1 の空き容量が必要です。空き容量を確保してから、Vaultora をもう一度起動してください。</translation>
+    </message>
 </context>
 <context>
     <name>vora::vaultora::ChangePasswordDialog</name>
@@ -1179,26 +1183,6 @@ Last Modified: %1</source>
 Size: %1</source>
         <translation>
 サイズ: %1</translation>
-    </message>
-    <message>
-        <source>Move %1 item(s) to %2</source>
-        <translation>%1 個の項目を %2 へ移動</translation>
-    </message>
-    <message>
-        <source>Copy %1 item(s) to %2</source>
-        <translation>%1 個の項目を %2 へコピー</translation>
-    </message>
-    <message>
-        <source>Skipping %1.
-The destination
-%2
-is the same as the source
-%3</source>
-        <translation>%1 をスキップします。
-宛先
-%2
-が元の場所と同じです
-%3</translation>
     </message>
 </context>
 <context>

@@ -1116,6 +1116,10 @@ MainPrj_ro_RO.tr: Romana (Romania)</comment>
         <source>Initializing security parameters</source>
         <translation>Inicjowanie parametrów zabezpieczeń</translation>
     </message>
+    <message>
+        <source>Vaultora needs %1 of free space on the device. Free some space and start Vaultora again.</source>
+        <translation>Vaultora potrzebuje %1 wolnego miejsca na urządzeniu. Zwolnij trochę miejsca i uruchom Vaultora ponownie.</translation>
+    </message>
 </context>
 <context>
     <name>vora::vaultora::ChangePasswordDialog</name>
@@ -1179,26 +1183,6 @@ Ostatnia modyfikacja: %1</translation>
 Size: %1</source>
         <translation>
 Rozmiar: %1</translation>
-    </message>
-    <message>
-        <source>Move %1 item(s) to %2</source>
-        <translation>Przenieś elementy (liczba: %1) do %2</translation>
-    </message>
-    <message>
-        <source>Copy %1 item(s) to %2</source>
-        <translation>Kopiuj elementy (liczba: %1) do %2</translation>
-    </message>
-    <message>
-        <source>Skipping %1.
-The destination
-%2
-is the same as the source
-%3</source>
-        <translation>Pominięto %1.
-Miejsce docelowe
-%2
-jest takie samo jak źródło
-%3</translation>
     </message>
 </context>
 <context>

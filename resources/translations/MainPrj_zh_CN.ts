@@ -1116,6 +1116,10 @@ MainPrj_ro_RO.tr: Romana (Romania)</comment>
         <source>Initializing security parameters</source>
         <translation>正在初始化安全参数</translation>
     </message>
+    <message>
+        <source>Vaultora needs %1 of free space on the device. Free some space and start Vaultora again.</source>
+        <translation>Vaultora 需要设备上有 %1 的可用空间。请释放一些空间，然后重新启动 Vaultora。</translation>
+    </message>
 </context>
 <context>
     <name>vora::vaultora::ChangePasswordDialog</name>
@@ -1179,26 +1183,6 @@ Last Modified: %1</source>
 Size: %1</source>
         <translation>
 大小：%1</translation>
-    </message>
-    <message>
-        <source>Move %1 item(s) to %2</source>
-        <translation>将 %1 个项目移动到 %2</translation>
-    </message>
-    <message>
-        <source>Copy %1 item(s) to %2</source>
-        <translation>将 %1 个项目复制到 %2</translation>
-    </message>
-    <message>
-        <source>Skipping %1.
-The destination
-%2
-is the same as the source
-%3</source>
-        <translation>跳过 %1。
-目标位置
-%2
-与源位置相同：
-%3</translation>
     </message>
 </context>
 <context>

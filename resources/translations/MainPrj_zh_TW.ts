@@ -1116,6 +1116,10 @@ MainPrj_ro_RO.tr: Romana (Romania)</comment>
         <source>Initializing security parameters</source>
         <translation>正在初始化安全性參數</translation>
     </message>
+    <message>
+        <source>Vaultora needs %1 of free space on the device. Free some space and start Vaultora again.</source>
+        <translation>Vaultora 需要裝置上有 %1 的可用空間。請釋放一些空間，然後重新啟動 Vaultora。</translation>
+    </message>
 </context>
 <context>
     <name>vora::vaultora::ChangePasswordDialog</name>
@@ -1179,26 +1183,6 @@ Last Modified: %1</source>
 Size: %1</source>
         <translation>
 大小：%1</translation>
-    </message>
-    <message>
-        <source>Move %1 item(s) to %2</source>
-        <translation>將 %1 個項目移動到 %2</translation>
-    </message>
-    <message>
-        <source>Copy %1 item(s) to %2</source>
-        <translation>將 %1 個項目複製到 %2</translation>
-    </message>
-    <message>
-        <source>Skipping %1.
-The destination
-%2
-is the same as the source
-%3</source>
-        <translation>略過 %1。
-目的地
-%2
-與來源相同
-%3</translation>
     </message>
 </context>
 <context>
