@@ -143,7 +143,7 @@ loader_name=$(basename "$loader")
 cp "$(realpath "$loader")" "$stage/lib/libc/$loader_name"
 while read -r soname _; do
     case "$soname" in '' | '#'* | "$loader_name") continue ;; esac
-    path=$({ ldconfig -p || /sbin/ldconfig -p; } 2>/dev/null | awk -v name="$soname" '$1 == name && $2 ~ /x86-64/ { print $NF; exit }')
+    path=$({ ldconfig -p || /sbin/ldconfig -p; } 2>/dev/null | awk -v name="$soname" '$1 == name && $2 ~ /x86-64/ && !found { print $NF; found = 1 }')
     [ -n "$path" ] || { echo "$0: the C library's $soname is not installed" >&2; exit 1; }
     cp "$(realpath "$path")" "$stage/lib/libc/$soname"
 done < <(sed -n '/^# C library family/,/^$/p' "$source_dir/tools/host-libraries.txt")
@@ -197,6 +197,16 @@ copy_tree "$stage" "$to/vaultora.app.new"
 chmod 755 "$to/vaultora.app.new/bin/vaultora" "$to/vaultora.app.new/lib/libc/$loader_name" 2>/dev/null || true
 rm -rf "$to/vaultora.app"
 mv "$to/vaultora.app.new" "$to/vaultora.app"
+# Some FUSE FAT drivers lose a folder's contents when it is renamed: then the bundle is copied in place.
+listing() { (cd "$1" && find . -mindepth 1 \( -type d -printf '%P/\n' -o -printf '%P %s\n' \) | LC_ALL=C sort); }
+if [ "$(listing "$stage")" != "$(listing "$to/vaultora.app")" ]; then
+    echo "$0: the stick's file system lost the bundle's files when the folder was renamed; copying them in place" >&2
+    rm -rf "$to/vaultora.app"
+    copy_tree "$stage" "$to/vaultora.app"
+    chmod 755 "$to/vaultora.app/bin/vaultora" "$to/vaultora.app/lib/libc/$loader_name" 2>/dev/null || true
+    [ "$(listing "$stage")" = "$(listing "$to/vaultora.app")" ] ||
+        { echo "$0: the bundle on $to differs from the one built" >&2; exit 1; }
+fi
 sed -e "s|@LOADER@|$loader|" -e "s|@LOADER_NAME@|$loader_name|" -e "s|@LIBC_VERSION@|$libc_version|" \
     -e "s|@GLIBCXX_VERSION@|$cxx_version|" "$source_dir/tools/stick/vaultora.sh" >"$to/vaultora.sh.new"
 mv "$to/vaultora.sh.new" "$to/vaultora.sh"

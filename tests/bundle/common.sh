@@ -2,6 +2,13 @@
 # Shared by the bundle tests (sourced): failing, a virtual X display, a private session bus, reading the loader's
 # traces. Each test sets `work` (its own folder) and calls cleanup_push for what must go when it ends.
 
+# Every mount of a run lives in a mount namespace of its own and goes with it, also when the run is killed:
+# enter_mount_namespace "$@" first thing in a test (it starts the test again inside one).
+enter_mount_namespace() {
+    [ -n "${VORA_BUNDLE_TEST_NAMESPACE:-}" ] && return
+    VORA_BUNDLE_TEST_NAMESPACE=1 exec unshare --mount --pid --fork --kill-child --mount-proc --propagation private -- "$0" "$@"
+}
+
 cleanups=()
 cleanup_push() { cleanups+=("$1"); }
 run_cleanups() {
@@ -38,7 +45,8 @@ start_xvfb() {
 # Reads the loader's traces of one run (TRACE_DIR/ld.*, one file a process): each library it mapped, from where,
 # and for whom. A library from outside the bundle is wrong when a bundled object asked for it and the host list
 # does not name it; what the host's own libraries need (a GL driver, the dependencies of D-Bus) is the host's
-# business. Prints what the program took from the host and sets `program_from_bundle` to the libraries the
+# business, and so are libstdc++ and libgcc_s, which the launcher takes from the host where the host's are newer.
+# Prints everything the program's own process took from the host and sets `program_from_bundle` to the libraries the
 # program's own process took from the bundle (the launcher's tools have traces of their own).
 #   check_trace NAME TRACE_DIR BUNDLE_FOLDER
 check_trace() {
@@ -51,6 +59,7 @@ check_trace() {
                 sub(/#.*/, "", line); gsub(/[ \t]/, "", line)
                 if (line != "") host[line] = 1
             }
+            host["libstdc++.so.6"] = 1; host["libgcc_s.so.1"] = 1
         }
         FNR == 1 { name = ""; requester = ""; path = ""; candidate = "" }
         { sub(/^[ \t]*[0-9]+:[ \t]*/, "") }
@@ -73,24 +82,21 @@ check_trace() {
                 from[FILENAME, base(path)] = "bundle"
             } else {
                 from[FILENAME, base(path)] = "host"
-                if (!(name in host) && !(base(path) in host) && inside(requester)) {
+                if (!(name in host) && !(base(path) in host) && inside(requester))
                     print "  " (name == path ? path : name " from " path) ", for " requester
-                } else if (inside(requester)) {
-                    hosted[base(path)] = 1
-                }
             }
             name = ""; requester = ""; path = ""; candidate = ""
         }
         END {
             if (!core) print "  no trace of libQt6Core.so.6 from the bundle"
-            out = ""
+            bundled = ""; n = 0
             for (key in from) {
                 split(key, k, SUBSEP)
-                if ((k[1] in program) && from[key] == "bundle") out = out " " k[2]
+                if (!(k[1] in program)) continue
+                if (from[key] == "bundle") bundled = bundled " " k[2]
+                else if (!(k[2] in seen)) { seen[k[2]] = 1; names[++n] = k[2] }
             }
-            print "bundled:" out
-            n = 0
-            for (lib in hosted) names[++n] = lib
+            print "bundled:" bundled
             for (i = 2; i <= n; i++) for (j = i; j > 1 && names[j - 1] > names[j]; j--) {
                 t = names[j]; names[j] = names[j - 1]; names[j - 1] = t
             }
@@ -127,4 +133,19 @@ mount_fat() {
     fat_pid=$!
     cleanup_push "umount $(printf %q "$point") 2>/dev/null; kill $fat_pid 2>/dev/null; wait $fat_pid 2>/dev/null"
     wait_for 100 mountpoint -q "$point" || fail "the FAT image did not mount"
+}
+
+# Copies the bundle that TestStickImage installed onto a stick, with plain writes as tools/make-stick.sh does (a
+# FAT stick through FUSE takes no modes): copy_image BUILD_DIR STICK
+copy_image() {
+    local image=$1/tests/bundle/image to=$2 entry
+    [ -f "$image/vaultora.sh" ] || fail "no installed bundle in $image (TestStickImage makes it)"
+    while IFS= read -r -d '' entry; do
+        if [ -d "$image/$entry" ]; then
+            mkdir -p "$to/$entry"
+        else
+            cat "$image/$entry" >"$to/$entry"
+        fi
+    done < <(cd "$image" && find . -mindepth 1 -printf '%P\0')
+    chmod 755 "$to/vaultora.app/bin/vaultora" "$to/vaultora.app/lib/libc/ld-linux-x86-64.so.2" 2>/dev/null || true
 }

@@ -21,6 +21,7 @@ if [ "$(id -u)" -ne 0 ]; then
     echo "SKIPPED: the test stick is a tmpfs, and mounting it needs root"
     exit 77
 fi
+enter_mount_namespace "$@"
 
 mkdir -p "$build_dir/tests/bundle"
 work=$(mktemp -d "$build_dir/tests/bundle/run.XXXXXX")
@@ -34,7 +35,7 @@ start_xvfb
 
 # The mount table and sysfs tree that describe the tmpfs as a USB stick.
 eval "$("$source_dir/tools/simulate-device.sh" create "$work/sim")"
-"$source_dir/tools/make-stick.sh" --from-build "$build_dir" --to "$stick"
+copy_image "$build_dir" "$stick"
 bundle="$stick/vaultora.app"
 program="$bundle/bin/vaultora"
 
@@ -119,12 +120,13 @@ env -i "${clean_environment[@]}" DISPLAY= timeout 30 sh "$work/noexec/vaultora.s
 [ "$rc" -ne 0 ] || fail "the launcher on a noexec mount ended with 0"
 grep -q 'mounted with noexec' "$work/noexec.err" || fail "the launcher did not say why: $(cat "$work/noexec.err")"
 
-echo "--- the launcher with a library of the bundle missing: the reason on standard error and in a window"
-rm "$bundle/lib/libQt6Widgets.so.6"
+echo "--- the launcher with a library missing: the reason on standard error and in a window"
+# As with a library a desktop lacks: the program asks for one that no system has.
+patchelf --add-needed libvaultora-test-missing.so.1 "$program"
 env -i "${clean_environment[@]}" sh "$stick/vaultora.sh" 2>"$work/broken.err" &
 launcher=$!
 cleanup_push "kill $launcher 2>/dev/null"
-window=$(DISPLAY=$display timeout 30 xdotool search --sync --name '^Vaultora$' | head -n 1) ||
+window=$(DISPLAY=$display timeout 30 xdotool search --sync --class '^Xmessage$' | head -n 1) ||
     fail "no window told why the start failed; standard error: $(cat "$work/broken.err")"
 DISPLAY=$display import -window root "$work/../failed-start.png" 2>/dev/null || true
 DISPLAY=$display xdotool windowkill "$window"
@@ -132,7 +134,7 @@ rc=0
 timeout 30 tail --pid="$launcher" -f /dev/null || fail "the launcher did not end once its window was closed"
 wait "$launcher" || rc=$?
 [ "$rc" -eq 127 ] || fail "the launcher of a broken bundle ended with $rc, not 127"
-grep -q 'libQt6Widgets.so.6' "$work/broken.err" || fail "standard error did not name the missing library:
+grep -q 'libvaultora-test-missing.so.1' "$work/broken.err" || fail "standard error did not name the missing library:
 $(cat "$work/broken.err")"
 expect_no_private_folder broken
 

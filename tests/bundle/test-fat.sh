@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Installs the stick bundle onto a FAT file system mounted through FUSE as a desktop without the kernel's FAT driver
-# mounts it (no chmod, no execute bits, and `[ -x ]` answers yes), twice, and starts it from there on a virtual X
+# mounts it (no chmod, no execute bits, and `[ -x ]` answers yes) and starts it from there on a virtual X
 # display until the first-start wizard shows: the launcher must find that the stick refuses to execute and start
-# the program through a copy of the loader, and remove that copy at the end. The second install must leave what
-# else is on the stick alone.
+# the program through a copy of the loader, and remove that copy at the end. Installing over an older bundle must
+# leave what else is on the stick alone.
 #
 #   test-fat.sh SOURCE_DIR BUILD_DIR WINDOW_PROBE
 set -euo pipefail
@@ -15,6 +15,7 @@ if [ "$(id -u)" -ne 0 ]; then
 fi
 # shellcheck source=tests/bundle/common.sh
 source "$source_dir/tests/bundle/common.sh"
+enter_mount_namespace "$@"
 
 mkdir -p "$build_dir/tests/bundle"
 work=$(mktemp -d "$build_dir/tests/bundle/fat.XXXXXX")
@@ -25,11 +26,12 @@ stick="$work/sim/device"
 mount_fat "$work/stick.img" "$stick" 300
 eval "$("$source_dir/tools/simulate-device.sh" create "$work/sim")"
 
-"$source_dir/tools/make-stick.sh" --from-build "$build_dir" --to "$stick"
+# An older bundle and a store are there already: the install replaces the one and leaves the other alone.
+copy_image "$build_dir" "$stick"
 mkdir "$stick/store"
 printf 'kept\n' >"$stick/store/file"
 "$source_dir/tools/make-stick.sh" --from-build "$build_dir" --to "$stick"
-[ "$(cat "$stick/store/file")" = kept ] || fail "installing again changed what else is on the stick"
+[ "$(cat "$stick/store/file")" = kept ] || fail "installing changed what else is on the stick"
 program="$stick/vaultora.app/bin/vaultora"
 # What makes this mount what it is: the test says yes, the kernel says no.
 [ -x "$program" ] || fail "the FAT mount gives no execute bit to test: it is not the mount this test is about"

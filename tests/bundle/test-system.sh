@@ -16,12 +16,9 @@ if [ "$(id -u)" -ne 0 ]; then
     echo "SKIPPED: chroots and mounts need root"
     exit 77
 fi
-# Every mount of the run lives in a mount namespace of its own and goes with it.
-if [ -z "${VORA_BUNDLE_TEST_NAMESPACE:-}" ]; then
-    VORA_BUNDLE_TEST_NAMESPACE=1 exec unshare --mount --propagation private -- "$0" "$@"
-fi
 # shellcheck source=tests/bundle/common.sh
 source "$source_dir/tests/bundle/common.sh"
+enter_mount_namespace "$@"
 
 system=$("$source_dir/tests/bundle/make-chroot.sh" "$suite" "$build_dir/tests/bundle/systems")
 work=$(mktemp -d "$build_dir/tests/bundle/$suite.XXXXXX")
@@ -31,6 +28,7 @@ mkdir -m 700 "$work/runtime"
 
 # The cached system stays as it is: each run writes into a layer of its own.
 mount -t tmpfs -o size=64m vaultora-test-layer "$work/layer"
+cleanup_push "umount -l $(printf %q "$work/layer")"
 mkdir -p "$work/layer/upper" "$work/layer/work"
 mount -t overlay -o "lowerdir=$system,upperdir=$work/layer/upper,workdir=$work/layer/work" vaultora-test-root \
     "$work/root"
@@ -52,7 +50,7 @@ fat) mount_fat "$work/stick.img" "$stick" 300 ;;
 *) fail "no stick of kind $stick_kind" ;;
 esac
 cleanup_push "umount $(printf %q "$stick") 2>/dev/null"
-"$source_dir/tools/make-stick.sh" --from-build "$build_dir" --to "$stick"
+copy_image "$build_dir" "$stick"
 
 cp "$source_dir/tools/simulate-device.sh" "$work/simulate-device.sh"
 eval "$(chroot "$root" /bin/bash "$work/simulate-device.sh" create /sim)"
