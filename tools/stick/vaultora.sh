@@ -37,7 +37,8 @@ report() {
         kdialog --title Vaultora --error "$1" >/dev/null 2>&1 && return
     fi
     if command -v xmessage >/dev/null 2>&1; then
-        printf '%s\n' "$1" | xmessage -title Vaultora -center -buttons OK:0 -default OK -file - >/dev/null 2>&1 && return
+        printf '%s\n' "$1" | fold -s -w 100 |
+            xmessage -title Vaultora -center -buttons OK:0 -default OK -file - >/dev/null 2>&1 && return
     fi
     if command -v notify-send >/dev/null 2>&1; then
         notify-send --app-name=Vaultora -u critical "Vaultora could not start" "$1" >/dev/null 2>&1
@@ -145,8 +146,10 @@ make_private() {
         if cat "$1" >"$private/$loader_name" && chmod 700 "$private/$loader_name" &&
             "$private/$loader_name" --version >/dev/null 2>&1; then
             # Started through a loader the program knows itself by the loader's path: Qt reads the qt.conf beside it.
-            printf '[Paths]\nPrefix = %s\nLibraries = lib\nPlugins = plugins\nTranslations = translations\n' \
-                "$bundle" >"$private/qt.conf"
+            # The stick's path is quoted for Qt's settings format, in which a comma would split it.
+            prefix=$(printf '%s' "$bundle" | sed 's/[\\"]/\\&/g')
+            printf '[Paths]\nPrefix = "%s"\nLibraries = lib\nPlugins = plugins\nTranslations = translations\n' \
+                "$prefix" >"$private/qt.conf"
             return 0
         fi
         rm -rf "$private"
