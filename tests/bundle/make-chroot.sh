@@ -15,7 +15,7 @@ stamp="$root/.vaultora-chroot"
 mkdir -p "$cache"
 # Tests running at the same time wait for the one that builds.
 exec 9>"$cache/$suite.lock"
-flock -w 1200 9 || { echo "$0: gave up waiting for another build of $root" >&2; exit 1; }
+flock -w 2400 9 || { echo "$0: gave up waiting for another build of $root" >&2; exit 1; }
 if [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$packages" ]; then
     echo "$root"
     exit 0

@@ -27,11 +27,13 @@ mount_fat "$work/stick.img" "$stick" 300
 eval "$("$source_dir/tools/simulate-device.sh" create "$work/sim")"
 
 # An older bundle and a store are there already: the install replaces the one and leaves the other alone.
-copy_image "$build_dir" "$stick"
-mkdir "$stick/store"
+mkdir -p "$stick/vaultora.app/lib" "$stick/store"
+printf 'old\n' >"$stick/vaultora.app/lib/libold.so.1"
+printf 'old\n' >"$stick/vaultora.sh"
 printf 'kept\n' >"$stick/store/file"
 "$source_dir/tools/make-stick.sh" --from-build "$build_dir" --to "$stick"
 [ "$(cat "$stick/store/file")" = kept ] || fail "installing changed what else is on the stick"
+[ ! -e "$stick/vaultora.app/lib/libold.so.1" ] || fail "the older bundle was not replaced"
 program="$stick/vaultora.app/bin/vaultora"
 # What makes this mount what it is: the test says yes, the kernel says no.
 [ -x "$program" ] || fail "the FAT mount gives no execute bit to test: it is not the mount this test is about"
