@@ -5,7 +5,7 @@ packages=(
     cmake ninja-build g++ make pkg-config git
     qt6-base-dev qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools qt6-translations-l10n qt6-qpa-plugins libgl-dev
     libcrypto++-dev libx11-dev
-    patchelf strace
+    patchelf strace debootstrap dosfstools fusefat libglib2.0-bin
     openssl clang clang-format libclang-rt-14-dev
     xvfb xdotool x11-utils xauth xclip xdg-utils librsvg2-bin dbus-daemon at-spi2-core imagemagick
 )

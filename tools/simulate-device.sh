@@ -37,8 +37,10 @@ device_line() {
 case "$command" in
 create)
     mkdir -p "$device"
-    # The device number of the folder's file system stands for the stick's block device.
-    majmin=$(stat -c '%Hd:%Ld' "$device")
+    # The device number of the folder's file system stands for the stick's block device. It is taken apart here as
+    # the C library's major() and minor() do: older stat programs know no %Hd and %Ld.
+    number=$(stat -c '%d' "$device")
+    majmin="$(((number >> 8 & 0xfff) | (number >> 32 & ~0xfff))):$(((number & 0xff) | (number >> 12 & ~0xff)))"
     rm -rf "$sysfs"
     usb="$sysfs/devices/pci0000:00/0000:00:14.0/usb1/1-1"
     block="$usb/1-1:1.0/host7/target7:0:0/7:0:0:0/block/sdx/sdx1"
