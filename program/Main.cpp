@@ -5,6 +5,7 @@
 #include "dialogs/LoginDialog.h"
 #include "dialogs/SetupWizard.h"
 #include "mainwindow/MainWindow.h"
+#include "util/HostEnvironment.h"
 #include "util/WideString.h"
 
 #include <QCoreApplication>
@@ -75,6 +76,8 @@ int main(int argc, char** argv)
         // The constructor has shown its own message where it has one.
         return 1;
     }
+    // Started through the stick's launcher: children such as the desktop opener get the host's own environment.
+    vora::util::RestoreHostEnvironment();
 
     int exitCode = 1;
     try {

@@ -59,6 +59,13 @@ build_for() {
     cmake --build "$dir" -j "$jobs" --target $targets || { fail "$name: build FAILED"; return 1; }
 }
 
+# The bundle tests run the stick on minimal Debian systems built once from the package archive; a fresh clone builds
+# them while the code compiles (the tests wait for a build in progress through its lock).
+mkdir -p build/tests/bundle/systems
+for suite in bullseye trixie; do
+    tests/bundle/make-chroot.sh "$suite" build/tests/bundle/systems >/dev/null 2>&1 &
+done
+
 # The normal build: everything, so that the program and the benchmarks keep building.
 if configure "normal" build -DCMAKE_BUILD_TYPE=RelWithDebInfo; then
     if cmake --build build -j "$jobs"; then
