@@ -21,6 +21,7 @@
 #include <QTest>
 #include <QUrl>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -55,6 +56,9 @@ const QString kBigFileName = QStringLiteral("Grüße – 日本語 данные.
 const QString kNoteName = QStringLiteral("note.txt");
 const QByteArray kNoteText = "first line\n";
 const QByteArray kHandlerLine = "edited by the handler\n";
+// Big enough that copying or opening it is still running when the stick is pulled out.
+const QString kLargeName = QStringLiteral("large.txt");
+constexpr qint64 kLargeSize = 768LL * 1024 * 1024;
 
 constexpr int kWindowTimeout = 20000;
 
@@ -107,6 +111,26 @@ bool WaitFor(const std::function<bool()>& condition, int timeout = kWindowTimeou
     return true;
 }
 
+// Writes a text file of the given size (every byte written, nothing sparse); the hash of its contents.
+QByteArray WriteLargeText(const QString& path, qint64 size)
+{
+    QByteArray block;
+    for (int line = 0; block.size() < 1024 * 1024; ++line)
+        block += QByteArray("line ") + QByteArray::number(line).rightJustified(8, '0') + " of a large text\n";
+    QFile file(path);
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return QByteArray();
+    for (qint64 left = size; left > 0;) {
+        const QByteArray part = block.left(int(std::min<qint64>(left, block.size())));
+        if (file.write(part) != part.size())
+            return QByteArray();
+        hash.addData(part);
+        left -= part.size();
+    }
+    return hash.result();
+}
+
 // Every entry below a folder, relative to it, for failure reports.
 QStringList Entries(const QString& folder)
 {
@@ -136,6 +160,8 @@ private Q_SLOTS:
     void openedFileIsWrittenBack();
     void deleteStoreItems();
     void unpluggingWarnsAndEnds();
+    void unpluggingDuringJobEnds_data();
+    void unpluggingDuringJobEnds();
     void settingsSurviveRestart();
     void tenWrongPasswordsWipe();
 
@@ -895,6 +921,118 @@ void TestEndToEnd::unpluggingWarnsAndEnds()
     QVERIFY(WaitForItem(QStringLiteral("Desktop"), true));
     QVERIFY(!IsShown(kAttention));
     Quit();
+}
+
+void TestEndToEnd::unpluggingDuringJobEnds_data()
+{
+    QTest::addColumn<QString>("progressTitle");
+    // Opening decrypts the whole file before it looks at the cancel: the warning is answered once it stopped.
+    QTest::addColumn<bool>("answerWhenStopped");
+    QTest::newRow("copy in") << QStringLiteral("Copying and Encrypting...") << false;
+    QTest::newRow("copy out") << QStringLiteral("Decrypting...") << false;
+    // The opening's dialog keeps the default title: its title is set before the job registers.
+    QTest::newRow("open") << QStringLiteral("Progress Dialog") << true;
+}
+
+void TestEndToEnd::unpluggingDuringJobEnds()
+{
+    QFETCH(QString, progressTitle);
+    QFETCH(bool, answerWhenStopped);
+    const QString operation = QString::fromLatin1(QTest::currentDataTag());
+    const QString shots = QStringLiteral("unplugged-during-") + QString(operation).replace(QLatin1Char(' '), '-');
+    const QString hostFile = m_home + QLatin1Char('/') + kLargeName;
+
+    // The large file on the host for the copy in, in the store (put there as by a finished copy) otherwise.
+    QByteArray largeHash;
+    QStringList names;
+    {
+        StoreReader store(m_device, kPassword);
+        QVERIFY(store.IsValid());
+        names = store.Names();
+        if (operation == QLatin1String("copy in")) {
+            QVERIFY(!names.contains(kLargeName));
+            largeHash = WriteLargeText(hostFile, kLargeSize);
+        } else {
+            QFile::remove(hostFile);
+            const QString source = m_work.path() + QLatin1Char('/') + kLargeName;
+            largeHash = WriteLargeText(source, kLargeSize);
+            if (!names.contains(kLargeName)) {
+                QVERIFY(store.AddToRoot(source));
+                names = store.Names();
+            }
+            QVERIFY(QFile::remove(source));
+        }
+        QVERIFY(!largeHash.isEmpty());
+    }
+    QFile::remove(m_handlerLog);
+
+    QVERIFY(!StartAndLogin().name.isEmpty());
+    ClickItem(kLargeName);
+    if (QTest::currentTestFailed())
+        return;
+    if (operation == QLatin1String("open")) {
+        Key(QStringLiteral("Return"));
+    } else {
+        Key(QStringLiteral("F5"));
+        QCOMPARE(AnswerQuestion(kAttention, QStringLiteral("Yes"), QStringLiteral("33-") + shots + "-question").size(),
+                 1);
+    }
+    QVERIFY2(!WaitForWindow(progressTitle).name.isEmpty(), qPrintable(progressTitle));
+
+    int code = -1;
+    Run(m_simulator, {QStringLiteral("unplug"), m_deviceDir}, &code);
+    QElapsedTimer sinceUnplug;
+    sinceUnplug.start();
+    QCOMPARE(code, 0);
+    QVERIFY(!WaitForWindow(kAttention).name.isEmpty());
+    if (answerWhenStopped)
+        QVERIFY2(WaitUntilGone(progressTitle, 120000), "the job goes on after the unplug");
+    QCOMPARE(AnswerBox(kAttention, QStringLiteral("34-") + shots), QStringList {kUnplugged});
+    const bool ended = WaitForExit(*m_running, 20000, &code);
+    if (!ended)
+        Screenshot(QStringLiteral("35-") + shots + QStringLiteral("-not-ended"));
+    QVERIFY2(ended, "the program goes on after the device was unplugged during a job");
+    qInfo().noquote() << operation << "ended" << sinceUnplug.elapsed() << "ms after the unplug";
+    QCOMPARE(code, 0);
+    Run(m_simulator, {QStringLiteral("plug"), m_deviceDir}, &code);
+    QCOMPARE(code, 0);
+
+    // Nothing of the job is left half done: no partial copy on the host, no handler started.
+    if (operation == QLatin1String("copy out")) {
+        const QStringList left
+            = QDir(m_home).entryList(QDir::AllEntries | QDir::Hidden | QDir::System).filter(kLargeName);
+        QVERIFY2(left.isEmpty(), qPrintable(left.join(QLatin1Char(' '))));
+    }
+    QVERIFY(!QFileInfo::exists(m_handlerLog));
+
+    // The next start loads the store and lists only whole items, also after its scan of opened files.
+    const auto checkStore = [&] {
+        StoreReader store(m_device, kPassword);
+        QVERIFY(store.IsValid());
+        QCOMPARE(store.Names(), names);
+        for (const QString& name : names) {
+            const QString path = store.PathOf(name);
+            if (QFileInfo(path).isFile())
+                QVERIFY2(!store.Decrypt(path).isNull(), qPrintable(name));
+        }
+        if (names.contains(kLargeName))
+            QCOMPARE(QCryptographicHash::hash(store.Decrypt(store.PathOf(kLargeName)), QCryptographicHash::Sha256),
+                     largeHash);
+    };
+    checkStore();
+    if (QTest::currentTestFailed())
+        return;
+    m_running = Start();
+    QVERIFY(!WaitForWindow(kLoginTitle).name.isEmpty());
+    TypeLogin(kPassword);
+    QCOMPARE(AnswerBox(kAttention, QStringLiteral("36-") + shots + QStringLiteral("-next-start")),
+             QStringList {kNotClosedProperly});
+    QVERIFY(WaitForItem(kBigFileName, true));
+    Quit();
+    checkStore();
+    if (operation == QLatin1String("copy in"))
+        QCOMPARE(QCryptographicHash::hash(ReadFile(hostFile), QCryptographicHash::Sha256), largeHash);
+    QFile::remove(hostFile);
 }
 
 void TestEndToEnd::settingsSurviveRestart()
