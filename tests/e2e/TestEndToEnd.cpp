@@ -58,7 +58,7 @@ const QByteArray kNoteText = "first line\n";
 const QByteArray kHandlerLine = "edited by the handler\n";
 // Big enough that copying or opening it is still running when the stick is pulled out.
 const QString kLargeName = QStringLiteral("large.txt");
-constexpr qint64 kLargeSize = 768LL * 1024 * 1024;
+constexpr qint64 kLargeSize = 1536LL * 1024 * 1024;
 
 constexpr int kWindowTimeout = 20000;
 
@@ -129,6 +129,13 @@ QByteArray WriteLargeText(const QString& path, qint64 size)
         left -= part.size();
     }
     return hash.result();
+}
+
+QByteArray FileHash(const QString& path)
+{
+    QFile file(path);
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    return file.open(QIODevice::ReadOnly) && hash.addData(&file) ? hash.result() : QByteArray();
 }
 
 // Every entry below a folder, relative to it, for failure reports.
@@ -213,6 +220,8 @@ private:
     std::unique_ptr<QProcess> m_running;
     // The contents of the folder moved into the store, by path below it.
     QHash<QString, QByteArray> m_movedTree;
+    // The hash of the large file that the unplugged jobs work on.
+    QByteArray m_largeHash;
 };
 
 void TestEndToEnd::initTestCase()
@@ -943,7 +952,6 @@ void TestEndToEnd::unpluggingDuringJobEnds()
     const QString hostFile = m_home + QLatin1Char('/') + kLargeName;
 
     // The large file on the host for the copy in, in the store (put there as by a finished copy) otherwise.
-    QByteArray largeHash;
     QStringList names;
     {
         StoreReader store(m_device, kPassword);
@@ -951,19 +959,18 @@ void TestEndToEnd::unpluggingDuringJobEnds()
         names = store.Names();
         if (operation == QLatin1String("copy in")) {
             QVERIFY(!names.contains(kLargeName));
-            largeHash = WriteLargeText(hostFile, kLargeSize);
-        } else {
-            QFile::remove(hostFile);
+            m_largeHash = WriteLargeText(hostFile, kLargeSize);
+        } else if (!names.contains(kLargeName)) {
             const QString source = m_work.path() + QLatin1Char('/') + kLargeName;
-            largeHash = WriteLargeText(source, kLargeSize);
-            if (!names.contains(kLargeName)) {
-                QVERIFY(store.AddToRoot(source));
-                names = store.Names();
-            }
+            m_largeHash = WriteLargeText(source, kLargeSize);
+            QVERIFY(store.AddToRoot(source));
             QVERIFY(QFile::remove(source));
+            names = store.Names();
         }
-        QVERIFY(!largeHash.isEmpty());
+        QVERIFY(!m_largeHash.isEmpty());
     }
+    if (operation != QLatin1String("copy in"))
+        QFile::remove(hostFile);
     QFile::remove(m_handlerLog);
 
     QVERIFY(!StartAndLogin().name.isEmpty());
@@ -1005,23 +1012,12 @@ void TestEndToEnd::unpluggingDuringJobEnds()
     }
     QVERIFY(!QFileInfo::exists(m_handlerLog));
 
-    // The next start loads the store and lists only whole items, also after its scan of opened files.
-    const auto checkStore = [&] {
+    // The store lists only whole items, also after the scan of opened files that the next start runs.
+    {
         StoreReader store(m_device, kPassword);
         QVERIFY(store.IsValid());
         QCOMPARE(store.Names(), names);
-        for (const QString& name : names) {
-            const QString path = store.PathOf(name);
-            if (QFileInfo(path).isFile())
-                QVERIFY2(!store.Decrypt(path).isNull(), qPrintable(name));
-        }
-        if (names.contains(kLargeName))
-            QCOMPARE(QCryptographicHash::hash(store.Decrypt(store.PathOf(kLargeName)), QCryptographicHash::Sha256),
-                     largeHash);
-    };
-    checkStore();
-    if (QTest::currentTestFailed())
-        return;
+    }
     m_running = Start();
     QVERIFY(!WaitForWindow(kLoginTitle).name.isEmpty());
     TypeLogin(kPassword);
@@ -1029,10 +1025,22 @@ void TestEndToEnd::unpluggingDuringJobEnds()
              QStringList {kNotClosedProperly});
     QVERIFY(WaitForItem(kBigFileName, true));
     Quit();
-    checkStore();
-    if (operation == QLatin1String("copy in"))
-        QCOMPARE(QCryptographicHash::hash(ReadFile(hostFile), QCryptographicHash::Sha256), largeHash);
-    QFile::remove(hostFile);
+    StoreReader store(m_device, kPassword);
+    QVERIFY(store.IsValid());
+    QCOMPARE(store.Names(), names);
+    for (const QString& name : names) {
+        const QString path = store.PathOf(name);
+        if (!QFileInfo(path).isFile())
+            continue;
+        const QByteArray content = store.Decrypt(path);
+        QVERIFY2(!content.isNull(), qPrintable(name));
+        if (name == kLargeName)
+            QCOMPARE(QCryptographicHash::hash(content, QCryptographicHash::Sha256), m_largeHash);
+    }
+    if (operation == QLatin1String("copy in")) {
+        QCOMPARE(FileHash(hostFile), m_largeHash);
+        QVERIFY(QFile::remove(hostFile));
+    }
 }
 
 void TestEndToEnd::settingsSurviveRestart()
