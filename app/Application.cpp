@@ -3,6 +3,7 @@
 #include "app/DeviceEvents.h"
 #include "app/MessageBox.h"
 #include "app/ProgressDialog.h"
+#include "app/ProgressRun.h"
 #include "app/TimedProgressJob.h"
 #include "app/Translate.h"
 #include "app/WorkerThread.h"
@@ -623,6 +624,8 @@ bool Application::event(QEvent* e)
         auto* removed = static_cast<DeviceRemovedEvent*>(e);
         if (removed->DevicePath() == m_device.MountPoint()) {
             m_deviceRemoved = true;
+            // Nothing more can reach the device: a running job stops now, not when the warning is answered.
+            CancelJobsForExit();
             MessageBox::ShowWarning(activationWindow(), Translate(QT_TRANSLATE_NOOP("MainPrj", "Attention!")),
                                     Translate(QT_TRANSLATE_NOOP("MainPrj",
                                                                 "Please close the Vaultora application before "

@@ -101,7 +101,7 @@ void ProgressDialog::Deliver(Signal signal, Slot slot, Args... args)
 {
     if (QThread::currentThread() == thread()) {
         (this->*slot)(args...);
-    } else {
+    } else if (!m_released.load(std::memory_order_acquire)) {
         emit(this->*signal)(args...);
         m_slotsRun.load(std::memory_order_acquire);
     }
@@ -224,7 +224,23 @@ bool ProgressDialog::IsCancelEnabled()
 
 bool ProgressDialog::IsCancelled()
 {
-    return CancelledLocked();
+    return m_exitCancelled.load(std::memory_order_acquire) || CancelledLocked();
+}
+
+void ProgressDialog::CancelForExit()
+{
+    if (m_cancelEnabled && !IsCancelled()) {
+        // What a pressed Cancel shows; no events are run here, the warning that follows runs them.
+        m_ui->btnCancel->setEnabled(false);
+        m_ui->lblText1->setText(Translate(QT_TRANSLATE_NOOP("MainPrj", "Canceling...")));
+    }
+    m_exitCancelled.store(true, std::memory_order_release);
+}
+
+void ProgressDialog::Release()
+{
+    CancelForExit();
+    m_released.store(true, std::memory_order_release);
 }
 
 bool ProgressDialog::CancelledLocked()

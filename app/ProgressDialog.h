@@ -51,6 +51,15 @@ public:
     // The code given to JobIoEnd.
     long GetResult() const;
 
+    // The program is ending (its device went away): the job is asked to stop as by its Cancel button, whether
+    // or not the user may cancel it. GUI thread.
+    void CancelForExit();
+    // The job is given up because the dialog's loop was ended from outside: it counts as cancelled, and its
+    // progress calls return at once without reaching the window. GUI thread.
+    void Release();
+    // JobIoEnd reached the window: the job ended by itself.
+    bool HasJobEnded() const { return m_ended; }
+
 signals:
     void JobIoBegin_SI(int totalSteps);
     void JobIoEnd_SI(long returnCode);
@@ -99,6 +108,9 @@ private:
     std::atomic<pthread_t> m_workerThread {0};
     bool m_ended = false; // JobIoEnd_SL ran (GUI thread only)
     bool m_begun = false; // JobIoBegin_SL ran (GUI thread only)
+    // Set by CancelForExit and Release; read by the worker. A begin does not clear them.
+    std::atomic<bool> m_exitCancelled {false};
+    std::atomic<bool> m_released {false};
     // Counts the slots that ran: each slot ends with a release and the worker acquires after its blocking signal
     // returned, so the order that Qt's hand-back guarantees is also stated in our own code (and visible to
     // ThreadSanitizer, which cannot see into Qt).

@@ -23,7 +23,13 @@ struct ProgressRunResult
 bool IsCancelRequested(vora::util::IProgressDlg* dialog);
 
 // Shows the dialog modally while the started worker drives it, then waits for the worker to end. Every long job
-// of the windows comes back through here, so this is where a job that must not be waited for is given up.
+// of the windows comes back through here, so this is where a job that must not be waited for is given up: when
+// the dialog's loop was ended from outside (the program is ending), the job is cancelled, its calls to the window
+// return at once, and if it still has not stopped after a few seconds the process ends without it.
 ProgressRunResult RunUnderProgress(ProgressDialog& dialog, WorkerThread& worker);
+
+// The program is about to end (its device went away): every job running under a dialog is cancelled, and the
+// message boxes that workers ask for are no longer shown. GUI thread.
+void CancelJobsForExit();
 
 } // namespace vora::vaultora

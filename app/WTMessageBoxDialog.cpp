@@ -19,6 +19,13 @@ QThread* GuiThread()
     return QCoreApplication::instance() ? QCoreApplication::instance()->thread() : nullptr;
 }
 
+std::atomic<int> g_releases {0};
+
+bool RequestsReleased()
+{
+    return g_releases.load(std::memory_order_acquire) > 0;
+}
+
 } // namespace
 
 WTMessageBoxDialog::WTMessageBoxDialog(QWidget* parent, const wchar_t* title, const wchar_t* text,
@@ -31,9 +38,9 @@ WTMessageBoxDialog::WTMessageBoxDialog(QWidget* parent, const wchar_t* title, co
     , m_buttons(buttons)
     , m_icon(icon)
     , m_defaultButton(defaultButton)
+    , m_fromWorker(QThread::currentThread() != GuiThread())
 {
-    const Qt::ConnectionType execType
-        = QThread::currentThread() == GuiThread() ? Qt::DirectConnection : Qt::BlockingQueuedConnection;
+    const Qt::ConnectionType execType = m_fromWorker ? Qt::BlockingQueuedConnection : Qt::DirectConnection;
     connect(this, &WTMessageBoxDialog::exec_SI, this, &WTMessageBoxDialog::exec_SL, execType);
     connect(this, &WTMessageBoxDialog::open_SI, this, &WTMessageBoxDialog::open_SL, Qt::AutoConnection);
 }
@@ -46,7 +53,9 @@ WTMessageBoxDialog::~WTMessageBoxDialog()
 int WTMessageBoxDialog::Exec()
 {
     m_sent.store(true, std::memory_order_release);
-    emit exec_SI();
+    // Nobody is left to answer: no request, so no wait for a GUI thread that may no longer run its events.
+    if (!(m_fromWorker && RequestsReleased()))
+        emit exec_SI();
     // The slot stored the button before the blocking signal returned.
     const int result = m_result.load(std::memory_order_acquire);
     m_released.store(true, std::memory_order_release);
@@ -63,6 +72,10 @@ void WTMessageBoxDialog::Open()
 int WTMessageBoxDialog::exec_SL()
 {
     m_sent.load(std::memory_order_acquire);
+    if (m_fromWorker && RequestsReleased()) {
+        m_result.store(QMessageBox::NoButton, std::memory_order_release);
+        return QMessageBox::NoButton;
+    }
     MessageBox box(m_icon, m_title, m_text, m_buttons, m_parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
     if (m_defaultButton != QMessageBox::NoButton)
         box.setDefaultButton(m_defaultButton);
@@ -100,6 +113,16 @@ WTMessageBoxDialog* CreateOnGuiThread(QWidget* parent, const wchar_t* title, con
 }
 
 } // namespace
+
+void ReleaseMessageBoxRequests()
+{
+    g_releases.fetch_add(1, std::memory_order_acq_rel);
+}
+
+void ResumeMessageBoxRequests()
+{
+    g_releases.fetch_sub(1, std::memory_order_acq_rel);
+}
 
 int ShowMessageBoxBlocking(QWidget* parent, const wchar_t* title, const wchar_t* text,
                            QMessageBox::StandardButtons buttons, QMessageBox::Icon icon,

@@ -44,6 +44,7 @@ private:
     QMessageBox::StandardButtons m_buttons;
     QMessageBox::Icon m_icon;
     QMessageBox::StandardButton m_defaultButton;
+    bool m_fromWorker;
     // Written by the GUI thread at the end of its box, read by the requester after the blocking signal: the
     // release/acquire pair states in our own code the order that Qt's hand-back guarantees.
     std::atomic<int> m_result {0};
@@ -61,5 +62,11 @@ int ShowMessageBoxBlocking(QWidget* parent, const wchar_t* title, const wchar_t*
 // The same box without waiting for the answer.
 void ShowMessageBoxAsync(QWidget* parent, const wchar_t* title, const wchar_t* text,
                          QMessageBox::StandardButtons buttons, QMessageBox::Icon icon);
+
+// While the program ends: a box that a worker thread asks for from now on, or asked for and is not shown yet, is
+// never shown, and its requester gets NoButton at once (every requester takes it as No). A box already open stays
+// until the ending loops close it. Each release holds until its resume.
+void ReleaseMessageBoxRequests();
+void ResumeMessageBoxRequests();
 
 } // namespace vora::vaultora

@@ -6,6 +6,10 @@
 #include "store/StoreOperations.h"
 
 #include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <string>
 
 StoreReader::StoreReader(const QString& deviceRoot, const QString& password)
     : m_deviceRoot(deviceRoot)
@@ -91,4 +95,16 @@ QByteArray StoreReader::Decrypt(const QString& storeFile)
     QFile::remove(out);
     engine->Release();
     return result;
+}
+
+bool StoreReader::AddToRoot(const QString& hostFile)
+{
+    if (!m_valid)
+        return false;
+    vora::vaultora::FileInfoRecord record {};
+    const std::wstring name = QFileInfo(hostFile).fileName().toStdWString();
+    std::copy_n(name.c_str(), std::min<std::size_t>(name.size(), 1023), record.name);
+    std::uint32_t id = 0;
+    return SUCCEEDED(vora::vaultora::AddFileToStore(hostFile.toStdWString().c_str(), m_storeRoot.toStdWString().c_str(),
+                                                    &record, &id, nullptr, nullptr, false));
 }

@@ -11,7 +11,8 @@
 
 // Reads the store of a simulated device from outside the program, the way the next start would: unlocks the
 // master key from a copy of "secparams.enc" with the password, lists folders through their manifests and
-// decrypts files. It only reads; the program must not run while a reader is used.
+// decrypts files. Beside reading it can put a host file into the store's root the way a finished copy does, to
+// prepare a journey; the program must not run while a reader is used.
 class StoreReader : public vora::vaultora::IStoreHost
 {
 public:
@@ -27,6 +28,8 @@ public:
     QString PathOf(const QString& name, const QString& storeFolder = QString()) const;
     // The decrypted contents of a store file, or a null array.
     QByteArray Decrypt(const QString& storeFile);
+    // Encrypts a host file into the store's root under its own name.
+    bool AddToRoot(const QString& hostFile);
 
     QString GetVariable(const QString& name) const override;
     vora::crypt::CryptFactory& GetCryptFactory() override { return m_factory; }

@@ -21,6 +21,7 @@
 #include <QTest>
 #include <QUrl>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -55,6 +56,9 @@ const QString kBigFileName = QStringLiteral("Grüße – 日本語 данные.
 const QString kNoteName = QStringLiteral("note.txt");
 const QByteArray kNoteText = "first line\n";
 const QByteArray kHandlerLine = "edited by the handler\n";
+// Big enough that copying or opening it is still running when the stick is pulled out.
+const QString kLargeName = QStringLiteral("large.txt");
+constexpr qint64 kLargeSize = 1536LL * 1024 * 1024;
 
 constexpr int kWindowTimeout = 20000;
 
@@ -122,6 +126,33 @@ bool ShowsPath(const QStringList& labels, const QString& path)
     return false;
 }
 
+// Writes a text file of the given size (every byte written, nothing sparse); the hash of its contents.
+QByteArray WriteLargeText(const QString& path, qint64 size)
+{
+    QByteArray block;
+    for (int line = 0; block.size() < 1024 * 1024; ++line)
+        block += QByteArray("line ") + QByteArray::number(line).rightJustified(8, '0') + " of a large text\n";
+    QFile file(path);
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return QByteArray();
+    for (qint64 left = size; left > 0;) {
+        const QByteArray part = block.left(int(std::min<qint64>(left, block.size())));
+        if (file.write(part) != part.size())
+            return QByteArray();
+        hash.addData(part);
+        left -= part.size();
+    }
+    return hash.result();
+}
+
+QByteArray FileHash(const QString& path)
+{
+    QFile file(path);
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    return file.open(QIODevice::ReadOnly) && hash.addData(&file) ? hash.result() : QByteArray();
+}
+
 // Every entry below a folder, relative to it, for failure reports.
 QStringList Entries(const QString& folder)
 {
@@ -154,6 +185,8 @@ private Q_SLOTS:
     void licenceViewerClosesAlone();
     void viewSwitchKeepsFolderAndCurrentRow();
     void unpluggingWarnsAndEnds();
+    void unpluggingDuringJobEnds_data();
+    void unpluggingDuringJobEnds();
     void settingsSurviveRestart();
     void tenWrongPasswordsWipe();
 
@@ -205,6 +238,8 @@ private:
     std::unique_ptr<QProcess> m_running;
     // The contents of the folder moved into the store, by path below it.
     QHash<QString, QByteArray> m_movedTree;
+    // The hash of the large file that the unplugged jobs work on.
+    QByteArray m_largeHash;
 };
 
 void TestEndToEnd::initTestCase()
@@ -1020,6 +1055,117 @@ void TestEndToEnd::unpluggingWarnsAndEnds()
     QVERIFY(WaitForItem(QStringLiteral("Desktop"), true));
     QVERIFY(!IsShown(kAttention));
     Quit();
+}
+
+void TestEndToEnd::unpluggingDuringJobEnds_data()
+{
+    QTest::addColumn<QString>("progressTitle");
+    // Opening decrypts the whole file before it looks at the cancel: the warning is answered once it stopped.
+    QTest::addColumn<bool>("answerWhenStopped");
+    QTest::newRow("copy in") << QStringLiteral("Copying and Encrypting...") << false;
+    QTest::newRow("copy out") << QStringLiteral("Decrypting...") << false;
+    // The opening's dialog keeps the default title: its title is set before the job registers.
+    QTest::newRow("open") << QStringLiteral("Progress Dialog") << true;
+}
+
+void TestEndToEnd::unpluggingDuringJobEnds()
+{
+    QFETCH(QString, progressTitle);
+    QFETCH(bool, answerWhenStopped);
+    const QString operation = QString::fromLatin1(QTest::currentDataTag());
+    const QString shots = QStringLiteral("unplugged-during-") + QString(operation).replace(QLatin1Char(' '), '-');
+    const QString hostFile = m_home + QLatin1Char('/') + kLargeName;
+
+    // The large file on the host for the copy in, in the store (put there as by a finished copy) otherwise.
+    QStringList names;
+    {
+        StoreReader store(m_device, kPassword);
+        QVERIFY(store.IsValid());
+        names = store.Names();
+        if (operation == QLatin1String("copy in")) {
+            QVERIFY(!names.contains(kLargeName));
+            m_largeHash = WriteLargeText(hostFile, kLargeSize);
+        } else if (!names.contains(kLargeName)) {
+            const QString source = m_work.path() + QLatin1Char('/') + kLargeName;
+            m_largeHash = WriteLargeText(source, kLargeSize);
+            QVERIFY(store.AddToRoot(source));
+            QVERIFY(QFile::remove(source));
+            names = store.Names();
+        }
+        QVERIFY(!m_largeHash.isEmpty());
+    }
+    if (operation != QLatin1String("copy in"))
+        QFile::remove(hostFile);
+    QFile::remove(m_handlerLog);
+
+    QVERIFY(!StartAndLogin().name.isEmpty());
+    ClickItem(kLargeName);
+    if (QTest::currentTestFailed())
+        return;
+    if (operation == QLatin1String("open")) {
+        Key(QStringLiteral("Return"));
+    } else {
+        Key(QStringLiteral("F5"));
+        QCOMPARE(AnswerQuestion(kAttention, QStringLiteral("Yes"), QStringLiteral("33-") + shots + "-question").size(),
+                 1);
+    }
+    QVERIFY2(!WaitForWindow(progressTitle).name.isEmpty(), qPrintable(progressTitle));
+
+    int code = -1;
+    Run(m_simulator, {QStringLiteral("unplug"), m_deviceDir}, &code);
+    QElapsedTimer sinceUnplug;
+    sinceUnplug.start();
+    QCOMPARE(code, 0);
+    QVERIFY(!WaitForWindow(kAttention).name.isEmpty());
+    if (answerWhenStopped)
+        QVERIFY2(WaitUntilGone(progressTitle, 120000), "the job goes on after the unplug");
+    QCOMPARE(AnswerBox(kAttention, QStringLiteral("34-") + shots), QStringList {kUnplugged});
+    const bool ended = WaitForExit(*m_running, 20000, &code);
+    if (!ended)
+        Screenshot(QStringLiteral("35-") + shots + QStringLiteral("-not-ended"));
+    QVERIFY2(ended, "the program goes on after the device was unplugged during a job");
+    qInfo().noquote() << operation << "ended" << sinceUnplug.elapsed() << "ms after the unplug";
+    QCOMPARE(code, 0);
+    Run(m_simulator, {QStringLiteral("plug"), m_deviceDir}, &code);
+    QCOMPARE(code, 0);
+
+    // Nothing of the job is left half done: no partial copy on the host, no handler started.
+    if (operation == QLatin1String("copy out")) {
+        const QStringList left
+            = QDir(m_home).entryList(QDir::AllEntries | QDir::Hidden | QDir::System).filter(kLargeName);
+        QVERIFY2(left.isEmpty(), qPrintable(left.join(QLatin1Char(' '))));
+    }
+    QVERIFY(!QFileInfo::exists(m_handlerLog));
+
+    // The store lists only whole items, also after the scan of opened files that the next start runs.
+    {
+        StoreReader store(m_device, kPassword);
+        QVERIFY(store.IsValid());
+        QCOMPARE(store.Names(), names);
+    }
+    m_running = Start();
+    QVERIFY(!WaitForWindow(kLoginTitle).name.isEmpty());
+    TypeLogin(kPassword);
+    QCOMPARE(AnswerBox(kAttention, QStringLiteral("36-") + shots + QStringLiteral("-next-start")),
+             QStringList {kNotClosedProperly});
+    QVERIFY(WaitForItem(kBigFileName, true));
+    Quit();
+    StoreReader store(m_device, kPassword);
+    QVERIFY(store.IsValid());
+    QCOMPARE(store.Names(), names);
+    for (const QString& name : names) {
+        const QString path = store.PathOf(name);
+        if (!QFileInfo(path).isFile())
+            continue;
+        const QByteArray content = store.Decrypt(path);
+        QVERIFY2(!content.isNull(), qPrintable(name));
+        if (name == kLargeName)
+            QCOMPARE(QCryptographicHash::hash(content, QCryptographicHash::Sha256), m_largeHash);
+    }
+    if (operation == QLatin1String("copy in")) {
+        QCOMPARE(FileHash(hostFile), m_largeHash);
+        QVERIFY(QFile::remove(hostFile));
+    }
 }
 
 void TestEndToEnd::settingsSurviveRestart()
