@@ -16,6 +16,7 @@
 #include <memory>
 #include <ostream>
 #include <sstream>
+#include <unordered_set>
 
 namespace vora::vaultora {
 
@@ -299,6 +300,16 @@ HRESULT FolderManifest::Load(const wchar_t* path)
     }
     std::unique_ptr<char[]> buffer(static_cast<char*>(data));
     hr = ParseItems(buffer.get(), size, &items);
+    // One entry listed as two items (a folder and a file sharing a number): deleting one would delete the other's
+    // content. Only a crafted or damaged manifest lists a number twice.
+    std::unordered_set<std::uint32_t> ids;
+    ids.reserve(items.size());
+    for (const FolderManifestItem& item : items) {
+        if (!ids.insert(item.GetId()).second) {
+            items.clear();
+            return E_STORE_TAMPERED;
+        }
+    }
     RebuildIndex();
     return hr;
 }
@@ -307,9 +318,12 @@ void FolderManifest::RebuildIndex()
 {
     nameIndex.clear();
     nameIndex.reserve(items.size());
+    exactIndex.clear();
+    exactIndex.reserve(items.size());
     largestId = 0;
     for (std::size_t i = 0; i < items.size(); ++i) {
         nameIndex.emplace(FoldedName(items[i].GetName().c_str()), i);
+        exactIndex.emplace(items[i].GetName(), i);
         largestId = std::max(largestId, items[i].GetId());
     }
 }
@@ -356,6 +370,9 @@ FolderManifest::iterator FolderManifest::FindItemByName(const wchar_t* name)
 {
     if (!name)
         return items.end();
+    // A folder may list names that differ only in case: the one of exactly this name is the one meant.
+    if (const auto exact = exactIndex.find(name); exact != exactIndex.end())
+        return items.begin() + static_cast<std::ptrdiff_t>(exact->second);
     const auto found = nameIndex.find(FoldedName(name));
     return found == nameIndex.end() ? items.end() : items.begin() + static_cast<std::ptrdiff_t>(found->second);
 }
@@ -378,6 +395,7 @@ FolderManifestItem* FolderManifest::AddItem(const wchar_t* name, bool folder, st
     }
     items.emplace_back(id, name ? name : L"", folder, time);
     nameIndex.emplace(FoldedName(items.back().GetName().c_str()), items.size() - 1);
+    exactIndex.emplace(items.back().GetName(), items.size() - 1);
     largestId = id;
     return &items.back();
 }
@@ -392,6 +410,9 @@ bool FolderManifest::RemoveItemById(std::uint32_t id)
         const auto indexed = nameIndex.find(FoldedName(it->GetName().c_str()));
         if (indexed != nameIndex.end() && indexed->second == items.size() - 1)
             nameIndex.erase(indexed);
+        const auto exact = exactIndex.find(it->GetName());
+        if (exact != exactIndex.end() && exact->second == items.size() - 1)
+            exactIndex.erase(exact);
         items.pop_back();
         if (id == largestId) {
             largestId = 0;

@@ -69,7 +69,8 @@ public:
 
     iterator FindItemById(const wchar_t* idText);
     iterator FindItemById(std::uint32_t id);
-    // Ignoring case, as Qt's case-insensitive comparison does.
+    // The item of exactly that name; when there is none, the first one ignoring case, as Qt's case-insensitive
+    // comparison does.
     iterator FindItemByName(const wchar_t* name);
 
     // Appends an item with the next free number (also free on disk below folderPath). Valid until the next
@@ -100,6 +101,8 @@ private:
     // A folder copy adds thousands of items to one loaded manifest: name lookup and numbering must not walk
     // the list. Case-folded name -> position of the first item of that name; the largest id.
     std::unordered_map<std::wstring, std::size_t> nameIndex;
+    // Name as listed -> position of the first item of exactly that name.
+    std::unordered_map<std::wstring, std::size_t> exactIndex;
     std::uint32_t largestId = 0;
 };
 
