@@ -6,8 +6,8 @@
 #include <QRandomGenerator>
 #include <QString>
 
-#include <cerrno>
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <vector>
 

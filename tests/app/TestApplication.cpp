@@ -267,8 +267,7 @@ void TestApplication::damagedDeviceStops_data()
         << "record" << vora::util::ErrorText(vora::util::E_CRYPT_BUFFER_TOO_SMALL);
     QTest::newRow("security file is a folder") << "folder" << QString();
     QTest::newRow("store folder is a file") << "storefile" << QString();
-    QTest::newRow("store folder is a link")
-        << "storelink" << vora::util::ErrorText(vora::util::E_STORE_TAMPERED);
+    QTest::newRow("store folder is a link") << "storelink" << vora::util::ErrorText(vora::util::E_STORE_TAMPERED);
 }
 
 void TestApplication::damagedDeviceStops()
@@ -316,7 +315,8 @@ void TestApplication::damagedDeviceStops()
     // Left exactly as it was: nothing was set up over it.
     QCOMPARE(FileHash(secparams), before);
     if (fault == QLatin1String("storelink"))
-        QCOMPARE(QDir(root + QStringLiteral("/user folder")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System),
+        QCOMPARE(QDir(root + QStringLiteral("/user folder"))
+                     .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System),
                  QStringList());
 }
 

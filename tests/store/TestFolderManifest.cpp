@@ -208,8 +208,8 @@ private slots:
         QFETCH(QString, asked);
         QFETCH(uint, id);
         TempStore store;
-        const QByteArray text = "F/1/0/" + first.toUtf8() + QByteArray("\0\n", 2) + "F/2/0/" + second.toUtf8()
-            + QByteArray("\0\n", 2);
+        const QByteArray text
+            = "F/1/0/" + first.toUtf8() + QByteArray("\0\n", 2) + "F/2/0/" + second.toUtf8() + QByteArray("\0\n", 2);
         QCOMPARE(storetest::WriteEncrypted(ManifestQ(store), text), S_OK);
         FolderManifest manifest(ManifestOf(store).c_str(), false);
         QVERIFY(manifest.IsLoaded());

@@ -95,7 +95,6 @@ void TestHostCopy::failureLeavesFolderAsItWas()
         QCOMPARE(storetest::ReadAll(target), QByteArray("older"));
 }
 
-
 // A copy killed midway leaves its temporary (decrypted text under a hidden name): the next copy into that folder
 // removes it, but never one that a running copy holds, nor anything else.
 void TestHostCopy::staleTemporariesRemoved()
