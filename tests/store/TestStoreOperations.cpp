@@ -9,11 +9,14 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
+#include <QProcess>
+#include <QScopeGuard>
 #include <QThread>
 #include <QtTest>
 
 #include <cerrno>
 #include <cwchar>
+#include <fcntl.h>
 #include <memory>
 #include <set>
 #include <signal.h>
@@ -105,6 +108,32 @@ class TestStoreOperations : public QObject
     Q_OBJECT
 
 private slots:
+    // A store folder nested past the path limit: its delete either removes it or says why not, never success for
+    // a tree that is still there.
+    void deleteDeepFolderNeverFalseSuccess()
+    {
+        TempStore store;
+        QVERIFY(store.IsValid());
+        std::wstring top;
+        FolderManifestItem item;
+        QCOMPARE(MakeStoreDirectory(store.RootW().c_str(), L"deep", top, item), S_OK);
+        const QString topPath = QString::fromStdWString(top);
+        const auto cleanup = qScopeGuard([&] { QProcess::execute(QStringLiteral("rm"), {"-rf", topPath}); });
+        int fd = ::open(QFile::encodeName(topPath).constData(), O_RDONLY | O_DIRECTORY);
+        QVERIFY(fd >= 0);
+        for (int level = 0; level < 2200; ++level) {
+            QCOMPARE(::mkdirat(fd, "1", 0700), 0);
+            const int next = ::openat(fd, "1", O_RDONLY | O_DIRECTORY);
+            ::close(fd);
+            fd = next;
+            QVERIFY(fd >= 0);
+        }
+        QCOMPARE(::close(::openat(fd, "2", O_WRONLY | O_CREAT | O_EXCL, 0600)), 0);
+        ::close(fd);
+        const HRESULT hr = DeleteStoreItem(top.c_str(), nullptr);
+        QVERIFY2(FAILED(hr) || !QFileInfo::exists(topPath), "reported deleted, still there");
+    }
+
     // Two processes (two program instances on one stick) add files to one store folder at once: every file that
     // either reports stored is listed and decrypts to its own bytes.
     void twoWritersOneFolder()
