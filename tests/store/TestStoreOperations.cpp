@@ -5,6 +5,7 @@
 #include "support/RecordingProgress.h"
 #include "support/SkipNoTmpfs.h"
 #include "support/TempStore.h"
+#include "util/FileSystem.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -132,6 +133,12 @@ private slots:
         ::close(fd);
         const HRESULT hr = DeleteStoreItem(top.c_str(), nullptr);
         QVERIFY2(FAILED(hr) || !QFileInfo::exists(topPath), "reported deleted, still there");
+        // The deepest folder itself, whose path is past the limit, does not read as already gone.
+        std::wstring deepest = top;
+        for (int level = 0; level < 2200; ++level)
+            deepest += L"/1";
+        if (!DeleteStoreTree(deepest.c_str(), nullptr, false, true))
+            QVERIFY(vora::util::GetLastErrorCode() != ENOENT);
     }
 
     // Two processes (two program instances on one stick) add files to one store folder at once: every file that
