@@ -367,6 +367,14 @@ bool Application::InitializeSecurityParameters(QSplashScreen* splash)
     ShowSplashMessage(splash, tr("Initializing security parameters"));
 
     const std::wstring storeRoot = ToWide(GetVariable(QString::fromLatin1(kDeviceDocumentPath)));
+    // A store folder that is a link leads into someone else's folder: nothing is created or opened through it.
+    if (util::EntryKindOf(storeRoot) == util::EntryKind::Link) {
+        ClearSplashMessage(splash);
+        if (splash)
+            splash->hide();
+        ShowErrorBox(nullptr, util::ErrorText(E_STORE_TAMPERED));
+        return false;
+    }
     const int created = util::CreateDirectoryPath(storeRoot.c_str(), false);
     QCoreApplication::processEvents();
     // Something else of that name is no store folder either.

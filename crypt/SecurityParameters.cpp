@@ -102,27 +102,36 @@ HRESULT SecurityParameters::CreateFile(const wchar_t* path, std::uint32_t size)
     if (path == nullptr || *path == 0)
         return E_INVALIDARG;
     const std::string target = util::WidePathToNarrow(path);
-    const std::string temporary = target + ".new";
+    const std::size_t slash = target.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string(".") : target.substr(0, slash ? slash : 1);
+    const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
+    const std::string temporary = name + ".new";
+    // Everything happens inside the one folder opened here: a folder that is a link (into a user's folder) is
+    // refused, and no later look follows a link that appears meanwhile.
+    const util::UniqueFd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (!dir)
+        return errno == ELOOP || errno == ENOTDIR ? util::E_STORE_TAMPERED : util::StatusFromLastError();
     struct stat st
     {
     };
-    if (::lstat(target.c_str(), &st) == 0)
+    if (::fstatat(dir.Get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0)
         return E_FILE_ALREADY_EXISTS;
     // What an interrupted start left there (or was planted there) goes, a link as a link.
-    ::unlink(temporary.c_str());
-    util::UniqueFd fd(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+    ::unlinkat(dir.Get(), temporary.c_str(), 0);
+    util::UniqueFd fd(
+        ::openat(dir.Get(), temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
     if (!fd)
         return util::StatusFromLastError();
     // The data must be on the device before the name is: a stick pulled after the rename keeps a whole file.
     HRESULT status = S_OK;
     if (!WriteZeros(fd.Get(), size) || ::fsync(fd.Get()) != 0 || ::close(fd.Release()) != 0)
         status = util::StatusFromLastError();
-    else if (::lstat(target.c_str(), &st) == 0)
+    else if (::fstatat(dir.Get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0)
         status = E_FILE_ALREADY_EXISTS;
-    else if (::rename(temporary.c_str(), target.c_str()) != 0)
+    else if (::renameat(dir.Get(), temporary.c_str(), dir.Get(), name.c_str()) != 0)
         status = util::StatusFromLastError();
     if (FAILED(status))
-        ::unlink(temporary.c_str());
+        ::unlinkat(dir.Get(), temporary.c_str(), 0);
     return status;
 }
 

@@ -2,6 +2,7 @@
 
 #include "store/StoreEngine.h"
 #include "util/Entries.h"
+#include "util/UniqueFd.h"
 #include "util/WideString.h"
 
 #include <QChar>
@@ -13,9 +14,15 @@
 #include <cwchar>
 #include <istream>
 #include <limits>
+#include <map>
 #include <memory>
 #include <ostream>
 #include <sstream>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+#include <unordered_set>
 
 namespace vora::vaultora {
 
@@ -107,6 +114,30 @@ std::wstring FoldedName(const wchar_t* name)
     for (wchar_t& c : folded)
         c = static_cast<wchar_t>(QChar::toCaseFolded(static_cast<char32_t>(c)));
     return folded;
+}
+
+std::wstring FolderOfManifest(const std::wstring& manifestPath)
+{
+    const std::size_t slash = manifestPath.rfind(L'/');
+    if (slash == std::wstring::npos)
+        return L".";
+    return slash == 0 ? std::wstring(L"/") : manifestPath.substr(0, slash);
+}
+
+// The folders this process holds the cross-process lock of, with how many writable manifests hold each. Another
+// program instance on the same stick locks the same folder: flock on the folder itself, so that the format gains no
+// file. A second flock on another descriptor would wait for this process itself: nested manifests of one folder share
+// the first one's. Used under the manifest mutex only.
+struct HeldFolder
+{
+    util::UniqueFd fd;
+    int holders = 0;
+};
+
+std::map<util::EntryIdentity, HeldFolder>& HeldFolders()
+{
+    static std::map<util::EntryIdentity, HeldFolder> folders;
+    return folders;
 }
 
 } // namespace
@@ -230,15 +261,64 @@ bool NamesEqualIgnoringCase(const std::wstring& a, const wchar_t* b)
 FolderManifest::FolderManifest(const wchar_t* path, bool readOnly)
     : readOnly(readOnly)
 {
-    if (!readOnly)
+    if (!readOnly) {
         GetManifestMutex().lock();
+        // From the load to the last save no other process changes this folder: its items, numbers and temporaries
+        // stay this writer's.
+        const HRESULT locked = LockFolder(FolderOfManifest(path ? path : L""));
+        if (FAILED(locked)) {
+            manifestPath = path ? path : L"";
+            return;
+        }
+    }
     loaded = SUCCEEDED(Load(path));
 }
 
 FolderManifest::~FolderManifest()
 {
-    if (!readOnly)
+    if (!readOnly) {
+        UnlockFolder();
         GetManifestMutex().unlock();
+    }
+}
+
+HRESULT FolderManifest::LockFolder(const std::wstring& folder)
+{
+    util::UniqueFd fd(::open(util::WidePathToNarrow(folder).c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (!fd) {
+        // A folder not made yet has nothing to guard; a link or a file in its place is a tampered store.
+        if (errno == ENOENT)
+            return S_FALSE;
+        return errno == ELOOP || errno == ENOTDIR ? E_STORE_TAMPERED : util::StatusFromLastError();
+    }
+    const util::EntryStatus status = util::LookAtOpenFile(fd.Get());
+    if (!status.Exists())
+        return util::StatusFromErrorCode(static_cast<std::uint32_t>(status.error ? status.error : EIO));
+    auto& held = HeldFolders();
+    auto it = held.find(status.identity);
+    if (it == held.end()) {
+        int result;
+        do {
+            result = ::flock(fd.Get(), LOCK_EX);
+        } while (result != 0 && errno == EINTR);
+        if (result != 0)
+            return util::StatusFromLastError();
+        it = held.emplace(status.identity, HeldFolder {std::move(fd), 0}).first;
+    }
+    ++it->second.holders;
+    lockedFolder = status.identity;
+    return S_OK;
+}
+
+void FolderManifest::UnlockFolder()
+{
+    if (!lockedFolder)
+        return;
+    auto& held = HeldFolders();
+    const auto it = held.find(*lockedFolder);
+    if (it != held.end() && --it->second.holders == 0)
+        held.erase(it); // closing the descriptor releases the lock
+    lockedFolder.reset();
 }
 
 HRESULT FolderManifest::ParseItems(const char* data, std::size_t size, Items* items)
@@ -299,6 +379,16 @@ HRESULT FolderManifest::Load(const wchar_t* path)
     }
     std::unique_ptr<char[]> buffer(static_cast<char*>(data));
     hr = ParseItems(buffer.get(), size, &items);
+    // One entry listed as two items (a folder and a file sharing a number): deleting one would delete the other's
+    // content. Only a crafted or damaged manifest lists a number twice.
+    std::unordered_set<std::uint32_t> ids;
+    ids.reserve(items.size());
+    for (const FolderManifestItem& item : items) {
+        if (!ids.insert(item.GetId()).second) {
+            items.clear();
+            return E_STORE_TAMPERED;
+        }
+    }
     RebuildIndex();
     return hr;
 }
@@ -307,9 +397,12 @@ void FolderManifest::RebuildIndex()
 {
     nameIndex.clear();
     nameIndex.reserve(items.size());
+    exactIndex.clear();
+    exactIndex.reserve(items.size());
     largestId = 0;
     for (std::size_t i = 0; i < items.size(); ++i) {
         nameIndex.emplace(FoldedName(items[i].GetName().c_str()), i);
+        exactIndex.emplace(items[i].GetName(), i);
         largestId = std::max(largestId, items[i].GetId());
     }
 }
@@ -356,6 +449,9 @@ FolderManifest::iterator FolderManifest::FindItemByName(const wchar_t* name)
 {
     if (!name)
         return items.end();
+    // A folder may list names that differ only in case: the one of exactly this name is the one meant.
+    if (const auto exact = exactIndex.find(name); exact != exactIndex.end())
+        return items.begin() + static_cast<std::ptrdiff_t>(exact->second);
     const auto found = nameIndex.find(FoldedName(name));
     return found == nameIndex.end() ? items.end() : items.begin() + static_cast<std::ptrdiff_t>(found->second);
 }
@@ -378,6 +474,7 @@ FolderManifestItem* FolderManifest::AddItem(const wchar_t* name, bool folder, st
     }
     items.emplace_back(id, name ? name : L"", folder, time);
     nameIndex.emplace(FoldedName(items.back().GetName().c_str()), items.size() - 1);
+    exactIndex.emplace(items.back().GetName(), items.size() - 1);
     largestId = id;
     return &items.back();
 }
@@ -392,6 +489,9 @@ bool FolderManifest::RemoveItemById(std::uint32_t id)
         const auto indexed = nameIndex.find(FoldedName(it->GetName().c_str()));
         if (indexed != nameIndex.end() && indexed->second == items.size() - 1)
             nameIndex.erase(indexed);
+        const auto exact = exactIndex.find(it->GetName());
+        if (exact != exactIndex.end() && exact->second == items.size() - 1)
+            exactIndex.erase(exact);
         items.pop_back();
         if (id == largestId) {
             largestId = 0;

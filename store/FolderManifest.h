@@ -1,5 +1,6 @@
 #pragma once
 
+#include "util/Entries.h"
 #include "util/ReplaceBeside.h"
 #include "util/StatusCodes.h"
 
@@ -7,6 +8,7 @@
 
 #include <cstdint>
 #include <iosfwd>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -42,7 +44,8 @@ private:
 };
 
 // The decrypted manifest of one store folder (".manifest", copy ".manifest.bak"). A writable instance holds the
-// process-wide manifest mutex from construction to destruction; nothing is saved implicitly.
+// process-wide manifest mutex and a lock of its folder shared with other processes (flock on the folder) from
+// construction to destruction; nothing is saved implicitly.
 class FolderManifest
 {
 public:
@@ -69,7 +72,8 @@ public:
 
     iterator FindItemById(const wchar_t* idText);
     iterator FindItemById(std::uint32_t id);
-    // Ignoring case, as Qt's case-insensitive comparison does.
+    // The item of exactly that name; when there is none, the first one ignoring case, as Qt's case-insensitive
+    // comparison does.
     iterator FindItemByName(const wchar_t* name);
 
     // Appends an item with the next free number (also free on disk below folderPath). Valid until the next
@@ -92,6 +96,10 @@ public:
 private:
     HRESULT Load(const wchar_t* path);
     void RebuildIndex();
+    // The cross-process lock of the manifest's folder, held by a writable instance; S_FALSE when the folder does
+    // not exist yet.
+    HRESULT LockFolder(const std::wstring& folder);
+    void UnlockFolder();
 
     bool loaded = false;
     std::wstring manifestPath;
@@ -100,7 +108,10 @@ private:
     // A folder copy adds thousands of items to one loaded manifest: name lookup and numbering must not walk
     // the list. Case-folded name -> position of the first item of that name; the largest id.
     std::unordered_map<std::wstring, std::size_t> nameIndex;
+    // Name as listed -> position of the first item of exactly that name.
+    std::unordered_map<std::wstring, std::size_t> exactIndex;
     std::uint32_t largestId = 0;
+    std::optional<util::EntryIdentity> lockedFolder;
 };
 
 QRecursiveMutex& GetManifestMutex();

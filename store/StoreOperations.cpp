@@ -51,7 +51,6 @@ HRESULT StatusOfError(int error)
     return error == 0 ? S_OK : util::StatusFromErrorCode(static_cast<std::uint32_t>(error));
 }
 
-
 // Inside the store nothing is reached through a link: a link where a folder should be is a tampered store.
 bool IsLink(const std::wstring& path)
 {
@@ -602,7 +601,11 @@ int RemoveStoreTree(const std::wstring& storeFolder, util::IProgressDlg* dialog,
 {
     if (storeFolder.empty())
         return EINVAL;
-    const util::EntryKind kind = util::EntryKindOf(storeFolder);
+    // A folder that cannot be looked at (nested past the path limit) is not a folder that is gone.
+    const util::EntryStatus status = util::LookAtEntry(storeFolder);
+    if (status.error != 0 && status.error != ENOENT)
+        return status.error;
+    const util::EntryKind kind = status.kind;
     if (kind == util::EntryKind::Link) {
         // Removed as a link: what it leads to is not part of the store.
         const int error = ::unlink(util::WidePathToNarrow(storeFolder).c_str()) == 0 ? 0 : errno;
@@ -622,7 +625,13 @@ int RemoveStoreTree(const std::wstring& storeFolder, util::IProgressDlg* dialog,
     for (const std::string& name : names) {
         const std::wstring entryName = QFile::decodeName(name.c_str()).toStdWString();
         const std::wstring entryPath = prefix + entryName;
-        if (util::EntryKindOf(entryPath) == util::EntryKind::Folder) {
+        const util::EntryStatus entry = util::LookAtEntry(entryPath);
+        if (entry.error != 0 && entry.error != ENOENT) {
+            if (failure == 0)
+                failure = entry.error;
+            continue;
+        }
+        if (entry.kind == util::EntryKind::Folder) {
             if (dialog && showFolderNames)
                 dialog->SetMessageText2(entryPath.c_str());
             const int error = RemoveStoreTree(entryPath, dialog, showFolderNames, holdManifests);

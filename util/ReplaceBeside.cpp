@@ -6,11 +6,14 @@
 #include <QRandomGenerator>
 #include <QString>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <vector>
 
 #include <fcntl.h>
 #include <stdio.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 namespace vora::util {
@@ -89,7 +92,23 @@ std::wstring ReplaceBesideWriter::WidePath() const
 
 int ReplaceBesideWriter::Create(unsigned mode)
 {
-    return CreateBy([this, mode](const std::string& path) { return CreateExclusively(path, mode, &m_fd); });
+    for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+        const int error
+            = CreateBy([this, mode](const std::string& path) { return CreateExclusively(path, mode, &m_fd); });
+        if (error != 0 || !m_name.unique)
+            return error;
+        // Locked while it exists, so that RemoveStaleTemporaries tells it from a dead writer's. That one may have
+        // taken it in the moment before the lock: then it is gone, and another name is drawn.
+        if (::flock(m_fd.Get(), LOCK_EX) != 0)
+            return LastError();
+        const EntryStatus opened = LookAtOpenFile(m_fd.Get());
+        const EntryStatus named = LookAtEntry(m_path.c_str());
+        if (opened.Exists() && named.Exists() && opened.identity == named.identity)
+            return 0;
+        m_fd.Reset();
+        m_path.clear();
+    }
+    return EEXIST;
 }
 
 int ReplaceBesideWriter::CreateBy(const Creator& create)
@@ -212,6 +231,38 @@ void ReplaceBesideWriter::Discard()
         errno = saved;
     }
     m_path.clear();
+}
+
+bool IsUniqueTemporaryName(const std::string& name, const std::string& prefix)
+{
+    if (name.size() != prefix.size() + 16 || name.compare(0, prefix.size(), prefix) != 0)
+        return false;
+    return std::all_of(name.begin() + static_cast<std::ptrdiff_t>(prefix.size()), name.end(),
+                       [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+}
+
+int RemoveStaleTemporaries(const std::string& folder, const std::string& prefix)
+{
+    const UniqueFd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!dir)
+        return LastError();
+    std::vector<std::string> names;
+    const int error = ListEntryNamesAt(dir.Get(), &names);
+    for (const std::string& name : names) {
+        if (!IsUniqueTemporaryName(name, prefix))
+            continue;
+        const UniqueFd file(::openat(dir.Get(), name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+        if (!file)
+            continue;
+        const EntryStatus opened = LookAtOpenFile(file.Get());
+        // A running writer holds its lock: only a file whose lock is free was left by one that ended.
+        if (opened.kind != EntryKind::File || ::flock(file.Get(), LOCK_EX | LOCK_NB) != 0)
+            continue;
+        const EntryStatus named = LookAtEntryAt(dir.Get(), name.c_str());
+        if (named.kind == EntryKind::File && named.identity == opened.identity)
+            ::unlinkat(dir.Get(), name.c_str(), 0);
+    }
+    return error;
 }
 
 int RenameNoReplace(const char* from, const char* to)

@@ -59,7 +59,8 @@ public:
     // Makes the file exclusively at a path it is given; returns 0 or an error number, EEXIST when the name is taken.
     using Creator = std::function<int(const std::string& path)>;
 
-    // Creates the file that receives the content, write-only with the given mode (before the umask).
+    // Creates the file that receives the content, write-only with the given mode (before the umask). A unique
+    // temporary is locked (flock) while the descriptor is open.
     int Create(unsigned mode);
     // Has create make the file; a unique name that it finds taken draws another. Only a name that create succeeded
     // with becomes Path(): what it found there is never removed.
@@ -99,6 +100,14 @@ private:
     bool m_straight = false;
     bool m_committed = false;
 };
+
+// Whether name is one that TemporaryName::Unique(prefix) draws.
+bool IsUniqueTemporaryName(const std::string& name, const std::string& prefix);
+// Removes from folder the temporaries of TemporaryName::Unique(prefix) that no running writer holds: those that a
+// writer killed midway left behind. A writer that Create made holds a lock on its file until it is done; a file
+// whose lock can be taken is stale. Links and anything but plain files are left alone. Returns 0 or the error that
+// kept the folder from being listed.
+int RemoveStaleTemporaries(const std::string& folder, const std::string& prefix);
 
 // Renames from to to unless something, a dangling link included, has the name to (EEXIST). Returns 0 or an error
 // number. A file system without a no-replace rename is looked at first, then renamed.

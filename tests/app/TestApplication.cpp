@@ -267,6 +267,7 @@ void TestApplication::damagedDeviceStops_data()
         << "record" << vora::util::ErrorText(vora::util::E_CRYPT_BUFFER_TOO_SMALL);
     QTest::newRow("security file is a folder") << "folder" << QString();
     QTest::newRow("store folder is a file") << "storefile" << QString();
+    QTest::newRow("store folder is a link") << "storelink" << vora::util::ErrorText(vora::util::E_STORE_TAMPERED);
 }
 
 void TestApplication::damagedDeviceStops()
@@ -293,6 +294,9 @@ void TestApplication::damagedDeviceStops()
         QVERIFY(QDir().mkpath(secparams + QStringLiteral("/inside")));
     } else if (fault == QLatin1String("storefile")) {
         QVERIFY(WriteFile(store, "not a folder"));
+    } else if (fault == QLatin1String("storelink")) {
+        QVERIFY(QDir().mkpath(root + QStringLiteral("/user folder")));
+        QVERIFY(QFile::link(root + QStringLiteral("/user folder"), store));
     }
     const QByteArray before = FileHash(secparams);
 
@@ -310,6 +314,10 @@ void TestApplication::damagedDeviceStops()
     }
     // Left exactly as it was: nothing was set up over it.
     QCOMPARE(FileHash(secparams), before);
+    if (fault == QLatin1String("storelink"))
+        QCOMPARE(QDir(root + QStringLiteral("/user folder"))
+                     .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System),
+                 QStringList());
 }
 
 void TestApplication::securityFileNeedsRoom()

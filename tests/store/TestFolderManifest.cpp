@@ -182,6 +182,63 @@ private slots:
         QVERIFY(manifest.FindItemById(L"3") == manifest.End());
     }
 
+    // Both "Case.txt" and "case.txt" listed: each name finds its own item, whichever was listed first; a name
+    // listed in neither spelling falls back to the first ignoring case.
+    void exactNamePreferred_data()
+    {
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("second");
+        QTest::addColumn<QString>("asked");
+        QTest::addColumn<uint>("id");
+        QTest::newRow("second exact") << "Case.txt"
+                                      << "case.txt"
+                                      << "case.txt" << 2u;
+        QTest::newRow("first exact") << "Case.txt"
+                                     << "case.txt"
+                                     << "Case.txt" << 1u;
+        QTest::newRow("neither exact") << "Case.txt"
+                                       << "case.txt"
+                                       << "CASE.TXT" << 1u;
+    }
+
+    void exactNamePreferred()
+    {
+        QFETCH(QString, first);
+        QFETCH(QString, second);
+        QFETCH(QString, asked);
+        QFETCH(uint, id);
+        TempStore store;
+        const QByteArray text
+            = "F/1/0/" + first.toUtf8() + QByteArray("\0\n", 2) + "F/2/0/" + second.toUtf8() + QByteArray("\0\n", 2);
+        QCOMPARE(storetest::WriteEncrypted(ManifestQ(store), text), S_OK);
+        FolderManifest manifest(ManifestOf(store).c_str(), false);
+        QVERIFY(manifest.IsLoaded());
+        const auto it = manifest.FindItemByName(asked.toStdWString().c_str());
+        QVERIFY(it != manifest.End());
+        QCOMPARE(it->GetId(), id);
+        // Still so after the lookup is rebuilt and after an item is added.
+        manifest.SortItems();
+        QVERIFY(manifest.AddItem(L"x", false, 0, store.RootW().c_str()));
+        QCOMPARE(manifest.FindItemByName(asked.toStdWString().c_str())->GetId(), id);
+    }
+
+    // A number listed twice makes two items share one entry: the folder is refused as tampered and a delete of
+    // either item removes nothing.
+    void repeatedIdRefused()
+    {
+        TempStore store;
+        const QByteArray text("D/5/0/folder\0\nF/5/0/file\0\n", 26);
+        QCOMPARE(storetest::WriteEncrypted(ManifestQ(store), text), S_OK);
+        QVERIFY(QDir().mkpath(store.Root() + "/5"));
+        QVERIFY(storetest::WriteAll(store.Root() + "/5/kept", "kept"));
+        {
+            FolderManifest manifest(ManifestOf(store).c_str(), true);
+            QVERIFY(!manifest.IsLoaded());
+        }
+        QCOMPARE(DeleteStoreItem((store.RootW() + L"/5").c_str(), nullptr), E_STORE_TAMPERED);
+        QCOMPARE(storetest::ReadAll(store.Root() + "/5/kept"), QByteArray("kept"));
+    }
+
     void removeAndSort()
     {
         TempStore store;

@@ -10,7 +10,10 @@
 #include <QFileInfo>
 #include <QtTest>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace vora::vaultora;
 using vora::test::TempStore;
@@ -23,6 +26,7 @@ private slots:
     void decryptsWholeFile();
     void failureLeavesFolderAsItWas_data();
     void failureLeavesFolderAsItWas();
+    void staleTemporariesRemoved();
 
 private:
     // Stores a host file in the store root; returns the store file's path.
@@ -89,6 +93,39 @@ void TestHostCopy::failureLeavesFolderAsItWas()
         QCOMPARE(storetest::ReadAll(target + QStringLiteral("/inside")), QByteArray("kept"));
     else
         QCOMPARE(storetest::ReadAll(target), QByteArray("older"));
+}
+
+// A copy killed midway leaves its temporary (decrypted text under a hidden name): the next copy into that folder
+// removes it, but never one that a running copy holds, nor anything else.
+void TestHostCopy::staleTemporariesRemoved()
+{
+    TempStore store;
+    QVERIFY(store.IsValid());
+    const QString stored = Store(store, "secret content");
+    QVERIFY(!stored.isEmpty());
+    const QString out = store.HostDir() + QStringLiteral("/out");
+    QVERIFY(QDir().mkpath(out));
+    const QString stale = out + QStringLiteral("/.vora-0123456789abcdef");
+    const QString held = out + QStringLiteral("/.vora-fedcba9876543210");
+    const QString other = out + QStringLiteral("/.vora-notours");
+    const QString outside = store.HostDir() + QStringLiteral("/outside");
+    const QString link = out + QStringLiteral("/.vora-aaaaaaaaaaaaaaaa");
+    for (const QString& path : {stale, held, other, outside})
+        QVERIFY(storetest::WriteAll(path, "left"));
+    QVERIFY(QFile::link(outside, link));
+    const int fd = ::open(QFile::encodeName(held).constData(), O_RDONLY | O_CLOEXEC);
+    QVERIFY(fd >= 0);
+    const auto closeHeld = qScopeGuard([fd] { ::close(fd); });
+    QCOMPARE(::flock(fd, LOCK_EX | LOCK_NB), 0);
+
+    const QString target = out + QStringLiteral("/f.txt");
+    QCOMPARE(DecryptToHostFile(stored.toStdWString(), target.toStdWString(), kPrivateCopyMode, nullptr, nullptr), S_OK);
+    QCOMPARE(storetest::ReadAll(target), QByteArray("secret content"));
+    QVERIFY(!QFileInfo::exists(stale));
+    QCOMPARE(storetest::ReadAll(held), QByteArray("left"));
+    QCOMPARE(storetest::ReadAll(other), QByteArray("left"));
+    QVERIFY(QFileInfo(link).isSymLink());
+    QCOMPARE(storetest::ReadAll(outside), QByteArray("left"));
 }
 
 QTEST_GUILESS_MAIN(TestHostCopy)

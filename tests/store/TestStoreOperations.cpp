@@ -5,17 +5,22 @@
 #include "support/RecordingProgress.h"
 #include "support/SkipNoTmpfs.h"
 #include "support/TempStore.h"
+#include "util/FileSystem.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
+#include <QProcess>
+#include <QScopeGuard>
 #include <QThread>
 #include <QtTest>
 
 #include <cerrno>
 #include <cwchar>
+#include <fcntl.h>
 #include <memory>
 #include <set>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -104,6 +109,112 @@ class TestStoreOperations : public QObject
     Q_OBJECT
 
 private slots:
+    // A store folder nested past the path limit: its delete either removes it or says why not, never success for
+    // a tree that is still there.
+    void deleteDeepFolderNeverFalseSuccess()
+    {
+        TempStore store;
+        QVERIFY(store.IsValid());
+        std::wstring top;
+        FolderManifestItem item;
+        QCOMPARE(MakeStoreDirectory(store.RootW().c_str(), L"deep", top, item), S_OK);
+        const QString topPath = QString::fromStdWString(top);
+        const auto cleanup = qScopeGuard([&] { QProcess::execute(QStringLiteral("rm"), {"-rf", topPath}); });
+        int fd = ::open(QFile::encodeName(topPath).constData(), O_RDONLY | O_DIRECTORY);
+        QVERIFY(fd >= 0);
+        for (int level = 0; level < 2200; ++level) {
+            QCOMPARE(::mkdirat(fd, "1", 0700), 0);
+            const int next = ::openat(fd, "1", O_RDONLY | O_DIRECTORY);
+            ::close(fd);
+            fd = next;
+            QVERIFY(fd >= 0);
+        }
+        QCOMPARE(::close(::openat(fd, "2", O_WRONLY | O_CREAT | O_EXCL, 0600)), 0);
+        ::close(fd);
+        const HRESULT hr = DeleteStoreItem(top.c_str(), nullptr);
+        QVERIFY2(FAILED(hr) || !QFileInfo::exists(topPath), "reported deleted, still there");
+        // The deepest folder itself, whose path is past the limit, does not read as already gone.
+        std::wstring deepest = top;
+        for (int level = 0; level < 2200; ++level)
+            deepest += L"/1";
+        if (!DeleteStoreTree(deepest.c_str(), nullptr, false, true))
+            QVERIFY(vora::util::GetLastErrorCode() != ENOENT);
+    }
+
+    // Two processes (two program instances on one stick) add files to one store folder at once: every file that
+    // either reports stored is listed and decrypts to its own bytes.
+    void twoWritersOneFolder()
+    {
+        TempStore store;
+        QVERIFY(store.IsValid());
+        constexpr int kWriters = 2;
+        constexpr int kFiles = 25;
+        QList<QString> sources[kWriters];
+        for (int w = 0; w < kWriters; ++w) {
+            for (int i = 0; i < kFiles; ++i)
+                sources[w].append(
+                    store.WriteHostFile(QStringLiteral("w%1/f%2").arg(w).arg(i),
+                                        QStringLiteral("writer %1 file %2 ").arg(w).arg(i).toUtf8().repeated(i + 1)));
+        }
+        pid_t children[kWriters] = {};
+        int pipes[kWriters][2];
+        for (int w = 0; w < kWriters; ++w) {
+            QCOMPARE(::pipe(pipes[w]), 0);
+            const pid_t child = ::fork();
+            QVERIFY(child >= 0);
+            if (child == 0) {
+                ::close(pipes[w][0]);
+                // Each stored file is reported as soon as the store says so.
+                for (int i = 0; i < kFiles; ++i) {
+                    const FileInfoRecord r = Record(QStringLiteral("w%1-f%2").arg(w).arg(i));
+                    const HRESULT hr = AddFileToStore(sources[w][i].toStdWString().c_str(), store.RootW().c_str(), &r,
+                                                      nullptr, nullptr, nullptr, false);
+                    const unsigned char index = SUCCEEDED(hr) ? static_cast<unsigned char>(i) : 0xFF;
+                    if (::write(pipes[w][1], &index, 1) != 1)
+                        ::_exit(2);
+                }
+                ::_exit(0);
+            }
+            ::close(pipes[w][1]);
+            children[w] = child;
+        }
+        QList<int> stored[kWriters];
+        for (int w = 0; w < kWriters; ++w) {
+            QDeadlineTimer deadline(60000);
+            int status = 0;
+            pid_t done = 0;
+            while ((done = ::waitpid(children[w], &status, WNOHANG)) == 0 && !deadline.hasExpired())
+                QThread::msleep(20);
+            if (done == 0) {
+                ::kill(children[w], SIGKILL);
+                ::waitpid(children[w], &status, 0);
+                QFAIL("a writer did not finish");
+            }
+            QVERIFY(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+            unsigned char index = 0;
+            while (::read(pipes[w][0], &index, 1) == 1) {
+                if (index != 0xFF)
+                    stored[w].append(index);
+            }
+            ::close(pipes[w][0]);
+            QVERIFY(!stored[w].isEmpty());
+        }
+        FolderManifest manifest(ManifestPathOf(store.RootW().c_str()).c_str(), true);
+        QVERIFY(manifest.IsLoaded());
+        for (int w = 0; w < kWriters; ++w) {
+            for (const int i : stored[w]) {
+                const QString name = QStringLiteral("w%1-f%2").arg(w).arg(i);
+                const auto it = manifest.FindItemByName(name.toStdWString().c_str());
+                QVERIFY2(it != manifest.End(), qPrintable(name));
+                QCOMPARE(store.DecryptStoreFile(store.Root() + QLatin1Char('/') + QString::number(it->GetId())),
+                         storetest::ReadAll(sources[w][i]));
+            }
+        }
+        // Nothing half-written is left beside the entries.
+        for (const QString& name : QDir(store.Root()).entryList(QDir::Files | QDir::Hidden))
+            QVERIFY2(!name.endsWith(QLatin1String(".new")), qPrintable(name));
+    }
+
     void pathHelpers()
     {
         QVERIFY(ManifestPathOf(L"/s/a") == L"/s/a/.manifest");
