@@ -9,12 +9,13 @@
 namespace vora::crypt::detail {
 
 HRESULT RunChunkLoop(int source, int destination, std::uint32_t chunkLength, std::uint32_t capacity,
-                     const ChunkTransform& transform, const ChunkLoopProgress& progress, std::uint64_t* read)
+                     const ChunkTransform& transform, const ChunkLoopProgress& progress, std::uint64_t* read,
+                     std::uint64_t limit)
 {
     *read = 0;
     // Declared in this order so that the threads stop before the slots go.
     ChunkSlots buffers(ChunkLoopSlots, capacity);
-    ChunkReader reader(source, buffers, chunkLength);
+    ChunkReader reader(source, buffers, chunkLength, limit);
     ChunkWriter writer(destination);
 
     std::uint64_t done = 0;

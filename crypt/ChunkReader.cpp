@@ -2,6 +2,7 @@
 
 #include "util/FileSystem.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <system_error>
 
@@ -13,10 +14,11 @@ constexpr std::uint32_t OutOfMemory = 0xFFFFFFFFu; // a Result error that is no 
 
 } // namespace
 
-ChunkReader::ChunkReader(int fd, ChunkSlots& buffers, std::uint32_t chunkLength)
+ChunkReader::ChunkReader(int fd, ChunkSlots& buffers, std::uint32_t chunkLength, std::uint64_t limit)
     : m_fd(fd)
     , m_slots(buffers)
     , m_chunkLength(chunkLength)
+    , m_limit(limit)
 {
 }
 
@@ -82,7 +84,10 @@ ChunkReader::Result ChunkReader::ReadChunk(std::uint64_t index)
         result.error = OutOfMemory;
         return result;
     }
-    if (!vora::util::ReadFromFile(m_fd, slot, m_chunkLength, &result.count)) {
+    const std::uint64_t offset = index * m_chunkLength;
+    const auto length
+        = static_cast<std::uint32_t>(offset >= m_limit ? 0 : std::min<std::uint64_t>(m_chunkLength, m_limit - offset));
+    if (length > 0 && !vora::util::ReadFromFile(m_fd, slot, length, &result.count)) {
         const std::uint32_t code = vora::util::GetLastErrorCode();
         result.error = code != 0 ? code : static_cast<std::uint32_t>(EIO);
     }

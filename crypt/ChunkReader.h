@@ -19,7 +19,7 @@ namespace vora::crypt {
 class ChunkReader
 {
 public:
-    ChunkReader(int fd, ChunkSlots& slotsToFill, std::uint32_t chunkLength);
+    ChunkReader(int fd, ChunkSlots& slotsToFill, std::uint32_t chunkLength, std::uint64_t limit = UINT64_MAX);
     // Waits for the read in progress (into a slot of the caller's) and stops the thread.
     ~ChunkReader();
 
@@ -48,6 +48,8 @@ private:
     int m_fd;
     ChunkSlots& m_slots;
     std::uint32_t m_chunkLength;
+    // The bytes to read at most: a source of known size needs no read that finds its end.
+    std::uint64_t m_limit;
     std::thread m_thread;
     std::mutex m_mutex;
     std::condition_variable m_wake;

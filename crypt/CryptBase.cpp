@@ -4,6 +4,7 @@
 #include "crypt/ChunkSlots.h"
 #include "crypt/EncryptedFileAccess.h"
 #include "crypt/EncryptedFileHeader.h"
+#include "util/Entries.h"
 #include "util/FileSystem.h"
 #include "util/UniqueFd.h"
 #include "util/WideString.h"
@@ -26,6 +27,26 @@ std::wstring BaseName(const wchar_t* path)
     const wchar_t* slash = std::wcsrchr(path, L'/');
     return slash ? std::wstring(slash + 1) : std::wstring();
 }
+
+// Closes a destination that the loop wrote (a failed close is a failed write) and deletes it after a failure, also
+// when it existed before.
+HRESULT CloseDestination(UniqueFd& destination, const wchar_t* path, HRESULT hr)
+{
+    if (!destination.Close() && SUCCEEDED(hr))
+        hr = StatusFromLastError();
+    if (FAILED(hr))
+        DeleteFileIfPresent(path);
+    return hr;
+}
+
+bool IsEmpty(const wchar_t* path)
+{
+    return path == nullptr || *path == 0;
+}
+
+} // namespace
+
+namespace detail {
 
 // The start and end reports of a file loop: the end comes on every way out, also after a failure, once the
 // destination is closed and dealt with.
@@ -59,23 +80,9 @@ private:
     std::uint64_t m_total = 0;
 };
 
-// Closes a destination that the loop wrote (a failed close is a failed write) and deletes it after a failure, also
-// when it existed before.
-HRESULT CloseDestination(UniqueFd& destination, const wchar_t* path, HRESULT hr)
-{
-    if (!destination.Close() && SUCCEEDED(hr))
-        hr = StatusFromLastError();
-    if (FAILED(hr))
-        DeleteFileIfPresent(path);
-    return hr;
-}
+} // namespace detail
 
-bool IsEmpty(const wchar_t* path)
-{
-    return path == nullptr || *path == 0;
-}
-
-} // namespace
+using detail::PhaseReport;
 
 CryptBase::CryptBase()
 {
@@ -138,28 +145,62 @@ HRESULT CryptBase::EncryptFile(const wchar_t* sourcePath, const wchar_t* destina
         return E_INVALIDARG;
     }
     UniqueFd source(OpenForRead(sourcePath));
-    std::uint64_t total = 0;
-    if (!source || !GetOpenFileSize(source.Get(), &total)) {
-        const HRESULT hr = StatusFromLastError();
+    const EntryStatus seen = source ? LookAtOpenFile(source.Get()) : EntryStatus {};
+    if (!source || !seen.Exists()) {
+        const HRESULT hr = source ? StatusFromErrorCode(static_cast<std::uint32_t>(seen.error)) : StatusFromLastError();
         report.Start(0);
         return hr;
     }
+    const std::wstring name = BaseName(sourcePath);
+    OpenSource open;
+    open.fd = source.Get();
+    open.name = name.c_str();
+    open.size = seen.size;
+    open.accessTime = seen.accessTime.tv_sec;
+    open.writeTime = seen.writeTime.tv_sec;
+    open.attributes = GetPathAttributes(sourcePath);
     UniqueFd destination;
     std::uint32_t attributes = EncryptedFileHeader::AttributeNormal;
-    HRESULT hr = detail::OpenDestination(destinationPath, reserved, &destination, &attributes);
-    report.Start(total);
+    const HRESULT hr = detail::OpenDestination(destinationPath, reserved, &destination, &attributes);
+    report.Start(open.size);
     if (FAILED(hr))
         return hr;
+    return EncryptOpen(open, destination, destinationPath, attributes, report);
+}
 
-    hr = [&]() -> HRESULT {
+HRESULT CryptBase::EncryptOpenFile(const OpenSource& source, const wchar_t* destinationPath,
+                                   CryptProgressCallback callback, void* userData)
+{
+    PhaseReport report(callback, userData);
+    if (source.fd < 0 || IsEmpty(destinationPath)) {
+        report.Start(0);
+        return E_INVALIDARG;
+    }
+    UniqueFd destination;
+    const HRESULT hr = detail::CreateDestination(destinationPath, &destination);
+    report.Start(source.size);
+    if (FAILED(hr))
+        return hr;
+    return EncryptOpen(source, destination, destinationPath, EncryptedFileHeader::AttributeNormal, report);
+}
+
+HRESULT CryptBase::EncryptOpen(const OpenSource& source, UniqueFd& destination, const wchar_t* destinationPath,
+                               std::uint32_t attributes, PhaseReport& report)
+{
+    const std::uint64_t total = source.size;
+    HRESULT hr = [&]() -> HRESULT {
         CipherSession session(*this, true);
         EncryptedFileHeader header;
-        HRESULT status = detail::BeginEncryptedFile(*this, session, VersionForAlgorithm(GetAlgorithm()),
-                                                    BaseName(sourcePath).c_str(), total, GetPathAttributes(sourcePath),
-                                                    source.Get(), &header);
+        _FILETIME access {}, write {};
+        TimeTToFileTime(static_cast<time_t>(source.accessTime), &access);
+        TimeTToFileTime(static_cast<time_t>(source.writeTime), &write);
+        const std::wstring name = source.name ? std::wstring(source.name) : std::wstring();
+        HRESULT status = detail::BeginEncryptedFile(*this, session, VersionForAlgorithm(GetAlgorithm()), name.c_str(),
+                                                    total, source.attributes, access, write, &header);
         if (FAILED(status))
             return status;
-        status = WriteHeader(destination.Get(), &header);
+        // The destination was just created or truncated: the header goes at its start without a look at the position.
+        status = header.Write(destination.Get());
         if (FAILED(status))
             return status;
         const std::uint32_t capacity = GetChunkLength() + m_blockLength;
@@ -167,15 +208,15 @@ HRESULT CryptBase::EncryptFile(const wchar_t* sourcePath, const wchar_t* destina
             return EncryptBlock(data, count, capacity, *last);
         };
         std::uint64_t read = 0;
-        status = detail::RunChunkLoop(source.Get(), destination.Get(), GetChunkLength(), capacity, encrypt,
-                                      report.Progress(), &read);
+        // Read no further than the size that the header records: past it there is nothing to store.
+        status = detail::RunChunkLoop(source.fd, destination.Get(), GetChunkLength(), capacity, encrypt,
+                                      report.Progress(), &read, total);
         if (FAILED(status))
             return status;
         // A source that ends before its size at open would leave a short file reported as whole.
         return read < total ? E_CRYPT_READ_FILE_FAILED : S_OK;
     }();
 
-    source.Reset();
     hr = CloseDestination(destination, destinationPath, hr);
     if (SUCCEEDED(hr))
         SetPathAttributes(destinationPath, attributes | kAttributeHidden);
@@ -255,8 +296,10 @@ HRESULT CryptBase::EncryptMemoryToFile(const void* data, std::uint32_t size, con
     hr = [&]() -> HRESULT {
         CipherSession session(*this, true);
         EncryptedFileHeader header;
+        _FILETIME access {}, write {};
+        GetHandleFileTimes(fd.Get(), nullptr, &access, &write);
         HRESULT status = detail::BeginEncryptedFile(*this, session, VersionForAlgorithm(GetAlgorithm()), nullptr, size,
-                                                    EncryptedFileHeader::AttributeNormal, fd.Get(), &header);
+                                                    EncryptedFileHeader::AttributeNormal, access, write, &header);
         if (FAILED(status))
             return status;
         status = WriteHeader(fd.Get(), &header);

@@ -2,11 +2,16 @@
 
 #include "crypt/ICrypt.h"
 #include "crypt/KeyBlob.h"
+#include "util/UniqueFd.h"
 
 #include <cstdint>
 #include <map>
 
 namespace vora::crypt {
+
+namespace detail {
+class PhaseReport;
+}
 
 // Everything of an engine that does not depend on the cipher: reference counting, the algorithm-to-version
 // map, the header operations and the chunked loops over files and memory. The cipher comes from a subclass.
@@ -31,6 +36,8 @@ public:
                         void* userData, int reserved) override;
     HRESULT DecryptFile(const wchar_t* sourcePath, const wchar_t* destinationPath, CryptProgressCallback callback,
                         void* userData, int reserved) override;
+    HRESULT EncryptOpenFile(const OpenSource& source, const wchar_t* destinationPath, CryptProgressCallback callback,
+                            void* userData) override;
     HRESULT IsEncryptedFile(const wchar_t* path, int* result) override;
     int GetOriginalFileName(const wchar_t* path, wchar_t* buffer, std::uint32_t capacity) override;
     HRESULT EncryptMemoryToFile(const void* data, std::uint32_t size, const wchar_t* path, int reserved) override;
@@ -58,6 +65,11 @@ public:
     std::uint32_t GetChunkLength() const { return ChunkBaseLength / m_blockLength * m_blockLength; }
 
 protected:
+    // Encrypts an open source into the opened destination, which it closes (and deletes after a failure); attributes
+    // are the destination's to restore.
+    HRESULT EncryptOpen(const OpenSource& source, vora::util::UniqueFd& destination, const wchar_t* destinationPath,
+                        std::uint32_t attributes, detail::PhaseReport& report);
+
     // Header version for the engine's algorithm; 0 when the map has none.
     std::uint16_t VersionForAlgorithm(CryptAlgorithm algorithm) const;
 

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <string>
 
 namespace vora::crypt::detail {
@@ -46,6 +47,12 @@ HRESULT OpenDestination(const wchar_t* path, int reserved, UniqueFd* fd, std::ui
         SleepMicroseconds(RetryDelayMicroseconds);
     }
     return hr;
+}
+
+HRESULT CreateDestination(const wchar_t* path, UniqueFd* fd)
+{
+    fd->Reset(::open(WidePathToNarrow(path).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
+    return fd->IsValid() ? S_OK : StatusFromLastError();
 }
 
 CipherSession::~CipherSession()
@@ -109,7 +116,8 @@ HRESULT EncryptedSource::Begin(std::uint16_t version, Utf16String* name)
 }
 
 HRESULT BeginEncryptedFile(CryptBase& engine, CipherSession& session, std::uint16_t version, const wchar_t* name,
-                           std::uint64_t plainSize, std::uint32_t attributes, int timesFd, EncryptedFileHeader* header)
+                           std::uint64_t plainSize, std::uint32_t attributes, const _FILETIME& access,
+                           const _FILETIME& write, EncryptedFileHeader* header)
 {
     std::uint8_t blob[CryptBase::BlobBufferLength];
     std::uint32_t blobLength = 0;
@@ -122,8 +130,6 @@ HRESULT BeginEncryptedFile(CryptBase& engine, CipherSession& session, std::uint1
     header->SetVersion(version);
     header->SetPlainSize(static_cast<std::uint32_t>(plainSize), static_cast<std::uint32_t>(plainSize >> 32));
     header->SetAttributes(attributes);
-    _FILETIME access {}, write {};
-    GetHandleFileTimes(timesFd, nullptr, &access, &write);
     header->SetCreationTime(nullptr);
     header->SetAccessTime(&access);
     header->SetWriteTime(&write);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "crypt/EncryptedFileHeader.h"
+#include "util/FileSystem.h"
 #include "util/UniqueFd.h"
 #include "util/WideString.h"
 
@@ -15,6 +16,10 @@ namespace detail {
 // Opens a destination for writing; when access is denied, resets its attributes and retries, waiting while the file
 // is locked by another process. *attributes receives the attributes to restore (normal unless taken here).
 HRESULT OpenDestination(const wchar_t* path, int reserved, vora::util::UniqueFd* fd, std::uint32_t* attributes);
+
+// Creates a new destination for writing: exclusively and without following a link, so that nothing that has the
+// name (a planted link or file) is written through or lost.
+HRESULT CreateDestination(const wchar_t* path, vora::util::UniqueFd* fd);
 
 // Opens an encrypted file that comes from the device: no link is followed and a pipe never blocks. A link or a file
 // that is not regular gives E_STORE_TAMPERED, any other failure the converted error.
@@ -75,7 +80,8 @@ private:
 // plain size and attributes, the access and write times of timesFd, the new key blob and, when name is not null, the
 // name encrypted as the first blocks of the CBC stream (cut at 1024 bytes, the character count kept whole).
 HRESULT BeginEncryptedFile(CryptBase& engine, CipherSession& session, std::uint16_t version, const wchar_t* name,
-                           std::uint64_t plainSize, std::uint32_t attributes, int timesFd, EncryptedFileHeader* header);
+                           std::uint64_t plainSize, std::uint32_t attributes, const vora::util::_FILETIME& access,
+                           const vora::util::_FILETIME& write, EncryptedFileHeader* header);
 
 } // namespace detail
 } // namespace vora::crypt

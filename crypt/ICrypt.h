@@ -21,6 +21,19 @@ inline constexpr int CryptPhaseStart = 0;
 inline constexpr int CryptPhaseProgress = 1;
 inline constexpr int CryptPhaseEnd = 2;
 
+// A source the caller holds open, with what it saw when it looked at it: the engine reads from fd and asks the
+// system for nothing more. name is the base name stored in the header; times are seconds since 1970.
+struct OpenSource
+{
+    int fd = -1;
+    const wchar_t* name = nullptr;
+    std::uint64_t size = 0;
+    std::int64_t accessTime = 0;
+    std::int64_t writeTime = 0;
+    // The header's attributes; host files carry 0xFFFFFFFF, "unknown".
+    std::uint32_t attributes = 0xFFFFFFFFu;
+};
+
 // Reference-counted file-encryption engine. Created by CryptFactory with one reference, keyed with
 // SetPassword, used by one thread at a time and destroyed by its last Release.
 class ICrypt
@@ -36,6 +49,11 @@ public:
         = 0;
     virtual HRESULT DecryptFile(const wchar_t* sourcePath, const wchar_t* destinationPath,
                                 CryptProgressCallback callback, void* userData, int reserved)
+        = 0;
+    // Encrypts an open source into destinationPath, which it creates; like EncryptFile, a name that is taken (a
+    // link included) is refused.
+    virtual HRESULT EncryptOpenFile(const OpenSource& source, const wchar_t* destinationPath,
+                                    CryptProgressCallback callback, void* userData)
         = 0;
     virtual HRESULT IsEncryptedFile(const wchar_t* path, int* result) = 0;
     // 1 when the stored name was decrypted into buffer, 0 otherwise.

@@ -229,11 +229,17 @@ FileCopyEngine::Outcome FileCopyEngine::TransferFile(const QByteArray& source, c
                 step = Step::Failed;
             }
         }
-        // Across file systems a move is a copy made durable before the source goes.
+        // Across file systems a move is a copy made durable before the source goes: on its own, or in a folder with
+        // the folder's other files at its end.
+        const bool deferred = move && m_pendingDeletes != nullptr;
         if (step == Step::CrossDevice)
-            step = CopyFileOnce(source, target, st, replace, move);
+            step = CopyFileOnce(source, target, st, replace, move && !deferred);
         switch (step) {
         case Step::Done:
+            if (deferred) {
+                m_pendingDeletes->push_back(source);
+                return Outcome::Completed;
+            }
             return move ? (RemoveSource(source, false) == Step::Done ? Outcome::Completed : Outcome::Failed)
                         : Outcome::Completed;
         case Step::Cancelled:
@@ -264,6 +270,30 @@ FileCopyEngine::Step FileCopyEngine::RemoveSource(const QByteArray& source, bool
         if (decision == Decision::Skip)
             return Step::Failed;
     }
+}
+
+FileCopyEngine::Outcome FileCopyEngine::RemoveCopiedSources(const QByteArray& target, std::vector<QByteArray>& sources)
+{
+    for (;;) {
+        // One flush of the target's file system carries the copies' data, their names and the folder.
+        const UniqueFd folder(::open(target.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        const int error = !folder ? errno : (::syncfs(folder.Get()) == 0 ? 0 : errno);
+        if (error == 0)
+            break;
+        // Not known to be on the disk: every source stays.
+        const Decision decision = Fail(tr("Cannot write in the folder %1: %2"), target, error);
+        if (decision != Decision::Proceed)
+            return Declined(decision);
+    }
+    Outcome worst = Outcome::Completed;
+    for (const QByteArray& source : sources) {
+        const Step step = RemoveSource(source, false);
+        if (step == Step::Cancelled)
+            return Outcome::Cancelled;
+        if (step != Step::Done)
+            worst = Outcome::Failed;
+    }
+    return worst;
 }
 
 FileCopyEngine::Step FileCopyEngine::CopyFileOnce(const QByteArray& source, const QByteArray& target,
@@ -443,6 +473,9 @@ FileCopyEngine::Outcome FileCopyEngine::TransferDirectory(const QByteArray& sour
             break;
         }
     }
+    std::vector<QByteArray> copied;
+    std::vector<QByteArray>* const outer = m_pendingDeletes;
+    m_pendingDeletes = move ? &copied : nullptr;
     for (const QByteArray& name : names) {
         if (m_host.IsCancelled()) {
             worst = Outcome::Cancelled;
@@ -451,6 +484,12 @@ FileCopyEngine::Outcome FileCopyEngine::TransferDirectory(const QByteArray& sour
         worst = Heavier(worst, Transfer(Join(source, name), Join(target, name), move));
         if (worst == Outcome::Cancelled)
             break;
+    }
+    m_pendingDeletes = outer;
+    // Also after a cancel: what was copied goes from the source, as it went file by file.
+    if (!copied.empty()) {
+        const Outcome removed = RemoveCopiedSources(target, copied);
+        worst = worst == Outcome::Cancelled ? worst : Heavier(worst, removed);
     }
 
     if (created) {

@@ -62,6 +62,8 @@ private:
     // Puts the written temporary in the target's place (error: what the writer's Commit returned).
     Step Committed(int error, bool renamed, const QByteArray& target);
     Step RemoveSource(const QByteArray& source, bool directory);
+    // Puts the copies of a folder's moved files on the disk, then deletes their sources.
+    Outcome RemoveCopiedSources(const QByteArray& target, std::vector<QByteArray>& sources);
 
     // Asks about the failed step (errno describes it); Proceed means retry.
     Decision Fail(const QString& format, const QByteArray& path, int error);
@@ -71,6 +73,9 @@ private:
     std::vector<char> m_buffer;
     QString m_error; // message of the last failed step
     QByteArray m_errorPath;
+    // While a folder is moved across file systems: its files that are copied and wait to be deleted, after one flush
+    // of the folder's copies.
+    std::vector<QByteArray>* m_pendingDeletes = nullptr;
 };
 
 } // namespace vora::vaultora

@@ -94,12 +94,14 @@ bool OverlapsStore(const wchar_t* sourceFolder, const QString& storeRoot)
     return !source.isEmpty() && (util::IsSameOrInside(source, storeRoot) || util::IsSameOrInside(storeRoot, source));
 }
 
-// Encrypts the open source into the entry. The content is written beside the entry and renamed over it only when
-// complete, so a failed or cancelled overwrite leaves the stored version as it was.
+// Encrypts the open source into the entry. A new entry is written straight into its name, created exclusively; an
+// overwrite goes beside the entry and is renamed over it only when complete, so a failed or cancelled overwrite
+// leaves the stored version as it was.
 HRESULT EncryptEntry(const wchar_t* sourceFile, const util::UniqueFd& source, const util::EntryStatus& before,
                      const std::wstring& entryPath, crypt::CryptProgressCallback callback, void* callbackData)
 {
-    util::ReplaceBesideWriter writer(entryPath, StoreTemporaryName());
+    util::ReplaceBesideWriter writer(entryPath, StoreTemporaryName(),
+                                     util::ReplaceBesideWriter::Placement::StraightWhenNew);
     HRESULT hr = ReserveStoreTemporary(writer);
     if (FAILED(hr))
         return hr;
@@ -107,7 +109,14 @@ HRESULT EncryptEntry(const wchar_t* sourceFile, const util::UniqueFd& source, co
     hr = CreateStoreEngine(&engine);
     if (FAILED(hr))
         return hr;
-    hr = engine->EncryptFile(sourceFile, writer.WidePath().c_str(), callback, callbackData, 0);
+    const wchar_t* slash = std::wcsrchr(sourceFile, L'/');
+    crypt::OpenSource open;
+    open.fd = source.Get();
+    open.name = slash ? slash + 1 : L"";
+    open.size = before.size;
+    open.accessTime = before.accessTime.tv_sec;
+    open.writeTime = before.writeTime.tv_sec;
+    hr = engine->EncryptOpenFile(open, writer.WidePath().c_str(), callback, callbackData);
     if (FAILED(hr))
         return hr;
     // What was stored is not what the source holds now: a move must not delete it.
@@ -157,13 +166,13 @@ std::unique_ptr<FileInfoRecord> MakeFileInfoRecord(const QFileInfo& entry)
 {
     auto record = std::make_unique<FileInfoRecord>();
     record->attributes = entry.isDir() ? util::kAttributeDirectory : 0;
-    const std::wstring path = entry.filePath().toStdWString();
+    // The write time of the look QFileInfo made already (whole seconds, as the store keeps them), for a file or a
+    // folder only.
     util::_FILETIME lastWrite {};
-    // GetFileTimes opens the entry: never a pipe or a device, whose open may block.
-    const bool openable = entry.isFile() || entry.isDir();
-    record->time = openable && util::GetFileTimes(path.c_str(), nullptr, nullptr, &lastWrite)
-        ? util::FileTimeToTicks(lastWrite)
-        : 0;
+    const bool timed = entry.isFile() || entry.isDir();
+    if (timed)
+        util::TimeTToFileTime(static_cast<time_t>(entry.lastModified().toSecsSinceEpoch()), &lastWrite);
+    record->time = timed ? util::FileTimeToTicks(lastWrite) : 0;
     const std::wstring name = entry.fileName().toStdWString();
     const std::size_t n = std::min<std::size_t>(name.size(), std::size(record->name) - 1);
     std::wmemcpy(record->name, name.data(), n);
@@ -279,7 +288,8 @@ HRESULT StoreFolderFill::SaveAdded()
 HRESULT StoreFolderFill::ItemAdded(std::uint32_t id, const std::wstring& entryPath, bool folder)
 {
     ++m_unsaved;
-    if (!m_saveEachItem && m_unsaved * 10 < m_manifest->Count())
+    // A growing manifest is saved when it has doubled since its last save: the saves of n items write O(n) in all.
+    if (!m_saveEachItem && m_unsaved * 2 < m_manifest->Count())
         return S_OK;
     const HRESULT hr = m_manifest->Save();
     if (SUCCEEDED(hr)) {

@@ -528,6 +528,59 @@ private slots:
         QCOMPARE(ReadAll(Path("keep")), QByteArray("keep me"));
     }
 
+    // The open-source form creates its destination itself: whatever has the name already, a file or a planted link,
+    // is refused and left as it was, and nothing is written through a link.
+    void openSourceRefusesTakenDestination_data()
+    {
+        QTest::addColumn<QString>("planted");
+        QTest::newRow("free") << QString();
+        QTest::newRow("file") << QStringLiteral("file");
+        QTest::newRow("link to a file") << QStringLiteral("link");
+        QTest::newRow("dangling link") << QStringLiteral("dangling");
+    }
+
+    void openSourceRefusesTakenDestination()
+    {
+        QFETCH(QString, planted);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString source = dir.filePath("plain.txt"), stored = dir.filePath("19"), victim = dir.filePath("victim");
+        const QByteArray plain = Pattern(5000);
+        QVERIFY(WriteAll(source, plain));
+        QVERIFY(WriteAll(victim, "keep me"));
+        if (planted == "file")
+            QVERIFY(WriteAll(stored, "keep me"));
+        else if (planted == "link")
+            QCOMPARE(::symlink(victim.toUtf8().constData(), stored.toUtf8().constData()), 0);
+        else if (planted == "dangling")
+            QCOMPARE(::symlink(dir.filePath("nowhere").toUtf8().constData(), stored.toUtf8().constData()), 0);
+
+        const int fd = ::open(source.toUtf8().constData(), O_RDONLY | O_CLOEXEC);
+        QVERIFY(fd >= 0);
+        OpenSource open;
+        open.fd = fd;
+        open.name = L"plain.txt";
+        open.size = static_cast<std::uint64_t>(plain.size());
+        open.writeTime = 1600000000;
+        const HRESULT hr = MakeCrypt()->EncryptOpenFile(open, W(stored).c_str(), nullptr, nullptr);
+        ::close(fd);
+
+        if (planted.isEmpty()) {
+            QCOMPARE(hr, S_OK);
+            const QString back = dir.filePath("back.txt");
+            QCOMPARE(MakeCrypt()->DecryptFile(W(stored).c_str(), W(back).c_str(), nullptr, nullptr, 0), S_OK);
+            QCOMPARE(ReadAll(back), plain);
+            QCOMPARE(QFileInfo(back).lastModified().toSecsSinceEpoch(), qint64(1600000000));
+            return;
+        }
+        QCOMPARE(hr, vora::util::MakeStatus(0x80070000u | EEXIST));
+        QCOMPARE(ReadAll(victim), QByteArray("keep me"));
+        QCOMPARE(QFileInfo(stored).isSymLink(), planted != "file");
+        if (planted == "file")
+            QCOMPARE(ReadAll(stored), QByteArray("keep me"));
+        QVERIFY(!QFileInfo::exists(dir.filePath("nowhere")));
+    }
+
     void unkeyedEngine()
     {
         CryptFactory factory;
