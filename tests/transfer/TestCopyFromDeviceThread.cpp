@@ -789,9 +789,8 @@ void TestCopyFromDeviceThread::badLengthIsLeftOut()
     QCOMPARE(ReadFile(out.path() + QStringLiteral("/docs/c.txt")), Pattern(3000, 'c'));
     // Alone, it is left out the same way.
     QTemporaryDir alone;
-    Answers again;
     const Outcome single = RunDecrypt(Urls({damaged}), alone.path());
     QVERIFY(FAILED(single.code));
-    QCOMPARE(again.Seen().size(), 1);
+    QCOMPARE(answers.Seen().size(), 2);
     QVERIFY(Entries(alone.path()).isEmpty());
 }
