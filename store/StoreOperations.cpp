@@ -46,6 +46,22 @@ HRESULT MapNoSpace(HRESULT hr)
     return IsNoSpace(hr) ? E_NOT_ENOUGH_SPACE : hr;
 }
 
+// A failed source inside a folder copy, told to the copy context.
+void ReportFailure(IStoreCopyContext* context, const std::wstring& path, HRESULT hr)
+{
+    if (context)
+        context->NoteFailedSource(path, MapNoSpace(hr));
+}
+
+// A name as the manifest compares it.
+std::wstring FoldedName(const wchar_t* name)
+{
+    std::wstring folded = name ? name : L"";
+    for (wchar_t& c : folded)
+        c = static_cast<wchar_t>(QChar::toCaseFolded(static_cast<char32_t>(c)));
+    return folded;
+}
+
 HRESULT StatusOfError(int error)
 {
     return error == 0 ? S_OK : util::StatusFromErrorCode(static_cast<std::uint32_t>(error));
@@ -216,6 +232,17 @@ void EnsureTrailingSlash(std::wstring& path)
         path += L'/';
 }
 
+std::wstring AddedNames::TwinOf(const wchar_t* name) const
+{
+    const auto found = m_names.find(FoldedName(name));
+    return found == m_names.end() ? std::wstring() : found->second;
+}
+
+void AddedNames::Note(const wchar_t* name)
+{
+    m_names.emplace(FoldedName(name), name ? name : L"");
+}
+
 struct StoreFolderFill::Walk
 {
     // The source folders being copied, to notice a symbolic link that leads back into one of them.
@@ -362,6 +389,30 @@ HRESULT StoreFolderFill::AddDirectoryIn(const wchar_t* sourceFolder, const FileI
         return E_STORE_TAMPERED;
     if (OverlapsStore(sourceFolder, walk.storeRoot))
         return StatusOfError(ELOOP);
+    std::wstring folderPath;
+    const HRESULT opened = OpenFolderItem(record, newId, context, overwrite, folderPath);
+    // A cancel before the folder was made ends the walk with nothing done.
+    if (FAILED(opened) || folderPath.empty())
+        return opened;
+
+    std::wstring source = sourceFolder;
+    EnsureTrailingSlash(source);
+    const std::optional<util::EntryIdentity> self = util::TargetIdentityOf(source);
+    if (self)
+        walk.ancestors.insert(*self);
+    HRESULT result = S_OK;
+    {
+        StoreFolderFill inner(folderPath.c_str(), false);
+        result = inner.FillFolder(source, sourceFolder, callback, context, overwrite, walk);
+    }
+    if (self)
+        walk.ancestors.erase(*self);
+    return result;
+}
+
+HRESULT StoreFolderFill::OpenFolderItem(const FileInfoRecord* record, std::uint32_t* newId, IStoreCopyContext* context,
+                                        bool overwrite, std::wstring& folderPath)
+{
     FolderManifest& manifest = *m_manifest;
     auto existing = manifest.FindItemByName(record->name);
     const bool exists = existing != manifest.End();
@@ -379,94 +430,104 @@ HRESULT StoreFolderFill::AddDirectoryIn(const wchar_t* sourceFolder, const FileI
     const FolderManifestItem item = *added;
     if (newId)
         *newId = item.GetId();
-    const std::wstring folderPath = ItemPathOf(item, m_folder.c_str());
+    const std::wstring path = ItemPathOf(item, m_folder.c_str());
 
-    if (const HRESULT made = MakeEntryFolder(folderPath, dialog); FAILED(made)) {
+    if (const HRESULT made = MakeEntryFolder(path, dialog); FAILED(made)) {
         if (!exists)
             manifest.RemoveItemById(item.GetId());
         return made;
     }
     if (!exists) {
-        const HRESULT saved = ItemAdded(item.GetId(), folderPath, true);
+        const HRESULT saved = ItemAdded(item.GetId(), path, true);
         if (FAILED(saved))
             return saved;
     }
+    folderPath = path;
+    return S_OK;
+}
 
+HRESULT StoreFolderFill::FillFolder(const std::wstring& source, const wchar_t* sourceFolder,
+                                    crypt::CryptProgressCallback callback, IStoreCopyContext* context, bool overwrite,
+                                    Walk& walk)
+{
     HRESULT result = S_OK;
-    std::wstring source = sourceFolder;
-    EnsureTrailingSlash(source);
-    const std::optional<util::EntryIdentity> self = util::TargetIdentityOf(source);
-    if (self)
-        walk.ancestors.insert(*self);
-    // The one place a status leaves the walk besides its result.
-    auto report = [context](const std::wstring& path, HRESULT hr) {
-        if (context)
-            context->NoteFailedSource(path, MapNoSpace(hr));
-    };
-
-    StoreFolderFill inner(folderPath.c_str(), false);
     QFileInfoList entries;
     if (const int error = ListSourceFolder(source, &entries)) {
         result = StatusOfError(error);
-        report(sourceFolder, result);
+        ReportFailure(context, sourceFolder, result);
     }
+    util::IProgressDlg* dialog = context ? context->GetProgressDialog() : nullptr;
     for (const QFileInfo& entry : entries) {
-        if (IsCancelled(dialog))
-            break;
-        const std::unique_ptr<FileInfoRecord> child = MakeFileInfoRecord(entry);
-        const std::wstring childSource = source + child->name;
-        if (entry.isDir()) {
-            const std::optional<util::EntryIdentity> key = util::TargetIdentityOf(childSource);
-            if (key && walk.ancestors.count(*key)) {
-                // A link back into a folder being copied: copying it would never end.
-                result = StatusOfError(ELOOP);
-                report(childSource, result);
-                continue;
-            }
-            const HRESULT hr
-                = inner.AddDirectoryIn(childSource.c_str(), child.get(), nullptr, callback, context, overwrite, walk);
-            if (hr == E_INVALID_NAME) {
-                result = hr;
-                report(childSource, hr);
-                continue;
-            }
-            if (FAILED(hr)) {
-                report(childSource, hr);
-                result = hr;
-                break;
-            }
-            continue;
-        }
-        if (context) {
-            context->SetCompletedBytes(0);
-            if (dialog)
-                dialog->SetMessageText2(childSource.c_str());
-            if (IsCancelled(dialog))
-                break;
-        }
-        HRESULT hr;
-        if (!entry.isFile()) {
-            // Devices, pipes and dangling links have no content to store (a pipe would block the copy).
-            hr = StatusOfError(entry.isSymLink() ? ENOENT : EINVAL);
-        } else {
-            hr = inner.AddFileIn(childSource.c_str(), child.get(), nullptr, callback, context, true);
-        }
-        if (FAILED(hr))
-            report(childSource, hr);
-        result = hr;
-        if (IsNoSpace(hr) || hr == E_REQUEST_ABORTED)
+        if (IsCancelled(dialog) || !AddChild(entry, source, callback, context, overwrite, walk, result))
             break;
     }
     // Every way out saves what was stored: success, cancel, failure and a full device.
-    const HRESULT saved = inner.SaveAdded();
+    const HRESULT saved = SaveAdded();
     if (FAILED(saved)) {
-        report(sourceFolder, saved);
+        ReportFailure(context, sourceFolder, saved);
         if (SUCCEEDED(result) || IsNoSpace(saved))
             result = saved;
     }
-    if (self)
-        walk.ancestors.erase(*self);
     return result;
+}
+
+bool StoreFolderFill::AddChild(const QFileInfo& entry, const std::wstring& source,
+                               crypt::CryptProgressCallback callback, IStoreCopyContext* context, bool overwrite,
+                               Walk& walk, HRESULT& result)
+{
+    const std::unique_ptr<FileInfoRecord> child = MakeFileInfoRecord(entry);
+    const std::wstring childSource = source + child->name;
+    // The walk adds with overwrite on: a twin would replace (or merge into) what this copy has just stored.
+    if (const std::wstring twin = m_added.TwinOf(child->name); !twin.empty()) {
+        result = E_CASE_TWIN;
+        if (context)
+            context->NoteCaseTwin(childSource, twin);
+        return true;
+    }
+    const bool go = entry.isDir() ? AddChildFolder(childSource, *child, callback, context, overwrite, walk, result)
+                                  : AddChildFile(entry, childSource, *child, callback, context, result);
+    if (IsLoaded() && m_manifest->FindItemByName(child->name) != m_manifest->End())
+        m_added.Note(child->name);
+    return go;
+}
+
+bool StoreFolderFill::AddChildFolder(const std::wstring& childSource, const FileInfoRecord& child,
+                                     crypt::CryptProgressCallback callback, IStoreCopyContext* context, bool overwrite,
+                                     Walk& walk, HRESULT& result)
+{
+    const std::optional<util::EntryIdentity> key = util::TargetIdentityOf(childSource);
+    if (key && walk.ancestors.count(*key)) {
+        // A link back into a folder being copied: copying it would never end.
+        result = StatusOfError(ELOOP);
+        ReportFailure(context, childSource, result);
+        return true;
+    }
+    const HRESULT hr = AddDirectoryIn(childSource.c_str(), &child, nullptr, callback, context, overwrite, walk);
+    if (FAILED(hr)) {
+        ReportFailure(context, childSource, hr);
+        result = hr;
+    }
+    return SUCCEEDED(hr) || hr == E_INVALID_NAME;
+}
+
+bool StoreFolderFill::AddChildFile(const QFileInfo& entry, const std::wstring& childSource, const FileInfoRecord& child,
+                                   crypt::CryptProgressCallback callback, IStoreCopyContext* context, HRESULT& result)
+{
+    if (context) {
+        util::IProgressDlg* dialog = context->GetProgressDialog();
+        context->SetCompletedBytes(0);
+        if (dialog)
+            dialog->SetMessageText2(childSource.c_str());
+        if (IsCancelled(dialog))
+            return false;
+    }
+    // Devices, pipes and dangling links have no content to store (a pipe would block the copy).
+    const HRESULT hr = entry.isFile() ? AddFileIn(childSource.c_str(), &child, nullptr, callback, context, true)
+                                      : StatusOfError(entry.isSymLink() ? ENOENT : EINVAL);
+    if (FAILED(hr))
+        ReportFailure(context, childSource, hr);
+    result = hr;
+    return !IsNoSpace(hr) && hr != E_REQUEST_ABORTED;
 }
 
 HRESULT AddFileToStore(const wchar_t* sourceFile, const wchar_t* storeFolder, const FileInfoRecord* record,

@@ -5,6 +5,7 @@
 #include "util/StatusCodes.h"
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -24,6 +25,22 @@ struct FileInfoRecord
     wchar_t name[1024]; // NUL-terminated display name
 };
 
+// A source that would replace an item the same copy stored: the store does not tell names apart that differ only
+// in case.
+inline constexpr HRESULT E_CASE_TWIN = util::MakeStatus(0x80040380u);
+
+// The names one copy stored into one store folder, as the store compares them (case folded).
+class AddedNames
+{
+public:
+    // The name stored by this copy that the store takes for name; empty when there is none.
+    std::wstring TwinOf(const wchar_t* name) const;
+    void Note(const wchar_t* name);
+
+private:
+    std::map<std::wstring, std::wstring> m_names;
+};
+
 // What a folder copy reports to: the progress dialog (for cancel checks, the folder step and the second text
 // line), the per-file byte count, and every source inside the folder that did not reach the store (so that a
 // move keeps it). The engine callback receives the context as its user data, as an IStoreCopyContext*.
@@ -33,6 +50,12 @@ public:
     virtual util::IProgressDlg* GetProgressDialog() = 0;
     virtual void SetCompletedBytes(std::uint64_t bytes) = 0;
     virtual void NoteFailedSource(const std::wstring& sourcePath, HRESULT status) = 0;
+    // A source left out because the copy stored storedName, which the store does not tell apart from it.
+    virtual void NoteCaseTwin(const std::wstring& sourcePath, const std::wstring& storedName)
+    {
+        (void)storedName;
+        NoteFailedSource(sourcePath, E_CASE_TWIN);
+    }
 
 protected:
     ~IStoreCopyContext() = default;
@@ -78,6 +101,19 @@ private:
     HRESULT AddDirectoryIn(const wchar_t* sourceFolder, const FileInfoRecord* record, std::uint32_t* newId,
                            crypt::CryptProgressCallback callback, IStoreCopyContext* context, bool overwrite,
                            Walk& walk);
+    // The steps of the folder walk: the folder's own item and entry, then its sources one by one. The steps that
+    // take result return false when the walk of the folder stops there.
+    HRESULT OpenFolderItem(const FileInfoRecord* record, std::uint32_t* newId, IStoreCopyContext* context,
+                           bool overwrite, std::wstring& folderPath);
+    HRESULT FillFolder(const std::wstring& source, const wchar_t* sourceFolder, crypt::CryptProgressCallback callback,
+                       IStoreCopyContext* context, bool overwrite, Walk& walk);
+    bool AddChild(const QFileInfo& entry, const std::wstring& source, crypt::CryptProgressCallback callback,
+                  IStoreCopyContext* context, bool overwrite, Walk& walk, HRESULT& result);
+    bool AddChildFolder(const std::wstring& childSource, const FileInfoRecord& child,
+                        crypt::CryptProgressCallback callback, IStoreCopyContext* context, bool overwrite, Walk& walk,
+                        HRESULT& result);
+    bool AddChildFile(const QFileInfo& entry, const std::wstring& childSource, const FileInfoRecord& child,
+                      crypt::CryptProgressCallback callback, IStoreCopyContext* context, HRESULT& result);
     HRESULT SaveAdded();
     // Counts a new, complete item and saves when due. The single-item operations save every item and forget
     // one that could not be saved.
@@ -89,6 +125,8 @@ private:
     bool m_saveEachItem;
     std::size_t m_unsaved = 0;
     bool m_finishFailed = false;
+    // What the walk stored here: a later source of the same name, but for case, is left out.
+    AddedNames m_added;
 };
 
 // The record of a host file or folder as the add operations take it: its kind, last-write time and name. On the

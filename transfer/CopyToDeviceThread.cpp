@@ -23,6 +23,9 @@ const char kDeviceFull[]
     = QT_TRANSLATE_NOOP("MainPrj", "Your Device is full. Please delete some files to free up space.");
 const char kHoldsStore[] = QT_TRANSLATE_NOOP(
     "MainPrj", "%1 is the encrypted store, lies inside it or holds it, and cannot be copied into it.");
+const char kCaseTwin[] = QT_TRANSLATE_NOOP("MainPrj",
+                                           "%1 was not copied: the encrypted store does not tell names apart that "
+                                           "differ only in case, and %2 is already there.");
 const char kDirectoryExists[] = QT_TRANSLATE_NOOP(
     "MainPrj", "Directory '%s' already exists.\nContinuing will overwrite existing files.\nDo you want to continue?");
 const char kFileExists[] = QT_TRANSLATE_NOOP(
@@ -76,6 +79,10 @@ int CopyToDeviceThread::EncryptItems()
             ShowError(saved == E_NOT_ENOUGH_SPACE ? Translate(kDeviceFull) : util::ErrorText(saved));
         code = saved;
     }
+    ReportCaseTwins();
+    // A source left out is not a success, whatever came after it.
+    if (SUCCEEDED(code) && !m_caseTwins.isEmpty())
+        code = E_CASE_TWIN;
     EndJob(code);
     return code;
 }
@@ -114,8 +121,20 @@ CopyToDeviceThread::Next CopyToDeviceThread::EncryptSource(const QUrl& url, HRES
         return Next::Go;
     }
 
+    if (const std::wstring twin = m_added.TwinOf(record->name); !twin.empty()) {
+        // Several sources dropped together: this one would replace its twin stored a moment ago.
+        NoteCaseTwin(widePath, twin);
+        code = E_CASE_TWIN;
+        if (m_dialog)
+            CompleteSteps(directory ? util::GetDirectoryProgressSteps(widePath.c_str(), m_dialog)
+                                    : util::BytesToProgressSteps(static_cast<std::uint64_t>(info.size())));
+        return Next::Go;
+    }
+
     bool stop = false;
     code = AddSource(info, *record, stop);
+    if (code != E_FILE_ALREADY_EXISTS && (SUCCEEDED(code) || directory))
+        m_added.Note(record->name);
     if (stop)
         return Next::Stop;
     if (code == E_FILE_ALREADY_EXISTS || code == E_REQUEST_ABORTED)
@@ -124,7 +143,8 @@ CopyToDeviceThread::Next CopyToDeviceThread::EncryptSource(const QUrl& url, HRES
         ShowError(Translate(kDeviceFull));
         return Next::Stop;
     }
-    if (FAILED(code)) {
+    // Case twins inside a folder are shown together at the end.
+    if (FAILED(code) && code != E_CASE_TWIN) {
         ShowError(util::ErrorText(code));
         return Next::Go;
     }
@@ -175,6 +195,18 @@ HRESULT CopyToDeviceThread::AddOnce(const QFileInfo& info, const FileInfoRecord&
     if (m_dialog)
         m_dialog->SetMessageText3(L"");
     return code;
+}
+
+void CopyToDeviceThread::NoteCaseTwin(const std::wstring& sourcePath, const std::wstring& storedName)
+{
+    CopyThread::NoteFailedSource(sourcePath, E_CASE_TWIN);
+    m_caseTwins.append({QString::fromStdWString(sourcePath), QString::fromStdWString(storedName)});
+}
+
+void CopyToDeviceThread::ReportCaseTwins()
+{
+    for (const auto& [source, stored] : m_caseTwins)
+        ShowError(Translate(kCaseTwin).arg(QDir::toNativeSeparators(source), stored));
 }
 
 HRESULT CopyToDeviceThread::SettleFill()

@@ -20,6 +20,9 @@ public:
     int EncryptItems();
     int CountProgressSteps();
 
+    // IStoreCopyContext
+    void NoteCaseTwin(const std::wstring& sourcePath, const std::wstring& storedName) override;
+
 private:
     // What became of one source.
     enum class Next { Go, Stop };
@@ -34,6 +37,8 @@ private:
     HRESULT AddOnce(const QFileInfo& info, const FileInfoRecord& record, bool overwrite);
     // Saves the destination's manifest; the sources it now lists count as transferred.
     HRESULT SettleFill();
+    // Shows the sources left out as case twins, once no manifest is held.
+    void ReportCaseTwins();
 
     QString m_storeFolder;
     std::wstring m_wideStoreFolder;
@@ -41,6 +46,10 @@ private:
     // transferred only once a saved manifest lists it.
     std::optional<StoreFolderFill> m_fill;
     QList<QUrl> m_unsaved;
+    // The top-level sources stored so far; the fill is remade while the user is asked, so the record is kept here.
+    AddedNames m_added;
+    // Sources left out because this copy stored a name the store does not tell apart from theirs, with that name.
+    QList<std::pair<QString, QString>> m_caseTwins;
 };
 
 } // namespace vora::vaultora

@@ -12,11 +12,12 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QMessageBox>
 #include <QFile>
 #include <QFileInfo>
+#include <QMessageBox>
 
 #include <cerrno>
+#include <set>
 #include <string>
 
 #include <sys/stat.h>
@@ -34,8 +35,10 @@ const char kLeftOut[] = QT_TRANSLATE_NOOP("MainPrj", "%1 was left out:\n%2");
 // Failures that come from the store item itself, not from the host: the item is left out, the rest goes on.
 bool IsDamagedItemStatus(HRESULT hr)
 {
+    // A length that is no whole number of cipher blocks reaches here as a buffer too small for the last block.
     return hr == E_STORE_TAMPERED || hr == E_FILE_NOT_FOUND || hr == E_CRYPT_INVALID_HEADER
-        || hr == E_CRYPT_NOT_AUTHENTIC || hr == E_CRYPT_ALGORITHM_MISMATCH || hr == E_CRYPT_READ_FILE_FAILED;
+        || hr == E_CRYPT_NOT_AUTHENTIC || hr == E_CRYPT_ALGORITHM_MISMATCH || hr == E_CRYPT_READ_FILE_FAILED
+        || hr == E_CRYPT_BUFFER_TOO_SMALL;
 }
 
 enum class EntryKind { Missing, File, Folder, Foreign };
@@ -315,9 +318,11 @@ HRESULT CopyToTempThread::DecryptListedItems(const QString& storeFolder, const Q
     EnsureTrailingSlash(prefix);
 
     HRESULT code = S_OK;
+    // The store never lists a name twice: a repeat would replace on the host what its first came out as.
+    std::set<std::wstring> names;
     for (auto item = manifest.Begin(); item != manifest.End(); ++item) {
         const QString hostChild = JoinPath(host, QString::fromStdWString(item->GetName()));
-        if (!IsSafeHostName(item->GetName())) {
+        if (!IsSafeHostName(item->GetName()) || !names.insert(item->GetName()).second) {
             ReportDamaged(E_STORE_TAMPERED, hostChild);
             continue;
         }

@@ -103,6 +103,8 @@ private Q_SLOTS:
     void moveToDeviceDeletesOnlyTransferred_data();
     void moveToDeviceDeletesOnlyTransferred();
     void cancelledMoveDeletesNothing();
+    void moveToDeviceKeepsCaseTwins_data();
+    void moveToDeviceKeepsCaseTwins();
     void cancelAtLastItemDeletesNothing();
     void moveFromDeviceDeletesOnlyTransferred();
     void transfersInStore_data();
@@ -548,6 +550,33 @@ void TestMainWindow::moveToDeviceDeletesOnlyTransferred()
     // The declined item keeps its old content in the store.
     QVERIFY(!StoreItem(existing).isEmpty());
     QCOMPARE(ReadFile(source + QLatin1Char('/') + existing), "new " + existing.toUtf8());
+}
+
+void TestMainWindow::moveToDeviceKeepsCaseTwins_data()
+{
+    QTest::addColumn<bool>("asFolder");
+    QTest::newRow("in a moved folder") << true;
+    QTest::newRow("moved together") << false;
+}
+
+// The store takes "Makefile" and "makefile" for one name: the move stores one, says so of the other and deletes
+// neither source.
+void TestMainWindow::moveToDeviceKeepsCaseTwins()
+{
+    QFETCH(bool, asFolder);
+    const QString source = m_host + QStringLiteral("/src");
+    const QStringList names {QStringLiteral("Makefile"), QStringLiteral("makefile")};
+    for (const QString& name : names)
+        QVERIFY(WriteFile(source + QLatin1Char('/') + name, "content of " + name.toUtf8()));
+
+    BoxAnswerer answerer(QMessageBox::Ok);
+    const QList<QUrl> items = asFolder ? QList<QUrl> {QUrl::fromLocalFile(source)} : Urls(source, names);
+    QVERIFY(!m_window->MoveToDevice(items, StoreRoot(), QStringLiteral("Encrypted"), true));
+    QCOMPARE(answerer.seen.size(), 1);
+    QVERIFY2(answerer.seen[0].text.contains(QStringLiteral("differ only in case")), qPrintable(answerer.seen[0].text));
+    QCOMPARE(QDir(source).entryList(QDir::Files), names);
+    for (const QString& name : names)
+        QCOMPARE(ReadFile(source + QLatin1Char('/') + name), "content of " + name.toUtf8());
 }
 
 void TestMainWindow::cancelledMoveDeletesNothing()

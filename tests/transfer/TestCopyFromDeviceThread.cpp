@@ -195,6 +195,9 @@ private slots:
     void copyModes();
     void fileBarFollowsEachFile();
     void decliningFolderSkipsItsSteps();
+    void repeatedNameIsLeftOut();
+    void badLengthIsLeftOut_data();
+    void badLengthIsLeftOut();
 };
 
 void TestCopyFromDeviceThread::intoFreshFolder()
@@ -699,3 +702,95 @@ void TestCopyFromDeviceThread::decliningFolderSkipsItsSteps()
 
 QTEST_MAIN(TestCopyFromDeviceThread)
 #include "TestCopyFromDeviceThread.moc"
+
+// The store path of each item of a store folder, by name.
+QMap<QString, QString> ItemsByName(const QString& folder)
+{
+    QMap<QString, QString> items;
+    const std::wstring wide = folder.toStdWString();
+    const FolderManifest manifest(vora::vaultora::ManifestPathOf(wide.c_str()).c_str(), true);
+    for (auto i = manifest.Begin(); i != manifest.End(); ++i)
+        items[QString::fromStdWString(i->GetName())]
+            = folder + QLatin1Char('/') + QString::fromStdWString(i->ItemFileName());
+    return items;
+}
+
+// A manifest that lists one name twice: the first item comes out, the repeat is reported and left out instead of
+// replacing it, and the folder does not count as transferred (a move out keeps it).
+void TestCopyFromDeviceThread::repeatedNameIsLeftOut()
+{
+    TempStore store;
+    QVERIFY(store.IsValid());
+    store.WriteHostFile(QStringLiteral("docs/a.txt"), "first");
+    store.WriteHostFile(QStringLiteral("docs/b.txt"), "second");
+    const QString docs = Store(store, QStringLiteral("docs"), store.Root());
+    QVERIFY(!docs.isEmpty());
+    const QMap<QString, QString> items = ItemsByName(docs);
+    // The host lists the folder in no set order: the repeat is whichever of the two the manifest lists second.
+    const QString firstListed = QFileInfo(items.first()).fileName().toInt() < QFileInfo(items.last()).fileName().toInt()
+        ? items.firstKey()
+        : items.lastKey();
+    RenameItem(docs,
+               firstListed == QStringLiteral("a.txt") ? items.value(QStringLiteral("b.txt"))
+                                                      : items.value(QStringLiteral("a.txt")),
+               firstListed);
+    QCOMPARE(ItemsByName(docs).size(), 1);
+    QTemporaryDir out;
+    Answers answers;
+
+    const Outcome outcome = RunDecrypt(Urls({docs}), out.path());
+
+    QCOMPARE(outcome.code, int(E_STORE_TAMPERED));
+    QCOMPARE(answers.Seen().size(), 1);
+    QVERIFY(answers.Seen().first().text.contains(QStringLiteral(" was left out:\n")));
+    QVERIFY(outcome.transferred.isEmpty());
+    QCOMPARE(Entries(out.path() + QStringLiteral("/docs")), QStringList {firstListed});
+    QCOMPARE(ReadFile(out.path() + QStringLiteral("/docs/") + firstListed),
+             QByteArray(firstListed == QStringLiteral("a.txt") ? "first" : "second"));
+}
+
+void TestCopyFromDeviceThread::badLengthIsLeftOut_data()
+{
+    QTest::addColumn<int>("change"); // bytes cut off (negative: appended)
+    QTest::newRow("cut inside a block") << 5;
+    QTest::newRow("bytes appended") << -7;
+}
+
+// A stored file whose length is no whole number of cipher blocks, or that grew, is one damaged item: the good
+// files beside it still come out.
+void TestCopyFromDeviceThread::badLengthIsLeftOut()
+{
+    QFETCH(int, change);
+    TempStore store;
+    QVERIFY(store.IsValid());
+    for (const char* name : {"a.txt", "b.txt", "c.txt"})
+        store.WriteHostFile(QStringLiteral("docs/") + QLatin1String(name), Pattern(3000, name[0]));
+    const QString docs = Store(store, QStringLiteral("docs"), store.Root());
+    QVERIFY(!docs.isEmpty());
+    const QString damaged = ItemsByName(docs).value(QStringLiteral("b.txt"));
+    QByteArray bytes = ReadFile(damaged);
+    if (change > 0)
+        bytes.chop(change);
+    else
+        bytes.append(QByteArray(-change, 'x'));
+    QVERIFY(WriteFile(damaged, bytes));
+    QTemporaryDir out;
+    Answers answers;
+
+    const Outcome outcome = RunDecrypt(Urls({docs}), out.path());
+
+    QVERIFY(FAILED(outcome.code));
+    QCOMPARE(answers.Seen().size(), 1);
+    QVERIFY2(answers.Seen().first().text.contains(QStringLiteral("b.txt was left out:\n")),
+             qPrintable(answers.Seen().first().text));
+    QVERIFY(outcome.transferred.isEmpty());
+    QCOMPARE(Entries(out.path() + QStringLiteral("/docs")),
+             (QStringList {QStringLiteral("a.txt"), QStringLiteral("c.txt")}));
+    QCOMPARE(ReadFile(out.path() + QStringLiteral("/docs/c.txt")), Pattern(3000, 'c'));
+    // Alone, it is left out the same way.
+    QTemporaryDir alone;
+    const Outcome single = RunDecrypt(Urls({damaged}), alone.path());
+    QVERIFY(FAILED(single.code));
+    QCOMPARE(answers.Seen().size(), 2);
+    QVERIFY(Entries(alone.path()).isEmpty());
+}

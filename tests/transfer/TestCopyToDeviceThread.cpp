@@ -146,6 +146,8 @@ private slots:
     void storeRootCannotBeMade();
     void fileBarFollowsEachFile();
     void decliningFolderSkipsItsSteps();
+    void caseTwins_data();
+    void caseTwins();
 };
 
 void TestCopyToDeviceThread::copiesFilesAndFolders()
@@ -606,3 +608,67 @@ void TestCopyToDeviceThread::decliningFolderSkipsItsSteps()
 
 QTEST_MAIN(TestCopyToDeviceThread)
 #include "TestCopyToDeviceThread.moc"
+
+void TestCopyToDeviceThread::caseTwins_data()
+{
+    QTest::addColumn<bool>("insideFolder");
+    QTest::newRow("inside a copied folder") << true;
+    QTest::newRow("dropped together") << false;
+}
+
+// Names that differ only in case are one name to the store: the second of each pair must not replace the first,
+// is reported as not copied and stays out of the transferred sources.
+void TestCopyToDeviceThread::caseTwins()
+{
+    QFETCH(bool, insideFolder);
+    TempStore store;
+    QVERIFY(store.IsValid());
+    const QList<QPair<QString, QString>> pairs {
+        {QStringLiteral("IMG_0001.JPG"), QStringLiteral("img_0001.jpg")},
+        {QStringLiteral("Makefile"), QStringLiteral("makefile")},
+        {QStringLiteral("\u00c4rger"), QStringLiteral("\u00e4rger")},
+        {QStringLiteral("\u03c3"), QStringLiteral("\u03c2")},
+    };
+    QMap<QString, QByteArray> content;
+    QStringList paths;
+    for (const auto& [first, second] : pairs) {
+        for (const QString& name : {first, second}) {
+            content[name] = name.toUtf8() + Pattern(100, char(content.size()));
+            paths << store.WriteHostFile(QStringLiteral("pics/") + name, content[name]);
+        }
+    }
+    Answers answers;
+
+    const Outcome outcome
+        = RunCopy(insideFolder ? Urls({store.HostDir() + QStringLiteral("/pics")}) : Urls(paths), store.Root());
+
+    QVERIFY(FAILED(outcome.code));
+    QCOMPARE(answers.Seen().size(), pairs.size());
+    const QString folder = insideFolder ? StoreItems(store.Root()).at(QStringLiteral("pics")) : store.Root();
+    const std::map<QString, QString> items = StoreItems(folder);
+    QCOMPARE(items.size(), std::size_t(pairs.size()));
+    // Each stored item holds the file of its own name; the box names the twin that was left out.
+    QSet<QString> leftOut;
+    for (const auto& [name, path] : items) {
+        QCOMPARE(store.DecryptStoreFile(path), content.value(name));
+        for (const auto& [first, second] : pairs) {
+            if (name == first || name == second)
+                leftOut << (name == first ? second : first);
+        }
+    }
+    QCOMPARE(leftOut.size(), pairs.size());
+    for (const SeenBox& box : answers.Seen()) {
+        QVERIFY2(box.text.contains(QStringLiteral("differ only in case")), qPrintable(box.text));
+        bool named = false;
+        for (const QString& name : leftOut)
+            named = named || box.text.contains(QLatin1Char('/') + name + QStringLiteral(" was not copied"));
+        QVERIFY2(named, qPrintable(box.text));
+    }
+    // A move keeps every twin left out (and, inside a folder, the folder itself).
+    for (const QUrl& url : outcome.transferred)
+        QVERIFY(!leftOut.contains(QFileInfo(url.toLocalFile()).fileName()));
+    if (insideFolder)
+        QVERIFY(outcome.transferred.isEmpty());
+    else
+        QCOMPARE(outcome.transferred.size(), pairs.size());
+}
