@@ -402,10 +402,11 @@ void TestLaunchedFiles::editThatKeepsTheSecondOrTheSize()
 {
     QFETCH(QByteArray, edit);
     QFETCH(bool, otherNanoseconds);
-    const QString stored = Store(QString(), QStringLiteral("quick.txt"), "v1");
+    const QString name = QStringLiteral("quick%1.txt").arg(otherNanoseconds);
+    const QString stored = Store(QString(), name, "v1");
     OpenerRecorder opener;
     LaunchedFileList list(LaunchFolder);
-    const QString copy = CopyPath(QStringLiteral("quick.txt"));
+    const QString copy = CopyPath(name);
     QCOMPARE(list.Open(W(stored).c_str(), W(copy).c_str(), nullptr), S_OK);
     const timespec decrypted = list.Files()[0].writeTime;
 

@@ -760,6 +760,8 @@ void TestMainWindow::storeDropAnsweredNoKeepsThatSource()
     const std::unique_ptr<QMimeData> payload(model->mimeData({model->index(docsA, 0), model->index(docsB, 0)}));
     QVERIFY(payload);
 
+    // Only the overwrite question is asked.
+    m_window->SetConfirmMove(false);
     BoxAnswerer answerer(QMessageBox::No);
     QVERIFY(model->dropMimeData(payload.get(), Qt::MoveAction, -1, -1, QModelIndex()));
     QCOMPARE(answerer.seen.size(), 1);
