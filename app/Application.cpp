@@ -201,13 +201,11 @@ Application::~Application()
 {
     if (GetStoreHost() == m_storeHost.get())
         SetStoreHost(nullptr);
-    delete m_mountWatcher;
-    m_mountWatcher = nullptr;
+    m_mountWatcher.reset();
     if (m_securityStream) {
         m_securityParameters.SetStream(nullptr);
         m_propertyBag = ApplicationPropertyBag();
-        m_securityStream->Release();
-        m_securityStream = nullptr;
+        m_securityStream = {};
     }
     if (m_ownerInstance)
         RemoveResourceFiles();
@@ -274,12 +272,11 @@ void Application::InstallVolumeEventHandler()
     // The kernel's mountinfo carries device numbers and signals changes; a replaced table is watched on disk.
     const QString table = qEnvironmentVariableIsEmpty(kMountTableVariable) ? MountTableWatcher::KernelMountTable()
                                                                            : GetMountTableFile();
-    auto* watcher = new MountTableWatcher(m_device.MountPoint(), m_device.VolumeRefNum(), table, this, this);
-    if (!watcher->Start()) {
-        delete watcher;
+    auto watcher
+        = std::make_unique<MountTableWatcher>(m_device.MountPoint(), m_device.VolumeRefNum(), table, this, this);
+    if (!watcher->Start())
         throw std::runtime_error("Failed to install application event handler");
-    }
-    m_mountWatcher = watcher;
+    m_mountWatcher = std::move(watcher);
 }
 
 bool Application::Initialize(QSplashScreen* splash)
@@ -409,15 +406,14 @@ bool Application::InitializeSecurityParameters(QSplashScreen* splash)
         return false;
     }
 
-    auto* stream = new FileStream();
+    auto stream = crypt::ComPtr<FileStream>::Adopt(new FileStream);
     status = stream->Open(file.c_str(), kSecurityFileSize);
     if (m_securityStream) {
         // Nothing may keep using the stream that is let go.
         m_securityParameters.SetStream(nullptr);
         m_propertyBag = ApplicationPropertyBag();
-        m_securityStream->Release();
     }
-    m_securityStream = stream;
+    m_securityStream = std::move(stream);
     QCoreApplication::processEvents();
     ClearSplashMessage(splash);
 
@@ -430,7 +426,7 @@ bool Application::InitializeSecurityParameters(QSplashScreen* splash)
         QCoreApplication::processEvents();
         return false;
     }
-    m_securityParameters.SetStream(m_securityStream);
+    m_securityParameters.SetStream(m_securityStream.Get());
     return true;
 }
 
@@ -468,7 +464,7 @@ void Application::OfferFactoryReset()
 
 bool Application::InitializePropertyBag()
 {
-    return SUCCEEDED(m_propertyBag.Initialize(m_securityStream, ApplicationPropertyBag::DefaultBaseOffset,
+    return SUCCEEDED(m_propertyBag.Initialize(m_securityStream.Get(), ApplicationPropertyBag::DefaultBaseOffset,
                                               ApplicationPropertyBag::DefaultRecordSize,
                                               ApplicationPropertyBag::DefaultRecordCount));
 }
@@ -488,7 +484,7 @@ HRESULT Application::IsFirstRun(bool& firstRun)
     firstRun = !present;
     // A new file and a wiped one hold zeros in the whole block. Anything else without the signature is a
     // damaged block, not a device to set up afresh.
-    if (firstRun && m_securityStream && !IsZeroRegion(m_securityStream, crypt::SecurityParameters::BlockLength)) {
+    if (firstRun && m_securityStream && !IsZeroRegion(m_securityStream.Get(), crypt::SecurityParameters::BlockLength)) {
         firstRun = false;
         status = E_STORE_TAMPERED;
     }
@@ -528,7 +524,7 @@ bool Application::SaveSecurityParameters()
     // Save leaves the record in the stream; a new password only counts once it has reached the file.
     if (FAILED(m_securityParameters.Save()))
         return false;
-    return m_securityStream == nullptr || SUCCEEDED(m_securityStream->Commit(0));
+    return !m_securityStream || SUCCEEDED(m_securityStream->Commit(0));
 }
 
 // ---- long operations ------------------------------------------------------------------------------------------

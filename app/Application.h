@@ -4,6 +4,7 @@
 #include "app/SingleApplication.h"
 #include "app/VariableTable.h"
 #include "crypt/ApplicationPropertyBag.h"
+#include "crypt/ComPtr.h"
 #include "crypt/CryptFactory.h"
 #include "crypt/SecurityParameters.h"
 #include "util/StatusCodes.h"
@@ -154,7 +155,8 @@ private:
     util::UsbDevice m_device;
     bool m_normalRun = false;
     bool m_ownerInstance = false;
-    FileStream* m_securityStream = nullptr;
+    // Declared before its users, so that it outlives them.
+    crypt::ComPtr<FileStream> m_securityStream;
     crypt::SecurityParameters m_securityParameters;
     crypt::CryptFactory m_cryptFactory;
     ApplicationPropertyBag m_propertyBag;
@@ -164,7 +166,7 @@ private:
     int m_exitCode = -1;
 
     bool m_deviceRemoved = false;
-    MountTableWatcher* m_mountWatcher = nullptr;
+    std::unique_ptr<MountTableWatcher> m_mountWatcher;
     std::unique_ptr<StoreHost> m_storeHost;
 };
 

@@ -41,6 +41,25 @@ LaunchedFileList::Opener& CurrentOpener()
     return opener;
 }
 
+// The copy as it is now: its full-precision write time and its size (both zero when it cannot be looked at).
+LaunchedFile Snapshot(const std::wstring& path)
+{
+    LaunchedFile file {path};
+    const util::EntryStatus status = util::LookAtEntry(path);
+    if (status.kind == util::EntryKind::File) {
+        file.writeTime = status.writeTime;
+        file.size = status.size;
+    }
+    return file;
+}
+
+bool ChangedSince(const LaunchedFile& recorded)
+{
+    const LaunchedFile now = Snapshot(recorded.path);
+    return now.writeTime.tv_sec != recorded.writeTime.tv_sec || now.writeTime.tv_nsec != recorded.writeTime.tv_nsec
+        || now.size != recorded.size;
+}
+
 // The copy's last-write time in ticks, 0 when it cannot be read.
 std::uint64_t WriteTimeOf(const wchar_t* path)
 {
@@ -238,7 +257,7 @@ HRESULT LaunchedFileList::Open(const wchar_t* storeFile, const wchar_t* tempFile
         if (!leftover.empty() && SameContent(QString::fromStdWString(leftover), tempPath))
             util::DeleteFileIfPresent(leftover.c_str());
         if (entry == m_files.end()) {
-            m_files.push_back(LaunchedFile {tempFile, WriteTimeOf(tempFile)});
+            m_files.push_back(Snapshot(tempFile));
             entry = m_files.end() - 1;
         }
         fresh = true;
@@ -330,7 +349,7 @@ HRESULT LaunchedFileList::WriteBackAll(util::IProgressDlg* dialog)
         for (const LaunchedFile& file : m_files) {
             if (!IsPlainCopy(folder, QString::fromStdWString(file.path)))
                 continue;
-            if (WriteTimeOf(file.path.c_str()) != file.writeTime)
+            if (ChangedSince(file))
                 WriteBack(file.path);
             else
                 util::DeleteFileIfPresent(file.path.c_str());
@@ -365,6 +384,17 @@ void LaunchedFileList::Remove(const wchar_t* tempFile)
     auto entry = Find(tempFile);
     if (entry != m_files.end() && util::DeleteFileIfPresent(tempFile))
         m_files.erase(entry);
+}
+
+void LaunchedFileList::RemoveTree(const wchar_t* folder)
+{
+    if (!folder)
+        return;
+    util::DeleteDirectoryTree(folder);
+    const QString path = QString::fromWCharArray(folder);
+    std::erase_if(m_files, [&path](const LaunchedFile& file) {
+        return util::IsStrictlyInside(QString::fromStdWString(file.path), path) && !NameTaken(file.path);
+    });
 }
 
 } // namespace vora::vaultora

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <ctime>
 #include <functional>
 #include <string>
 #include <vector>
@@ -19,7 +20,10 @@ namespace vora::vaultora {
 struct LaunchedFile
 {
     std::wstring path; // the decrypted copy
-    std::uint64_t writeTime = 0; // _FILETIME ticks of the copy right after decryption
+    // The copy right after decryption: an edit changes the write time (to the nanosecond, since an edit within
+    // the same second as the decryption is an edit too) or the size.
+    timespec writeTime {};
+    std::uint64_t size = 0;
 };
 
 // The application's record of opened store files. A copy lives at the launch folder, "/" and the item's display
@@ -51,6 +55,8 @@ public:
     const std::vector<std::wstring>& KeptCopies() const { return m_keptCopies; }
     // Deletes one copy and forgets it; the entry stays when the copy cannot be deleted.
     void Remove(const wchar_t* tempFile);
+    // Deletes the copies below folder, and the folder, and forgets the copies that went.
+    void RemoveTree(const wchar_t* folder);
 
     const std::vector<LaunchedFile>& Files() const { return m_files; }
     bool IsEmpty() const { return m_files.empty(); }

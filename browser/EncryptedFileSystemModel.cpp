@@ -9,6 +9,7 @@
 #include "store/FolderManifest.h"
 #include "store/StoreHost.h"
 #include "store/StoreOperations.h"
+#include "util/Entries.h"
 #include "util/FileSystem.h"
 #include "util/Paths.h"
 
@@ -560,17 +561,14 @@ EncryptedFileSystemModelSorter::Key EncryptedFileSystemModelSorter::KeyOf(const 
         // One stat per node and sort: what the node's size and time queries read, at a fraction of the cost
         // (a large folder is otherwise dominated by them).
         key.directory = node->IsDirectory();
-        struct stat st
-        {
-        };
         // Relative to the open folder the kernel looks up one name, not the whole path. An entry of the store
         // that is a link is not followed.
-        const int found = folderFd >= 0 && node->GetParent()
-            ? ::fstatat(folderFd, QFile::encodeName(node->GetDiskName()).constData(), &st, AT_SYMLINK_NOFOLLOW)
-            : ::lstat(QFile::encodeName(node->GetDiskPath()).constData(), &st);
-        if (found == 0) {
-            key.size = static_cast<qint64>(st.st_size);
-            key.time = static_cast<qint64>(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000;
+        const util::EntryStatus entry = folderFd >= 0 && node->GetParent()
+            ? util::LookAtEntryAt(folderFd, QFile::encodeName(node->GetDiskName()).constData())
+            : util::LookAtEntry(node->GetDiskPath());
+        if (entry.Exists()) {
+            key.size = static_cast<qint64>(entry.size);
+            key.time = static_cast<qint64>(entry.writeTime.tv_sec) * 1000 + entry.writeTime.tv_nsec / 1000000;
         } else {
             key.time = std::numeric_limits<qint64>::min();
         }

@@ -13,6 +13,7 @@
 #include "browser/MainWindowCommands.h"
 #include "browser/NewDirectoryDialog.h"
 #include "browser/PanelManager.h"
+#include "store/FolderManifest.h"
 #include "store/StoreOperations.h"
 #include "util/FileSystem.h"
 #include "util/StatusCodes.h"
@@ -53,6 +54,21 @@ QString RelativeDisplayPath(VirtualFileSystemModel& model, const QModelIndex& in
     if (relative.size() > 1 && relative.startsWith(QLatin1Char('/')))
         relative.remove(0, 1);
     return relative;
+}
+
+// Whether the store still lists the item whose entry is path; true when its folder cannot tell.
+bool IsStillListed(const std::wstring& path)
+{
+    const std::size_t slash = path.rfind(L'/');
+    if (slash == std::wstring::npos)
+        return true;
+    const std::wstring parent = path.substr(0, slash);
+    const std::wstring id = path.substr(slash + 1);
+    FolderManifest manifest(ManifestPathOf(parent.c_str()).c_str(), true);
+    if (!manifest.IsLoaded())
+        return true;
+    auto it = manifest.FindItemById(id.c_str());
+    return it != manifest.End() && it->ItemFileName() == id;
 }
 
 struct DeleteStoreItemsData
@@ -302,7 +318,7 @@ void VfsView::MakeDirectory()
     const auto error = static_cast<std::int32_t>(util::GetLastErrorCode());
     QString text;
     if (error > 0)
-        text = util::ErrorText(util::MakeStatus(0x80070000u | (static_cast<std::uint32_t>(error) & 0xFFFFu)));
+        text = util::ErrorText(util::StatusFromErrorCode(static_cast<std::uint32_t>(error)));
     else if (error < 0)
         text = util::ErrorText(error);
     else
@@ -459,16 +475,12 @@ bool VfsView::DeleteInStore(const QModelIndexList& items)
     VirtualFileSystemModel* model = GetModel();
 
     DeleteStoreItemsData job;
-    std::vector<std::wstring> deletedFiles;
-    std::vector<std::wstring> deletedFolders;
+    // Each item's place below the launch folder, and whether it is a folder.
+    std::vector<std::pair<std::wstring, bool>> copies;
     QStringList parents;
     for (const QModelIndex& index : items) {
         job.paths.push_back(model->filePath(index).toStdWString());
-        const std::wstring relative = RelativeDisplayPath(*model, index).toStdWString();
-        if (model->isDir(index))
-            deletedFolders.push_back(relative);
-        else
-            deletedFiles.push_back(relative);
+        copies.emplace_back(RelativeDisplayPath(*model, index).toStdWString(), model->isDir(index));
         const QString parent = model->filePath(index.parent());
         if (!parents.contains(parent))
             parents.append(parent);
@@ -487,18 +499,21 @@ bool VfsView::DeleteInStore(const QModelIndexList& items)
             emit panels->StoreFolderChanged(parent);
     }
 
-    if (IsCancelRequested(&dialog) || code < 0 || dialog.GetResult() < 0)
-        return false;
-
-    Application* application = Application::Instance();
-    if (application) {
+    // The opened copies of every item that the store no longer lists go too, also when the delete stopped
+    // halfway: a later write-back would store them again. An item still listed keeps its copies.
+    if (Application* application = Application::Instance()) {
         const std::wstring launchFolder = application->GetLaunchBinPath().toStdWString() + L"/";
-        for (const std::wstring& file : deletedFiles)
-            application->GetLaunchedFiles().Remove((launchFolder + file).c_str());
-        for (const std::wstring& folder : deletedFolders)
-            util::DeleteDirectoryTree((launchFolder + folder).c_str());
+        for (std::size_t i = 0; i < job.paths.size(); ++i) {
+            if (IsStillListed(job.paths[i]))
+                continue;
+            const std::wstring copy = launchFolder + copies[i].first;
+            if (copies[i].second)
+                application->GetLaunchedFiles().RemoveTree(copy.c_str());
+            else
+                application->GetLaunchedFiles().Remove(copy.c_str());
+        }
     }
-    return true;
+    return !IsCancelRequested(&dialog) && code >= 0 && dialog.GetResult() >= 0;
 }
 
 void VfsView::EmitCurrentState()

@@ -10,7 +10,9 @@
 #include "dialogs/ChangePasswordDialog.h"
 #include "dialogs/EulaDialog.h"
 #include "dialogs/SettingsDialog.h"
+#include "util/Entries.h"
 #include "util/FileSystem.h"
+#include "util/Paths.h"
 
 #include <QActionGroup>
 #include <QApplication>
@@ -33,13 +35,11 @@ void ProcessEvents()
 }
 
 // Removes a folder tree; true when it is gone or was never there.
-bool RemoveFolder(QString path)
+bool RemoveFolder(const QString& path)
 {
     if (path.isEmpty())
         return true;
-    if (path.size() > 1 && path.endsWith(QLatin1Char('/')))
-        path.chop(1);
-    const std::wstring wide = path.toStdWString();
+    const std::wstring wide = util::WithoutTrailingSeparator(path).toStdWString();
     errno = 0;
     return util::DeleteDirectoryTree(wide.c_str()) || errno == ENOENT;
 }
@@ -84,13 +84,18 @@ void MainWindow::ShowFirstTime()
     m_pCopyToClipboardAction->setEnabled(active->CanCopyToClipboard());
     m_pPasteFromClipboardAction->setEnabled(active->CanPasteFromClipboard(QClipboard::Clipboard));
 
-    if (!application->WasClosedProperly()) {
+    const bool closedProperly = application->WasClosedProperly();
+    if (!closedProperly) {
         MessageBox::ShowInformation(
             this, Translate(QT_TRANSLATE_NOOP("MainPrj", "Attention!")),
             tr("The Vaultora application was not closed properly last time.\nThis can happen when you unplug the "
                "device without first closing the application.\nPlease close the application before unplugging "
                "your device, otherwise you risk data loss or corruption."),
             QMessageBox::Ok, QMessageBox::NoButton);
+    }
+    // A launch folder left by a proper close holds copies that could not be written back then: try again, and
+    // say again where they are when that fails once more.
+    if (!closedProperly || util::EntryKindOf(application->GetLaunchBinPath()) != util::EntryKind::Missing) {
         application->ScanModifiedOpenedFiles(this);
         VirtualFileSystemModel* model = m_pPanelManager->GetEncryptedFileSystemPanel()->GetModel();
         if (model)
@@ -162,7 +167,9 @@ bool MainWindow::RemoveTemporaryFolders()
         return false;
     // Every folder is tried, whatever happened to the one before.
     bool removed = RemoveFolder(Application::GetResourceFilesPath());
-    removed = RemoveFolder(application->GetLaunchBinPath()) && removed;
+    // The copies that the scan could not write back stay with the launch folder, as its box told the user.
+    if (application->GetLaunchedFiles().KeptCopies().empty())
+        removed = RemoveFolder(application->GetLaunchBinPath()) && removed;
     removed = RemoveFolder(application->GetVariable(QString::fromLatin1(kHostTempPath))) && removed;
     removed = RemoveFolder(application->GetVariable(QString::fromLatin1(kHostProductPath))) && removed;
     return removed;

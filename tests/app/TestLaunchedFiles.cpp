@@ -8,6 +8,7 @@
 #include "store/FolderManifest.h"
 #include "store/StoreEngine.h"
 #include "store/StoreOperations.h"
+#include "util/Entries.h"
 #include "util/FileSystem.h"
 
 #include <QCryptographicHash>
@@ -16,6 +17,9 @@
 #include <QTest>
 
 #include <ctime>
+
+#include <fcntl.h>
+#include <sys/stat.h>
 
 using vora::test::RecordingProgress;
 using vora::vaultora::Application;
@@ -165,6 +169,8 @@ private Q_SLOTS:
     void openFailures();
     void cancelledOpen();
     void writeBackAll();
+    void editThatKeepsTheSecondOrTheSize_data();
+    void editThatKeepsTheSecondOrTheSize();
     void writeBackIntoDeletedFolder();
     void writeBackAllWithNothingOpened();
     void leftoverOfEarlierRun_data();
@@ -247,8 +253,10 @@ void TestLaunchedFiles::openDecryptsBelowLaunchFolder()
     QCOMPARE(dialog.text1, QStringLiteral("Opening %1").arg(copy));
     QCOMPARE(list.Files().size(), std::size_t(1));
     QCOMPARE(QString::fromStdWString(list.Files()[0].path), copy);
-    QCOMPARE(list.Files()[0].writeTime, WriteTime(copy));
-    QVERIFY(list.Files()[0].writeTime != 0);
+    const vora::util::EntryStatus status = vora::util::LookAtEntry(copy);
+    QCOMPARE(list.Files()[0].writeTime.tv_sec, status.writeTime.tv_sec);
+    QCOMPARE(list.Files()[0].writeTime.tv_nsec, status.writeTime.tv_nsec);
+    QCOMPARE(list.Files()[0].size, std::uint64_t(13));
 }
 
 void TestLaunchedFiles::openTwiceReusesTheCopy()
@@ -258,7 +266,7 @@ void TestLaunchedFiles::openTwiceReusesTheCopy()
     LaunchedFileList list(LaunchFolder);
     const QString copy = CopyPath(QStringLiteral("notes.txt"));
     QCOMPARE(list.Open(W(stored).c_str(), W(copy).c_str(), nullptr), S_OK);
-    const std::uint64_t recorded = list.Files()[0].writeTime;
+    const timespec recorded = list.Files()[0].writeTime;
 
     // Edited, not yet written back: a second open must not decrypt over the edit.
     QVERIFY(Edit(copy, "edited"));
@@ -266,7 +274,8 @@ void TestLaunchedFiles::openTwiceReusesTheCopy()
     QCOMPARE(opener.paths, (QStringList {copy, copy}));
     QCOMPARE(opener.contents.value(1), QByteArray("edited"));
     QCOMPARE(list.Files().size(), std::size_t(1));
-    QCOMPARE(list.Files()[0].writeTime, recorded);
+    QCOMPARE(list.Files()[0].writeTime.tv_sec, recorded.tv_sec);
+    QCOMPARE(list.Files()[0].writeTime.tv_nsec, recorded.tv_nsec);
 
     // Written back, the copy is gone: the next open decrypts the new content into the same entry.
     QCOMPARE(list.WriteBackAll(nullptr), S_OK);
@@ -378,6 +387,37 @@ void TestLaunchedFiles::writeBackAll()
     QVERIFY(!QFileInfo::exists(LaunchFolder()));
     QCOMPARE(list.Files().size(), std::size_t(2));
     QCOMPARE(opener.paths.size(), 2);
+}
+
+void TestLaunchedFiles::editThatKeepsTheSecondOrTheSize_data()
+{
+    QTest::addColumn<QByteArray>("edit");
+    QTest::addColumn<bool>("otherNanoseconds"); // the edit's write time is in the decryption's second
+
+    QTest::newRow("same size, same second") << QByteArray("v2") << true;
+    QTest::newRow("other size, same time") << QByteArray("v2 longer") << false;
+}
+
+void TestLaunchedFiles::editThatKeepsTheSecondOrTheSize()
+{
+    QFETCH(QByteArray, edit);
+    QFETCH(bool, otherNanoseconds);
+    const QString name = QStringLiteral("quick%1.txt").arg(otherNanoseconds);
+    const QString stored = Store(QString(), name, "v1");
+    OpenerRecorder opener;
+    LaunchedFileList list(LaunchFolder);
+    const QString copy = CopyPath(name);
+    QCOMPARE(list.Open(W(stored).c_str(), W(copy).c_str(), nullptr), S_OK);
+    const timespec decrypted = list.Files()[0].writeTime;
+
+    QVERIFY(Edit(copy, edit));
+    timespec times[2] = {{0, UTIME_OMIT}, decrypted};
+    if (otherNanoseconds)
+        times[1].tv_nsec += decrypted.tv_nsec < 500'000'000 ? 500'000'000 : -500'000'000;
+    QVERIFY(::utimensat(AT_FDCWD, QFile::encodeName(copy).constData(), times, AT_SYMLINK_NOFOLLOW) == 0);
+
+    QCOMPARE(list.WriteBackAll(nullptr), S_OK);
+    QCOMPARE(Decrypt(stored), edit);
 }
 
 void TestLaunchedFiles::writeBackIntoDeletedFolder()

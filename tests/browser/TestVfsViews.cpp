@@ -23,9 +23,11 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTimer>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <typeinfo>
@@ -391,6 +393,64 @@ private slots:
         }
         for (const QString& name : names)
             QVERIFY(QFileInfo::exists(StoreContent::PathOf(StoreContent::Root(), name)));
+    }
+
+    void failedStoreDeleteEndsTheCopiesOfWhatItDeleted()
+    {
+        using vora::vaultora::LaunchedFileList;
+        LaunchedFileList& list = Application::Instance()->GetLaunchedFiles();
+        const QString launch = Application::Instance()->GetLaunchBinPath();
+        const QString docsFile = m_store->AddFile(m_docs, QStringLiteral("c.txt"), "see");
+        const QString other = m_store->AddFolder(StoreContent::Root(), QStringLiteral("Other"));
+        QVERIFY(!m_store->AddFile(other, QStringLiteral("a.txt"), "a").isEmpty());
+        const QString otherFile = m_store->AddFile(other, QStringLiteral("b.txt"), "b");
+        QVERIFY(!docsFile.isEmpty() && !otherFile.isEmpty());
+        StoreModel()->RefreshDirectory(QModelIndex());
+        LaunchedFileList::SetOpener([](const QString&) { return true; });
+        const std::wstring docsCopy = (launch + QStringLiteral("/Docs/c.txt")).toStdWString();
+        const std::wstring otherCopy = (launch + QStringLiteral("/Other/b.txt")).toStdWString();
+        QCOMPARE(list.Open(docsFile.toStdWString().c_str(), docsCopy.c_str(), nullptr), S_OK);
+        QCOMPARE(list.Open(otherFile.toStdWString().c_str(), otherCopy.c_str(), nullptr), S_OK);
+        QVERIFY(WriteFile(QString::fromStdWString(docsCopy), "edited see"));
+        QVERIFY(WriteFile(QString::fromStdWString(otherCopy), "edited b"));
+
+        // Docs goes first; Other/b.txt then fails, its folder's manifests being damaged.
+        const QModelIndex docs = StoreModel()->index(m_docs, 0);
+        const QModelIndex otherB = StoreModel()->index(otherFile, 0);
+        QVERIFY(otherB.isValid());
+        QVERIFY(docs.row() < otherB.row());
+        QStringList manifests;
+        QList<QByteArray> intact;
+        for (const QString& name : {QStringLiteral("/.manifest"), QStringLiteral("/.manifest.bak")}) {
+            manifests.append(other + name);
+            QFile file(other + name);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            intact.append(file.readAll());
+        }
+        auto restore = qScopeGuard([&] {
+            LaunchedFileList::SetOpener({});
+            for (int i = 0; i < manifests.size(); ++i)
+                WriteFile(manifests[i], intact[i]);
+            list.Remove(otherCopy.c_str());
+        });
+        for (const QString& manifest : manifests)
+            QVERIFY(WriteFile(manifest, QByteArray(700, 'z')));
+        BoxAnswerer answerer;
+        QVERIFY(!View(StorePanel())->Delete({docs, otherB}, true));
+        QVERIFY(!QFileInfo::exists(m_docs));
+
+        // The deleted folder's copy is gone and forgotten: nothing brings it back into the store.
+        const auto known = [&list](const std::wstring& copy) {
+            return std::any_of(list.Files().begin(), list.Files().end(),
+                               [&copy](const vora::vaultora::LaunchedFile& file) { return file.path == copy; });
+        };
+        QVERIFY(!QFileInfo::exists(QString::fromStdWString(docsCopy)));
+        QVERIFY(!known(docsCopy));
+        // The item that is still there keeps its copy with the edit.
+        QVERIFY(known(otherCopy));
+        QFile kept(QString::fromStdWString(otherCopy));
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), QByteArray("edited b"));
     }
 
     void hostDelete()

@@ -109,6 +109,7 @@ private Q_SLOTS:
     void moveFromDeviceDeletesOnlyTransferred();
     void transfersInStore_data();
     void transfersInStore();
+    void storeDropAnsweredNoKeepsThatSource();
     void storeChangesAreAnnounced();
 
     void settingsRoundTrip();
@@ -121,6 +122,7 @@ private Q_SLOTS:
     void cutIsHidden();
     void aboutAndWebPages();
     void languageMenuIsBuiltOnce();
+    void closeKeepsCopiesThatCouldNotBeWrittenBack();
 
 private:
     QString StoreRoot() const;
@@ -774,6 +776,35 @@ void TestMainWindow::transfersInStore()
         QCOMPARE(StoredContent(docsA), QByteArray("stored a"));
 }
 
+void TestMainWindow::storeDropAnsweredNoKeepsThatSource()
+{
+    // Docs/a.txt and Docs/b.txt dragged onto the root, which has an a.txt of its own; the user keeps that one.
+    PutStoreTree(true);
+    vora::vaultora::VirtualFileSystemModel* model
+        = m_window->GetPanelManager()->GetEncryptedFileSystemPanel()->GetModel();
+    const QString docs = StoreItem(QStringLiteral("Docs"));
+    const QString docsA = StoreItemIn(docs, QStringLiteral("a.txt"));
+    const QString docsB = StoreItemIn(docs, QStringLiteral("b.txt"));
+    QVERIFY(!docsA.isEmpty() && !docsB.isEmpty());
+    const std::unique_ptr<QMimeData> payload(model->mimeData({model->index(docsA, 0), model->index(docsB, 0)}));
+    QVERIFY(payload);
+
+    // Only the overwrite question is asked.
+    m_window->SetConfirmMove(false);
+    BoxAnswerer answerer(QMessageBox::No);
+    QVERIFY(model->dropMimeData(payload.get(), Qt::MoveAction, -1, -1, QModelIndex()));
+    QCOMPARE(answerer.seen.size(), 1);
+    QVERIFY2(answerer.seen.at(0).text.contains(QStringLiteral("a.txt")), qPrintable(answerer.seen.at(0).text));
+
+    // The declined item stays where it was, with its content; the other one moved.
+    const QString keptA = StoreItemIn(docs, QStringLiteral("a.txt"));
+    QVERIFY(!keptA.isEmpty());
+    QCOMPARE(StoredContent(keptA), QByteArray("stored a"));
+    QVERIFY(StoreItemIn(docs, QStringLiteral("b.txt")).isEmpty());
+    QCOMPARE(StoredContent(StoreItem(QStringLiteral("a.txt"))), QByteArray("old a"));
+    QCOMPARE(StoredContent(StoreItem(QStringLiteral("b.txt"))), QByteArray("stored b"));
+}
+
 void TestMainWindow::storeChangesAreAnnounced()
 {
     PutStoreTree(false);
@@ -984,6 +1015,64 @@ void TestMainWindow::languageMenuIsBuiltOnce()
         if (action->isChecked())
             checked.append(action->text());
     QCOMPARE(checked, QStringList {Application::GetLanguageName(Application::Instance()->GetLocale())});
+}
+
+void TestMainWindow::closeKeepsCopiesThatCouldNotBeWrittenBack()
+{
+    PutStoreTree(false);
+    Application* app = Application::Instance();
+    const QString docs = StoreItem(QStringLiteral("Docs"));
+    const QString copy = app->GetLaunchBinPath() + QStringLiteral("/Docs/a.txt");
+    const QStringList manifests {docs + QStringLiteral("/.manifest"), docs + QStringLiteral("/.manifest.bak")};
+    QList<QByteArray> intact;
+    for (const QString& manifest : manifests)
+        intact.append(ReadFile(manifest));
+    auto restore = qScopeGuard([&] {
+        vora::vaultora::LaunchedFileList::SetOpener({});
+        for (int i = 0; i < manifests.size(); ++i)
+            WriteFile(manifests[i], intact[i]);
+        QDir(app->GetLaunchBinPath()).removeRecursively();
+    });
+
+    vora::vaultora::LaunchedFileList::SetOpener([](const QString&) { return true; });
+    const std::wstring stored = StoreItemIn(docs, QStringLiteral("a.txt")).toStdWString();
+    QCOMPARE(app->GetLaunchedFiles().Open(stored.c_str(), copy.toStdWString().c_str(), nullptr), S_OK);
+    QVERIFY(WriteFile(copy, "edited a"));
+    // Docs can take nothing any more: its manifests are damaged.
+    for (const QString& manifest : manifests)
+        QVERIFY(WriteFile(manifest, QByteArray(700, 'z')));
+
+    const auto keptBox = [&copy](const QList<SeenBox>& boxes) {
+        return boxes.size() == 1 && boxes[0].text.contains(QStringLiteral("Your changes are kept in:"))
+            && boxes[0].text.contains(copy);
+    };
+    {
+        BoxAnswerer answerer;
+        m_window->close();
+        QVERIFY2(keptBox(answerer.seen), qPrintable(Texts(answerer.seen).join(QLatin1Char('|'))));
+    }
+    QCOMPARE(ReadFile(copy), QByteArray("edited a"));
+    QVERIFY(app->WasClosedProperly());
+
+    // The next start tries again and says again where the copy is.
+    m_window = std::make_unique<MainWindow>(nullptr);
+    {
+        BoxAnswerer answerer;
+        m_window->ShowFirstTime();
+        QVERIFY2(keptBox(answerer.seen), qPrintable(Texts(answerer.seen).join(QLatin1Char('|'))));
+    }
+    QCOMPARE(ReadFile(copy), QByteArray("edited a"));
+
+    // Once Docs takes it, closing stores the edit and removes the launch folder.
+    for (int i = 0; i < manifests.size(); ++i)
+        QVERIFY(WriteFile(manifests[i], intact[i]));
+    {
+        BoxAnswerer answerer;
+        m_window->close();
+        QVERIFY2(answerer.seen.isEmpty(), qPrintable(Texts(answerer.seen).join(QLatin1Char('|'))));
+    }
+    QCOMPARE(StoredContent(StoreItemIn(docs, QStringLiteral("a.txt"))), QByteArray("edited a"));
+    QVERIFY(!QFileInfo::exists(app->GetLaunchBinPath()));
 }
 
 VORA_DIALOG_TEST_MAIN(TestMainWindow)
