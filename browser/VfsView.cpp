@@ -300,13 +300,13 @@ void VfsView::MakeDirectory()
         return;
     }
     const auto error = static_cast<std::int32_t>(util::GetLastErrorCode());
-    QString text;
+    // The folder first, then the reason when the system gave one.
+    QString text = tr("Failed to create directory\n%1\nin\n%2").arg(name, targetDisplayPath);
     if (error > 0)
-        text = util::ErrorText(util::MakeStatus(0x80070000u | (static_cast<std::uint32_t>(error) & 0xFFFFu)));
+        text += QStringLiteral("\n\n")
+            + util::ErrorText(util::MakeStatus(0x80070000u | (static_cast<std::uint32_t>(error) & 0xFFFFu)));
     else if (error < 0)
-        text = util::ErrorText(error);
-    else
-        text = tr("Failed to create directory\n%1\nin\n%2").arg(name, targetDisplayPath);
+        text += QStringLiteral("\n\n") + util::ErrorText(error);
     MessageBox::ShowCritical(&view, Translate(QT_TRANSLATE_NOOP("MainPrj", "Error")), text, QMessageBox::Ok);
 }
 

@@ -481,9 +481,10 @@ private slots:
                               << "";
         QTest::newRow("store") << true << "New"
                                << "";
-        // The box gives the reason: the store's own text, the system's on the host.
-        QTest::newRow("store, name taken in another case") << true << "docs"
-                                                           << "File already exists.";
+        // The box names the folder and its place, then the reason: the store's own text, the system's on the host.
+        QTest::newRow("store, name taken in another case")
+            << true << "docs"
+            << "Failed to create directory\ndocs\nin\nEncrypted\n\nFile already exists.";
         QTest::newRow("host, name taken") << false << "Folder"
                                           << "*File exists";
     }
@@ -516,9 +517,12 @@ private slots:
         }
         QCOMPARE(answerer.seen.size(), 1);
         QCOMPARE(answerer.seen.at(0).title, QStringLiteral("Error"));
-        if (error.startsWith(QLatin1Char('*')))
-            QVERIFY2(answerer.seen.at(0).text.contains(error.mid(1)), qPrintable(answerer.seen.at(0).text));
-        else
+        if (error.startsWith(QLatin1Char('*'))) {
+            const QString text = answerer.seen.at(0).text;
+            QVERIFY2(text.startsWith(QStringLiteral("Failed to create directory\n%1\nin\n%2\n\n").arg(name, Home()))
+                         && text.contains(error.mid(1)),
+                     qPrintable(text));
+        } else
             QCOMPARE(answerer.seen.at(0).text, error);
         if (store)
             QCOMPARE(StoreContent::ManifestNames(StoreContent::Root()),
