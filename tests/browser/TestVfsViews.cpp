@@ -472,6 +472,32 @@ private slots:
         QVERIFY(!HostPanel()->CanRename());
     }
 
+    // A name that is taken: the box says why, and the Enter that ends the editor opens nothing.
+    void renameToTakenNameSaysWhy()
+    {
+        QAbstractItemView* view = ItemView(HostPanel());
+        view->setCurrentIndex(HostIndex(QStringLiteral("one.txt")));
+        QSignalSpy opened(view, SIGNAL(RequestOpenFile(QModelIndex)));
+        BoxAnswerer answerer(QMessageBox::Ok);
+        HostPanel()->Rename();
+        auto* editor = view->findChild<QLineEdit*>();
+        QVERIFY(editor);
+        QTRY_VERIFY(editor->isVisible());
+        editor->setText(QStringLiteral("two.txt"));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QTRY_COMPARE(answerer.seen.size(), 1);
+        QCOMPARE(answerer.seen.at(0).title, QStringLiteral("Error"));
+        QCOMPARE(answerer.seen.at(0).text,
+                 QStringLiteral("Failed to rename\none.txt\nto\ntwo.txt\n\nFile already exists."));
+        QVERIFY(opened.isEmpty());
+        const auto content = [](const QString& path) {
+            QFile file(path);
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        };
+        QCOMPARE(content(Home() + QStringLiteral("/one.txt")), QByteArray("one"));
+        QCOMPARE(content(Home() + QStringLiteral("/two.txt")), QByteArray("two"));
+    }
+
     void makeDirectory_data()
     {
         QTest::addColumn<bool>("store");
