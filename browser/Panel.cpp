@@ -21,7 +21,12 @@
 #include <QDir>
 #include <QEvent>
 #include <QFile>
+#include <QFileInfo>
+#include <QMimeDatabase>
+#include <QProcess>
+#include <QStandardPaths>
 
+#include <algorithm>
 #include <string>
 #include <typeinfo>
 
@@ -50,6 +55,35 @@ int OpenStoreFileJob(void* data)
     if (!application)
         return vora::util::E_UNEXPECTED;
     return application->GetLaunchedFiles().Open(job->storeFile.c_str(), job->tempFile.c_str(), job->dialog);
+}
+
+// Whether the desktop has a default application for files named like this one. The desktop opener starts
+// its helper and reports only that it started, so a type nobody handles would pass as opened: the desktop's
+// own default-application query is asked first. Without that query nothing can be known and the opener decides.
+bool HasDesktopApplication(const QString& fileName)
+{
+    const QString query = QStandardPaths::findExecutable(QStringLiteral("xdg-mime"));
+    if (query.isEmpty())
+        return true;
+    const QMimeType type = QMimeDatabase().mimeTypeForFile(fileName, QMimeDatabase::MatchExtension);
+    QProcess process;
+    process.start(query, {QStringLiteral("query"), QStringLiteral("default"), type.name()});
+    if (!process.waitForFinished(10000)) {
+        process.kill();
+        process.waitForFinished(1000);
+        return true;
+    }
+    return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0
+        && !process.readAllStandardOutput().trimmed().isEmpty();
+}
+
+void ShowNoApplication(QWidget* parent)
+{
+    vora::vaultora::MessageBox::ShowCritical(
+        parent, vora::vaultora::Translate(QT_TRANSLATE_NOOP("MainPrj", "Error")),
+        vora::vaultora::Translate(
+            QT_TRANSLATE_NOOP("MainPrj", "There is no application associated with the given file name extension.")),
+        QMessageBox::Ok);
 }
 
 } // namespace
@@ -144,6 +178,10 @@ void Panel::ConnectView(QAbstractItemView* view)
     connect(view, SIGNAL(SelectionChanged(QItemSelection, QItemSelection)), this,
             SIGNAL(SelectionChanged(QItemSelection, QItemSelection)), Qt::UniqueConnection);
     connect(view, SIGNAL(RequestOpenFile(QModelIndex)), this, SLOT(OpenFile(QModelIndex)), Qt::UniqueConnection);
+    // Entering a folder whose entries are not read yet changes no current item. Queued: the view's own
+    // connection, which enters the folder, may be made after this one.
+    connect(view, &QAbstractItemView::activated, this, &Panel::ShowFolderInTitle,
+            Qt::ConnectionType(Qt::QueuedConnection | Qt::UniqueConnection));
 }
 
 void Panel::DisconnectView(QAbstractItemView* view)
@@ -153,6 +191,7 @@ void Panel::DisconnectView(QAbstractItemView* view)
     disconnect(view, SIGNAL(SelectionChanged(QItemSelection, QItemSelection)), this,
                SIGNAL(SelectionChanged(QItemSelection, QItemSelection)));
     disconnect(view, SIGNAL(RequestOpenFile(QModelIndex)), this, SLOT(OpenFile(QModelIndex)));
+    disconnect(view, &QAbstractItemView::activated, this, &Panel::ShowFolderInTitle);
 }
 
 void Panel::ShowView(VfsViewManager::VfsViewId id)
@@ -162,6 +201,7 @@ void Panel::ShowView(VfsViewManager::VfsViewId id)
     DisconnectView(m_pVfsViewManager->GetCurrentView());
     ConnectView(m_pVfsViewManager->GetView(id));
     m_pVfsViewManager->SetCurrentView(id);
+    ShowFolderInTitle();
 }
 
 void Panel::ShowTreeView()
@@ -356,21 +396,25 @@ void Panel::RefreshFolder(const QString& folder)
 void Panel::GoToParentDirectory()
 {
     View().GoToParentDirectory();
+    ShowFolderInTitle();
 }
 
 void Panel::GoToRootDirectory()
 {
     View().GoToRootDirectory();
+    ShowFolderInTitle();
 }
 
 void Panel::GoToHomeDirectory()
 {
     View().GoToHomeDirectory();
+    ShowFolderInTitle();
 }
 
 void Panel::GoToDesktopDirectory()
 {
     View().GoToDesktopDirectory();
+    ShowFolderInTitle();
 }
 
 void Panel::EmitCurrentState()
@@ -407,9 +451,26 @@ void Panel::OnFocusChanged(QWidget* pOld, QWidget* pNow)
         emit GotFocus();
 }
 
+// The title names the folder shown, not the current item: an empty folder must not read as the store's root.
+// The tree shows every folder; there the folder is the current one, or the current file's.
+void Panel::ShowFolderInTitle()
+{
+    QAbstractItemView* view = m_pVfsViewManager->GetCurrentView();
+    if (!view || !m_model)
+        return;
+    QModelIndex folder;
+    if (GetCurrentViewId() == VfsViewManager::TreeViewId) {
+        const QModelIndex current = view->currentIndex();
+        folder = !current.isValid() || m_model->isDir(current) ? current : current.parent();
+    } else {
+        folder = view->rootIndex();
+    }
+    m_pHeader->SetCurrentPath(m_model->DisplayFilePath(folder));
+}
+
 void Panel::OnViewCurrentItemChanged(const QModelIndex& current, const QModelIndex& previous)
 {
-    m_pHeader->SetCurrentPath(m_model->DisplayFilePath(current));
+    ShowFolderInTitle();
     emit CurrentItemChanged(current, previous);
 }
 
@@ -443,6 +504,11 @@ void Panel::OpenStoreFile(const QModelIndex& index)
     if (relative.size() > 1 && relative.startsWith(QLatin1Char('/')))
         relative.remove(0, 1);
     const QString launchFolder = application->GetLaunchBinPath();
+    // Nothing is decrypted for a file that no application would show.
+    if (!HasDesktopApplication(m_model->DisplayFileName(index))) {
+        ShowNoApplication(this);
+        return;
+    }
 
     vora::vaultora::ProgressDialog dialog(this);
     dialog.SetPartialBarVisible(false);
@@ -454,9 +520,21 @@ void Panel::OpenStoreFile(const QModelIndex& index)
     data.launchFolder = launchFolder.toStdWString();
     data.tempFile = (launchFolder + QLatin1Char('/') + relative).toStdWString();
     data.dialog = &dialog;
+    const auto& opened = application->GetLaunchedFiles().Files();
+    // A copy opened before may hold changes not yet written back; only a copy made now may go.
+    const bool reused = QFileInfo::exists(QString::fromStdWString(data.tempFile))
+        && std::any_of(opened.begin(), opened.end(),
+                       [&data](const vora::vaultora::LaunchedFile& file) { return file.path == data.tempFile; });
     vora::vaultora::TimedProgressJob job(100);
     const int code = job.Run(&OpenStoreFileJob, &data, dialog);
 
+    if (code == vora::util::E_FAIL) {
+        // The desktop could not open the copy: a decrypted copy nobody uses must not stay behind.
+        if (!reused)
+            application->GetLaunchedFiles().Remove(data.tempFile.c_str());
+        ShowNoApplication(this);
+        return;
+    }
     if (code >= 0 && !vora::vaultora::IsCancelRequested(&dialog)) {
         vora::vaultora::MessageBox::ShowInformation(
             this, vora::vaultora::Translate(QT_TRANSLATE_NOOP("MainPrj", "Attention!")),

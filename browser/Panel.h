@@ -113,6 +113,7 @@ private:
     void SetFilterFlag(QDir::Filter flag, bool set);
     void OpenHostFile(const QModelIndex& index);
     void OpenStoreFile(const QModelIndex& index);
+    void ShowFolderInTitle();
 
     vora::vaultora::VirtualFileSystemModel* m_model = nullptr;
 };

@@ -78,8 +78,16 @@ void VfsDetailedView::GoToDesktopDirectory()
     vora::vaultora::detail::FlatGoToHomeFolder(*this, true);
 }
 
+void VfsDetailedView::commitData(QWidget* editor)
+{
+    CommitRename(editor, [this, editor] { QTreeView::commitData(editor); });
+}
+
 void VfsDetailedView::OnActivated(const QModelIndex& modelIndex)
 {
+    // The Enter that ends the rename editor opens nothing.
+    if (IsEndingEditor())
+        return;
     VfsView::OnActivated(modelIndex);
     vora::vaultora::detail::FlatOpenFolder(*this, modelIndex);
 }

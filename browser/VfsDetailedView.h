@@ -47,6 +47,7 @@ protected Q_SLOTS:
     void ShowCustomContextMenu(const QPoint& position) override { VfsView::ShowCustomContextMenu(position); }
 
 protected:
+    void commitData(QWidget* editor) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;

@@ -79,8 +79,16 @@ void VfsListView::GoToDesktopDirectory()
     vora::vaultora::detail::FlatGoToHomeFolder(*this, true);
 }
 
+void VfsListView::commitData(QWidget* editor)
+{
+    CommitRename(editor, [this, editor] { QListView::commitData(editor); });
+}
+
 void VfsListView::OnActivated(const QModelIndex& modelIndex)
 {
+    // The Enter that ends the rename editor opens nothing.
+    if (IsEndingEditor())
+        return;
     VfsView::OnActivated(modelIndex);
     vora::vaultora::detail::FlatOpenFolder(*this, modelIndex);
 }

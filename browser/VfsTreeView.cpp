@@ -93,8 +93,16 @@ void VfsTreeView::GoToDesktopDirectory()
         vora::vaultora::detail::TreeGoToFolder(*this, folder);
 }
 
+void VfsTreeView::commitData(QWidget* editor)
+{
+    CommitRename(editor, [this, editor] { QTreeView::commitData(editor); });
+}
+
 void VfsTreeView::OnActivated(const QModelIndex& modelIndex)
 {
+    // The Enter that ends the rename editor opens nothing.
+    if (IsEndingEditor())
+        return;
     VfsView::OnActivated(modelIndex);
 }
 

@@ -28,10 +28,12 @@
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
 #include <QPointer>
 #include <QStandardPaths>
+#include <QTimer>
 #include <QTreeView>
 #include <QUrl>
 
@@ -163,7 +165,7 @@ void VfsView::BreakConnections()
 
 void VfsView::OnActivated(const QModelIndex& index)
 {
-    if (!index.isValid())
+    if (!index.isValid() || IsEndingEditor())
         return;
     auto& model = dynamic_cast<const VirtualFileSystemModel&>(*index.model());
     if (model.isDir(index))
@@ -316,13 +318,12 @@ void VfsView::MakeDirectory()
         return;
     }
     const auto error = static_cast<std::int32_t>(util::GetLastErrorCode());
-    QString text;
+    // The folder first, then the reason when the system gave one.
+    QString text = tr("Failed to create directory\n%1\nin\n%2").arg(name, targetDisplayPath);
     if (error > 0)
-        text = util::ErrorText(util::StatusFromErrorCode(static_cast<std::uint32_t>(error)));
+        text += QStringLiteral("\n\n") + util::ErrorText(util::StatusFromErrorCode(static_cast<std::uint32_t>(error)));
     else if (error < 0)
-        text = util::ErrorText(error);
-    else
-        text = tr("Failed to create directory\n%1\nin\n%2").arg(name, targetDisplayPath);
+        text += QStringLiteral("\n\n") + util::ErrorText(error);
     MessageBox::ShowCritical(&view, Translate(QT_TRANSLATE_NOOP("MainPrj", "Error")), text, QMessageBox::Ok);
 }
 
@@ -332,6 +333,38 @@ void VfsView::Rename()
         return;
     QAbstractItemView& view = ItemView();
     view.edit(view.currentIndex());
+}
+
+void VfsView::CommitRename(QWidget* editor, const std::function<void()>& commit)
+{
+    QAbstractItemView& view = ItemView();
+    VirtualFileSystemModel* model = GetModel();
+    auto* line = qobject_cast<QLineEdit*>(editor);
+    const QModelIndex index = view.currentIndex();
+    if (!line || !model || !index.isValid()) {
+        commit();
+        return;
+    }
+    const QString oldPath = model->filePath(index);
+    const QString oldName = model->DisplayFileName(index);
+    const QString wanted = line->text();
+    commit();
+
+    m_endingEditor = true;
+    QTimer::singleShot(0, &view, [this] { m_endingEditor = false; });
+    const QFileInfo old(oldPath);
+    if (wanted == oldName || (!old.exists() && !old.isSymLink()))
+        return;
+    QString text = tr("Failed to rename\n%1\nto\n%2").arg(oldName, wanted);
+    const QFileInfo taken(old.dir(), wanted);
+    if (!wanted.isEmpty() && (taken.exists() || taken.isSymLink()))
+        text += QStringLiteral("\n\n") + util::ErrorText(E_FILE_ALREADY_EXISTS);
+    // After the editor is gone: a box while it closes would take its focus and commit it once more.
+    QPointer<QAbstractItemView> guard(&view);
+    QTimer::singleShot(0, &view, [guard, text] {
+        if (guard)
+            MessageBox::ShowCritical(guard, Translate(QT_TRANSLATE_NOOP("MainPrj", "Error")), text, QMessageBox::Ok);
+    });
 }
 
 void VfsView::CopyToClipboard()

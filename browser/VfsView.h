@@ -7,6 +7,7 @@
 #include <QModelIndexList>
 #include <QObject>
 #include <QPoint>
+#include <functional>
 
 class QAbstractItemView;
 class QDropEvent;
@@ -120,6 +121,10 @@ public:
 protected:
     // A drag that started in this view, dropped onto one of its dragged items or a folder inside one.
     bool IsDropOntoDraggedItems(QDropEvent* event, const QModelIndex& target);
+    // Runs the view's own commit of a rename editor, then says why a rename did not happen. Until the events
+    // of the moment are handled, activations are the editor's Enter and open nothing (IsEndingEditor).
+    void CommitRename(QWidget* editor, const std::function<void()>& commit);
+    bool IsEndingEditor() const { return m_endingEditor; }
 
 private:
     QAbstractItemView& ItemView();
@@ -129,6 +134,7 @@ private:
     bool DeleteInStore(const QModelIndexList& items);
 
     bool m_ignoreOwnDrops = false;
+    bool m_endingEditor = false;
 };
 
 } // namespace vora::vaultora

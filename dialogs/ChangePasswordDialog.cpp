@@ -227,7 +227,8 @@ bool ChangePasswordDialog::ApplyPasswordChange()
         return false;
     }
     const QString done = Translate(QT_TRANSLATE_NOOP("MainPrj", "Password successfully changed."));
-    MessageBox::ShowInformation(this, done, done, QMessageBox::Ok, QMessageBox::NoButton);
+    // The program's name as the title: the message itself would be cut there.
+    MessageBox::ShowInformation(this, QStringLiteral("Vaultora"), done, QMessageBox::Ok, QMessageBox::NoButton);
     return true;
 }
 

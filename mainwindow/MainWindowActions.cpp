@@ -5,11 +5,14 @@
 #include "browser/Panel.h"
 #include "browser/PanelManager.h"
 
+#include <QAbstractSpinBox>
 #include <QActionGroup>
 #include <QApplication>
 #include <QClipboard>
 #include <QEvent>
 #include <QKeySequence>
+#include <QLineEdit>
+#include <QTextEdit>
 
 namespace vora::vaultora {
 
@@ -104,6 +107,8 @@ void MainWindow::SetShortcuts()
     m_pSelectAllAction->setShortcut(QKeySequence::SelectAll);
     m_pPreferencesAction->setShortcut(QKeySequence::Preferences);
     m_pUserManualAction->setShortcut(QKeySequence::HelpContents);
+    // The keys of a desktop file manager for going up a folder.
+    m_pGoToParentDirectoryAction->setShortcuts({QKeySequence(Qt::Key_Backspace), QKeySequence(Qt::ALT | Qt::Key_Up)});
 
     // Cutting is offered nowhere: an invisible action shows in no menu or toolbar and its key does not fire.
     m_pCutToClipboardAction->setVisible(false);
@@ -281,6 +286,10 @@ void MainWindow::SwapPanels()
 
 void MainWindow::GoToParentDirectory()
 {
+    // A text editor (the rename editor) keeps its keys: Backspace and Alt+Up there never leave the folder.
+    QWidget* focus = QApplication::focusWidget();
+    if (qobject_cast<QLineEdit*>(focus) || qobject_cast<QTextEdit*>(focus) || qobject_cast<QAbstractSpinBox*>(focus))
+        return;
     m_pPanelManager->GetActivePanel()->GoToParentDirectory();
 }
 

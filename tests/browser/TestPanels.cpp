@@ -1,5 +1,6 @@
 #include "BrowserTestSupport.h"
 
+#include "app/KSqueezedTextLabel.h"
 #include "app/LaunchedFiles.h"
 #include "browser/EncryptedFileSystemModel.h"
 #include "browser/FileSystemModel.h"
@@ -14,6 +15,7 @@
 #include <QApplication>
 #include <QSignalSpy>
 #include <QSplitter>
+#include <QTemporaryDir>
 #include <QTreeView>
 
 #include <memory>
@@ -61,11 +63,34 @@ private:
     std::unique_ptr<RecordingMainWindow> m_window;
     PanelManager* m_panels = nullptr;
     std::unique_ptr<StoreContent> m_store;
+    QTemporaryDir m_desktop;
 
     Panel* Host() const { return m_panels->GetFileSystemPanel(); }
     Panel* Store() const { return m_panels->GetEncryptedFileSystemPanel(); }
 
 private slots:
+    // The desktop knows an application for text files, found the way the desktop's own query finds it; the
+    // system's folders stay for the file types.
+    void initTestCase()
+    {
+        QVERIFY(m_desktop.isValid());
+        const QString data = m_desktop.path() + QStringLiteral("/data");
+        const QString config = m_desktop.path() + QStringLiteral("/config");
+        QVERIFY(QDir().mkpath(data + QStringLiteral("/applications")) && QDir().mkpath(config));
+        QFile entry(data + QStringLiteral("/applications/vora-test-editor.desktop"));
+        QVERIFY(entry.open(QIODevice::WriteOnly));
+        entry.write("[Desktop Entry]\nType=Application\nName=Test editor\nExec=/bin/true %f\nMimeType=text/plain;\n");
+        entry.close();
+        QFile defaults(config + QStringLiteral("/mimeapps.list"));
+        QVERIFY(defaults.open(QIODevice::WriteOnly));
+        defaults.write("[Default Applications]\ntext/plain=vora-test-editor.desktop\n");
+        defaults.close();
+        qputenv("XDG_DATA_HOME", QFile::encodeName(data));
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(config));
+        qputenv("XDG_CONFIG_DIRS", QFile::encodeName(config));
+        qunsetenv("XDG_CURRENT_DESKTOP");
+    }
+
     void init()
     {
         m_store = std::make_unique<StoreContent>(*g_device);
@@ -269,6 +294,37 @@ private slots:
         QVERIFY(answerer.seen.isEmpty());
     }
 
+    // The title names the folder shown, also when the folder has no item left to be current.
+    void titleShowsTheFolderShown()
+    {
+        const QString docs = StoreContent::PathOf(StoreContent::Root(), QStringLiteral("Docs"));
+        const QString inner = m_store->AddFile(docs, QStringLiteral("only.txt"), "x");
+        const QString top = m_store->AddFile(StoreContent::Root(), QStringLiteral("t.txt"), "t");
+        Store()->GetModel()->RefreshDirectory(QModelIndex());
+        m_panels->ActivateEncryptedFileSystemPanel();
+        QAbstractItemView* view = Store()->GetViewManager()->GetCurrentView();
+        auto* title = Store()->findChild<KSqueezedTextLabel*>(QStringLiteral("m_pCurrentPathLabel"));
+        QVERIFY(title);
+        const auto shown = [title] { return title->fullText(); };
+
+        emit view->activated(Store()->GetModel()->index(docs, 0));
+        QCOMPARE(view->rootIndex(), Store()->GetModel()->index(docs, 0));
+        QTRY_COMPARE(shown(), QStringLiteral("Encrypted/Docs"));
+
+        m_window->SetConfirmDelete(false);
+        QVERIFY(Store()->DeleteUrls({QUrl::fromLocalFile(inner)}));
+        QTRY_COMPARE(Store()->GetModel()->rowCount(view->rootIndex()), 0);
+        QCOMPARE(shown(), QStringLiteral("Encrypted/Docs"));
+
+        // The tree shows every folder: there the title follows the current folder, or the current file's.
+        Store()->ShowTreeView();
+        view = Store()->GetViewManager()->GetCurrentView();
+        view->setCurrentIndex(Store()->GetModel()->index(top, 0));
+        QCOMPARE(shown(), QStringLiteral("Encrypted"));
+        view->setCurrentIndex(Store()->GetModel()->index(docs, 0));
+        QCOMPARE(shown(), QStringLiteral("Encrypted/Docs"));
+    }
+
     void openStoreFileWritesBackAfterNotice()
     {
         const QString docs = m_store->AddFolder(StoreContent::Root(), QStringLiteral("Letters"));
@@ -313,15 +369,40 @@ private slots:
                  QFile::Permissions());
     }
 
-    void failedOpenShowsNoNotice()
+    void openWithoutApplicationSaysSoAndKeepsNoCopy_data()
     {
-        const QString stored = m_store->AddFile(StoreContent::Root(), QStringLiteral("b.txt"), "unchanged");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("openerWorks");
+        QTest::addColumn<bool>("openerAsked");
+        // The desktop has no application for the type: nothing is decrypted, the opener is not asked.
+        QTest::newRow("type without application") << "b.vorax" << true << false;
+        // The desktop has one, yet the opener fails: the copy made for it goes at once.
+        QTest::newRow("opener fails") << "b.txt" << false << true;
+    }
+
+    void openWithoutApplicationSaysSoAndKeepsNoCopy()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, openerWorks);
+        QFETCH(bool, openerAsked);
+        const QString stored = m_store->AddFile(StoreContent::Root(), name, "unchanged");
         Store()->GetModel()->RefreshDirectory(QModelIndex());
-        LaunchedFileList::SetOpener([](const QString&) { return false; });
+        QStringList asked;
+        LaunchedFileList::SetOpener([&asked, openerWorks](const QString& path) {
+            asked.append(path);
+            return openerWorks;
+        });
         BoxAnswerer answerer(QMessageBox::Ok);
         const QModelIndex index = Store()->GetModel()->index(stored, 0);
         QMetaObject::invokeMethod(Store(), "OpenFile", Q_ARG(QModelIndex, index));
-        QVERIFY(answerer.seen.isEmpty());
+        QCOMPARE(asked.size(), openerAsked ? 1 : 0);
+        QCOMPARE(answerer.seen.size(), 1);
+        QCOMPARE(answerer.seen.at(0).text,
+                 QStringLiteral("There is no application associated with the given file name extension."));
+        const QString copy = Application::Instance()->GetLaunchBinPath() + QLatin1Char('/') + name;
+        QVERIFY(!QFileInfo::exists(copy));
+        for (const vora::vaultora::LaunchedFile& file : Application::Instance()->GetLaunchedFiles().Files())
+            QVERIFY(QString::fromStdWString(file.path) != copy);
         QCOMPARE(m_store->Decrypt(stored), QByteArray("unchanged"));
     }
 

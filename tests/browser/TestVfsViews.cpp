@@ -532,6 +532,32 @@ private slots:
         QVERIFY(!HostPanel()->CanRename());
     }
 
+    // A name that is taken: the box says why, and the Enter that ends the editor opens nothing.
+    void renameToTakenNameSaysWhy()
+    {
+        QAbstractItemView* view = ItemView(HostPanel());
+        view->setCurrentIndex(HostIndex(QStringLiteral("one.txt")));
+        QSignalSpy opened(view, SIGNAL(RequestOpenFile(QModelIndex)));
+        BoxAnswerer answerer(QMessageBox::Ok);
+        HostPanel()->Rename();
+        auto* editor = view->findChild<QLineEdit*>();
+        QVERIFY(editor);
+        QTRY_VERIFY(editor->isVisible());
+        editor->setText(QStringLiteral("two.txt"));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QTRY_COMPARE(answerer.seen.size(), 1);
+        QCOMPARE(answerer.seen.at(0).title, QStringLiteral("Error"));
+        QCOMPARE(answerer.seen.at(0).text,
+                 QStringLiteral("Failed to rename\none.txt\nto\ntwo.txt\n\nFile already exists."));
+        QVERIFY(opened.isEmpty());
+        const auto content = [](const QString& path) {
+            QFile file(path);
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        };
+        QCOMPARE(content(Home() + QStringLiteral("/one.txt")), QByteArray("one"));
+        QCOMPARE(content(Home() + QStringLiteral("/two.txt")), QByteArray("two"));
+    }
+
     void makeDirectory_data()
     {
         QTest::addColumn<bool>("store");
@@ -541,9 +567,10 @@ private slots:
                               << "";
         QTest::newRow("store") << true << "New"
                                << "";
-        // The box gives the reason: the store's own text, the system's on the host.
-        QTest::newRow("store, name taken in another case") << true << "docs"
-                                                           << "File already exists.";
+        // The box names the folder and its place, then the reason: the store's own text, the system's on the host.
+        QTest::newRow("store, name taken in another case")
+            << true << "docs"
+            << "Failed to create directory\ndocs\nin\nEncrypted\n\nFile already exists.";
         QTest::newRow("host, name taken") << false << "Folder"
                                           << "*File exists";
     }
@@ -576,9 +603,12 @@ private slots:
         }
         QCOMPARE(answerer.seen.size(), 1);
         QCOMPARE(answerer.seen.at(0).title, QStringLiteral("Error"));
-        if (error.startsWith(QLatin1Char('*')))
-            QVERIFY2(answerer.seen.at(0).text.contains(error.mid(1)), qPrintable(answerer.seen.at(0).text));
-        else
+        if (error.startsWith(QLatin1Char('*'))) {
+            const QString text = answerer.seen.at(0).text;
+            QVERIFY2(text.startsWith(QStringLiteral("Failed to create directory\n%1\nin\n%2\n\n").arg(name, Home()))
+                         && text.contains(error.mid(1)),
+                     qPrintable(text));
+        } else
             QCOMPARE(answerer.seen.at(0).text, error);
         if (store)
             QCOMPARE(StoreContent::ManifestNames(StoreContent::Root()),

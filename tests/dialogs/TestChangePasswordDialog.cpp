@@ -282,7 +282,7 @@ void TestChangePasswordDialog::change()
     OkButton(dialog)->click();
 
     QCOMPARE(responder.boxes.size(), 1);
-    QCOMPARE(responder.boxes.first().title, kChanged);
+    QCOMPARE(responder.boxes.first().title, QStringLiteral("Vaultora"));
     QCOMPARE(responder.boxes.first().text, kChanged);
     QVERIFY(!dialog.isVisible());
     QCOMPARE(dialog.result(), int(QDialog::Accepted));

@@ -24,6 +24,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QItemSelectionModel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
@@ -123,6 +124,8 @@ private Q_SLOTS:
     void aboutAndWebPages();
     void languageMenuIsBuiltOnce();
     void closeKeepsCopiesThatCouldNotBeWrittenBack();
+    void parentFolderKeys_data();
+    void parentFolderKeys();
 
 private:
     QString StoreRoot() const;
@@ -1076,4 +1079,49 @@ void TestMainWindow::closeKeepsCopiesThatCouldNotBeWrittenBack()
 }
 
 VORA_DIALOG_TEST_MAIN(TestMainWindow)
+void TestMainWindow::parentFolderKeys_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::newRow("Backspace") << int(Qt::Key_Backspace) << int(Qt::NoModifier);
+    QTest::newRow("Alt+Up") << int(Qt::Key_Up) << int(Qt::AltModifier);
+}
+
+// The keys of a desktop file manager go up a folder, except while the rename editor has them.
+void TestMainWindow::parentFolderKeys()
+{
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    const auto press
+        = [&](QWidget* widget) { QTest::keyClick(widget, Qt::Key(key), Qt::KeyboardModifiers(modifiers)); };
+    QVERIFY(QDir().mkpath(m_host + QStringLiteral("/inner")));
+    m_window->show();
+    QApplication::setActiveWindow(m_window.get());
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    m_window->GetPanelManager()->ActivateFileSystemPanel();
+    QAbstractItemView* view = HostView();
+    auto* model = qobject_cast<vora::vaultora::VirtualFileSystemModel*>(view->model());
+    QVERIFY(model);
+    QTRY_VERIFY(model->index(m_host, 0).isValid());
+    emit view->activated(model->index(m_host, 0));
+    QCOMPARE(model->filePath(view->rootIndex()), m_host);
+    const QModelIndex inner = model->index(m_host + QStringLiteral("/inner"), 0);
+    QTRY_VERIFY(inner.isValid());
+    view->setCurrentIndex(inner);
+
+    m_window->GetPanelManager()->GetFileSystemPanel()->Rename();
+    auto* editor = view->findChild<QLineEdit*>();
+    QVERIFY(editor);
+    QTRY_VERIFY(editor->hasFocus());
+    editor->end(false);
+    press(editor);
+    QCOMPARE(model->filePath(view->rootIndex()), m_host);
+    QTest::keyClick(editor, Qt::Key_Escape);
+    QTRY_VERIFY(view->hasFocus());
+    QVERIFY(QFileInfo(m_host + QStringLiteral("/inner")).isDir());
+
+    press(view);
+    QCOMPARE(model->filePath(view->rootIndex()), m_home.path());
+}
+
 #include "TestMainWindow.moc"
