@@ -727,6 +727,10 @@ About</source>
         <source>%1 is the encrypted store, lies inside it or holds it, and cannot be copied into it.</source>
         <translation>%1 ist der verschlüsselte Speicher, liegt darin oder enthält ihn und kann nicht hineinkopiert werden.</translation>
     </message>
+    <message>
+        <source>%1 was not copied: the encrypted store does not tell names apart that differ only in case, and %2 is already there.</source>
+        <translation>%1 wurde nicht kopiert: Der verschlüsselte Speicher unterscheidet keine Namen, die sich nur in Groß- und Kleinschreibung unterscheiden, und %2 ist bereits vorhanden.</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>
@@ -1501,6 +1505,16 @@ in
     <message>
         <source>Paste %1 item(s) to %2</source>
         <translation>%1 Element(e) in %2 einfügen</translation>
+    </message>
+    <message>
+        <source>Failed to rename
+%1
+to
+%2</source>
+        <translation>Umbenennen fehlgeschlagen
+%1
+in
+%2</translation>
     </message>
 </context>
 </TS>

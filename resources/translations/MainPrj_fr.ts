@@ -727,6 +727,10 @@ About</source>
         <source>%1 is the encrypted store, lies inside it or holds it, and cannot be copied into it.</source>
         <translation>%1 est l&apos;espace chiffré, s&apos;y trouve ou le contient, et ne peut pas y être copié.</translation>
     </message>
+    <message>
+        <source>%1 was not copied: the encrypted store does not tell names apart that differ only in case, and %2 is already there.</source>
+        <translation>%1 n&apos;a pas été copié : le stockage chiffré ne distingue pas les noms qui ne diffèrent que par la casse, et %2 s&apos;y trouve déjà.</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>
@@ -1501,6 +1505,16 @@ dans
     <message>
         <source>Paste %1 item(s) to %2</source>
         <translation>Coller %1 élément(s) dans %2</translation>
+    </message>
+    <message>
+        <source>Failed to rename
+%1
+to
+%2</source>
+        <translation>Échec du renommage de
+%1
+en
+%2</translation>
     </message>
 </context>
 </TS>

@@ -727,6 +727,10 @@ Névjegy</translation>
         <source>%1 is the encrypted store, lies inside it or holds it, and cannot be copied into it.</source>
         <translation>%1 nem másolható a titkosított tárolóba, mert maga a tároló, benne található, vagy tartalmazza azt.</translation>
     </message>
+    <message>
+        <source>%1 was not copied: the encrypted store does not tell names apart that differ only in case, and %2 is already there.</source>
+        <translation>%1 nem lett átmásolva: a titkosított tároló nem különbözteti meg a csak kis- és nagybetűkben eltérő neveket, és %2 már ott van.</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>
@@ -1501,6 +1505,16 @@ itt:
     <message>
         <source>Paste %1 item(s) to %2</source>
         <translation>%1 elem beillesztése ide: %2</translation>
+    </message>
+    <message>
+        <source>Failed to rename
+%1
+to
+%2</source>
+        <translation>Az átnevezés nem sikerült:
+%1
+erre:
+%2</translation>
     </message>
 </context>
 </TS>

@@ -727,6 +727,10 @@ About</source>
         <source>%1 is the encrypted store, lies inside it or holds it, and cannot be copied into it.</source>
         <translation>%1 は暗号化ストアそのもの、その内部にあるもの、またはそれを含むものであるため、暗号化ストアにコピーできません。</translation>
     </message>
+    <message>
+        <source>%1 was not copied: the encrypted store does not tell names apart that differ only in case, and %2 is already there.</source>
+        <translation>%1 はコピーされませんでした: 暗号化ストアは大文字と小文字だけが異なる名前を区別しません。%2 が既にあります。</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>
@@ -1501,6 +1505,16 @@ in
     <message>
         <source>Paste %1 item(s) to %2</source>
         <translation>%1 個の項目を %2 に貼り付け</translation>
+    </message>
+    <message>
+        <source>Failed to rename
+%1
+to
+%2</source>
+        <translation>名前を変更できませんでした
+%1
+から
+%2</translation>
     </message>
 </context>
 </TS>

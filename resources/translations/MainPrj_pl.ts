@@ -727,6 +727,10 @@ Informacje</translation>
         <source>%1 is the encrypted store, lies inside it or holds it, and cannot be copied into it.</source>
         <translation>%1 jest zaszyfrowanym magazynem, znajduje się w nim lub go zawiera i nie można go do niego skopiować.</translation>
     </message>
+    <message>
+        <source>%1 was not copied: the encrypted store does not tell names apart that differ only in case, and %2 is already there.</source>
+        <translation>Nie skopiowano %1: zaszyfrowany magazyn nie rozróżnia nazw różniących się tylko wielkością liter, a %2 już tam jest.</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>
@@ -1501,6 +1505,16 @@ w
     <message>
         <source>Paste %1 item(s) to %2</source>
         <translation>Wklej elementy (liczba: %1) do %2</translation>
+    </message>
+    <message>
+        <source>Failed to rename
+%1
+to
+%2</source>
+        <translation>Nie udało się zmienić nazwy
+%1
+na
+%2</translation>
     </message>
 </context>
 </TS>

@@ -727,6 +727,10 @@ About</source>
         <source>%1 is the encrypted store, lies inside it or holds it, and cannot be copied into it.</source>
         <translation>%1 是加密存储区本身、位于加密存储区内或包含加密存储区，因此无法复制到加密存储区中。</translation>
     </message>
+    <message>
+        <source>%1 was not copied: the encrypted store does not tell names apart that differ only in case, and %2 is already there.</source>
+        <translation>未复制 %1：加密存储不区分仅大小写不同的名称，且 %2 已存在。</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>
@@ -1501,6 +1505,16 @@ in
     <message>
         <source>Paste %1 item(s) to %2</source>
         <translation>将 %1 个项目粘贴到 %2</translation>
+    </message>
+    <message>
+        <source>Failed to rename
+%1
+to
+%2</source>
+        <translation>重命名失败
+%1
+改为
+%2</translation>
     </message>
 </context>
 </TS>

@@ -727,6 +727,10 @@ About</source>
         <source>%1 is the encrypted store, lies inside it or holds it, and cannot be copied into it.</source>
         <translation>%1 是加密儲存區本身、位於其中或包含它，因此無法複製到其中。</translation>
     </message>
+    <message>
+        <source>%1 was not copied: the encrypted store does not tell names apart that differ only in case, and %2 is already there.</source>
+        <translation>未複製 %1：加密儲存區不區分僅大小寫不同的名稱，且 %2 已存在。</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>
@@ -1501,6 +1505,16 @@ in
     <message>
         <source>Paste %1 item(s) to %2</source>
         <translation>將 %1 個項目貼上到 %2</translation>
+    </message>
+    <message>
+        <source>Failed to rename
+%1
+to
+%2</source>
+        <translation>重新命名失敗
+%1
+改為
+%2</translation>
     </message>
 </context>
 </TS>
