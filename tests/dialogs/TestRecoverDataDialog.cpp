@@ -258,9 +258,11 @@ void TestRecoverDataDialog::damagedFileReportsFailure()
     BoxAnswerer answerer;
     Ok(dialog)->click();
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
-    QCOMPARE(answerer.seen.size(), 1);
-    QCOMPARE(answerer.seen[0].title, QStringLiteral("Error"));
-    QCOMPARE(answerer.seen[0].text, QStringLiteral("Failed to recover data"));
+    // The damaged file is reported and left out, then the recovery as a whole reports its failure.
+    QCOMPARE(answerer.seen.size(), 2);
+    QVERIFY2(answerer.seen[0].text.contains(QStringLiteral("was left out")), qPrintable(answerer.seen[0].text));
+    QCOMPARE(answerer.seen[1].title, QStringLiteral("Error"));
+    QCOMPARE(answerer.seen[1].text, QStringLiteral("Failed to recover data"));
 }
 
 void TestRecoverDataDialog::cancelKeepsWhatWasWritten()
