@@ -16,6 +16,7 @@
 #include <limits>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <ostream>
 #include <sstream>
 
@@ -138,6 +139,14 @@ std::map<util::EntryIdentity, HeldFolder>& HeldFolders()
 {
     static std::map<util::EntryIdentity, HeldFolder> folders;
     return folders;
+}
+
+// The manifest mutex already orders the callers; this one says so to the thread checker, which cannot see into the
+// toolkit's mutex.
+std::mutex& HeldFoldersMutex()
+{
+    static std::mutex mutex;
+    return mutex;
 }
 
 } // namespace
@@ -294,6 +303,7 @@ HRESULT FolderManifest::LockFolder(const std::wstring& folder)
     const util::EntryStatus status = util::LookAtOpenFile(fd.Get());
     if (!status.Exists())
         return util::StatusFromErrorCode(static_cast<std::uint32_t>(status.error ? status.error : EIO));
+    const std::lock_guard<std::mutex> guard(HeldFoldersMutex());
     auto& held = HeldFolders();
     auto it = held.find(status.identity);
     if (it == held.end()) {
@@ -314,6 +324,7 @@ void FolderManifest::UnlockFolder()
 {
     if (!lockedFolder)
         return;
+    const std::lock_guard<std::mutex> guard(HeldFoldersMutex());
     auto& held = HeldFolders();
     const auto it = held.find(*lockedFolder);
     if (it != held.end() && --it->second.holders == 0)

@@ -113,6 +113,11 @@ private slots:
     // a tree that is still there.
     void deleteDeepFolderNeverFalseSuccess()
     {
+#if defined(__SANITIZE_THREAD__)
+        // Its clean-up runs a program; ThreadSanitizer cannot start one from a threaded process. Nothing here is
+        // threaded: the other builds run it.
+        QSKIP("NOT CHECKED under ThreadSanitizer: the clean-up starts a program from a threaded process");
+#endif
         TempStore store;
         QVERIFY(store.IsValid());
         std::wstring top;
@@ -145,6 +150,10 @@ private slots:
     // either reports stored is listed and decrypts to its own bytes.
     void twoWritersOneFolder()
     {
+#if defined(__SANITIZE_THREAD__)
+        // ThreadSanitizer cannot run a forked child of a process that has threads; the other builds run this.
+        QSKIP("NOT CHECKED under ThreadSanitizer: the writers are forked children of a threaded process");
+#endif
         TempStore store;
         QVERIFY(store.IsValid());
         constexpr int kWriters = 2;
@@ -575,6 +584,9 @@ private slots:
         QFETCH(QString, locked);
         if (::geteuid() != 0)
             QSKIP("needs root to run the copy as another user");
+#if defined(__SANITIZE_THREAD__)
+        QSKIP("NOT CHECKED under ThreadSanitizer: the copy runs in a forked child of a threaded process");
+#endif
         TempStore store;
         store.WriteHostFile("d/a", "a");
         store.WriteHostFile("d/locked/b", "b");
