@@ -1,6 +1,7 @@
 #include "app/ProgressDialog.h"
 #include "store/FolderManifest.h"
 #include "store/StoreOperations.h"
+#include "support/ProgressBars.h"
 #include "transfer/CopyToDeviceThread.h"
 #include "util/Progress.h"
 #include "util/StatusCodes.h"
@@ -25,6 +26,7 @@
 
 #include <sys/stat.h>
 
+using vora::test::Bars;
 using vora::test::TempStore;
 using vora::test::TmpfsMount;
 using vora::vaultora::CopyToDeviceThread;
@@ -512,43 +514,6 @@ void TestCopyToDeviceThread::storeRootCannotBeMade()
 }
 
 namespace {
-
-// What the two bars of the dialog were told, file by file; recorded on the worker as it reports.
-struct Bars
-{
-    int begun = -1;
-    int completed = 0;
-    QList<int> fileBegun; // steps given to each file's bar
-    QList<int> fileDone; // steps that file's bar was advanced by
-    int overshoots = 0; // reports that took a file's bar past its end
-
-    void Connect(ProgressDialog& dialog)
-    {
-        QObject::connect(
-            &dialog, &ProgressDialog::JobIoBegin_SI, &dialog, [this](int steps) { begun = steps; },
-            Qt::DirectConnection);
-        QObject::connect(
-            &dialog, &ProgressDialog::JobIoCompletedSteps_SI, &dialog, [this](int steps) { completed += steps; },
-            Qt::DirectConnection);
-        QObject::connect(
-            &dialog, &ProgressDialog::JobIoBeginPartial_SI, &dialog,
-            [this](int steps) {
-                fileBegun << steps;
-                fileDone << 0;
-            },
-            Qt::DirectConnection);
-        QObject::connect(
-            &dialog, &ProgressDialog::JobIoCompletedStepsPartial_SI, &dialog,
-            [this](int steps) {
-                if (fileDone.isEmpty())
-                    return;
-                fileDone.last() += steps;
-                if (fileDone.last() > fileBegun.last())
-                    ++overshoots;
-            },
-            Qt::DirectConnection);
-    }
-};
 
 } // namespace
 
