@@ -667,6 +667,70 @@ HRESULT DeleteItemIn(const wchar_t* storePath, util::IProgressDlg* dialog)
     return listed ? S_OK : manifest.Save();
 }
 
+// The store's part in removing a folder tree: each folder's manifest is held while the folder is walked, the
+// manifests go only with their folder, and the dialog shows the folders and counts a step for each file and folder.
+class StoreTreeRemoval final : public util::IFolderRemoval
+{
+public:
+    StoreTreeRemoval(util::IProgressDlg* dialog, bool showFolderNames, bool holdManifests)
+        : m_dialog(dialog)
+        , m_showFolderNames(showFolderNames)
+        , m_holdManifests(holdManifests)
+    {
+    }
+
+    void FolderEntered(int folderFd, const std::string& path, int depth) override
+    {
+        if (depth > 0 && m_dialog && m_showFolderNames)
+            m_dialog->SetMessageText2(QFile::decodeName(path.c_str()).toStdWString().c_str());
+        if (!m_holdManifests)
+            return;
+        // Named through the open folder: a deep folder's path may be past the system's limit, and the manifest
+        // held must be this very folder's.
+        const std::wstring manifest = L"/proc/self/fd/" + std::to_wstring(folderFd) + L"/./.manifest";
+        m_held.push_back(std::make_unique<FolderManifest>(manifest.c_str(), false));
+    }
+
+    bool IsLeftToCaller(const char* name) const override
+    {
+        return IsManifestFileName(QFile::decodeName(name).toStdWString().c_str());
+    }
+
+    void EntryRemoved(int) override { Step(); }
+
+    int FolderLeaving(int folderFd, bool failed, int) override
+    {
+        if (m_holdManifests) {
+            m_held.pop_back();
+            // A walk that failed with manifests held leaves the folder and its manifests in place.
+            if (failed)
+                return ENOTEMPTY;
+        }
+        for (const char* name : {".manifest", ".manifest.bak"}) {
+            if (::unlinkat(folderFd, name, 0) != 0 && errno != ENOENT) {
+                const int error = errno;
+                Step();
+                return error;
+            }
+        }
+        return 0;
+    }
+
+    void FolderRemoved(int) override { Step(); }
+
+private:
+    void Step()
+    {
+        if (m_dialog)
+            m_dialog->JobIoCompletedSteps(1);
+    }
+
+    util::IProgressDlg* m_dialog;
+    bool m_showFolderNames;
+    bool m_holdManifests;
+    std::vector<std::unique_ptr<FolderManifest>> m_held;
+};
+
 int RemoveStoreTree(const std::wstring& storeFolder, util::IProgressDlg* dialog, bool showFolderNames,
                     bool holdManifests)
 {
@@ -676,56 +740,18 @@ int RemoveStoreTree(const std::wstring& storeFolder, util::IProgressDlg* dialog,
     const util::EntryStatus status = util::LookAtEntry(storeFolder);
     if (status.error != 0 && status.error != ENOENT)
         return status.error;
-    const util::EntryKind kind = status.kind;
-    if (kind == util::EntryKind::Link) {
+    const std::string path = util::WidePathToNarrow(storeFolder);
+    if (status.kind == util::EntryKind::Link) {
         // Removed as a link: what it leads to is not part of the store.
-        const int error = ::unlink(util::WidePathToNarrow(storeFolder).c_str()) == 0 ? 0 : errno;
+        const int error = ::unlink(path.c_str()) == 0 ? 0 : errno;
         if (dialog)
             dialog->JobIoCompletedSteps(1);
         return error;
     }
-    std::unique_ptr<FolderManifest> held;
-    if (holdManifests)
-        held = std::make_unique<FolderManifest>(ManifestPathOf(storeFolder.c_str()).c_str(), false);
-    if (kind != util::EntryKind::Folder)
+    if (status.kind != util::EntryKind::Folder)
         return ENOENT;
-    std::vector<std::string> names;
-    int failure = util::ListEntryNames(storeFolder, &names);
-    std::wstring prefix = storeFolder;
-    EnsureTrailingSlash(prefix);
-    for (const std::string& name : names) {
-        const std::wstring entryName = QFile::decodeName(name.c_str()).toStdWString();
-        const std::wstring entryPath = prefix + entryName;
-        const util::EntryStatus entry = util::LookAtEntry(entryPath);
-        if (entry.error != 0 && entry.error != ENOENT) {
-            if (failure == 0)
-                failure = entry.error;
-            continue;
-        }
-        if (entry.kind == util::EntryKind::Folder) {
-            if (dialog && showFolderNames)
-                dialog->SetMessageText2(entryPath.c_str());
-            const int error = RemoveStoreTree(entryPath, dialog, showFolderNames, holdManifests);
-            if (error != 0 && failure == 0)
-                failure = error;
-            continue;
-        }
-        if (IsManifestFileName(entryName.c_str()))
-            continue;
-        if (!util::DeleteFileIfPresent(entryPath.c_str()) && failure == 0)
-            failure = errno != 0 ? errno : EIO;
-        if (dialog)
-            dialog->JobIoCompletedSteps(1);
-    }
-    held.reset();
-    if (failure != 0 && holdManifests)
-        return failure;
-    int error = 0;
-    if (!DeleteManifestFiles(storeFolder.c_str()) || !util::RemoveEmptyDirectory(storeFolder.c_str()))
-        error = errno != 0 ? errno : EIO;
-    if (dialog)
-        dialog->JobIoCompletedSteps(1);
-    return error == ENOENT ? 0 : error;
+    StoreTreeRemoval removal(dialog, showFolderNames, holdManifests);
+    return util::RemoveFolderTreeAt(AT_FDCWD, path.c_str(), &removal);
 }
 
 } // namespace

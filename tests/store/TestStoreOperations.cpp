@@ -5,6 +5,7 @@
 #include "support/RecordingProgress.h"
 #include "support/SkipNoTmpfs.h"
 #include "support/TempStore.h"
+#include "util/Entries.h"
 #include "util/FileSystem.h"
 
 #include <QDir>
@@ -21,6 +22,7 @@
 #include <memory>
 #include <set>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -118,6 +120,16 @@ private slots:
         // threaded: the other builds run it.
         QSKIP("NOT CHECKED under ThreadSanitizer: the clean-up starts a program from a threaded process");
 #endif
+        constexpr int kLevels = 2200; // "/1" each: past the path limit
+        // Each level of the walk holds its folder and its manifest's lock open.
+        rlimit files {};
+        QCOMPARE(::getrlimit(RLIMIT_NOFILE, &files), 0);
+        if (files.rlim_cur < 3 * kLevels && files.rlim_max >= 3 * kLevels) {
+            files.rlim_cur = 3 * kLevels;
+            QCOMPARE(::setrlimit(RLIMIT_NOFILE, &files), 0);
+        }
+        if (files.rlim_cur < 3 * kLevels)
+            QSKIP("NOT CHECKED: the open-file limit is too low for the levels of this tree");
         TempStore store;
         QVERIFY(store.IsValid());
         std::wstring top;
@@ -127,7 +139,7 @@ private slots:
         const auto cleanup = qScopeGuard([&] { QProcess::execute(QStringLiteral("rm"), {"-rf", topPath}); });
         int fd = ::open(QFile::encodeName(topPath).constData(), O_RDONLY | O_DIRECTORY);
         QVERIFY(fd >= 0);
-        for (int level = 0; level < 2200; ++level) {
+        for (int level = 0; level < kLevels; ++level) {
             QCOMPARE(::mkdirat(fd, "1", 0700), 0);
             const int next = ::openat(fd, "1", O_RDONLY | O_DIRECTORY);
             ::close(fd);
@@ -135,15 +147,21 @@ private slots:
             QVERIFY(fd >= 0);
         }
         QCOMPARE(::close(::openat(fd, "2", O_WRONLY | O_CREAT | O_EXCL, 0600)), 0);
+        QCOMPARE(::close(::openat(fd, ".manifest", O_WRONLY | O_CREAT | O_EXCL, 0600)), 0);
         ::close(fd);
-        const HRESULT hr = DeleteStoreItem(top.c_str(), nullptr);
-        QVERIFY2(FAILED(hr) || !QFileInfo::exists(topPath), "reported deleted, still there");
         // The deepest folder itself, whose path is past the limit, does not read as already gone.
         std::wstring deepest = top;
-        for (int level = 0; level < 2200; ++level)
+        for (int level = 0; level < kLevels; ++level)
             deepest += L"/1";
-        if (!DeleteStoreTree(deepest.c_str(), nullptr, false, true))
-            QVERIFY(vora::util::GetLastErrorCode() != ENOENT);
+        QVERIFY(!DeleteStoreTree(deepest.c_str(), nullptr, false, true));
+        QVERIFY(vora::util::GetLastErrorCode() != ENOENT);
+
+        // From a folder whose path fits, every level goes: one step for each folder and for the file.
+        RecordingProgress progress;
+        QCOMPARE(DeleteStoreItem(top.c_str(), &progress), S_OK);
+        QVERIFY(!vora::util::LookAtEntry(topPath).Exists());
+        QCOMPARE(progress.completedSteps, kLevels + 2);
+        QVERIFY(!List(store.Root()).Find("deep"));
     }
 
     // Two processes (two program instances on one stick) add files to one store folder at once: every file that
