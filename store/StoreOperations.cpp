@@ -20,6 +20,7 @@
 #include <fcntl.h>
 #include <memory>
 #include <set>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace vora::vaultora {
@@ -149,7 +150,10 @@ HRESULT MakeEntryFolder(const std::wstring& folderPath, util::IProgressDlg* dial
 {
     if (IsLink(folderPath))
         return E_STORE_TAMPERED;
-    int error = util::CreateDirectoryPath(folderPath.c_str(), false, 0);
+    // The folder it goes into is there as a rule: one mkdir, not one for every folder of a deep path.
+    int error = ::mkdir(util::WidePathToNarrow(folderPath).c_str(), 0777) == 0 || errno == EEXIST ? 0 : errno;
+    if (error == ENOENT)
+        error = util::CreateDirectoryPath(folderPath.c_str(), false, 0);
     util::SetPathAttributes(folderPath.c_str(), util::GetPathAttributes(folderPath.c_str()) | util::kAttributeHidden);
     if (dialog)
         dialog->JobIoCompletedSteps(1);
@@ -247,9 +251,31 @@ struct StoreFolderFill::Walk
 {
     // The source folders being copied, to notice a symbolic link that leads back into one of them.
     std::set<util::EntryIdentity> ancestors;
-    // The store root with every link resolved; empty when it cannot be resolved.
+    // The store folders that hold what the walk writes: the folder copied into with every folder above it, and the
+    // entry folders being filled. A source folder below the first that is one of them would copy its own output;
+    // comparing identities costs no walk of the path at each level.
+    std::set<util::EntryIdentity> destinations;
+    // The store root with every link resolved, for the one check of the first folder; empty when unresolved.
     QString storeRoot;
+    int depth = 0;
 };
+
+namespace {
+
+// The identities of a folder and of every folder above it.
+void NoteFolderAndAbove(const QString& folder, std::set<util::EntryIdentity>& identities)
+{
+    for (QString path = CanonicalPath(folder); !path.isEmpty();) {
+        if (const std::optional<util::EntryIdentity> id = util::TargetIdentityOf(path))
+            identities.insert(*id);
+        const QString above = QFileInfo(path).path();
+        if (above == path)
+            break;
+        path = above;
+    }
+}
+
+} // namespace
 
 bool IsStoreOverlap(const wchar_t* sourceFolder)
 {
@@ -298,6 +324,8 @@ HRESULT StoreFolderFill::AddDirectory(const wchar_t* sourceFolder, const FileInf
     TraceBatch trace;
     Walk walk;
     walk.storeRoot = CanonicalPath(GetStoreRoot());
+    NoteFolderAndAbove(walk.storeRoot, walk.destinations);
+    NoteFolderAndAbove(QString::fromStdWString(m_folder), walk.destinations);
     return MapNoSpace(AddDirectoryIn(sourceFolder, record, newId, callback, context, overwrite, walk));
 }
 
@@ -387,7 +415,7 @@ HRESULT StoreFolderFill::AddDirectoryIn(const wchar_t* sourceFolder, const FileI
         return E_INVALID_NAME;
     if (!IsLoaded())
         return E_STORE_TAMPERED;
-    if (OverlapsStore(sourceFolder, walk.storeRoot))
+    if (walk.depth == 0 && OverlapsStore(sourceFolder, walk.storeRoot))
         return StatusOfError(ELOOP);
     std::wstring folderPath;
     const HRESULT opened = OpenFolderItem(record, newId, context, overwrite, folderPath);
@@ -400,11 +428,17 @@ HRESULT StoreFolderFill::AddDirectoryIn(const wchar_t* sourceFolder, const FileI
     const std::optional<util::EntryIdentity> self = util::TargetIdentityOf(source);
     if (self)
         walk.ancestors.insert(*self);
+    const util::EntryStatus made = util::LookAtEntry(folderPath);
+    const bool noted = made.Exists() && walk.destinations.insert(made.identity).second;
     HRESULT result = S_OK;
     {
+        ++walk.depth;
         StoreFolderFill inner(folderPath.c_str(), false);
         result = inner.FillFolder(source, sourceFolder, callback, context, overwrite, walk);
+        --walk.depth;
     }
+    if (noted)
+        walk.destinations.erase(made.identity);
     if (self)
         walk.ancestors.erase(*self);
     return result;
@@ -496,8 +530,8 @@ bool StoreFolderFill::AddChildFolder(const std::wstring& childSource, const File
                                      Walk& walk, HRESULT& result)
 {
     const std::optional<util::EntryIdentity> key = util::TargetIdentityOf(childSource);
-    if (key && walk.ancestors.count(*key)) {
-        // A link back into a folder being copied: copying it would never end.
+    if (key && (walk.ancestors.count(*key) || walk.destinations.count(*key))) {
+        // A link back into a folder being copied, or to one that holds the copy: copying it would never end.
         result = StatusOfError(ELOOP);
         ReportFailure(context, childSource, result);
         return true;
@@ -521,9 +555,15 @@ bool StoreFolderFill::AddChildFile(const QFileInfo& entry, const std::wstring& c
         if (IsCancelled(dialog))
             return false;
     }
-    // Devices, pipes and dangling links have no content to store (a pipe would block the copy).
-    const HRESULT hr = entry.isFile() ? AddFileIn(childSource.c_str(), &child, nullptr, callback, context, true)
-                                      : StatusOfError(entry.isSymLink() ? ENOENT : EINVAL);
+    // Devices, pipes and dangling links have no content to store (a pipe would block the copy). An entry that
+    // could not be looked at (its path past the limit) keeps the system's reason.
+    HRESULT hr = S_OK;
+    if (entry.isFile()) {
+        hr = AddFileIn(childSource.c_str(), &child, nullptr, callback, context, true);
+    } else {
+        const int unseen = util::LookAtEntry(childSource).error;
+        hr = StatusOfError(unseen != 0 && unseen != ENOENT ? unseen : entry.isSymLink() ? ENOENT : EINVAL);
+    }
     if (FAILED(hr))
         ReportFailure(context, childSource, hr);
     result = hr;
