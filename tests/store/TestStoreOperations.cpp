@@ -22,6 +22,7 @@
 #include <memory>
 #include <set>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -162,6 +163,47 @@ private slots:
         QVERIFY(!vora::util::LookAtEntry(topPath).Exists());
         QCOMPARE(progress.completedSteps, kLevels + 2);
         QVERIFY(!List(store.Root()).Find("deep"));
+    }
+
+    // While a tree delete empties a folder, another writer cannot lock it: each level's manifest is held.
+    void deleteHoldsEachFolder()
+    {
+        TempStore store;
+        QVERIFY(store.IsValid());
+        std::wstring top;
+        std::wstring sub;
+        FolderManifestItem item;
+        QCOMPARE(MakeStoreDirectory(store.RootW().c_str(), L"top", top, item), S_OK);
+        QCOMPARE(MakeStoreDirectory(top.c_str(), L"sub", sub, item), S_OK);
+        const QString source = store.WriteHostFile("a.txt", "a");
+        for (const QString& name : {QStringLiteral("a"), QStringLiteral("b")})
+            QCOMPARE(AddFile(store, source, QString::fromStdWString(sub), name), S_OK);
+
+        // Each removed file: are both folders locked against a writer that opens them anew?
+        struct LockProbe : RecordingProgress
+        {
+            void JobIoCompletedSteps(int steps) override
+            {
+                RecordingProgress::JobIoCompletedSteps(steps);
+                if (completedSteps > 2)
+                    return;
+                for (const QString& folder : folders) {
+                    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+                    const bool taken = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+                    lockedEach = lockedEach && taken;
+                    if (fd >= 0)
+                        ::close(fd);
+                }
+            }
+            QStringList folders;
+            bool lockedEach = true;
+        } probe;
+        probe.folders = QStringList {QString::fromStdWString(top), QString::fromStdWString(sub)};
+
+        QCOMPARE(DeleteStoreItem(top.c_str(), &probe), S_OK);
+        QCOMPARE(probe.completedSteps, 4); // two files, two folders
+        QVERIFY(probe.lockedEach);
+        QVERIFY(!vora::util::LookAtEntry(QString::fromStdWString(top)).Exists());
     }
 
     // Two processes (two program instances on one stick) add files to one store folder at once: every file that
