@@ -255,7 +255,8 @@ struct StoreFolderFill::Walk
     // entry folders being filled. A source folder below the first that is one of them would copy its own output;
     // comparing identities costs no walk of the path at each level.
     std::set<util::EntryIdentity> destinations;
-    // The store root with every link resolved, for the one check of the first folder; empty when unresolved.
+    // The store root with every link resolved, for the check of the first folder and of links; empty when
+    // unresolved.
     QString storeRoot;
     int depth = 0;
 };
@@ -530,8 +531,11 @@ bool StoreFolderFill::AddChildFolder(const std::wstring& childSource, const File
                                      Walk& walk, HRESULT& result)
 {
     const std::optional<util::EntryIdentity> key = util::TargetIdentityOf(childSource);
-    if (key && (walk.ancestors.count(*key) || walk.destinations.count(*key))) {
-        // A link back into a folder being copied, or to one that holds the copy: copying it would never end.
+    // A link back into a folder being copied, or to one that holds the copy: copying it would never end. Only a
+    // link can lead from the first folder into the store, so only a link gets the check of the whole path.
+    if ((key && (walk.ancestors.count(*key) || walk.destinations.count(*key)))
+        || (util::EntryKindOf(childSource) == util::EntryKind::Link
+            && OverlapsStore(childSource.c_str(), walk.storeRoot))) {
         result = StatusOfError(ELOOP);
         ReportFailure(context, childSource, result);
         return true;

@@ -713,6 +713,39 @@ private slots:
         QVERIFY(entries < 10);
     }
 
+    // A link below the copied folder that leads into the store, to it or to a folder above it is left out; the
+    // rest of the folder comes in.
+    void linkIntoStoreBelowRefused_data()
+    {
+        QTest::addColumn<QString>("target"); // relative to the store root
+        QTest::newRow("a folder inside the store") << "/1";
+        QTest::newRow("the store root") << "";
+        QTest::newRow("the device") << "/..";
+    }
+
+    void linkIntoStoreBelowRefused()
+    {
+        QFETCH(QString, target);
+        TempStore store;
+        QVERIFY(store.IsValid());
+        store.WriteHostFile("inner/x", "x");
+        QCOMPARE(AddDir(store.HostDir() + "/inner", store.Root(), "inner", nullptr), S_OK);
+        store.WriteHostFile("d/a", "a");
+        QVERIFY(QFile::link(QDir::cleanPath(store.Root() + target), store.HostDir() + "/d/link"));
+
+        RecordingCopyContext context;
+        AddDir(store.HostDir() + "/d", store.Root(), "d", &context);
+        QCOMPARE(context.failed.size(), std::size_t(1));
+        QCOMPARE(context.failed.front().first, store.HostDir() + "/d/link");
+        QCOMPARE(context.failed.front().second, vora::util::StatusFromErrorCode(ELOOP));
+        const Listing root = List(store.Root());
+        const FolderManifestItem* d = root.Find("d");
+        QVERIFY(d);
+        const Listing copied = List(store.Root() + "/" + QString::fromStdWString(d->ItemFileName()));
+        QVERIFY(copied.Find("a"));
+        QVERIFY(!copied.Find("link"));
+    }
+
     // Only whole path components count: a folder named like the store or its device with more letters is
     // another folder.
     void storeOverlapMatchesWholeNames_data()
