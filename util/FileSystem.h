@@ -121,9 +121,10 @@ protected:
 
 // Removes the folder called name in the open folder parentFd (AT_FDCWD takes a path) and everything in it, going
 // on past failures. No link is followed, a link is removed as a link, and every folder is reached through its
-// parent's descriptor, so the depth of the tree is limited by neither the path length nor the stack. Returns 0, or
-// the error number of the first failure (ENOENT when the folder is not there).
+// parent's descriptor, so the depth of the tree is limited by neither the path length nor the stack (one descriptor
+// per level stays open). Returns 0, or the error number of the first failure (ENOENT when the folder is not there).
 int RemoveFolderTreeAt(int parentFd, const char* name, IFolderRemoval* removal = nullptr);
+
 // True when the file (or an empty folder) was removed or did not exist.
 bool DeleteFileIfPresent(const wchar_t* path);
 bool CopyFileKeepTimes(const wchar_t* source, const wchar_t* destination, bool failIfExists);
