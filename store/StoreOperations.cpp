@@ -20,6 +20,7 @@
 #include <fcntl.h>
 #include <memory>
 #include <set>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace vora::vaultora {
@@ -149,7 +150,10 @@ HRESULT MakeEntryFolder(const std::wstring& folderPath, util::IProgressDlg* dial
 {
     if (IsLink(folderPath))
         return E_STORE_TAMPERED;
-    int error = util::CreateDirectoryPath(folderPath.c_str(), false, 0);
+    // The folder it goes into is there as a rule: one mkdir, not one for every folder of a deep path.
+    int error = ::mkdir(util::WidePathToNarrow(folderPath).c_str(), 0777) == 0 || errno == EEXIST ? 0 : errno;
+    if (error == ENOENT)
+        error = util::CreateDirectoryPath(folderPath.c_str(), false, 0);
     util::SetPathAttributes(folderPath.c_str(), util::GetPathAttributes(folderPath.c_str()) | util::kAttributeHidden);
     if (dialog)
         dialog->JobIoCompletedSteps(1);
@@ -247,9 +251,32 @@ struct StoreFolderFill::Walk
 {
     // The source folders being copied, to notice a symbolic link that leads back into one of them.
     std::set<util::EntryIdentity> ancestors;
-    // The store root with every link resolved; empty when it cannot be resolved.
+    // The store folders that hold what the walk writes: the folder copied into with every folder above it, and the
+    // entry folders being filled. A source folder below the first that is one of them would copy its own output;
+    // comparing identities costs no walk of the path at each level.
+    std::set<util::EntryIdentity> destinations;
+    // The store root with every link resolved, for the check of the first folder and of links; empty when
+    // unresolved.
     QString storeRoot;
+    int depth = 0;
 };
+
+namespace {
+
+// The identities of a folder and of every folder above it.
+void NoteFolderAndAbove(const QString& folder, std::set<util::EntryIdentity>& identities)
+{
+    for (QString path = CanonicalPath(folder); !path.isEmpty();) {
+        if (const std::optional<util::EntryIdentity> id = util::TargetIdentityOf(path))
+            identities.insert(*id);
+        const QString above = QFileInfo(path).path();
+        if (above == path)
+            break;
+        path = above;
+    }
+}
+
+} // namespace
 
 bool IsStoreOverlap(const wchar_t* sourceFolder)
 {
@@ -298,6 +325,8 @@ HRESULT StoreFolderFill::AddDirectory(const wchar_t* sourceFolder, const FileInf
     TraceBatch trace;
     Walk walk;
     walk.storeRoot = CanonicalPath(GetStoreRoot());
+    NoteFolderAndAbove(walk.storeRoot, walk.destinations);
+    NoteFolderAndAbove(QString::fromStdWString(m_folder), walk.destinations);
     return MapNoSpace(AddDirectoryIn(sourceFolder, record, newId, callback, context, overwrite, walk));
 }
 
@@ -387,7 +416,7 @@ HRESULT StoreFolderFill::AddDirectoryIn(const wchar_t* sourceFolder, const FileI
         return E_INVALID_NAME;
     if (!IsLoaded())
         return E_STORE_TAMPERED;
-    if (OverlapsStore(sourceFolder, walk.storeRoot))
+    if (walk.depth == 0 && OverlapsStore(sourceFolder, walk.storeRoot))
         return StatusOfError(ELOOP);
     std::wstring folderPath;
     const HRESULT opened = OpenFolderItem(record, newId, context, overwrite, folderPath);
@@ -400,11 +429,17 @@ HRESULT StoreFolderFill::AddDirectoryIn(const wchar_t* sourceFolder, const FileI
     const std::optional<util::EntryIdentity> self = util::TargetIdentityOf(source);
     if (self)
         walk.ancestors.insert(*self);
+    const util::EntryStatus made = util::LookAtEntry(folderPath);
+    const bool noted = made.Exists() && walk.destinations.insert(made.identity).second;
     HRESULT result = S_OK;
     {
+        ++walk.depth;
         StoreFolderFill inner(folderPath.c_str(), false);
         result = inner.FillFolder(source, sourceFolder, callback, context, overwrite, walk);
+        --walk.depth;
     }
+    if (noted)
+        walk.destinations.erase(made.identity);
     if (self)
         walk.ancestors.erase(*self);
     return result;
@@ -496,8 +531,11 @@ bool StoreFolderFill::AddChildFolder(const std::wstring& childSource, const File
                                      Walk& walk, HRESULT& result)
 {
     const std::optional<util::EntryIdentity> key = util::TargetIdentityOf(childSource);
-    if (key && walk.ancestors.count(*key)) {
-        // A link back into a folder being copied: copying it would never end.
+    // A link back into a folder being copied, or to one that holds the copy: copying it would never end. Only a
+    // link can lead from the first folder into the store, so only a link gets the check of the whole path.
+    if ((key && (walk.ancestors.count(*key) || walk.destinations.count(*key)))
+        || (util::EntryKindOf(childSource) == util::EntryKind::Link
+            && OverlapsStore(childSource.c_str(), walk.storeRoot))) {
         result = StatusOfError(ELOOP);
         ReportFailure(context, childSource, result);
         return true;
@@ -521,9 +559,15 @@ bool StoreFolderFill::AddChildFile(const QFileInfo& entry, const std::wstring& c
         if (IsCancelled(dialog))
             return false;
     }
-    // Devices, pipes and dangling links have no content to store (a pipe would block the copy).
-    const HRESULT hr = entry.isFile() ? AddFileIn(childSource.c_str(), &child, nullptr, callback, context, true)
-                                      : StatusOfError(entry.isSymLink() ? ENOENT : EINVAL);
+    // Devices, pipes and dangling links have no content to store (a pipe would block the copy). An entry that
+    // could not be looked at (its path past the limit) keeps the system's reason.
+    HRESULT hr = S_OK;
+    if (entry.isFile()) {
+        hr = AddFileIn(childSource.c_str(), &child, nullptr, callback, context, true);
+    } else {
+        const int unseen = util::LookAtEntry(childSource).error;
+        hr = StatusOfError(unseen != 0 && unseen != ENOENT ? unseen : entry.isSymLink() ? ENOENT : EINVAL);
+    }
     if (FAILED(hr))
         ReportFailure(context, childSource, hr);
     result = hr;
@@ -667,6 +711,70 @@ HRESULT DeleteItemIn(const wchar_t* storePath, util::IProgressDlg* dialog)
     return listed ? S_OK : manifest.Save();
 }
 
+// The store's part in removing a folder tree: each folder's manifest is held while the folder is walked, the
+// manifests go only with their folder, and the dialog shows the folders and counts a step for each file and folder.
+class StoreTreeRemoval final : public util::IFolderRemoval
+{
+public:
+    StoreTreeRemoval(util::IProgressDlg* dialog, bool showFolderNames, bool holdManifests)
+        : m_dialog(dialog)
+        , m_showFolderNames(showFolderNames)
+        , m_holdManifests(holdManifests)
+    {
+    }
+
+    void FolderEntered(int folderFd, const std::string& path, int depth) override
+    {
+        if (depth > 0 && m_dialog && m_showFolderNames)
+            m_dialog->SetMessageText2(QFile::decodeName(path.c_str()).toStdWString().c_str());
+        if (!m_holdManifests)
+            return;
+        // Named through the open folder: a deep folder's path may be past the system's limit, and the manifest
+        // held must be this very folder's.
+        const std::wstring manifest = L"/proc/self/fd/" + std::to_wstring(folderFd) + L"/./.manifest";
+        m_held.push_back(std::make_unique<FolderManifest>(manifest.c_str(), false));
+    }
+
+    bool IsLeftToCaller(const char* name) const override
+    {
+        return IsManifestFileName(QFile::decodeName(name).toStdWString().c_str());
+    }
+
+    void EntryRemoved(int) override { Step(); }
+
+    int FolderLeaving(int folderFd, bool failed, int) override
+    {
+        if (m_holdManifests) {
+            m_held.pop_back();
+            // A walk that failed with manifests held leaves the folder and its manifests in place.
+            if (failed)
+                return ENOTEMPTY;
+        }
+        for (const char* name : {".manifest", ".manifest.bak"}) {
+            if (::unlinkat(folderFd, name, 0) != 0 && errno != ENOENT) {
+                const int error = errno;
+                Step();
+                return error;
+            }
+        }
+        return 0;
+    }
+
+    void FolderRemoved(int) override { Step(); }
+
+private:
+    void Step()
+    {
+        if (m_dialog)
+            m_dialog->JobIoCompletedSteps(1);
+    }
+
+    util::IProgressDlg* m_dialog;
+    bool m_showFolderNames;
+    bool m_holdManifests;
+    std::vector<std::unique_ptr<FolderManifest>> m_held;
+};
+
 int RemoveStoreTree(const std::wstring& storeFolder, util::IProgressDlg* dialog, bool showFolderNames,
                     bool holdManifests)
 {
@@ -676,56 +784,18 @@ int RemoveStoreTree(const std::wstring& storeFolder, util::IProgressDlg* dialog,
     const util::EntryStatus status = util::LookAtEntry(storeFolder);
     if (status.error != 0 && status.error != ENOENT)
         return status.error;
-    const util::EntryKind kind = status.kind;
-    if (kind == util::EntryKind::Link) {
+    const std::string path = util::WidePathToNarrow(storeFolder);
+    if (status.kind == util::EntryKind::Link) {
         // Removed as a link: what it leads to is not part of the store.
-        const int error = ::unlink(util::WidePathToNarrow(storeFolder).c_str()) == 0 ? 0 : errno;
+        const int error = ::unlink(path.c_str()) == 0 ? 0 : errno;
         if (dialog)
             dialog->JobIoCompletedSteps(1);
         return error;
     }
-    std::unique_ptr<FolderManifest> held;
-    if (holdManifests)
-        held = std::make_unique<FolderManifest>(ManifestPathOf(storeFolder.c_str()).c_str(), false);
-    if (kind != util::EntryKind::Folder)
+    if (status.kind != util::EntryKind::Folder)
         return ENOENT;
-    std::vector<std::string> names;
-    int failure = util::ListEntryNames(storeFolder, &names);
-    std::wstring prefix = storeFolder;
-    EnsureTrailingSlash(prefix);
-    for (const std::string& name : names) {
-        const std::wstring entryName = QFile::decodeName(name.c_str()).toStdWString();
-        const std::wstring entryPath = prefix + entryName;
-        const util::EntryStatus entry = util::LookAtEntry(entryPath);
-        if (entry.error != 0 && entry.error != ENOENT) {
-            if (failure == 0)
-                failure = entry.error;
-            continue;
-        }
-        if (entry.kind == util::EntryKind::Folder) {
-            if (dialog && showFolderNames)
-                dialog->SetMessageText2(entryPath.c_str());
-            const int error = RemoveStoreTree(entryPath, dialog, showFolderNames, holdManifests);
-            if (error != 0 && failure == 0)
-                failure = error;
-            continue;
-        }
-        if (IsManifestFileName(entryName.c_str()))
-            continue;
-        if (!util::DeleteFileIfPresent(entryPath.c_str()) && failure == 0)
-            failure = errno != 0 ? errno : EIO;
-        if (dialog)
-            dialog->JobIoCompletedSteps(1);
-    }
-    held.reset();
-    if (failure != 0 && holdManifests)
-        return failure;
-    int error = 0;
-    if (!DeleteManifestFiles(storeFolder.c_str()) || !util::RemoveEmptyDirectory(storeFolder.c_str()))
-        error = errno != 0 ? errno : EIO;
-    if (dialog)
-        dialog->JobIoCompletedSteps(1);
-    return error == ENOENT ? 0 : error;
+    StoreTreeRemoval removal(dialog, showFolderNames, holdManifests);
+    return util::RemoveFolderTreeAt(AT_FDCWD, path.c_str(), &removal);
 }
 
 } // namespace

@@ -192,7 +192,17 @@ int CopyToTempThread::DecryptItems()
 
     HRESULT code = S_OK;
     m_firstDamage = S_OK;
+    // Items of one name selected together come out under one host name: the second is a repeat, as in a folder.
+    std::set<std::wstring> names;
     for (const QUrl& url : m_sources) {
+        const QString path = SourcePath(url);
+        const std::wstring name = DisplayNameOf(path.toStdWString().c_str());
+        if (!name.empty() && !names.insert(name).second) {
+            ReportDamaged(E_STORE_TAMPERED, JoinPath(m_hostFolder, QString::fromStdWString(name)));
+            if (m_dialog)
+                CompleteSteps(CountEntrySteps(path));
+            continue;
+        }
         if (DecryptSource(url, code) == Next::Stop)
             break;
     }

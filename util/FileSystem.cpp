@@ -65,44 +65,139 @@ void MakeWritable(int dirFd, const char* name)
     errno = saved;
 }
 
-// Removes every entry of the open folder dirFd, depth-first, without following symbolic links.
-void RemoveFolderContents(int dirFd, FirstError& failure)
+// The removal of RemoveFolderTreeAt without a caller's part, for host folders.
+struct PlainRemoval final : IFolderRemoval
 {
-    std::vector<std::string> names;
-    if (const int error = ListEntryNamesAt(dirFd, &names))
-        failure.Note(error);
+    bool MakesWritable() const override { return true; }
+};
 
-    for (const std::string& name : names) {
-        const EntryStatus entry = LookAtEntryAt(dirFd, name.c_str());
+// One open folder of a tree being removed: its names, the next one to remove, and whether one stayed.
+struct RemovalLevel
+{
+    UniqueFd fd;
+    std::vector<std::string> names;
+    std::size_t next = 0;
+    bool failed = false;
+    std::size_t pathLength = 0; // of the walk's path before this folder's name was added
+};
+
+// The walk of RemoveFolderTreeAt: a stack of open folders in place of a recursion, each reached from its parent.
+class TreeRemover
+{
+public:
+    TreeRemover(int parentFd, const char* name, IFolderRemoval& removal)
+        : m_parentFd(parentFd)
+        , m_name(name)
+        , m_removal(removal)
+        , m_path(name)
+    {
+    }
+
+    int Run()
+    {
+        if (const int error = Enter(m_parentFd, m_name.c_str(), 0))
+            return error;
+        while (!m_levels.empty()) {
+            RemovalLevel& level = m_levels.back();
+            if (level.next < level.names.size())
+                RemoveEntry(level, level.names[level.next++]);
+            else
+                Leave();
+        }
+        return m_failure.error;
+    }
+
+private:
+    // 0 when the folder was opened and listed (a failed listing marks it failed), else why it was not opened.
+    int Enter(int atFd, const char* name, std::size_t pathLength)
+    {
+        if (m_removal.MakesWritable())
+            MakeWritable(atFd, name);
+        // O_NOFOLLOW: a folder swapped for a link meanwhile is not entered.
+        UniqueFd fd(::openat(atFd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        if (!fd)
+            return errno != 0 ? errno : EIO;
+        RemovalLevel& level = m_levels.emplace_back();
+        level.fd = std::move(fd);
+        level.pathLength = pathLength;
+        m_removal.FolderEntered(level.fd.Get(), m_path, static_cast<int>(m_levels.size() - 1));
+        if (const int error = ListEntryNamesAt(level.fd.Get(), &level.names))
+            Fail(level, error);
+        return 0;
+    }
+
+    void Fail(RemovalLevel& level, int error)
+    {
+        level.failed = true;
+        m_failure.Note(error);
+    }
+
+    void RemoveEntry(RemovalLevel& level, const std::string& name)
+    {
+        const EntryStatus entry = LookAtEntryAt(level.fd.Get(), name.c_str());
         if (!entry.Exists()) {
             if (entry.error != ENOENT)
-                failure.Note(entry.error);
-            continue;
+                Fail(level, entry.error);
+            return;
         }
         if (entry.kind == EntryKind::Folder) {
-            MakeWritable(dirFd, name.c_str());
-            // O_NOFOLLOW: a folder swapped for a link meanwhile is not entered.
-            const UniqueFd child(::openat(dirFd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-            if (!child) {
-                if (errno == ELOOP || errno == ENOTDIR) {
-                    if (::unlinkat(dirFd, name.c_str(), 0) != 0 && errno != ENOENT)
-                        failure.Note(errno);
-                } else if (errno != ENOENT) {
-                    failure.Note(errno);
-                }
-                continue;
-            }
-            RemoveFolderContents(child.Get(), failure);
-            if (::unlinkat(dirFd, name.c_str(), AT_REMOVEDIR) != 0 && errno != ENOENT)
-                failure.Note(errno);
-        } else {
-            if (entry.kind != EntryKind::Link)
-                MakeWritable(dirFd, name.c_str());
-            if (::unlinkat(dirFd, name.c_str(), 0) != 0 && errno != ENOENT)
-                failure.Note(errno);
+            const std::size_t pathLength = m_path.size();
+            m_path.append("/").append(name);
+            const int error = Enter(level.fd.Get(), name.c_str(), pathLength);
+            if (error == 0)
+                return; // level may have moved with the stack
+            m_path.resize(pathLength);
+            // Not a folder any more: removed as what it is now.
+            if (error == ELOOP || error == ENOTDIR)
+                Unlink(level, name, false);
+            else if (error != ENOENT)
+                Fail(level, error);
+            return;
         }
+        if (m_removal.IsLeftToCaller(name.c_str()))
+            return;
+        Unlink(level, name, entry.kind != EntryKind::Link && m_removal.MakesWritable());
     }
-}
+
+    void Unlink(RemovalLevel& level, const std::string& name, bool makeWritable)
+    {
+        if (makeWritable)
+            MakeWritable(level.fd.Get(), name.c_str());
+        const int error = ::unlinkat(level.fd.Get(), name.c_str(), 0) == 0 || errno == ENOENT ? 0 : errno;
+        if (error != 0)
+            Fail(level, error);
+        m_removal.EntryRemoved(error);
+    }
+
+    // The folder on top of the stack has no entries left to try: it goes, and its parent carries on.
+    void Leave()
+    {
+        RemovalLevel level = std::move(m_levels.back());
+        m_levels.pop_back();
+        int error = m_removal.FolderLeaving(level.fd.Get(), level.failed, static_cast<int>(m_levels.size()));
+        level.fd.Reset();
+        m_path.resize(level.pathLength);
+        if (error == 0) {
+            const int atFd = m_levels.empty() ? m_parentFd : m_levels.back().fd.Get();
+            const std::string& name = m_levels.empty() ? m_name : m_levels.back().names[m_levels.back().next - 1];
+            error = ::unlinkat(atFd, name.c_str(), AT_REMOVEDIR) == 0 || errno == ENOENT ? 0 : errno;
+            m_removal.FolderRemoved(error);
+        }
+        if (error == 0)
+            return;
+        m_failure.Note(error);
+        if (!m_levels.empty())
+            m_levels.back().failed = true;
+    }
+
+    const int m_parentFd;
+    const std::string m_name;
+    IFolderRemoval& m_removal;
+    std::vector<RemovalLevel> m_levels;
+    // The path of the folder on top of the stack, from the name given: only for the caller's part to show.
+    std::string m_path;
+    FirstError m_failure;
+};
 
 int RemoveTree(const std::string& path)
 {
@@ -114,17 +209,9 @@ int RemoveTree(const std::string& path)
             return errno;
         return 0;
     }
-    MakeWritable(AT_FDCWD, path.c_str());
-    FirstError failure;
-    {
-        const UniqueFd folder(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-        if (!folder)
-            return errno;
-        RemoveFolderContents(folder.Get(), failure);
-    }
-    if (::rmdir(path.c_str()) != 0 && errno != ENOENT)
-        failure.Note(errno);
-    return failure.error;
+    PlainRemoval removal;
+    const int error = RemoveFolderTreeAt(AT_FDCWD, path.c_str(), &removal);
+    return error == ENOENT ? 0 : error;
 }
 
 } // namespace
@@ -429,6 +516,16 @@ bool DeleteDirectoryTree(const wchar_t* path, IProgress* progress, int /*reserve
         progress->JobIoCompletedSteps(1);
     errno = error;
     return error == 0;
+}
+
+int RemoveFolderTreeAt(int parentFd, const char* name, IFolderRemoval* removal)
+{
+    if (!name || !*name)
+        return EINVAL;
+    struct NoPart final : IFolderRemoval
+    {
+    } none;
+    return TreeRemover(parentFd, name, removal ? *removal : none).Run();
 }
 
 bool RemoveEmptyDirectory(const wchar_t* path)

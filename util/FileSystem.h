@@ -85,6 +85,46 @@ int CreateDirectoryPath(const wchar_t* path, bool lastIsFileName, int reserved =
 // ends in '/'. A missing path counts as removed. The third argument is ignored.
 bool DeleteDirectoryTree(const wchar_t* path, IProgress* progress = nullptr, int reserved = 0);
 bool RemoveEmptyDirectory(const wchar_t* path);
+
+// A caller's part in RemoveFolderTreeAt. Every hook has a default that leaves the plain removal.
+class IFolderRemoval
+{
+public:
+    // Owner, group and others get write permission on each entry first, so that read-only items do not stop it.
+    virtual bool MakesWritable() const { return false; }
+    // The folder at path (the tree's top is depth 0, its path the name given) was opened, before its entries go.
+    virtual void FolderEntered(int folderFd, const std::string& path, int depth)
+    {
+        (void)folderFd, (void)path, (void)depth;
+    }
+    // An entry the walk leaves in place for FolderLeaving.
+    virtual bool IsLeftToCaller(const char* name) const
+    {
+        (void)name;
+        return false;
+    }
+    // The removal of an entry that is no folder was tried; error is 0 or why it stayed.
+    virtual void EntryRemoved(int error) { (void)error; }
+    // Every other entry of the folder was tried; failed says whether one stayed. 0 lets the folder be removed; an
+    // error number keeps it in place and counts as its failure.
+    virtual int FolderLeaving(int folderFd, bool failed, int depth)
+    {
+        (void)folderFd, (void)failed, (void)depth;
+        return 0;
+    }
+    // The removal of a folder was tried (not called for a folder FolderLeaving kept).
+    virtual void FolderRemoved(int error) { (void)error; }
+
+protected:
+    ~IFolderRemoval() = default;
+};
+
+// Removes the folder called name in the open folder parentFd (AT_FDCWD takes a path) and everything in it, going
+// on past failures. No link is followed, a link is removed as a link, and every folder is reached through its
+// parent's descriptor, so the depth of the tree is limited by neither the path length nor the stack (one descriptor
+// per level stays open). Returns 0, or the error number of the first failure (ENOENT when the folder is not there).
+int RemoveFolderTreeAt(int parentFd, const char* name, IFolderRemoval* removal = nullptr);
+
 // True when the file (or an empty folder) was removed or did not exist.
 bool DeleteFileIfPresent(const wchar_t* path);
 bool CopyFileKeepTimes(const wchar_t* source, const wchar_t* destination, bool failIfExists);

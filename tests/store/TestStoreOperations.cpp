@@ -5,6 +5,7 @@
 #include "support/RecordingProgress.h"
 #include "support/SkipNoTmpfs.h"
 #include "support/TempStore.h"
+#include "util/Entries.h"
 #include "util/FileSystem.h"
 
 #include <QDir>
@@ -21,6 +22,8 @@
 #include <memory>
 #include <set>
 #include <signal.h>
+#include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -118,6 +121,16 @@ private slots:
         // threaded: the other builds run it.
         QSKIP("NOT CHECKED under ThreadSanitizer: the clean-up starts a program from a threaded process");
 #endif
+        constexpr int kLevels = 2200; // "/1" each: past the path limit
+        // Each level of the walk holds its folder and its manifest's lock open.
+        rlimit files {};
+        QCOMPARE(::getrlimit(RLIMIT_NOFILE, &files), 0);
+        if (files.rlim_cur < 3 * kLevels && files.rlim_max >= 3 * kLevels) {
+            files.rlim_cur = 3 * kLevels;
+            QCOMPARE(::setrlimit(RLIMIT_NOFILE, &files), 0);
+        }
+        if (files.rlim_cur < 3 * kLevels)
+            QSKIP("NOT CHECKED: the open-file limit is too low for the levels of this tree");
         TempStore store;
         QVERIFY(store.IsValid());
         std::wstring top;
@@ -127,7 +140,7 @@ private slots:
         const auto cleanup = qScopeGuard([&] { QProcess::execute(QStringLiteral("rm"), {"-rf", topPath}); });
         int fd = ::open(QFile::encodeName(topPath).constData(), O_RDONLY | O_DIRECTORY);
         QVERIFY(fd >= 0);
-        for (int level = 0; level < 2200; ++level) {
+        for (int level = 0; level < kLevels; ++level) {
             QCOMPARE(::mkdirat(fd, "1", 0700), 0);
             const int next = ::openat(fd, "1", O_RDONLY | O_DIRECTORY);
             ::close(fd);
@@ -135,15 +148,62 @@ private slots:
             QVERIFY(fd >= 0);
         }
         QCOMPARE(::close(::openat(fd, "2", O_WRONLY | O_CREAT | O_EXCL, 0600)), 0);
+        QCOMPARE(::close(::openat(fd, ".manifest", O_WRONLY | O_CREAT | O_EXCL, 0600)), 0);
         ::close(fd);
-        const HRESULT hr = DeleteStoreItem(top.c_str(), nullptr);
-        QVERIFY2(FAILED(hr) || !QFileInfo::exists(topPath), "reported deleted, still there");
         // The deepest folder itself, whose path is past the limit, does not read as already gone.
         std::wstring deepest = top;
-        for (int level = 0; level < 2200; ++level)
+        for (int level = 0; level < kLevels; ++level)
             deepest += L"/1";
-        if (!DeleteStoreTree(deepest.c_str(), nullptr, false, true))
-            QVERIFY(vora::util::GetLastErrorCode() != ENOENT);
+        QVERIFY(!DeleteStoreTree(deepest.c_str(), nullptr, false, true));
+        QVERIFY(vora::util::GetLastErrorCode() != ENOENT);
+
+        // From a folder whose path fits, every level goes: one step for each folder and for the file.
+        RecordingProgress progress;
+        QCOMPARE(DeleteStoreItem(top.c_str(), &progress), S_OK);
+        QVERIFY(!vora::util::LookAtEntry(topPath).Exists());
+        QCOMPARE(progress.completedSteps, kLevels + 2);
+        QVERIFY(!List(store.Root()).Find("deep"));
+    }
+
+    // While a tree delete empties a folder, another writer cannot lock it: each level's manifest is held.
+    void deleteHoldsEachFolder()
+    {
+        TempStore store;
+        QVERIFY(store.IsValid());
+        std::wstring top;
+        std::wstring sub;
+        FolderManifestItem item;
+        QCOMPARE(MakeStoreDirectory(store.RootW().c_str(), L"top", top, item), S_OK);
+        QCOMPARE(MakeStoreDirectory(top.c_str(), L"sub", sub, item), S_OK);
+        const QString source = store.WriteHostFile("a.txt", "a");
+        for (const QString& name : {QStringLiteral("a"), QStringLiteral("b")})
+            QCOMPARE(AddFile(store, source, QString::fromStdWString(sub), name), S_OK);
+
+        // Each removed file: are both folders locked against a writer that opens them anew?
+        struct LockProbe : RecordingProgress
+        {
+            void JobIoCompletedSteps(int steps) override
+            {
+                RecordingProgress::JobIoCompletedSteps(steps);
+                if (completedSteps > 2)
+                    return;
+                for (const QString& folder : folders) {
+                    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+                    const bool taken = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+                    lockedEach = lockedEach && taken;
+                    if (fd >= 0)
+                        ::close(fd);
+                }
+            }
+            QStringList folders;
+            bool lockedEach = true;
+        } probe;
+        probe.folders = QStringList {QString::fromStdWString(top), QString::fromStdWString(sub)};
+
+        QCOMPARE(DeleteStoreItem(top.c_str(), &probe), S_OK);
+        QCOMPARE(probe.completedSteps, 4); // two files, two folders
+        QVERIFY(probe.lockedEach);
+        QVERIFY(!vora::util::LookAtEntry(QString::fromStdWString(top)).Exists());
     }
 
     // Two processes (two program instances on one stick) add files to one store folder at once: every file that
@@ -651,6 +711,39 @@ private slots:
              it.hasNext(); it.next())
             ++entries;
         QVERIFY(entries < 10);
+    }
+
+    // A link below the copied folder that leads into the store, to it or to a folder above it is left out; the
+    // rest of the folder comes in.
+    void linkIntoStoreBelowRefused_data()
+    {
+        QTest::addColumn<QString>("target"); // relative to the store root
+        QTest::newRow("a folder inside the store") << "/1";
+        QTest::newRow("the store root") << "";
+        QTest::newRow("the device") << "/..";
+    }
+
+    void linkIntoStoreBelowRefused()
+    {
+        QFETCH(QString, target);
+        TempStore store;
+        QVERIFY(store.IsValid());
+        store.WriteHostFile("inner/x", "x");
+        QCOMPARE(AddDir(store.HostDir() + "/inner", store.Root(), "inner", nullptr), S_OK);
+        store.WriteHostFile("d/a", "a");
+        QVERIFY(QFile::link(QDir::cleanPath(store.Root() + target), store.HostDir() + "/d/link"));
+
+        RecordingCopyContext context;
+        AddDir(store.HostDir() + "/d", store.Root(), "d", &context);
+        QCOMPARE(context.failed.size(), std::size_t(1));
+        QCOMPARE(context.failed.front().first, store.HostDir() + "/d/link");
+        QCOMPARE(context.failed.front().second, vora::util::StatusFromErrorCode(ELOOP));
+        const Listing root = List(store.Root());
+        const FolderManifestItem* d = root.Find("d");
+        QVERIFY(d);
+        const Listing copied = List(store.Root() + "/" + QString::fromStdWString(d->ItemFileName()));
+        QVERIFY(copied.Find("a"));
+        QVERIFY(!copied.Find("link"));
     }
 
     // Only whole path components count: a folder named like the store or its device with more letters is

@@ -161,6 +161,8 @@ private slots:
     void fileBarFollowsEachFile();
     void decliningFolderSkipsItsSteps();
     void repeatedNameIsLeftOut();
+    void repeatedSelectedNameIsLeftOut_data();
+    void repeatedSelectedNameIsLeftOut();
     void badLengthIsLeftOut_data();
     void badLengthIsLeftOut();
 };
@@ -712,6 +714,42 @@ void TestCopyFromDeviceThread::repeatedNameIsLeftOut()
     QCOMPARE(Entries(out.path() + QStringLiteral("/docs")), QStringList {firstListed});
     QCOMPARE(ReadFile(out.path() + QStringLiteral("/docs/") + firstListed),
              QByteArray(firstListed == QStringLiteral("a.txt") ? "first" : "second"));
+}
+
+void TestCopyFromDeviceThread::repeatedSelectedNameIsLeftOut_data()
+{
+    QTest::addColumn<QString>("inside"); // the relative path of each item's content: empty for two files
+    QTest::newRow("two files") << QString();
+    QTest::newRow("two folders") << QStringLiteral("/f.txt");
+}
+
+// Two items of one name selected together (their folder lists the name twice): the second would replace on the
+// host what the first came out as, so it is reported and left out, as a repeat inside a folder is, and a move out
+// keeps it.
+void TestCopyFromDeviceThread::repeatedSelectedNameIsLeftOut()
+{
+    QFETCH(QString, inside);
+    TempStore store;
+    QVERIFY(store.IsValid());
+    store.WriteHostFile(QStringLiteral("one") + inside, "first");
+    store.WriteHostFile(QStringLiteral("two") + inside, "second");
+    const QString one = Store(store, QStringLiteral("one"), store.Root());
+    const QString two = Store(store, QStringLiteral("two"), store.Root());
+    QVERIFY(!one.isEmpty() && !two.isEmpty());
+    RenameItem(store.Root(), two, QStringLiteral("one"));
+    QCOMPARE(ItemsByName(store.Root()).size(), 1);
+    QTemporaryDir out;
+    Answers answers;
+
+    const Outcome outcome = RunDecrypt(Urls({one, two}), out.path());
+
+    QCOMPARE(outcome.code, int(E_STORE_TAMPERED));
+    QCOMPARE(answers.Seen().size(), 1);
+    QCOMPARE(answers.Seen().first().text.section(QLatin1Char('\n'), 0, 0),
+             QStringLiteral("%1/one was left out:").arg(out.path()));
+    QCOMPARE(outcome.transferred, Urls({one}));
+    QCOMPARE(Entries(out.path()), QStringList {QStringLiteral("one")});
+    QCOMPARE(ReadFile(out.path() + QStringLiteral("/one") + inside), QByteArray("first"));
 }
 
 void TestCopyFromDeviceThread::badLengthIsLeftOut_data()

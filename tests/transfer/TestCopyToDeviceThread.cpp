@@ -3,6 +3,7 @@
 #include "store/StoreOperations.h"
 #include "support/ProgressBars.h"
 #include "transfer/CopyToDeviceThread.h"
+#include "util/FileSystem.h"
 #include "util/Progress.h"
 #include "util/StatusCodes.h"
 
@@ -15,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -24,7 +26,9 @@
 #include <map>
 #include <memory>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using vora::test::Bars;
 using vora::test::TempStore;
@@ -148,6 +152,8 @@ private slots:
     void storeRootCannotBeMade();
     void fileBarFollowsEachFile();
     void decliningFolderSkipsItsSteps();
+    void deepFolder_data();
+    void deepFolder();
     void caseTwins_data();
     void caseTwins();
 };
@@ -189,6 +195,75 @@ void TestCopyToDeviceThread::copiesFilesAndFolders()
     QVERIFY(docs.count(QStringLiteral("empty")));
     auto sub = StoreItems(docs[QStringLiteral("sub")]);
     QCOMPARE(store.DecryptStoreFile(sub[QStringLiteral("two.txt")]), Pattern(600000, 'x'));
+}
+
+void TestCopyToDeviceThread::deepFolder_data()
+{
+    QTest::addColumn<int>("levels");
+    QTest::addColumn<int>("nameLength"); // of each folder's name on the host
+    QTest::addColumn<bool>("fits"); // whether every host path stays within the system's limit
+    QTest::newRow("deep") << 800 << 1 << true;
+    QTest::newRow("past the path limit") << 25 << 200 << false;
+}
+
+// A deeply nested folder comes in whole, a file at every tenth level, with no check at a level that walks the whole
+// path again. Past the path limit the copy stops with the system's error, and the folder is not taken for copied.
+void TestCopyToDeviceThread::deepFolder()
+{
+    QFETCH(int, levels);
+    QFETCH(int, nameLength);
+    QFETCH(bool, fits);
+    constexpr int kFileEvery = 10;
+    const QByteArray name(nameLength, 'd');
+    TempStore store;
+    QVERIFY(store.IsValid());
+    const QString top = store.HostDir() + QStringLiteral("/d");
+    QVERIFY(QDir().mkpath(top));
+    // Past the path limit the temporary folder cannot remove it.
+    const auto cleanup = qScopeGuard([&] { vora::util::DeleteDirectoryTree(top.toStdWString().c_str()); });
+    int fd = ::open(QFile::encodeName(top).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    QVERIFY(fd >= 0);
+    for (int level = 1; level <= levels; ++level) {
+        QCOMPARE(::mkdirat(fd, name.constData(), 0700), 0);
+        const int next = ::openat(fd, name.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        ::close(fd);
+        fd = next;
+        QVERIFY(fd >= 0);
+        if (level % kFileEvery == 0) {
+            const QByteArray content = QByteArray::number(level);
+            const int file = ::openat(fd, "f", O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+            QVERIFY(file >= 0);
+            QCOMPARE(::write(file, content.constData(), content.size()), ssize_t(content.size()));
+            ::close(file);
+        }
+    }
+    ::close(fd);
+    Answers answers;
+
+    const Outcome outcome = RunCopy(Urls({top}), store.Root());
+
+    if (!fits) {
+        QCOMPARE(outcome.code, int(vora::util::StatusFromErrorCode(ENAMETOOLONG)));
+        QCOMPARE(answers.Seen().size(), 1);
+        QVERIFY(outcome.transferred.isEmpty());
+        return;
+    }
+    QCOMPARE(outcome.code, 0);
+    QVERIFY(answers.Seen().isEmpty());
+    QCOMPARE(outcome.transferred, Urls({top}));
+    QString folder = StoreItems(store.Root())[QStringLiteral("d")];
+    int files = 0;
+    for (int level = 1; level <= levels; ++level) {
+        auto items = StoreItems(folder);
+        QVERIFY2(items.count(QLatin1String(name)), qPrintable(QStringLiteral("level %1").arg(level)));
+        folder = items[QLatin1String(name)];
+        if (level % kFileEvery == 0) {
+            QCOMPARE(store.DecryptStoreFile(StoreItems(folder)[QStringLiteral("f")]), QByteArray::number(level));
+            ++files;
+        }
+    }
+    QCOMPARE(files, levels / kFileEvery);
+    QVERIFY(!StoreItems(folder).count(QLatin1String(name)));
 }
 
 void TestCopyToDeviceThread::existingItem_data()
