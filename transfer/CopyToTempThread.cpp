@@ -132,7 +132,7 @@ int CopyToTempThread::CountFolderSteps(const wchar_t* storeFolder, util::IProgre
         = dir.entryInfoList(dir.filter() | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Unsorted);
     for (const QFileInfo& entry : entries) {
         QCoreApplication::processEvents();
-        if (dialog && dialog->IsCancelEnabled() && dialog->IsCancelled())
+        if (util::IsCancelRequested(dialog))
             break;
         const QString path = entry.filePath();
         const std::wstring wide = path.toStdWString();
