@@ -1372,6 +1372,10 @@ The destination folder %2 is a subfolder of the source folder %3</source>
         <translation>%1 wird übersprungen.
 Der Zielordner %2 ist ein Unterordner des Quellordners %3</translation>
     </message>
+    <message>
+        <source>Paste %1 item(s) to %2</source>
+        <translation>%1 Element(e) in %2 einfügen</translation>
+    </message>
 </context>
 <context>
     <name>vora::vaultora::QtCopyDialog</name>
@@ -1501,10 +1505,6 @@ in
 %1
 in
 %2</translation>
-    </message>
-    <message>
-        <source>Paste %1 item(s) to %2</source>
-        <translation>%1 Element(e) in %2 einfügen</translation>
     </message>
     <message>
         <source>Failed to rename

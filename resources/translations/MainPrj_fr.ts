@@ -1372,6 +1372,10 @@ The destination folder %2 is a subfolder of the source folder %3</source>
         <translation>%1 ignoré.
 Le dossier de destination %2 est un sous-dossier du dossier source %3</translation>
     </message>
+    <message>
+        <source>Paste %1 item(s) to %2</source>
+        <translation>Coller %1 élément(s) dans %2</translation>
+    </message>
 </context>
 <context>
     <name>vora::vaultora::QtCopyDialog</name>
@@ -1501,10 +1505,6 @@ in
 %1
 dans
 %2</translation>
-    </message>
-    <message>
-        <source>Paste %1 item(s) to %2</source>
-        <translation>Coller %1 élément(s) dans %2</translation>
     </message>
     <message>
         <source>Failed to rename

@@ -1372,6 +1372,10 @@ The destination folder %2 is a subfolder of the source folder %3</source>
         <translation>Kihagyás: %1.
 A célmappa (%2) a forrásmappa (%3) almappája</translation>
     </message>
+    <message>
+        <source>Paste %1 item(s) to %2</source>
+        <translation>%1 elem beillesztése ide: %2</translation>
+    </message>
 </context>
 <context>
     <name>vora::vaultora::QtCopyDialog</name>
@@ -1501,10 +1505,6 @@ in
 %1
 itt:
 %2</translation>
-    </message>
-    <message>
-        <source>Paste %1 item(s) to %2</source>
-        <translation>%1 elem beillesztése ide: %2</translation>
     </message>
     <message>
         <source>Failed to rename

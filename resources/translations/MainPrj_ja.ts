@@ -1372,6 +1372,10 @@ The destination folder %2 is a subfolder of the source folder %3</source>
         <translation>%1 をスキップします。
 宛先フォルダ %2 は元のフォルダ %3 のサブフォルダです</translation>
     </message>
+    <message>
+        <source>Paste %1 item(s) to %2</source>
+        <translation>%1 個の項目を %2 に貼り付け</translation>
+    </message>
 </context>
 <context>
     <name>vora::vaultora::QtCopyDialog</name>
@@ -1501,10 +1505,6 @@ in
 %1
 作成先:
 %2</translation>
-    </message>
-    <message>
-        <source>Paste %1 item(s) to %2</source>
-        <translation>%1 個の項目を %2 に貼り付け</translation>
     </message>
     <message>
         <source>Failed to rename

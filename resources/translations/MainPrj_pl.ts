@@ -1372,6 +1372,10 @@ The destination folder %2 is a subfolder of the source folder %3</source>
         <translation>Pominięto %1.
 Katalog docelowy %2 jest podkatalogiem katalogu źródłowego %3</translation>
     </message>
+    <message>
+        <source>Paste %1 item(s) to %2</source>
+        <translation>Wklej elementy (liczba: %1) do %2</translation>
+    </message>
 </context>
 <context>
     <name>vora::vaultora::QtCopyDialog</name>
@@ -1501,10 +1505,6 @@ in
 %1
 w
 %2</translation>
-    </message>
-    <message>
-        <source>Paste %1 item(s) to %2</source>
-        <translation>Wklej elementy (liczba: %1) do %2</translation>
     </message>
     <message>
         <source>Failed to rename

@@ -1372,6 +1372,10 @@ The destination folder %2 is a subfolder of the source folder %3</source>
         <translation>跳过 %1。
 目标文件夹 %2 是源文件夹 %3 的子文件夹</translation>
     </message>
+    <message>
+        <source>Paste %1 item(s) to %2</source>
+        <translation>将 %1 个项目粘贴到 %2</translation>
+    </message>
 </context>
 <context>
     <name>vora::vaultora::QtCopyDialog</name>
@@ -1501,10 +1505,6 @@ in
 %1
 所在位置：
 %2</translation>
-    </message>
-    <message>
-        <source>Paste %1 item(s) to %2</source>
-        <translation>将 %1 个项目粘贴到 %2</translation>
     </message>
     <message>
         <source>Failed to rename

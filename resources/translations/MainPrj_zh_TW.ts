@@ -1372,6 +1372,10 @@ The destination folder %2 is a subfolder of the source folder %3</source>
         <translation>略過 %1。
 目的資料夾 %2 是來源資料夾 %3 的子資料夾</translation>
     </message>
+    <message>
+        <source>Paste %1 item(s) to %2</source>
+        <translation>將 %1 個項目貼上到 %2</translation>
+    </message>
 </context>
 <context>
     <name>vora::vaultora::QtCopyDialog</name>
@@ -1501,10 +1505,6 @@ in
 %2
 中建立資料夾
 %1</translation>
-    </message>
-    <message>
-        <source>Paste %1 item(s) to %2</source>
-        <translation>將 %1 個項目貼上到 %2</translation>
     </message>
     <message>
         <source>Failed to rename
