@@ -759,10 +759,6 @@ Névjegy</translation>
         <translation>&amp;Kilépés</translation>
     </message>
     <message>
-        <source>F10</source>
-        <translation>F10</translation>
-    </message>
-    <message>
         <source>&amp;Copy to Clipboard</source>
         <translation>Másolás a &amp;vágólapra</translation>
     </message>
@@ -785,10 +781,6 @@ Névjegy</translation>
     <message>
         <source>F9</source>
         <translation>F9</translation>
-    </message>
-    <message>
-        <source>F8</source>
-        <translation>F8</translation>
     </message>
     <message>
         <source>&amp;Select All</source>
@@ -1302,14 +1294,6 @@ Tulajdonos: %1</translation>
 </context>
 <context>
     <name>vora::vaultora::MainWindow</name>
-    <message>
-        <source>F10</source>
-        <translation>F10</translation>
-    </message>
-    <message>
-        <source>F8</source>
-        <translation>F8</translation>
-    </message>
     <message>
         <source>Failed to restore main window settings</source>
         <translation>Nem sikerült visszaállítani a főablak beállításait</translation>

@@ -759,10 +759,6 @@ Informacje</translation>
         <translation>Zakoń&amp;cz</translation>
     </message>
     <message>
-        <source>F10</source>
-        <translation>F10</translation>
-    </message>
-    <message>
         <source>&amp;Copy to Clipboard</source>
         <translation>&amp;Kopiuj do schowka</translation>
     </message>
@@ -785,10 +781,6 @@ Informacje</translation>
     <message>
         <source>F9</source>
         <translation>F9</translation>
-    </message>
-    <message>
-        <source>F8</source>
-        <translation>F8</translation>
     </message>
     <message>
         <source>&amp;Select All</source>
@@ -1302,14 +1294,6 @@ Właściciel: %1</translation>
 </context>
 <context>
     <name>vora::vaultora::MainWindow</name>
-    <message>
-        <source>F10</source>
-        <translation>F10</translation>
-    </message>
-    <message>
-        <source>F8</source>
-        <translation>F8</translation>
-    </message>
     <message>
         <source>Failed to restore main window settings</source>
         <translation>Nie udało się przywrócić ustawień okna głównego</translation>

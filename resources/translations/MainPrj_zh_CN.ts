@@ -759,10 +759,6 @@ About</source>
         <translation>退出(&amp;Q)</translation>
     </message>
     <message>
-        <source>F10</source>
-        <translation>F10</translation>
-    </message>
-    <message>
         <source>&amp;Copy to Clipboard</source>
         <translation>复制到剪贴板(&amp;C)</translation>
     </message>
@@ -785,10 +781,6 @@ About</source>
     <message>
         <source>F9</source>
         <translation>F9</translation>
-    </message>
-    <message>
-        <source>F8</source>
-        <translation>F8</translation>
     </message>
     <message>
         <source>&amp;Select All</source>
@@ -1302,14 +1294,6 @@ Owner: %1</source>
 </context>
 <context>
     <name>vora::vaultora::MainWindow</name>
-    <message>
-        <source>F10</source>
-        <translation>F10</translation>
-    </message>
-    <message>
-        <source>F8</source>
-        <translation>F8</translation>
-    </message>
     <message>
         <source>Failed to restore main window settings</source>
         <translation>无法恢复主窗口设置</translation>
