@@ -263,7 +263,7 @@ HRESULT LaunchedFileList::Open(const wchar_t* storeFile, const wchar_t* tempFile
         fresh = true;
     }
 
-    if (dialog && dialog->IsCancelEnabled() && dialog->IsCancelled()) {
+    if (util::IsCancelRequested(dialog)) {
         // Only a copy made by this call goes: a reused one may hold changes not yet written back.
         if (fresh && util::DeleteFileIfPresent(tempFile))
             m_files.erase(entry);

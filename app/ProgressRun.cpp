@@ -59,11 +59,6 @@ void WaitForWorker(ProgressDialog& dialog, WorkerThread& worker)
 
 } // namespace
 
-bool IsCancelRequested(vora::util::IProgressDlg* dialog)
-{
-    return dialog && dialog->IsCancelEnabled() && dialog->IsCancelled();
-}
-
 ProgressRunResult RunUnderProgress(ProgressDialog& dialog, WorkerThread& worker)
 {
     RunningDialogs().push_back(&dialog);

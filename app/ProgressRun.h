@@ -1,8 +1,6 @@
 #pragma once
 
-namespace vora::util {
-class IProgressDlg;
-}
+#include "util/Progress.h"
 
 namespace vora::vaultora {
 
@@ -19,8 +17,8 @@ struct ProgressRunResult
     bool Succeeded() const { return !cancelled && code >= 0; }
 };
 
-// The user asked to stop a job whose dialog takes cancels. Null is never cancelled.
-bool IsCancelRequested(vora::util::IProgressDlg* dialog);
+// The cancel check is util's (util/Progress.h); the windows name it from here as well.
+using vora::util::IsCancelRequested;
 
 // Shows the dialog modally while the started worker drives it, then waits for the worker to end. Every long job
 // of the windows comes back through here, so this is where a job that must not be waited for is given up: when

@@ -12,6 +12,31 @@ class QWidget;
 
 namespace vora::vaultora {
 
+// Whether a transfer asks before it starts. A plain bool says whether the caller has asked already (true: no
+// question); otherwise the transfer asks, when the settings want it, "Copy/Move %1 item(s) to %2", and a paste,
+// made with Paste(), asks "Paste %1 item(s) to %2".
+class TransferConfirmation
+{
+public:
+    // Not explicit: the callers that only say whether they asked pass their bool.
+    TransferConfirmation(bool confirmed) // NOLINT(google-explicit-constructor)
+        : m_question(confirmed ? Question::None : Question::Transfer)
+    {
+    }
+    static TransferConfirmation Paste() { return TransferConfirmation(Question::Paste); }
+
+    bool IsConfirmed() const { return m_question == Question::None; }
+    bool IsPaste() const { return m_question == Question::Paste; }
+
+private:
+    enum class Question { None, Transfer, Paste };
+    explicit TransferConfirmation(Question question)
+        : m_question(question)
+    {
+    }
+    Question m_question;
+};
+
 // What the models, the store payload and the views need of the main window, which sits above them: its
 // transfer operations (every copy, move, drop and paste goes through them; they ask the questions and show the
 // boxes of a transfer), the actions whose state the views
@@ -26,25 +51,32 @@ public:
     static IMainWindowCommands* FromActivationWindow();
     static IMainWindowCommands* FromWidget(const QWidget* widget);
 
-    // Sources and store items are local-file URLs (store items by their on-disk paths); folders are paths. A
-    // confirmed call asks no question of its own. Each is true when the work was done or there was none.
+    // Sources and store items are local-file URLs (store items by their on-disk paths); folders are paths. The
+    // confirmation says which question the call asks, if any. Each is true when the work was done or there was
+    // none.
     virtual bool CopyToDevice(const QList<QUrl>& sources, const QString& storeFolder, const QString& displayFolder,
-                              bool confirmed)
+                              TransferConfirmation confirmation)
         = 0;
     virtual bool MoveToDevice(const QList<QUrl>& sources, const QString& storeFolder, const QString& displayFolder,
-                              bool confirmed)
+                              TransferConfirmation confirmation)
         = 0;
-    virtual bool CopyFromDevice(const QList<QUrl>& storeItems, const QString& hostFolder, bool confirmed) = 0;
-    virtual bool MoveFromDevice(const QList<QUrl>& storeItems, const QString& hostFolder, bool confirmed) = 0;
-    virtual bool CopyOnHost(const QList<QUrl>& sources, const QString& hostFolder, bool confirmed) = 0;
-    virtual bool MoveOnHost(const QList<QUrl>& sources, const QString& hostFolder, bool confirmed) = 0;
+    virtual bool CopyFromDevice(const QList<QUrl>& storeItems, const QString& hostFolder,
+                                TransferConfirmation confirmation)
+        = 0;
+    virtual bool MoveFromDevice(const QList<QUrl>& storeItems, const QString& hostFolder,
+                                TransferConfirmation confirmation)
+        = 0;
+    virtual bool CopyOnHost(const QList<QUrl>& sources, const QString& hostFolder, TransferConfirmation confirmation)
+        = 0;
+    virtual bool MoveOnHost(const QList<QUrl>& sources, const QString& hostFolder, TransferConfirmation confirmation)
+        = 0;
     // Store items into another store folder, through plain copies that exist only while the copy runs. A move
     // deletes only the items that reached the folder whole.
     virtual bool CopyInStore(const QList<QUrl>& storeItems, const QString& storeFolder, const QString& displayFolder,
-                             bool confirmed)
+                             TransferConfirmation confirmation)
         = 0;
     virtual bool MoveInStore(const QList<QUrl>& storeItems, const QString& storeFolder, const QString& displayFolder,
-                             bool confirmed)
+                             TransferConfirmation confirmation)
         = 0;
 
     virtual QAction* GetRenameAction() const = 0;

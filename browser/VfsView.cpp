@@ -380,56 +380,36 @@ void VfsView::PasteFromClipboard()
     QModelIndex target;
     if (!CanPasteFromClipboard(QClipboard::Clipboard, data, target))
         return;
-    QAbstractItemView& view = ItemView();
     VirtualFileSystemModel* model = GetModel();
-    IMainWindowCommands* commands = IMainWindowCommands::FromWidget(&view);
+    IMainWindowCommands* commands = IMainWindowCommands::FromWidget(&ItemView());
     if (!commands)
         return;
-    // The payload belongs to the clipboard, which may replace it while a question is open.
-    QPointer<QMimeData> payload(data);
+    // The main window asks the paste's question before anything is read or copied.
+    const TransferConfirmation paste = TransferConfirmation::Paste();
+    const bool intoStore = dynamic_cast<EncryptedFileSystemModel*>(model) != nullptr;
+    const QString targetPath = model->filePath(target);
+    const QString targetDisplayPath = model->DisplayFilePath(target);
 
-    const bool storePayload = data->hasFormat(kStoreMimeType);
-    QList<QUrl> urls;
-    if (storePayload) {
+    if (data->hasFormat(kStoreMimeType)) {
         auto* storeData = dynamic_cast<const EncryptedFileSystemMimeData*>(data);
-        if (!storeData)
+        const QList<QUrl> storeItems = storeData ? storeData->StoreUrls() : QList<QUrl>();
+        if (storeItems.isEmpty())
             return;
-        urls = storeData->StoreUrls();
-    } else {
-        urls = data->urls();
+        // Into the store they go through plain copies that exist only while the copy runs.
+        if (intoStore)
+            commands->CopyInStore(storeItems, targetPath, targetDisplayPath, paste);
+        else
+            commands->CopyFromDevice(storeItems, targetPath, paste);
+        return;
     }
+    QList<QUrl> urls = data->urls();
     if (urls.isEmpty())
         return;
     std::sort(urls.begin(), urls.end());
-
-    const QString targetDisplayPath = model->DisplayFilePath(target);
-    const QString targetPath = model->filePath(target);
-    if (commands->GetConfirmCopy()) {
-        const int answer = MessageBox::ShowQuestion(
-            &view, Translate(QT_TRANSLATE_NOOP("MainPrj", "Attention!")),
-            tr("Paste %1 item(s) to %2").arg(QString::number(urls.size()), targetDisplayPath),
-            QMessageBox::Yes | QMessageBox::No);
-        if (answer != QMessageBox::Yes)
-            return;
-    }
-
-    if (!dynamic_cast<EncryptedFileSystemModel*>(model)) {
-        if (storePayload)
-            commands->CopyFromDevice(urls, targetPath, true);
-        else
-            commands->CopyOnHost(urls, targetPath, true);
-        return;
-    }
-
-    // Into the store the items go as host files: a store payload decrypts its items to a temporary host folder
-    // when its URL list is read.
-    if (!payload)
-        return;
-    QList<QUrl> sources = payload->urls();
-    if (sources.isEmpty())
-        return;
-    std::sort(sources.begin(), sources.end());
-    commands->CopyToDevice(sources, targetPath, targetDisplayPath, true);
+    if (intoStore)
+        commands->CopyToDevice(urls, targetPath, targetDisplayPath, paste);
+    else
+        commands->CopyOnHost(urls, targetPath, paste);
 }
 
 bool VfsView::Delete(bool withoutConfirmation)

@@ -49,17 +49,19 @@ public:
     PanelManager* GetPanelManager() const override { return m_pPanelManager; }
 
     bool CopyToDevice(const QList<QUrl>& sources, const QString& storeFolder, const QString& displayFolder,
-                      bool confirmed) override;
+                      TransferConfirmation confirmation) override;
     bool MoveToDevice(const QList<QUrl>& sources, const QString& storeFolder, const QString& displayFolder,
-                      bool confirmed) override;
-    bool CopyFromDevice(const QList<QUrl>& storeItems, const QString& hostFolder, bool confirmed) override;
-    bool MoveFromDevice(const QList<QUrl>& storeItems, const QString& hostFolder, bool confirmed) override;
-    bool CopyOnHost(const QList<QUrl>& sources, const QString& hostFolder, bool confirmed) override;
-    bool MoveOnHost(const QList<QUrl>& sources, const QString& hostFolder, bool confirmed) override;
+                      TransferConfirmation confirmation) override;
+    bool CopyFromDevice(const QList<QUrl>& storeItems, const QString& hostFolder,
+                        TransferConfirmation confirmation) override;
+    bool MoveFromDevice(const QList<QUrl>& storeItems, const QString& hostFolder,
+                        TransferConfirmation confirmation) override;
+    bool CopyOnHost(const QList<QUrl>& sources, const QString& hostFolder, TransferConfirmation confirmation) override;
+    bool MoveOnHost(const QList<QUrl>& sources, const QString& hostFolder, TransferConfirmation confirmation) override;
     bool CopyInStore(const QList<QUrl>& storeItems, const QString& storeFolder, const QString& displayFolder,
-                     bool confirmed) override;
+                     TransferConfirmation confirmation) override;
     bool MoveInStore(const QList<QUrl>& storeItems, const QString& storeFolder, const QString& displayFolder,
-                     bool confirmed) override;
+                     TransferConfirmation confirmation) override;
 
     // Checks made before a transfer; each shows its own box for what it refuses.
     bool CheckDestination(QWidget* parent, const QString& folder);
@@ -156,9 +158,9 @@ private:
     // The one entry of every transfer: asks, filters what would land on itself, runs the copy under its progress
     // dialog, announces the changed store folder and, for a move, deletes the sources that arrived whole.
     bool Transfer(TransferRoute route, bool move, const QList<QUrl>& sources, const QString& folder,
-                  const QString& displayFolder, bool confirmed);
-    // The confirmation question of a transfer; true on Yes.
-    bool ConfirmTransfer(bool move, int count, const QString& destination);
+                  const QString& displayFolder, TransferConfirmation confirmation);
+    // The confirmation question of a transfer (of a paste: "Paste %1 item(s) to %2"); true on Yes.
+    bool ConfirmTransfer(bool move, bool paste, int count, const QString& destination);
     // F5 and F6: the active panel's selection to the other panel's folder.
     void TransferBetweenPanels(bool move);
     // The steps of each route after the questions; false when cancelled or failed.

@@ -46,16 +46,6 @@ void SetTips(QAction* action, const char* sourceText)
     action->setStatusTip(StatusTipText(sourceText));
 }
 
-// Quit and Delete answer to the desktop's standard keys beside their function keys. The form gives them the
-// function keys alone, also each time it is retranslated, so this follows every retranslation.
-void SetQuitAndDeleteKeys(QAction* quit, QAction* remove, const QKeySequence& quitKey, const QKeySequence& deleteKey)
-{
-    quit->setShortcuts({QKeySequence(QKeySequence::Quit), quitKey});
-    QList<QKeySequence> deleteKeys = QKeySequence::keyBindings(QKeySequence::Delete);
-    deleteKeys.append(deleteKey);
-    remove->setShortcuts(deleteKeys);
-}
-
 } // namespace
 
 void MainWindow::RetranslateTexts()
@@ -100,7 +90,10 @@ void MainWindow::RetranslateTexts()
 
 void MainWindow::SetShortcuts()
 {
-    SetQuitAndDeleteKeys(m_pQuitAction, m_pDeleteAction, QKeySequence(tr("F10")), QKeySequence(tr("F8")));
+    // Quit and Delete answer to the desktop's standard keys beside their function keys. The form gives them no
+    // key, so a retranslation leaves these as they are.
+    m_pQuitAction->setShortcuts({QKeySequence(QKeySequence::Quit), QKeySequence(Qt::Key_F10)});
+    m_pDeleteAction->setShortcuts(QKeySequence::keyBindings(QKeySequence::Delete) << QKeySequence(Qt::Key_F8));
     m_pCopyToClipboardAction->setShortcut(QKeySequence::Copy);
     m_pCutToClipboardAction->setShortcut(QKeySequence::Cut);
     m_pPasteFromClipboardAction->setShortcut(QKeySequence::Paste);
@@ -139,7 +132,6 @@ void MainWindow::changeEvent(QEvent* event)
         return;
     retranslateUi(this);
     RetranslateTexts();
-    SetQuitAndDeleteKeys(m_pQuitAction, m_pDeleteAction, QKeySequence(tr("F10")), QKeySequence(tr("F8")));
 }
 
 void MainWindow::ConnectSignalsAndSlots()

@@ -98,54 +98,56 @@ void MainWindow::TransferBetweenPanels(bool move)
         Transfer(TransferRoute::ToDevice, move, urls, destination, target->GetModel()->DisplayFilePath(folder), false);
 }
 
-// The six operations and the moves within the store share one entry.
+// The six operations, the moves within the store and the pastes share one entry.
 
 bool MainWindow::CopyToDevice(const QList<QUrl>& sources, const QString& storeFolder, const QString& displayFolder,
-                              bool confirmed)
+                              TransferConfirmation confirmation)
 {
-    return Transfer(TransferRoute::ToDevice, false, sources, storeFolder, displayFolder, confirmed);
+    return Transfer(TransferRoute::ToDevice, false, sources, storeFolder, displayFolder, confirmation);
 }
 
 bool MainWindow::MoveToDevice(const QList<QUrl>& sources, const QString& storeFolder, const QString& displayFolder,
-                              bool confirmed)
+                              TransferConfirmation confirmation)
 {
-    return Transfer(TransferRoute::ToDevice, true, sources, storeFolder, displayFolder, confirmed);
+    return Transfer(TransferRoute::ToDevice, true, sources, storeFolder, displayFolder, confirmation);
 }
 
-bool MainWindow::CopyFromDevice(const QList<QUrl>& storeItems, const QString& hostFolder, bool confirmed)
+bool MainWindow::CopyFromDevice(const QList<QUrl>& storeItems, const QString& hostFolder,
+                                TransferConfirmation confirmation)
 {
-    return Transfer(TransferRoute::FromDevice, false, storeItems, hostFolder, hostFolder, confirmed);
+    return Transfer(TransferRoute::FromDevice, false, storeItems, hostFolder, hostFolder, confirmation);
 }
 
-bool MainWindow::MoveFromDevice(const QList<QUrl>& storeItems, const QString& hostFolder, bool confirmed)
+bool MainWindow::MoveFromDevice(const QList<QUrl>& storeItems, const QString& hostFolder,
+                                TransferConfirmation confirmation)
 {
-    return Transfer(TransferRoute::FromDevice, true, storeItems, hostFolder, hostFolder, confirmed);
+    return Transfer(TransferRoute::FromDevice, true, storeItems, hostFolder, hostFolder, confirmation);
 }
 
-bool MainWindow::CopyOnHost(const QList<QUrl>& sources, const QString& hostFolder, bool confirmed)
+bool MainWindow::CopyOnHost(const QList<QUrl>& sources, const QString& hostFolder, TransferConfirmation confirmation)
 {
-    return Transfer(TransferRoute::OnHost, false, sources, hostFolder, hostFolder, confirmed);
+    return Transfer(TransferRoute::OnHost, false, sources, hostFolder, hostFolder, confirmation);
 }
 
-bool MainWindow::MoveOnHost(const QList<QUrl>& sources, const QString& hostFolder, bool confirmed)
+bool MainWindow::MoveOnHost(const QList<QUrl>& sources, const QString& hostFolder, TransferConfirmation confirmation)
 {
-    return Transfer(TransferRoute::OnHost, true, sources, hostFolder, hostFolder, confirmed);
+    return Transfer(TransferRoute::OnHost, true, sources, hostFolder, hostFolder, confirmation);
 }
 
 bool MainWindow::CopyInStore(const QList<QUrl>& storeItems, const QString& storeFolder, const QString& displayFolder,
-                             bool confirmed)
+                             TransferConfirmation confirmation)
 {
-    return Transfer(TransferRoute::InStore, false, storeItems, storeFolder, displayFolder, confirmed);
+    return Transfer(TransferRoute::InStore, false, storeItems, storeFolder, displayFolder, confirmation);
 }
 
 bool MainWindow::MoveInStore(const QList<QUrl>& storeItems, const QString& storeFolder, const QString& displayFolder,
-                             bool confirmed)
+                             TransferConfirmation confirmation)
 {
-    return Transfer(TransferRoute::InStore, true, storeItems, storeFolder, displayFolder, confirmed);
+    return Transfer(TransferRoute::InStore, true, storeItems, storeFolder, displayFolder, confirmation);
 }
 
 bool MainWindow::Transfer(TransferRoute route, bool move, const QList<QUrl>& sources, const QString& folder,
-                          const QString& displayFolder, bool confirmed)
+                          const QString& displayFolder, TransferConfirmation confirmation)
 {
     if (sources.isEmpty())
         return true;
@@ -153,7 +155,8 @@ bool MainWindow::Transfer(TransferRoute route, bool move, const QList<QUrl>& sou
     if (!CheckDestination(this, folder))
         return false;
     const bool ask = move ? GetConfirmMove() : GetConfirmCopy();
-    if (!confirmed && ask && !ConfirmTransfer(move, int(items.size()), displayFolder))
+    if (!confirmation.IsConfirmed() && ask
+        && !ConfirmTransfer(move, confirmation.IsPaste(), int(items.size()), displayFolder))
         return false;
     // A copy within the store onto its own place asks about the existing item instead.
     if (move || route == TransferRoute::OnHost) {
@@ -189,9 +192,10 @@ bool MainWindow::CheckDestination(QWidget* parent, const QString& folder)
     return false;
 }
 
-bool MainWindow::ConfirmTransfer(bool move, int count, const QString& destination)
+bool MainWindow::ConfirmTransfer(bool move, bool paste, int count, const QString& destination)
 {
-    const QString text = move ? tr("Move %1 item(s) to %2") : tr("Copy %1 item(s) to %2");
+    const QString text
+        = paste ? tr("Paste %1 item(s) to %2") : (move ? tr("Move %1 item(s) to %2") : tr("Copy %1 item(s) to %2"));
     const int answer = MessageBox::ShowQuestion(this, Translate(QT_TRANSLATE_NOOP("MainPrj", "Attention!")),
                                                 text.arg(count).arg(QDir::toNativeSeparators(destination)),
                                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::NoButton);

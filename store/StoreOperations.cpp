@@ -29,11 +29,6 @@ namespace {
 
 const wchar_t kUnknownFileName[] = L"unknown_file_name";
 
-bool IsCancelled(util::IProgressDlg* dialog)
-{
-    return dialog && dialog->IsCancelEnabled() && dialog->IsCancelled();
-}
-
 bool IsNoSpace(HRESULT hr)
 {
     return hr == E_DISK_FULL || hr == E_NO_SPACE || hr == E_NOT_ENOUGH_SPACE;
@@ -455,7 +450,7 @@ HRESULT StoreFolderFill::OpenFolderItem(const FileInfoRecord* record, std::uint3
         return E_FILE_ALREADY_EXISTS;
 
     util::IProgressDlg* dialog = context ? context->GetProgressDialog() : nullptr;
-    if (IsCancelled(dialog))
+    if (util::IsCancelRequested(dialog))
         return S_OK;
 
     const FolderManifestItem* added
@@ -493,7 +488,7 @@ HRESULT StoreFolderFill::FillFolder(const std::wstring& source, const wchar_t* s
     }
     util::IProgressDlg* dialog = context ? context->GetProgressDialog() : nullptr;
     for (const QFileInfo& entry : entries) {
-        if (IsCancelled(dialog) || !AddChild(entry, source, callback, context, overwrite, walk, result))
+        if (util::IsCancelRequested(dialog) || !AddChild(entry, source, callback, context, overwrite, walk, result))
             break;
     }
     // Every way out saves what was stored: success, cancel, failure and a full device.
@@ -556,7 +551,7 @@ bool StoreFolderFill::AddChildFile(const QFileInfo& entry, const std::wstring& c
         context->SetCompletedBytes(0);
         if (dialog)
             dialog->SetMessageText2(childSource.c_str());
-        if (IsCancelled(dialog))
+        if (util::IsCancelRequested(dialog))
             return false;
     }
     // Devices, pipes and dangling links have no content to store (a pipe would block the copy). An entry that

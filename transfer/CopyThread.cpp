@@ -4,6 +4,7 @@
 #include "app/Translate.h"
 #include "app/WTMessageBoxDialog.h"
 #include "transfer/CryptProgressReport.h"
+#include "util/Progress.h"
 
 #include <QDir>
 #include <QMessageBox>
@@ -62,7 +63,7 @@ void CopyThread::NoteFailedSource(const std::wstring&, HRESULT)
 
 bool CopyThread::IsCancelRequested() const
 {
-    return m_dialog && m_dialog->IsCancelEnabled() && m_dialog->IsCancelled();
+    return util::IsCancelRequested(m_dialog);
 }
 
 bool CopyThread::StartJob(const char* title)

@@ -6,6 +6,7 @@
 #include "store/HostCopy.h"
 #include "store/StoreOperations.h"
 #include "transfer/TransferSources.h"
+#include "util/Entries.h"
 #include "util/FileSystem.h"
 #include "util/Progress.h"
 #include "util/StatusCodes.h"
@@ -41,22 +42,13 @@ bool IsDamagedItemStatus(HRESULT hr)
         || hr == E_CRYPT_BUFFER_TOO_SMALL;
 }
 
-enum class EntryKind { Missing, File, Folder, Foreign };
+// What a store entry is comes from util::EntryKindOf, which follows no link: a link, pipe or device where a file
+// or folder belongs is foreign to the store.
+using util::EntryKind;
 
-// What a store entry is, without following a link: a link, pipe or device where a file or folder belongs is
-// foreign to the store.
-EntryKind KindOf(const QString& path)
+bool IsForeign(EntryKind kind)
 {
-    struct stat st
-    {
-    };
-    if (path.isEmpty() || ::lstat(QFile::encodeName(path).constData(), &st) != 0)
-        return EntryKind::Missing;
-    if (S_ISREG(st.st_mode))
-        return EntryKind::File;
-    if (S_ISDIR(st.st_mode))
-        return EntryKind::Folder;
-    return EntryKind::Foreign;
+    return kind == EntryKind::Link || kind == EntryKind::Other;
 }
 
 // A name from a manifest becomes one component of a host path: it must not climb out of the destination or
@@ -109,7 +101,7 @@ int CopyToTempThread::CountProgressSteps()
 int CopyToTempThread::CountEntrySteps(const QString& path)
 {
     const std::wstring wide = path.toStdWString();
-    switch (KindOf(path)) {
+    switch (util::EntryKindOf(path)) {
     case EntryKind::Folder:
         return CountFolderSteps(wide.c_str(), m_dialog);
     case EntryKind::File:
@@ -124,7 +116,7 @@ int CopyToTempThread::CountFolderSteps(const wchar_t* storeFolder, util::IProgre
     const QString folder = QString::fromWCharArray(storeFolder ? storeFolder : L"");
     // The copy refuses a link in the store, so the count must not follow one either: a link upwards would
     // walk the host's folders round the loop.
-    if (KindOf(folder) != EntryKind::Folder)
+    if (util::EntryKindOf(folder) != EntryKind::Folder)
         return 0;
     QDir dir(folder);
     int steps = 0;
@@ -132,11 +124,11 @@ int CopyToTempThread::CountFolderSteps(const wchar_t* storeFolder, util::IProgre
         = dir.entryInfoList(dir.filter() | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Unsorted);
     for (const QFileInfo& entry : entries) {
         QCoreApplication::processEvents();
-        if (dialog && dialog->IsCancelEnabled() && dialog->IsCancelled())
+        if (util::IsCancelRequested(dialog))
             break;
         const QString path = entry.filePath();
         const std::wstring wide = path.toStdWString();
-        const EntryKind kind = KindOf(path);
+        const EntryKind kind = util::EntryKindOf(path);
         if (kind == EntryKind::Folder)
             steps += CountFolderSteps(wide.c_str(), dialog);
         else if (kind == EntryKind::File && !IsManifestFileName(entry.fileName().toStdWString().c_str()))
@@ -166,13 +158,11 @@ void CopyToTempThread::ReportDamaged(HRESULT code, const QString& hostPath)
 
 HRESULT CopyToTempThread::MakeHostFolder(const QString& host)
 {
-    util::SetLastErrorCode(0);
-    if (!host.isEmpty() && ::mkdir(QFile::encodeName(host).constData(), m_folderMode) == 0)
+    if (host.isEmpty())
+        return util::StatusFromErrorCode(ENOENT);
+    if (::mkdir(QFile::encodeName(host).constData(), m_folderMode) == 0)
         return S_OK;
-    const int error = host.isEmpty() ? ENOENT : errno;
-    if (error > 0)
-        return util::MakeStatus(0x80070000u | (static_cast<std::uint32_t>(error) & 0xFFFFu));
-    return error < 0 ? error : E_FILE_NOT_FOUND;
+    return util::StatusFromLastError();
 }
 
 int CopyToTempThread::DecryptItems()
@@ -219,10 +209,10 @@ CopyToTempThread::Next CopyToTempThread::DecryptSource(const QUrl& url, HRESULT&
     m_declined = false;
     m_aborted = false;
     m_damagedBelow = false;
-    const EntryKind kind = KindOf(path);
+    const EntryKind kind = util::EntryKindOf(path);
     const std::wstring name = DisplayNameOf(widePath.c_str());
     const bool safeName = !name.empty() && IsSafeHostName(name);
-    if (kind == EntryKind::Missing || kind == EntryKind::Foreign || !safeName) {
+    if (kind == EntryKind::Missing || IsForeign(kind) || !safeName) {
         ReportDamaged(E_STORE_TAMPERED, safeName ? QString::fromStdWString(name) : path);
         return Next::Go;
     }
@@ -280,7 +270,7 @@ HRESULT CopyToTempThread::DecryptFolder(const wchar_t* storeFolder, const wchar_
 {
     const QString store = QString::fromWCharArray(storeFolder ? storeFolder : L"");
     const QString host = QString::fromWCharArray(hostFolder ? hostFolder : L"");
-    const EntryKind kind = KindOf(store);
+    const EntryKind kind = util::EntryKindOf(store);
     if (store.isEmpty() || (kind != EntryKind::Folder && kind != EntryKind::Missing))
         return E_STORE_TAMPERED;
     HRESULT result = S_OK;
@@ -337,9 +327,9 @@ HRESULT CopyToTempThread::DecryptListedItems(const QString& storeFolder, const Q
             continue;
         }
         const std::wstring storeChild = prefix + item->ItemFileName();
-        const EntryKind childKind = KindOf(QString::fromStdWString(storeChild));
+        const EntryKind childKind = util::EntryKindOf(QString::fromStdWString(storeChild));
         if (item->IsDirectory()) {
-            if (childKind == EntryKind::File || childKind == EntryKind::Foreign) {
+            if (childKind == EntryKind::File || IsForeign(childKind)) {
                 ReportDamaged(E_STORE_TAMPERED, hostChild);
                 continue;
             }

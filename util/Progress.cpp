@@ -28,11 +28,6 @@ bool FolderIdentity(const QString& path, FolderId* id)
     return true;
 }
 
-bool CancelRequested(IProgressDlg* dialog)
-{
-    return dialog && dialog->IsCancelEnabled() && dialog->IsCancelled();
-}
-
 // The folders of the current walk path: a link leading back to one of them would never end.
 int DirectorySteps(const QString& path, IProgressDlg* dialog, std::set<FolderId>& walking)
 {
@@ -47,7 +42,7 @@ int DirectorySteps(const QString& path, IProgressDlg* dialog, std::set<FolderId>
         QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Unsorted);
     for (const QFileInfo& entry : entries) {
         QCoreApplication::processEvents();
-        if (CancelRequested(dialog))
+        if (IsCancelRequested(dialog))
             break;
         if (entry.isDir())
             steps += DirectorySteps(entry.filePath(), dialog, walking);
@@ -69,6 +64,11 @@ void ReportSteps(IProgressDlg* dialog, int steps)
 }
 
 } // namespace
+
+bool IsCancelRequested(IProgressDlg* dialog)
+{
+    return dialog && dialog->IsCancelEnabled() && dialog->IsCancelled();
+}
 
 int BytesToProgressSteps(std::uint64_t bytes)
 {
@@ -141,7 +141,7 @@ std::uint32_t CopyProgressCallback(std::uint64_t totalSize, std::uint64_t transf
     if (reason != 0)
         return kCopyProgressContinue;
     IProgressDlg* dialog = state->dialog;
-    if (CancelRequested(dialog)) {
+    if (IsCancelRequested(dialog)) {
         dialog->SetMessageText2(L"");
         dialog->SetMessageText3(L"");
         return kCopyProgressCancel;

@@ -54,6 +54,9 @@ public:
     virtual bool IsPartialBarVisible() = 0;
 };
 
+// The one cancel check: the user asked to stop a job whose dialog takes cancels. Null is never cancelled.
+bool IsCancelRequested(IProgressDlg* dialog);
+
 inline constexpr std::uint64_t kProgressStepBytes = 524288;
 
 // One step per started 512 KiB; 0 bytes give 0.

@@ -759,10 +759,6 @@ About</source>
         <translation>&amp;Beenden</translation>
     </message>
     <message>
-        <source>F10</source>
-        <translation>F10</translation>
-    </message>
-    <message>
         <source>&amp;Copy to Clipboard</source>
         <translation>In Zwischenablage &amp;kopieren</translation>
     </message>
@@ -785,10 +781,6 @@ About</source>
     <message>
         <source>F9</source>
         <translation>F9</translation>
-    </message>
-    <message>
-        <source>F8</source>
-        <translation>F8</translation>
     </message>
     <message>
         <source>&amp;Select All</source>
@@ -1303,14 +1295,6 @@ Besitzer: %1</translation>
 <context>
     <name>vora::vaultora::MainWindow</name>
     <message>
-        <source>F10</source>
-        <translation>F10</translation>
-    </message>
-    <message>
-        <source>F8</source>
-        <translation>F8</translation>
-    </message>
-    <message>
         <source>Failed to restore main window settings</source>
         <translation>Einstellungen des Hauptfensters konnten nicht wiederhergestellt werden</translation>
     </message>
@@ -1371,6 +1355,10 @@ ist identisch mit der Quelle
 The destination folder %2 is a subfolder of the source folder %3</source>
         <translation>%1 wird übersprungen.
 Der Zielordner %2 ist ein Unterordner des Quellordners %3</translation>
+    </message>
+    <message>
+        <source>Paste %1 item(s) to %2</source>
+        <translation>%1 Element(e) in %2 einfügen</translation>
     </message>
 </context>
 <context>
@@ -1501,10 +1489,6 @@ in
 %1
 in
 %2</translation>
-    </message>
-    <message>
-        <source>Paste %1 item(s) to %2</source>
-        <translation>%1 Element(e) in %2 einfügen</translation>
     </message>
     <message>
         <source>Failed to rename

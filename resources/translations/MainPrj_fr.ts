@@ -759,10 +759,6 @@ About</source>
         <translation>&amp;Quitter</translation>
     </message>
     <message>
-        <source>F10</source>
-        <translation>F10</translation>
-    </message>
-    <message>
         <source>&amp;Copy to Clipboard</source>
         <translation>Cop&amp;ier dans le Presse-papiers</translation>
     </message>
@@ -785,10 +781,6 @@ About</source>
     <message>
         <source>F9</source>
         <translation>F9</translation>
-    </message>
-    <message>
-        <source>F8</source>
-        <translation>F8</translation>
     </message>
     <message>
         <source>&amp;Select All</source>
@@ -1303,14 +1295,6 @@ Propriétaire&#xa0;: %1</translation>
 <context>
     <name>vora::vaultora::MainWindow</name>
     <message>
-        <source>F10</source>
-        <translation>F10</translation>
-    </message>
-    <message>
-        <source>F8</source>
-        <translation>F8</translation>
-    </message>
-    <message>
         <source>Failed to restore main window settings</source>
         <translation>Impossible de restaurer les paramètres de la fenêtre principale</translation>
     </message>
@@ -1371,6 +1355,10 @@ est identique à la source
 The destination folder %2 is a subfolder of the source folder %3</source>
         <translation>%1 ignoré.
 Le dossier de destination %2 est un sous-dossier du dossier source %3</translation>
+    </message>
+    <message>
+        <source>Paste %1 item(s) to %2</source>
+        <translation>Coller %1 élément(s) dans %2</translation>
     </message>
 </context>
 <context>
@@ -1501,10 +1489,6 @@ in
 %1
 dans
 %2</translation>
-    </message>
-    <message>
-        <source>Paste %1 item(s) to %2</source>
-        <translation>Coller %1 élément(s) dans %2</translation>
     </message>
     <message>
         <source>Failed to rename

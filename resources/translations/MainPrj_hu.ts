@@ -759,10 +759,6 @@ Névjegy</translation>
         <translation>&amp;Kilépés</translation>
     </message>
     <message>
-        <source>F10</source>
-        <translation>F10</translation>
-    </message>
-    <message>
         <source>&amp;Copy to Clipboard</source>
         <translation>Másolás a &amp;vágólapra</translation>
     </message>
@@ -785,10 +781,6 @@ Névjegy</translation>
     <message>
         <source>F9</source>
         <translation>F9</translation>
-    </message>
-    <message>
-        <source>F8</source>
-        <translation>F8</translation>
     </message>
     <message>
         <source>&amp;Select All</source>
@@ -1303,14 +1295,6 @@ Tulajdonos: %1</translation>
 <context>
     <name>vora::vaultora::MainWindow</name>
     <message>
-        <source>F10</source>
-        <translation>F10</translation>
-    </message>
-    <message>
-        <source>F8</source>
-        <translation>F8</translation>
-    </message>
-    <message>
         <source>Failed to restore main window settings</source>
         <translation>Nem sikerült visszaállítani a főablak beállításait</translation>
     </message>
@@ -1371,6 +1355,10 @@ azonos a forrással:
 The destination folder %2 is a subfolder of the source folder %3</source>
         <translation>Kihagyás: %1.
 A célmappa (%2) a forrásmappa (%3) almappája</translation>
+    </message>
+    <message>
+        <source>Paste %1 item(s) to %2</source>
+        <translation>%1 elem beillesztése ide: %2</translation>
     </message>
 </context>
 <context>
@@ -1501,10 +1489,6 @@ in
 %1
 itt:
 %2</translation>
-    </message>
-    <message>
-        <source>Paste %1 item(s) to %2</source>
-        <translation>%1 elem beillesztése ide: %2</translation>
     </message>
     <message>
         <source>Failed to rename

@@ -759,10 +759,6 @@ About</source>
         <translation>終了(&amp;Q)</translation>
     </message>
     <message>
-        <source>F10</source>
-        <translation>F10</translation>
-    </message>
-    <message>
         <source>&amp;Copy to Clipboard</source>
         <translation>クリップボードにコピー(&amp;C)</translation>
     </message>
@@ -785,10 +781,6 @@ About</source>
     <message>
         <source>F9</source>
         <translation>F9</translation>
-    </message>
-    <message>
-        <source>F8</source>
-        <translation>F8</translation>
     </message>
     <message>
         <source>&amp;Select All</source>
@@ -1303,14 +1295,6 @@ Owner: %1</source>
 <context>
     <name>vora::vaultora::MainWindow</name>
     <message>
-        <source>F10</source>
-        <translation>F10</translation>
-    </message>
-    <message>
-        <source>F8</source>
-        <translation>F8</translation>
-    </message>
-    <message>
         <source>Failed to restore main window settings</source>
         <translation>メインウィンドウの設定を復元できませんでした</translation>
     </message>
@@ -1371,6 +1355,10 @@ is the same as the source
 The destination folder %2 is a subfolder of the source folder %3</source>
         <translation>%1 をスキップします。
 宛先フォルダ %2 は元のフォルダ %3 のサブフォルダです</translation>
+    </message>
+    <message>
+        <source>Paste %1 item(s) to %2</source>
+        <translation>%1 個の項目を %2 に貼り付け</translation>
     </message>
 </context>
 <context>
@@ -1501,10 +1489,6 @@ in
 %1
 作成先:
 %2</translation>
-    </message>
-    <message>
-        <source>Paste %1 item(s) to %2</source>
-        <translation>%1 個の項目を %2 に貼り付け</translation>
     </message>
     <message>
         <source>Failed to rename

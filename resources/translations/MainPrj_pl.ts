@@ -759,10 +759,6 @@ Informacje</translation>
         <translation>Zakoń&amp;cz</translation>
     </message>
     <message>
-        <source>F10</source>
-        <translation>F10</translation>
-    </message>
-    <message>
         <source>&amp;Copy to Clipboard</source>
         <translation>&amp;Kopiuj do schowka</translation>
     </message>
@@ -785,10 +781,6 @@ Informacje</translation>
     <message>
         <source>F9</source>
         <translation>F9</translation>
-    </message>
-    <message>
-        <source>F8</source>
-        <translation>F8</translation>
     </message>
     <message>
         <source>&amp;Select All</source>
@@ -1303,14 +1295,6 @@ Właściciel: %1</translation>
 <context>
     <name>vora::vaultora::MainWindow</name>
     <message>
-        <source>F10</source>
-        <translation>F10</translation>
-    </message>
-    <message>
-        <source>F8</source>
-        <translation>F8</translation>
-    </message>
-    <message>
         <source>Failed to restore main window settings</source>
         <translation>Nie udało się przywrócić ustawień okna głównego</translation>
     </message>
@@ -1371,6 +1355,10 @@ jest takie samo jak źródło
 The destination folder %2 is a subfolder of the source folder %3</source>
         <translation>Pominięto %1.
 Katalog docelowy %2 jest podkatalogiem katalogu źródłowego %3</translation>
+    </message>
+    <message>
+        <source>Paste %1 item(s) to %2</source>
+        <translation>Wklej elementy (liczba: %1) do %2</translation>
     </message>
 </context>
 <context>
@@ -1501,10 +1489,6 @@ in
 %1
 w
 %2</translation>
-    </message>
-    <message>
-        <source>Paste %1 item(s) to %2</source>
-        <translation>Wklej elementy (liczba: %1) do %2</translation>
     </message>
     <message>
         <source>Failed to rename

@@ -759,10 +759,6 @@ About</source>
         <translation>退出(&amp;Q)</translation>
     </message>
     <message>
-        <source>F10</source>
-        <translation>F10</translation>
-    </message>
-    <message>
         <source>&amp;Copy to Clipboard</source>
         <translation>复制到剪贴板(&amp;C)</translation>
     </message>
@@ -785,10 +781,6 @@ About</source>
     <message>
         <source>F9</source>
         <translation>F9</translation>
-    </message>
-    <message>
-        <source>F8</source>
-        <translation>F8</translation>
     </message>
     <message>
         <source>&amp;Select All</source>
@@ -1303,14 +1295,6 @@ Owner: %1</source>
 <context>
     <name>vora::vaultora::MainWindow</name>
     <message>
-        <source>F10</source>
-        <translation>F10</translation>
-    </message>
-    <message>
-        <source>F8</source>
-        <translation>F8</translation>
-    </message>
-    <message>
         <source>Failed to restore main window settings</source>
         <translation>无法恢复主窗口设置</translation>
     </message>
@@ -1371,6 +1355,10 @@ is the same as the source
 The destination folder %2 is a subfolder of the source folder %3</source>
         <translation>跳过 %1。
 目标文件夹 %2 是源文件夹 %3 的子文件夹</translation>
+    </message>
+    <message>
+        <source>Paste %1 item(s) to %2</source>
+        <translation>将 %1 个项目粘贴到 %2</translation>
     </message>
 </context>
 <context>
@@ -1501,10 +1489,6 @@ in
 %1
 所在位置：
 %2</translation>
-    </message>
-    <message>
-        <source>Paste %1 item(s) to %2</source>
-        <translation>将 %1 个项目粘贴到 %2</translation>
     </message>
     <message>
         <source>Failed to rename

@@ -759,10 +759,6 @@ About</source>
         <translation>結束(&amp;Q)</translation>
     </message>
     <message>
-        <source>F10</source>
-        <translation>F10</translation>
-    </message>
-    <message>
         <source>&amp;Copy to Clipboard</source>
         <translation>複製到剪貼簿(&amp;C)</translation>
     </message>
@@ -785,10 +781,6 @@ About</source>
     <message>
         <source>F9</source>
         <translation>F9</translation>
-    </message>
-    <message>
-        <source>F8</source>
-        <translation>F8</translation>
     </message>
     <message>
         <source>&amp;Select All</source>
@@ -1303,14 +1295,6 @@ Owner: %1</source>
 <context>
     <name>vora::vaultora::MainWindow</name>
     <message>
-        <source>F10</source>
-        <translation>F10</translation>
-    </message>
-    <message>
-        <source>F8</source>
-        <translation>F8</translation>
-    </message>
-    <message>
         <source>Failed to restore main window settings</source>
         <translation>無法還原主視窗設定</translation>
     </message>
@@ -1371,6 +1355,10 @@ is the same as the source
 The destination folder %2 is a subfolder of the source folder %3</source>
         <translation>略過 %1。
 目的資料夾 %2 是來源資料夾 %3 的子資料夾</translation>
+    </message>
+    <message>
+        <source>Paste %1 item(s) to %2</source>
+        <translation>將 %1 個項目貼上到 %2</translation>
     </message>
 </context>
 <context>
@@ -1501,10 +1489,6 @@ in
 %2
 中建立資料夾
 %1</translation>
-    </message>
-    <message>
-        <source>Paste %1 item(s) to %2</source>
-        <translation>將 %1 個項目貼上到 %2</translation>
     </message>
     <message>
         <source>Failed to rename

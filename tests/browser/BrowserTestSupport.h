@@ -36,6 +36,7 @@ public:
         QString folder;
         QString displayFolder;
         bool confirmed = false;
+        bool paste = false; // asks the paste's question
     };
 
     RecordingMainWindow()
@@ -58,36 +59,40 @@ public:
     // Puts a widget into the window, filling it.
     void Hold(QWidget* widget) { static_cast<QGridLayout*>(layout())->addWidget(widget, 0, 0); }
 
-    bool CopyToDevice(const QList<QUrl>& s, const QString& f, const QString& d, bool c) override
+    bool CopyToDevice(const QList<QUrl>& s, const QString& f, const QString& d,
+                      vora::vaultora::TransferConfirmation c) override
     {
         return Record("CopyToDevice", s, f, d, c);
     }
-    bool MoveToDevice(const QList<QUrl>& s, const QString& f, const QString& d, bool c) override
+    bool MoveToDevice(const QList<QUrl>& s, const QString& f, const QString& d,
+                      vora::vaultora::TransferConfirmation c) override
     {
         return Record("MoveToDevice", s, f, d, c);
     }
-    bool CopyFromDevice(const QList<QUrl>& s, const QString& f, bool c) override
+    bool CopyFromDevice(const QList<QUrl>& s, const QString& f, vora::vaultora::TransferConfirmation c) override
     {
         return Record("CopyFromDevice", s, f, QString(), c);
     }
-    bool MoveFromDevice(const QList<QUrl>& s, const QString& f, bool c) override
+    bool MoveFromDevice(const QList<QUrl>& s, const QString& f, vora::vaultora::TransferConfirmation c) override
     {
         return Record("MoveFromDevice", s, f, QString(), c);
     }
-    bool CopyOnHost(const QList<QUrl>& s, const QString& f, bool c) override
+    bool CopyOnHost(const QList<QUrl>& s, const QString& f, vora::vaultora::TransferConfirmation c) override
     {
         return Record("CopyOnHost", s, f, QString(), c);
     }
-    bool MoveOnHost(const QList<QUrl>& s, const QString& f, bool c) override
+    bool MoveOnHost(const QList<QUrl>& s, const QString& f, vora::vaultora::TransferConfirmation c) override
     {
         return Record("MoveOnHost", s, f, QString(), c);
     }
 
-    bool CopyInStore(const QList<QUrl>& s, const QString& f, const QString& d, bool c) override
+    bool CopyInStore(const QList<QUrl>& s, const QString& f, const QString& d,
+                     vora::vaultora::TransferConfirmation c) override
     {
         return Record("CopyInStore", s, f, d, c);
     }
-    bool MoveInStore(const QList<QUrl>& s, const QString& f, const QString& d, bool c) override
+    bool MoveInStore(const QList<QUrl>& s, const QString& f, const QString& d,
+                     vora::vaultora::TransferConfirmation c) override
     {
         return Record("MoveInStore", s, f, d, c);
     }
@@ -102,8 +107,6 @@ public:
     PanelManager* GetPanelManager() const override { return panelManager; }
 
     QList<Call> calls;
-    // What a copy into the store finds in its sources when it runs (a store payload's decrypted copies).
-    QList<QByteArray> sourceContents;
     QAction* rename = nullptr;
     QAction* makeDirectory = nullptr;
     QAction* remove = nullptr;
@@ -119,14 +122,10 @@ public:
 
 private:
     bool Record(const char* operation, const QList<QUrl>& urls, const QString& folder, const QString& display,
-                bool confirmed)
+                vora::vaultora::TransferConfirmation confirmation)
     {
-        calls.append({QString::fromLatin1(operation), urls, folder, display, confirmed});
-        sourceContents.clear();
-        for (const QUrl& url : urls) {
-            QFile file(url.toLocalFile());
-            sourceContents.append(file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray());
-        }
+        calls.append({QString::fromLatin1(operation), urls, folder, display, confirmation.IsConfirmed(),
+                      confirmation.IsPaste()});
         return true;
     }
 };

@@ -26,6 +26,7 @@ struct TransferCall
     QString folder;
     QString display;
     bool confirmed = false;
+    bool paste = false; // asks the paste's question
     // Relative path below each source (the file itself: "") -> its bytes.
     QList<QMap<QString, QByteArray>> contents;
 };
@@ -48,41 +49,45 @@ public:
     }
 
     bool CopyToDevice(const QList<QUrl>& sources, const QString& storeFolder, const QString& displayFolder,
-                      bool confirmed) override
+                      vora::vaultora::TransferConfirmation confirmation) override
     {
-        return Record("CopyToDevice", sources, storeFolder, displayFolder, confirmed);
+        return Record("CopyToDevice", sources, storeFolder, displayFolder, confirmation);
     }
     bool MoveToDevice(const QList<QUrl>& sources, const QString& storeFolder, const QString& displayFolder,
-                      bool confirmed) override
+                      vora::vaultora::TransferConfirmation confirmation) override
     {
-        return Record("MoveToDevice", sources, storeFolder, displayFolder, confirmed);
+        return Record("MoveToDevice", sources, storeFolder, displayFolder, confirmation);
     }
-    bool CopyFromDevice(const QList<QUrl>& storeItems, const QString& hostFolder, bool confirmed) override
+    bool CopyFromDevice(const QList<QUrl>& storeItems, const QString& hostFolder,
+                        vora::vaultora::TransferConfirmation confirmation) override
     {
-        return Record("CopyFromDevice", storeItems, hostFolder, QString(), confirmed);
+        return Record("CopyFromDevice", storeItems, hostFolder, QString(), confirmation);
     }
-    bool MoveFromDevice(const QList<QUrl>& storeItems, const QString& hostFolder, bool confirmed) override
+    bool MoveFromDevice(const QList<QUrl>& storeItems, const QString& hostFolder,
+                        vora::vaultora::TransferConfirmation confirmation) override
     {
-        return Record("MoveFromDevice", storeItems, hostFolder, QString(), confirmed);
+        return Record("MoveFromDevice", storeItems, hostFolder, QString(), confirmation);
     }
-    bool CopyOnHost(const QList<QUrl>& sources, const QString& hostFolder, bool confirmed) override
+    bool CopyOnHost(const QList<QUrl>& sources, const QString& hostFolder,
+                    vora::vaultora::TransferConfirmation confirmation) override
     {
-        return Record("CopyOnHost", sources, hostFolder, QString(), confirmed);
+        return Record("CopyOnHost", sources, hostFolder, QString(), confirmation);
     }
-    bool MoveOnHost(const QList<QUrl>& sources, const QString& hostFolder, bool confirmed) override
+    bool MoveOnHost(const QList<QUrl>& sources, const QString& hostFolder,
+                    vora::vaultora::TransferConfirmation confirmation) override
     {
-        return Record("MoveOnHost", sources, hostFolder, QString(), confirmed);
+        return Record("MoveOnHost", sources, hostFolder, QString(), confirmation);
     }
 
     bool CopyInStore(const QList<QUrl>& storeItems, const QString& storeFolder, const QString& displayFolder,
-                     bool confirmed) override
+                     vora::vaultora::TransferConfirmation confirmation) override
     {
-        return Record("CopyInStore", storeItems, storeFolder, displayFolder, confirmed);
+        return Record("CopyInStore", storeItems, storeFolder, displayFolder, confirmation);
     }
     bool MoveInStore(const QList<QUrl>& storeItems, const QString& storeFolder, const QString& displayFolder,
-                     bool confirmed) override
+                     vora::vaultora::TransferConfirmation confirmation) override
     {
-        return Record("MoveInStore", storeItems, storeFolder, displayFolder, confirmed);
+        return Record("MoveInStore", storeItems, storeFolder, displayFolder, confirmation);
     }
 
     QAction* GetRenameAction() const override { return nullptr; }
@@ -119,9 +124,10 @@ private:
     }
 
     bool Record(const char* operation, const QList<QUrl>& urls, const QString& folder, const QString& display,
-                bool confirmed)
+                vora::vaultora::TransferConfirmation confirmation)
     {
-        TransferCall call {QString::fromLatin1(operation), urls, folder, display, confirmed, {}};
+        TransferCall call {QString::fromLatin1(operation), urls, folder, display, confirmation.IsConfirmed(),
+                           confirmation.IsPaste(),         {}};
         for (const QUrl& url : urls)
             call.contents.append(Contents(url.toLocalFile()));
         calls.append(call);

@@ -225,28 +225,26 @@ private slots:
         QTest::addColumn<bool>("intoStore");
         QTest::addColumn<bool>("storePayload");
         QTest::addColumn<bool>("confirm");
-        QTest::addColumn<int>("answer");
         QTest::addColumn<QString>("operation");
 
-        const int yes = QMessageBox::Yes;
-        const int no = QMessageBox::No;
-        QTest::newRow("host to host") << false << false << false << yes << "CopyOnHost";
-        QTest::newRow("host to host, asked") << false << false << true << yes << "CopyOnHost";
-        QTest::newRow("host to host, refused") << false << false << true << no << "";
-        QTest::newRow("store to host") << false << true << false << yes << "CopyFromDevice";
-        QTest::newRow("store to host, asked") << false << true << true << yes << "CopyFromDevice";
-        QTest::newRow("host to store") << true << false << false << yes << "CopyToDevice";
-        QTest::newRow("host to store, refused") << true << false << true << no << "";
-        QTest::newRow("store to store") << true << true << false << yes << "CopyToDevice";
-        QTest::newRow("store to store, asked") << true << true << true << yes << "CopyToDevice";
+        QTest::newRow("host to host") << false << false << false << "CopyOnHost";
+        QTest::newRow("host to host, asking") << false << false << true << "CopyOnHost";
+        QTest::newRow("store to host") << false << true << false << "CopyFromDevice";
+        QTest::newRow("store to host, asking") << false << true << true << "CopyFromDevice";
+        QTest::newRow("host to store") << true << false << false << "CopyToDevice";
+        QTest::newRow("host to store, asking") << true << false << true << "CopyToDevice";
+        QTest::newRow("store to store") << true << true << false << "CopyInStore";
+        QTest::newRow("store to store, asking") << true << true << true << "CopyInStore";
     }
 
+    // The paste hands its items to the main window's transfer once, with the paste's question, which the main
+    // window asks ("Paste %1 item(s) to %2", tests/mainwindow): the view itself asks nothing and reads nothing
+    // more of the payload, so store items are not decrypted before that question.
     void paste()
     {
         QFETCH(bool, intoStore);
         QFETCH(bool, storePayload);
         QFETCH(bool, confirm);
-        QFETCH(int, answer);
         QFETCH(QString, operation);
 
         // The payload comes from the other view's copy to the clipboard, items picked in reverse order.
@@ -267,46 +265,31 @@ private slots:
         std::sort(expectedUrls.begin(), expectedUrls.end());
         Select(ItemView(source), items);
         source->CopyToClipboard();
-        const QMimeData* clip = QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard);
+        const auto* clip = QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard);
         QVERIFY(clip);
         QCOMPARE(clip->hasFormat(VfsView::kStoreMimeType), storePayload);
 
         m_window->SetConfirmCopy(confirm);
         Panel* target = intoStore ? StorePanel() : HostPanel();
-        BoxAnswerer answerer(static_cast<QMessageBox::StandardButton>(answer));
+        BoxAnswerer answerer(QMessageBox::Yes);
         QVERIFY(target->CanPasteFromClipboard(QClipboard::Clipboard));
         target->PasteFromClipboard();
 
-        const QString displayTarget = intoStore ? QStringLiteral("Encrypted") : Home();
-        if (confirm) {
-            QCOMPARE(answerer.seen.size(), 1);
-            QCOMPARE(answerer.seen.at(0).title, QStringLiteral("Attention!"));
-            QCOMPARE(answerer.seen.at(0).text, QStringLiteral("Paste 2 item(s) to %1").arg(displayTarget));
-            QCOMPARE(answerer.seen.at(0).buttons, QMessageBox::Yes | QMessageBox::No);
-        } else {
-            QVERIFY(answerer.seen.isEmpty());
-        }
-        if (operation.isEmpty()) {
-            QVERIFY(m_window->calls.isEmpty());
-            return;
-        }
+        QVERIFY(answerer.seen.isEmpty());
         QCOMPARE(m_window->calls.size(), 1);
         const RecordingMainWindow::Call call = m_window->calls.at(0);
         QCOMPARE(call.operation, operation);
-        QVERIFY(call.confirmed);
+        QVERIFY(!call.confirmed);
+        QVERIFY(call.paste);
         QCOMPARE(call.folder, intoStore ? StoreContent::Root() : Home());
         if (intoStore)
             QCOMPARE(call.displayFolder, QStringLiteral("Encrypted"));
-        if (intoStore && storePayload) {
-            // The store items arrive as decrypted host copies, in sorted order.
-            QCOMPARE(call.urls.size(), 2);
-            for (const QUrl& url : call.urls)
-                QVERIFY(!url.toLocalFile().startsWith(StoreContent::Root()));
-            QList<QByteArray> contents = m_window->sourceContents;
-            std::sort(contents.begin(), contents.end());
-            QCOMPARE(contents, (QList<QByteArray> {"ay", "first notes"}));
-        } else {
-            QCOMPARE(call.urls, expectedUrls);
+        // Store items by their on-disk paths, in sorted order.
+        QCOMPARE(call.urls, expectedUrls);
+        if (storePayload) {
+            const auto* payload = dynamic_cast<const vora::vaultora::EncryptedFileSystemMimeData*>(clip);
+            QVERIFY(payload);
+            QVERIFY(payload->ExtractionFolder().isEmpty());
         }
     }
 

@@ -9,6 +9,7 @@
 #include "app/Application.h"
 #include "app/ProgressDialog.h"
 #include "app/VariableTable.h"
+#include "browser/EncryptedFileSystemMimeData.h"
 #include "browser/FunctionKeysButtonBox.h"
 #include "browser/Panel.h"
 #include "browser/PanelManager.h"
@@ -112,6 +113,8 @@ private Q_SLOTS:
     void transfersInStore();
     void storeDropAnsweredNoKeepsThatSource();
     void storeChangesAreAnnounced();
+    void pasteAsksItsOwnQuestion_data();
+    void pasteAsksItsOwnQuestion();
 
     void settingsRoundTrip();
     void restoreWithoutFileKeepsDefaults();
@@ -806,6 +809,68 @@ void TestMainWindow::storeDropAnsweredNoKeepsThatSource()
     QVERIFY(StoreItemIn(docs, QStringLiteral("b.txt")).isEmpty());
     QCOMPARE(StoredContent(StoreItem(QStringLiteral("a.txt"))), QByteArray("old a"));
     QCOMPARE(StoredContent(StoreItem(QStringLiteral("b.txt"))), QByteArray("stored b"));
+}
+
+void TestMainWindow::pasteAsksItsOwnQuestion_data()
+{
+    QTest::addColumn<bool>("storePayload");
+    QTest::addColumn<bool>("confirm");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("pasted");
+    const int yes = QMessageBox::Yes;
+    const int no = QMessageBox::No;
+    QTest::newRow("host items, asked") << false << true << yes << true;
+    QTest::newRow("host items, refused") << false << true << no << false;
+    QTest::newRow("host items, not asked") << false << false << no << true;
+    QTest::newRow("store items, asked") << true << true << yes << true;
+    QTest::newRow("store items, refused") << true << true << no << false;
+    QTest::newRow("store items, not asked") << true << false << no << true;
+}
+
+// A paste into the store asks once, through the transfer's own question, before anything is decrypted or copied.
+void TestMainWindow::pasteAsksItsOwnQuestion()
+{
+    QFETCH(bool, storePayload);
+    QFETCH(bool, confirm);
+    QFETCH(int, answer);
+    QFETCH(bool, pasted);
+
+    auto* payload = new vora::vaultora::EncryptedFileSystemMimeData;
+    QStringList names {QStringLiteral("one.txt"), QStringLiteral("two.txt")};
+    if (storePayload) {
+        PutStoreTree(false);
+        const QString docs = StoreItem(QStringLiteral("Docs"));
+        names = QStringList {QStringLiteral("a.txt"), QStringLiteral("b.txt")};
+        payload->SetStoreUrls(
+            {QUrl::fromLocalFile(StoreItemIn(docs, names.at(0))), QUrl::fromLocalFile(StoreItemIn(docs, names.at(1)))});
+    } else {
+        for (const QString& name : names)
+            QVERIFY(WriteFile(m_host + QLatin1Char('/') + name, name.toUtf8()));
+        payload->setUrls(Urls(m_host, names));
+    }
+    QApplication::clipboard()->setMimeData(payload, QClipboard::Clipboard);
+    const auto clear = qScopeGuard([] { QApplication::clipboard()->clear(QClipboard::Clipboard); });
+
+    m_window->SetConfirmCopy(confirm);
+    Panel* store = m_window->GetPanelManager()->GetEncryptedFileSystemPanel();
+    QVERIFY(store->CanPasteFromClipboard(QClipboard::Clipboard));
+    BoxAnswerer answerer {QMessageBox::StandardButton(answer)};
+    store->PasteFromClipboard();
+
+    if (confirm) {
+        QCOMPARE(answerer.seen.size(), 1);
+        QCOMPARE(answerer.seen.at(0).title, QStringLiteral("Attention!"));
+        QCOMPARE(answerer.seen.at(0).text, QStringLiteral("Paste 2 item(s) to Encrypted"));
+        QCOMPARE(answerer.seen.at(0).buttons, QMessageBox::Yes | QMessageBox::No);
+    } else {
+        QVERIFY2(answerer.seen.isEmpty(), qPrintable(Texts(answerer.seen).join(QLatin1Char('|'))));
+    }
+    // The payload itself is never decrypted: a copy within the store makes its own plain copies.
+    QVERIFY(payload->ExtractionFolder().isEmpty());
+    for (const QString& name : names)
+        QCOMPARE(StoreItem(name).isEmpty(), !pasted);
+    if (pasted)
+        QCOMPARE(StoredContent(StoreItem(names.at(0))), storePayload ? QByteArray("stored a") : QByteArray("one.txt"));
 }
 
 void TestMainWindow::storeChangesAreAnnounced()
