@@ -19,8 +19,10 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QDesktopServices>
+#include <QFileSystemModel>
 #include <QMessageBox>
 #include <QSplashScreen>
+#include <QTimer>
 #include <QUrl>
 
 #include <cerrno>
@@ -79,6 +81,16 @@ void MainWindow::ShowFirstTime()
 
     PreparePanels();
     ProcessEvents();
+    if (!m_geometryRestored) {
+        // The form's size is a floor: the panels' columns in this language may need more. The host folder's
+        // rows come from the model's own thread, often after this: they are measured once more when there.
+        m_pPanelManager->WidenWindowForColumns();
+        if (auto* host = qobject_cast<QFileSystemModel*>(m_pPanelManager->GetFileSystemPanel()->GetModel()))
+            connect(
+                host, &QFileSystemModel::directoryLoaded, m_pPanelManager,
+                [this] { QTimer::singleShot(0, m_pPanelManager, &PanelManager::WidenWindowForColumns); },
+                Qt::SingleShotConnection);
+    }
 
     Panel* active = m_pPanelManager->GetActivePanel();
     m_pCopyToClipboardAction->setEnabled(active->CanCopyToClipboard());
