@@ -15,7 +15,11 @@ HeaderColumns::HeaderColumns(QTreeView& view)
     // One fit for a burst of changes: a folder's rows, then its re-sort, then the host model's late details.
     m_later.setSingleShot(true);
     m_later.setInterval(0);
-    connect(&m_later, &QTimer::timeout, this, &HeaderColumns::FitNow);
+    connect(&m_later, &QTimer::timeout, this, [this] {
+        // The user may have sized a column since the fit was asked for.
+        if (m_following)
+            FitNow();
+    });
 
     view.installEventFilter(this);
     view.viewport()->installEventFilter(this);

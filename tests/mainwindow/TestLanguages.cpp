@@ -4,6 +4,7 @@
 
 #include "DialogTestMain.h"
 #include "DialogTestSupport.h"
+#include "browser/ColumnsCut.h"
 #include "support/BoxAnswerer.h"
 
 #include "app/Application.h"
@@ -23,11 +24,9 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QGroupBox>
-#include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
-#include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTest>
 #include <QToolButton>
@@ -150,31 +149,6 @@ QStringList StillEnglish(const std::map<QString, QString>& english, const std::m
             same.append(key + QStringLiteral(" \"") + text + QLatin1Char('"'));
     }
     return same;
-}
-
-// The columns of a header view that are narrower than their header text or the texts of the rows they show, and
-// a header wider than its view (the columns then scroll out of sight).
-QStringList CutColumns(const QString& panel, QTreeView* view)
-{
-    QStringList cut;
-    QHeaderView* header = view->header();
-    const QAbstractItemView* items = view;
-    for (int section = 0; section < header->count(); ++section) {
-        if (header->isSectionHidden(section))
-            continue;
-        const int need = std::max(items->sizeHintForColumn(section), header->sectionSizeHint(section));
-        if (header->sectionSize(section) < need)
-            cut.append(QStringLiteral("%1 column \"%2\" needs %3 px, has %4")
-                           .arg(panel, view->model()->headerData(section, Qt::Horizontal).toString())
-                           .arg(need)
-                           .arg(header->sectionSize(section)));
-    }
-    if (header->length() > view->viewport()->width() || view->horizontalScrollBar()->isVisible())
-        cut.append(QStringLiteral("%1 columns need %2 px, the view has %3")
-                       .arg(panel)
-                       .arg(header->length())
-                       .arg(view->viewport()->width()));
-    return cut;
 }
 
 void Screenshot(QWidget* window, const QString& name)
@@ -463,7 +437,7 @@ void TestLanguages::columnsShowTheirTextsWhole()
             if (!view)
                 faults.append(QStringLiteral("no detailed view"));
             else
-                faults += CutColumns(panel == host ? QStringLiteral("host") : QStringLiteral("store"), view);
+                faults += ColumnsCut(panel == host ? QStringLiteral("host") : QStringLiteral("store"), view);
         }
         return faults;
     };
