@@ -56,7 +56,17 @@ int HeaderColumns::Need(int section) const
 
 int HeaderColumns::NameFloor() const
 {
-    return std::min(Need(0), m_view.fontMetrics().horizontalAdvance(QStringLiteral("long_enough_file_name.ext")));
+    // A tree indents its names by the depth of their folders: the current item's name is to be read too.
+    int depth = 0;
+    if (m_view.itemsExpandable()) {
+        depth = m_view.rootIsDecorated() ? 1 : 0;
+        const QModelIndex current = m_view.currentIndex();
+        for (QModelIndex at = current.parent(); current.isValid() && at.isValid() && at != m_view.rootIndex();
+             at = at.parent())
+            ++depth;
+    }
+    const int usual = m_view.fontMetrics().horizontalAdvance(QStringLiteral("long_enough_file_name.ext"));
+    return std::min(Need(0), usual + depth * m_view.indentation());
 }
 
 int HeaderColumns::Shortfall() const

@@ -11,8 +11,9 @@ namespace vora::vaultora::detail {
 
 // The column widths of a view with a header (the tree and the detailed view). The size, type and date columns
 // are as wide as their header text and the texts of the rows they show; the name column takes the rest of the
-// view's width, and never less than a name of usual length or its own header needs. The widths follow the rows,
-// the folder and the view's width until the user drags a section edge; a new language starts over.
+// view's width, and never less than its texts need up to a name of usual length (in a tree, indented as deep as
+// the current item). The widths follow the rows, the folder and the view's width until the user drags a section
+// edge; a new language starts over.
 class HeaderColumns : public QObject
 {
 public:
