@@ -200,7 +200,7 @@ void TestLanguages::initTestCase()
     std::wcscpy(record.name, L"budget 2026.txt");
     std::uint32_t id = 0;
     QVERIFY(SUCCEEDED(vora::vaultora::AddFileToStore(source.toStdWString().c_str(), storeRoot.toStdWString().c_str(),
-                                                      &record, &id, nullptr, nullptr, false)));
+                                                     &record, &id, nullptr, nullptr, false)));
 }
 
 void TestLanguages::cleanupTestCase()
