@@ -19,6 +19,7 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileSystemModel>
 #include <QMessageBox>
 #include <QSplashScreen>
@@ -26,6 +27,7 @@
 #include <QUrl>
 
 #include <cerrno>
+#include <memory>
 
 namespace vora::vaultora {
 
@@ -82,14 +84,19 @@ void MainWindow::ShowFirstTime()
     PreparePanels();
     ProcessEvents();
     if (!m_geometryRestored) {
-        // The form's size is a floor: the panels' columns in this language may need more. The host folder's
-        // rows come from the model's own thread, often after this: they are measured once more when there.
+        // The form's size is a floor: the panels' columns in this language may need more. The home folder's
+        // rows come from the host model's own thread, often after this: they are measured once more when there.
         m_pPanelManager->WidenWindowForColumns();
-        if (auto* host = qobject_cast<QFileSystemModel*>(m_pPanelManager->GetFileSystemPanel()->GetModel()))
-            connect(
-                host, &QFileSystemModel::directoryLoaded, m_pPanelManager,
-                [this] { QTimer::singleShot(0, m_pPanelManager, &PanelManager::WidenWindowForColumns); },
-                Qt::SingleShotConnection);
+        if (auto* host = qobject_cast<QFileSystemModel*>(m_pPanelManager->GetFileSystemPanel()->GetModel())) {
+            auto loaded = std::make_shared<QMetaObject::Connection>();
+            *loaded = connect(host, &QFileSystemModel::directoryLoaded, m_pPanelManager,
+                              [this, loaded](const QString& folder) {
+                                  if (QDir(folder) != QDir::home())
+                                      return;
+                                  disconnect(*loaded);
+                                  QTimer::singleShot(0, m_pPanelManager, &PanelManager::WidenWindowForColumns);
+                              });
+        }
     }
 
     Panel* active = m_pPanelManager->GetActivePanel();
