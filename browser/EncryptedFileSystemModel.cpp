@@ -255,8 +255,9 @@ QVariant EncryptedFileSystemModel::data(const QModelIndex& index, int role) cons
             return ToolTip(index);
         return QVariant();
     case Qt::TextAlignmentRole:
+        // Centred in the row's height like the other columns' texts, as the host panel's sizes are.
         if (index.column() == 1)
-            return int(Qt::AlignRight);
+            return int(Qt::AlignTrailing | Qt::AlignVCenter);
         return QVariant();
     case QFileSystemModel::FilePathRole:
         return filePath(index);

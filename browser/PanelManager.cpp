@@ -2,10 +2,14 @@
 
 #include "browser/EncryptedFileSystemModel.h"
 #include "browser/FileSystemModel.h"
+#include "browser/VfsViewManager.h"
 #include "util/StyleSheets.h"
 
 #include <QEvent>
 #include <QMutexLocker>
+#include <QScreen>
+
+#include <algorithm>
 
 PanelManager::PanelManager(QWidget* parent)
     : QWidget(parent)
@@ -13,6 +17,9 @@ PanelManager::PanelManager(QWidget* parent)
     setupUi(this);
     m_activePanel = m_pFileSystemPanel;
     vora::util::ApplyWidgetStyleSheet(this, QStringLiteral(":/StyleSheets/PanelManager.qss"), false);
+    m_widenLater.setSingleShot(true);
+    m_widenLater.setInterval(0);
+    connect(&m_widenLater, &QTimer::timeout, this, &PanelManager::WidenWindowForColumns);
 }
 
 PanelManager* PanelManager::Of(const QWidget* widget)
@@ -141,9 +148,39 @@ void PanelManager::SetSinglePanelMode(bool enabled)
     GetActivePanel()->EmitCurrentState();
 }
 
+void PanelManager::WidenWindowForColumns()
+{
+    QWidget* frame = window();
+    if (frame == this || frame->isMaximized() || frame->isFullScreen() || !frame->screen())
+        return;
+    int shown = 0;
+    int shortfall = 0;
+    for (Panel* panel : {m_pFileSystemPanel, m_pEncryptedFileSystemPanel}) {
+        if (!panel->isVisible())
+            continue;
+        ++shown;
+        shortfall = std::max(shortfall, panel->GetViewManager()->ColumnsShortfall());
+    }
+    if (shortfall == 0)
+        return;
+    // The splitter shares the new width between the panels: each panel's shortfall is given to both.
+    const QRect room = frame->screen()->availableGeometry();
+    const QRect outer = frame->frameGeometry();
+    const int border = outer.width() - frame->width();
+    const int width = std::min(frame->width() + shown * shortfall, room.width() - border);
+    if (width <= frame->width())
+        return;
+    frame->resize(width, frame->height());
+    if (outer.x() + width + border > room.right() + 1)
+        frame->move(std::max(room.x(), room.right() + 1 - width - border), outer.y());
+}
+
 void PanelManager::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
+    // The views fit their columns to the new words first; what they cannot fit, the window makes room for.
+    if (event->type() == QEvent::LanguageChange)
+        m_widenLater.start();
 }
 
 void PanelManager::OnPanelGotFocus()

@@ -3,6 +3,7 @@
 #include "ui_PanelManager.h"
 
 #include <QMutex>
+#include <QTimer>
 #include <QWidget>
 
 class QAction;
@@ -32,6 +33,9 @@ public:
     // Once, from the main window's first show, before it connects its slots: makes both models and sets the
     // panels up with the main window's go-to actions. Ends with the host panel active at the home folder.
     void Init(QAction* parentAction, QAction* rootAction, QAction* homeAction, QAction* desktopAction);
+    // Makes the window wider, up to the room its screen has, until the shown panels' columns show their texts
+    // whole; a maximized or full-screen window stays as it is. Also done by itself after a language switch.
+    void WidenWindowForColumns();
 
 Q_SIGNALS:
     void ActivePanelChanged(const Panel& panel);
@@ -56,6 +60,8 @@ private Q_SLOTS:
 
 private:
     bool m_singlePanelMode = false;
+    // After a language switch, once every widget had the change and the views measured their new texts.
+    QTimer m_widenLater;
     // Only ever one of the two form panels. The lock is released before any call into a panel or any signal:
     // their receivers ask for the active panel again.
     Panel* m_activePanel = nullptr;

@@ -10,6 +10,7 @@
 
 VfsDetailedView::VfsDetailedView(QWidget* parent)
     : QTreeView(parent)
+    , m_columns(*this)
 {
     vora::vaultora::detail::SetUpView(*this, QStringLiteral(":/StyleSheets/VfsDetailedView.qss"));
     vora::vaultora::detail::SetUpHeader(*this);
@@ -30,7 +31,13 @@ Qt::SortOrder VfsDetailedView::SortOrder()
 
 void VfsDetailedView::ResizeHeader()
 {
-    vora::vaultora::detail::ResizeHeaderSections(*this);
+    m_columns.Fit();
+}
+
+void VfsDetailedView::setRootIndex(const QModelIndex& index)
+{
+    QTreeView::setRootIndex(index);
+    m_columns.Follow();
 }
 
 bool VfsDetailedView::CanRename()

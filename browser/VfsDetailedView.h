@@ -1,5 +1,6 @@
 #pragma once
 
+#include "browser/VfsTreeViewColumns.h"
 #include "browser/VfsView.h"
 
 #include <QTreeView>
@@ -25,6 +26,8 @@ public:
     using VfsView::CanCopyTo;
     using VfsView::CanMakeDirectory;
     using VfsView::CanMoveTo;
+    // The widths of its columns, fitted to their contents.
+    vora::vaultora::detail::HeaderColumns& Columns() { return m_columns; }
 
 Q_SIGNALS:
     // The mix-in's signals; emitted also by a call through it.
@@ -34,6 +37,8 @@ Q_SIGNALS:
 
 public Q_SLOTS:
     void ResizeHeader() override;
+    // A folder entered brings other texts: the columns follow them.
+    void setRootIndex(const QModelIndex& index) override;
     void Refresh() { VfsView::Refresh(); }
     void MakeConnections() override { VfsView::MakeConnections(); }
     void BreakConnections() override { VfsView::BreakConnections(); }
@@ -52,4 +57,7 @@ protected:
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     void changeEvent(QEvent* event) override;
+
+private:
+    vora::vaultora::detail::HeaderColumns m_columns;
 };

@@ -10,6 +10,7 @@
 
 VfsTreeView::VfsTreeView(QWidget* parent)
     : QTreeView(parent)
+    , m_columns(*this)
 {
     vora::vaultora::detail::SetUpView(*this, QStringLiteral(":/StyleSheets/VfsTreeView.qss"));
     vora::vaultora::detail::SetUpHeader(*this);
@@ -30,7 +31,7 @@ Qt::SortOrder VfsTreeView::SortOrder()
 
 void VfsTreeView::ResizeHeader()
 {
-    vora::vaultora::detail::ResizeHeaderSections(*this);
+    m_columns.Fit();
 }
 
 bool VfsTreeView::CanRename()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "browser/VfsTreeViewColumns.h"
 #include "browser/VfsView.h"
 
 #include <QTreeView>
@@ -26,6 +27,8 @@ public:
     using VfsView::CanCopyTo;
     using VfsView::CanMakeDirectory;
     using VfsView::CanMoveTo;
+    // The widths of its columns, fitted to their contents.
+    vora::vaultora::detail::HeaderColumns& Columns() { return m_columns; }
 
 Q_SIGNALS:
     // The mix-in's signals; emitted also by a call through it.
@@ -53,4 +56,7 @@ protected:
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     void changeEvent(QEvent* event) override;
+
+private:
+    vora::vaultora::detail::HeaderColumns m_columns;
 };

@@ -25,7 +25,6 @@
 #include <QDir>
 #include <QDropEvent>
 #include <QFileInfo>
-#include <QFontMetrics>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLineEdit>
@@ -634,14 +633,6 @@ void SetUpHeader(QTreeView& view)
     view.header()->setSortIndicator(0, Qt::AscendingOrder);
     view.header()->setStretchLastSection(true);
     view.header()->setSectionsMovable(false);
-}
-
-void ResizeHeaderSections(QTreeView& view)
-{
-    const QFontMetrics metrics(view.font());
-    const char* const samples[] = {"long_enough_file_name.ext", "1000.5 MB", "File Folder", "01.05.2011 12:00:00 AM"};
-    for (int section = 0; section < 4; ++section)
-        view.header()->resizeSection(section, metrics.horizontalAdvance(QLatin1String(samples[section])));
 }
 
 QString HomeFolder(QAbstractItemView& view, bool desktop)

@@ -25,7 +25,6 @@ namespace detail {
 // The item-view settings all three views make.
 void SetUpView(QAbstractItemView& view, const QString& styleSheet);
 void SetUpHeader(QTreeView& view);
-void ResizeHeaderSections(QTreeView& view);
 // The home or desktop folder on the host; empty on the store, which goes to its root instead.
 QString HomeFolder(QAbstractItemView& view, bool desktop);
 void GoToRootDirectory(QAbstractItemView& view);

@@ -146,6 +146,19 @@ bool VfsViewManager::HasFocus() const
     return focus == view || view->isAncestorOf(focus);
 }
 
+int VfsViewManager::ColumnsShortfall() const
+{
+    switch (GetCurrentViewId()) {
+    case TreeViewId:
+        return m_pVfsTreeView->Columns().Shortfall();
+    case DetailedViewId:
+        return m_pVfsDetailedView->Columns().Shortfall();
+    case ListViewId:
+        break;
+    }
+    return 0;
+}
+
 void VfsViewManager::IgnoreOwnDrops()
 {
     m_pVfsTreeView->IgnoreOwnDrops();

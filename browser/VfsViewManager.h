@@ -46,6 +46,8 @@ public:
     VfsViewId GetCurrentViewId() const;
     bool HasFocus() const;
     void IgnoreOwnDrops();
+    // How much wider the shown view must be for its columns to show their texts whole; 0 for the list view.
+    int ColumnsShortfall() const;
 
 Q_SIGNALS:
     void GotFocus();

@@ -261,7 +261,8 @@ bool MainWindow::RestoreWindowGeometry(QSettings& settings)
     const QByteArray geometry = settings.value(kGeometryKey).toByteArray();
     if (settings.status() != QSettings::NoError)
         return false;
-    return restoreGeometry(geometry);
+    m_geometryRestored = restoreGeometry(geometry);
+    return m_geometryRestored;
 }
 
 bool MainWindow::RestoreViewSettings(QSettings& settings)

@@ -174,6 +174,8 @@ private:
     QString ShownPath(const QString& path) const;
 
     QSplashScreen* m_pSplashScreen;
+    // The settings gave the window its size; otherwise the first show makes room for the panels' columns.
+    bool m_geometryRestored = false;
     QActionGroup* m_pLanguageGroup = nullptr;
     QActionGroup* m_pViewGroup = nullptr;
     QtFileCopier* m_pFileCopier = nullptr;

@@ -19,11 +19,15 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QDesktopServices>
+#include <QDir>
+#include <QFileSystemModel>
 #include <QMessageBox>
 #include <QSplashScreen>
+#include <QTimer>
 #include <QUrl>
 
 #include <cerrno>
+#include <memory>
 
 namespace vora::vaultora {
 
@@ -79,6 +83,21 @@ void MainWindow::ShowFirstTime()
 
     PreparePanels();
     ProcessEvents();
+    if (!m_geometryRestored) {
+        // The form's size is a floor: the panels' columns in this language may need more. The home folder's
+        // rows come from the host model's own thread, often after this: they are measured once more when there.
+        m_pPanelManager->WidenWindowForColumns();
+        if (auto* host = qobject_cast<QFileSystemModel*>(m_pPanelManager->GetFileSystemPanel()->GetModel())) {
+            auto loaded = std::make_shared<QMetaObject::Connection>();
+            *loaded = connect(host, &QFileSystemModel::directoryLoaded, m_pPanelManager,
+                              [this, loaded](const QString& folder) {
+                                  if (QDir(folder) != QDir::home())
+                                      return;
+                                  disconnect(*loaded);
+                                  QTimer::singleShot(0, m_pPanelManager, &PanelManager::WidenWindowForColumns);
+                              });
+        }
+    }
 
     Panel* active = m_pPanelManager->GetActivePanel();
     m_pCopyToClipboardAction->setEnabled(active->CanCopyToClipboard());

@@ -316,7 +316,8 @@ private slots:
         QCOMPARE(date.toDateTime(), entry.lastModified());
         QCOMPARE(s.model->lastModified(report), entry.lastModified());
 
-        QCOMPARE(report.siblingAtColumn(1).data(Qt::TextAlignmentRole).toInt(), int(Qt::AlignRight));
+        // Right and centred in the row's height, as the other columns' texts are.
+        QCOMPARE(report.siblingAtColumn(1).data(Qt::TextAlignmentRole).toInt(), int(Qt::AlignRight | Qt::AlignVCenter));
         QVERIFY(!report.data(Qt::TextAlignmentRole).isValid());
         QCOMPARE(report.data(Qt::DecorationRole).userType(), QMetaType::QIcon);
         QVERIFY(!report.siblingAtColumn(1).data(Qt::DecorationRole).isValid());

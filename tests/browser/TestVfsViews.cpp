@@ -1,4 +1,5 @@
 #include "BrowserTestSupport.h"
+#include "ColumnsCut.h"
 
 #include "app/LaunchedFiles.h"
 #include "app/ProgressDialog.h"
@@ -794,6 +795,68 @@ private slots:
         if (!QApplication::activeWindow())
             QApplication::setActiveWindow(m_window.get());
         QTRY_VERIFY(view->hasFocus());
+    }
+
+    void columnsFollowTheirTextsUntilTheUserSizesThem_data()
+    {
+        QTest::addColumn<bool>("store");
+        QTest::addColumn<bool>("tree");
+        QTest::newRow("host, detailed") << false << false;
+        QTest::newRow("host, tree") << false << true;
+        QTest::newRow("store, detailed") << true << false;
+        QTest::newRow("store, tree") << true << true;
+    }
+
+    // The columns show their texts whole in the first folder and in a folder entered (the host's holds a file
+    // type with a long name); once the user drags a column's edge, going to another folder keeps the user's
+    // widths. The sizes sit in the middle of their rows' height as the other columns' texts do.
+    void columnsFollowTheirTextsUntilTheUserSizesThem()
+    {
+        QFETCH(bool, store);
+        QFETCH(bool, tree);
+        Panel* panel = store ? StorePanel() : HostPanel();
+        VirtualFileSystemModel* model = panel->GetModel();
+        const QString folder = store ? m_docs : Home() + QStringLiteral("/Folder");
+        QVERIFY(store || WriteFile(folder + QStringLiteral("/backup.tar.gz"), "x"));
+        if (tree)
+            panel->ShowTreeView();
+        auto* view = qobject_cast<QTreeView*>(ItemView(panel));
+        QVERIFY(view);
+        const auto whole = [view, tree] { return ColumnsCut(QStringLiteral("view"), view, !tree); };
+        QTRY_VERIFY2(whole().isEmpty(), qPrintable(whole().join(QLatin1Char('\n'))));
+
+        const QModelIndex entered = model->index(folder, 0);
+        if (tree)
+            view->expand(entered);
+        else
+            QMetaObject::invokeMethod(view, "OnActivated", Q_ARG(QModelIndex, entered));
+        QTRY_VERIFY(model->rowCount(entered) >= 2);
+        const QModelIndex inside = model->index(0, 1, entered);
+        const auto vertical = [](const QModelIndex& index) {
+            return Qt::Alignment(index.data(Qt::TextAlignmentRole).toInt()) & Qt::AlignVertical_Mask;
+        };
+        QCOMPARE(vertical(model->index(store ? m_notes : Home() + QStringLiteral("/one.txt"), 1)),
+                 Qt::Alignment(Qt::AlignVCenter));
+        QTRY_VERIFY2(whole().isEmpty(), qPrintable(whole().join(QLatin1Char('\n'))));
+        QVERIFY(inside.isValid());
+
+        // The user narrows the type column by its right edge.
+        QHeaderView* header = view->header();
+        const int edge = header->sectionViewportPosition(2) + header->sectionSize(2) - 1;
+        const int middle = header->height() / 2;
+        const int before = header->sectionSize(2);
+        QTest::mousePress(header->viewport(), Qt::LeftButton, {}, QPoint(edge, middle));
+        QTest::mouseMove(header->viewport(), QPoint(edge - 20, middle));
+        QTest::mouseRelease(header->viewport(), Qt::LeftButton, {}, QPoint(edge - 20, middle));
+        const int chosen = header->sectionSize(2);
+        QVERIFY2(chosen < before, qPrintable(QStringLiteral("%1 px, was %2").arg(chosen).arg(before)));
+
+        if (tree)
+            view->collapse(entered);
+        else
+            View(panel)->GoToParentDirectory();
+        QTest::qWait(50);
+        QCOMPARE(header->sectionSize(2), chosen);
     }
 
     void treeNavigationKeepsTheRoot()

@@ -4,6 +4,7 @@
 
 #include "DialogTestMain.h"
 #include "DialogTestSupport.h"
+#include "browser/ColumnsCut.h"
 #include "support/BoxAnswerer.h"
 
 #include "app/Application.h"
@@ -30,8 +31,10 @@
 #include <QTest>
 #include <QToolButton>
 #include <QTranslator>
+#include <QTreeView>
 #include <QWizard>
 
+#include <cwchar>
 #include <functional>
 #include <map>
 #include <memory>
@@ -169,6 +172,8 @@ private Q_SLOTS:
     void windowsFollowTheLanguage();
     void panelsSpeakTheLanguage_data();
     void panelsSpeakTheLanguage();
+    void columnsShowTheirTextsWhole_data();
+    void columnsShowTheirTextsWhole();
 
 private:
     std::unique_ptr<SecurityFile> m_file;
@@ -184,7 +189,18 @@ void TestLanguages::initTestCase()
     Application* app = Application::Instance();
     QCOMPARE(app->GetSecurityParameters().Create(kPassword.utf16(), kPassword.size() * 2), S_OK);
     QCOMPARE(app->GetSecurityParameters().Save(), S_OK);
-    QVERIFY(QDir().mkpath(app->GetVariable(QString::fromLatin1(vora::vaultora::kDeviceDocumentPath))));
+    const QString storeRoot = app->GetVariable(QString::fromLatin1(vora::vaultora::kDeviceDocumentPath));
+    QVERIFY(QDir().mkpath(storeRoot));
+    // A 189-byte file in the store.
+    const QString source = m_home.path() + QStringLiteral("/budget 2026.txt");
+    QFile file(source);
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(QByteArray(189, 'b')) == 189);
+    file.close();
+    vora::vaultora::FileInfoRecord record {};
+    std::wcscpy(record.name, L"budget 2026.txt");
+    std::uint32_t id = 0;
+    QVERIFY(SUCCEEDED(vora::vaultora::AddFileToStore(source.toStdWString().c_str(), storeRoot.toStdWString().c_str(),
+                                                     &record, &id, nullptr, nullptr, false)));
 }
 
 void TestLanguages::cleanupTestCase()
@@ -365,6 +381,79 @@ void TestLanguages::panelsSpeakTheLanguage()
         Screenshot(&window,
                    QStringLiteral("panels-%1-%2")
                        .arg(locale, switched ? QStringLiteral("switched") : QStringLiteral("started")));
+}
+
+void TestLanguages::columnsShowTheirTextsWhole_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<bool>("switched");
+    for (const QLocale& locale : Application::GetAvailableLocales()) {
+        QTest::addRow("%s, started", qPrintable(locale.name())) << locale.name() << false;
+        if (locale.name() != QLatin1String("en_US"))
+            QTest::addRow("%s, switched", qPrintable(locale.name())) << locale.name() << true;
+    }
+}
+
+// The main window in the size it has without settings: both panels show every column whole, with the texts of a
+// folder and of files of a few kinds and sizes.
+void TestLanguages::columnsShowTheirTextsWhole()
+{
+    QFETCH(QString, locale);
+    QFETCH(bool, switched);
+    Application* app = Application::Instance();
+
+    const QString home = m_home.path();
+    QVERIFY(QDir().mkpath(home + QStringLiteral("/Projects")));
+    const auto write = [](const QString& path, qint64 size) {
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly) && file.write(QByteArray(size, 'x')) == size;
+    };
+    QVERIFY(write(home + QStringLiteral("/notes.txt"), 189));
+    QVERIFY(write(home + QStringLiteral("/report.pdf"), 2 * 1024 * 1024 + 5000));
+    const QString storeRoot = app->GetVariable(QString::fromLatin1(vora::vaultora::kDeviceDocumentPath));
+    std::wstring made;
+    vora::vaultora::FolderManifestItem item;
+    const HRESULT hr = vora::vaultora::MakeStoreDirectory(storeRoot.toStdWString().c_str(), L"Reports", made, item);
+    QVERIFY(SUCCEEDED(hr) || hr == vora::util::E_FILE_ALREADY_EXISTS);
+    app->SetLocale(switched ? QLocale(QStringLiteral("en_US")) : QLocale(locale));
+    MainWindow window(nullptr);
+    {
+        BoxAnswerer answerer;
+        window.ShowFirstTime();
+    }
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    Panel* host = window.GetPanelManager()->GetFileSystemPanel();
+    Panel* store = window.GetPanelManager()->GetEncryptedFileSystemPanel();
+    VirtualFileSystemModel* hostModel = host->GetModel();
+    const QModelIndex notes = hostModel->index(home + QStringLiteral("/notes.txt"), 0);
+    QTRY_VERIFY(notes.isValid() && hostModel->fileInfo(notes).size() == 189);
+    if (switched)
+        app->SetLocale(QLocale(locale));
+
+    const auto cut = [&] {
+        QStringList faults;
+        for (Panel* panel : {host, store}) {
+            auto* view = qobject_cast<QTreeView*>(panel->GetViewManager()->GetCurrentView());
+            if (!view)
+                faults.append(QStringLiteral("no detailed view"));
+            else
+                faults += ColumnsCut(panel == host ? QStringLiteral("host") : QStringLiteral("store"), view);
+        }
+        return faults;
+    };
+    // The host model's details and the language's texts come late: the columns have a while to follow them.
+    QStringList faults = cut();
+    QElapsedTimer settling;
+    settling.start();
+    while (!faults.isEmpty() && settling.elapsed() < 5000) {
+        QTest::qWait(50);
+        faults = cut();
+    }
+    if (locale.startsWith(QLatin1String("de")) || locale.startsWith(QLatin1String("ja")))
+        Screenshot(&window,
+                   QStringLiteral("columns-%1-%2")
+                       .arg(locale, switched ? QStringLiteral("switched") : QStringLiteral("started")));
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
 }
 
 VORA_DIALOG_TEST_MAIN(TestLanguages)
