@@ -95,6 +95,14 @@ std::uint64_t StoreTimeOf(time_t seconds)
     return util::FileTimeToTicks(time);
 }
 
+// Sets the record's name, cut to what it holds.
+void SetRecordName(FileInfoRecord& record, const std::wstring& name)
+{
+    const std::size_t n = std::min<std::size_t>(name.size(), std::size(record.name) - 1);
+    std::wmemcpy(record.name, name.data(), n);
+    record.name[n] = L'\0';
+}
+
 // The record of a listed source and what the walk takes it for, links followed: a file, a folder, a link that leads
 // to neither or something else. Only a folder and a link are looked at here; a file's time comes from the look at it
 // once it is open.
@@ -118,10 +126,7 @@ std::unique_ptr<FileInfoRecord> ListedRecord(const std::wstring& source, const u
             record->time = StoreTimeOf(folder.writeTime.tv_sec);
     }
     record->attributes = *kind == util::EntryKind::Folder ? util::kAttributeDirectory : 0;
-    const std::wstring wide = name.toStdWString();
-    const std::size_t n = std::min<std::size_t>(wide.size(), std::size(record->name) - 1);
-    std::wmemcpy(record->name, wide.data(), n);
-    record->name[n] = L'\0';
+    SetRecordName(*record, name.toStdWString());
     return record;
 }
 
@@ -220,10 +225,7 @@ std::unique_ptr<FileInfoRecord> MakeFileInfoRecord(const QFileInfo& entry)
     // folder only.
     const bool timed = entry.isFile() || entry.isDir();
     record->time = timed ? StoreTimeOf(static_cast<time_t>(entry.lastModified().toSecsSinceEpoch())) : 0;
-    const std::wstring name = entry.fileName().toStdWString();
-    const std::size_t n = std::min<std::size_t>(name.size(), std::size(record->name) - 1);
-    std::wmemcpy(record->name, name.data(), n);
-    record->name[n] = L'\0';
+    SetRecordName(*record, entry.fileName().toStdWString());
     return record;
 }
 
