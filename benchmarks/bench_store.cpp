@@ -34,6 +34,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <time.h>
 #include <unistd.h>
 
 using namespace vora::vaultora;
@@ -64,17 +65,37 @@ private:
     vora::crypt::SecurityParameters m_params;
 };
 
-// Takes the time at the start of every file.
+// The processor time of the whole process, kernel time included: on a loaded machine it stays steadier than the
+// wall clock, which counts the waits for the processor too.
+qint64 ProcessCpuNs()
+{
+    timespec now {};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<qint64>(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
+// Takes the time at the start of every file, and the processor time when asked (a system call of its own).
 class TimingContext : public IStoreCopyContext
 {
 public:
-    TimingContext() { timer.start(); }
+    explicit TimingContext(bool withCpu)
+        : withCpu(withCpu)
+    {
+        timer.start();
+    }
     vora::util::IProgressDlg* GetProgressDialog() override { return nullptr; }
-    void SetCompletedBytes(std::uint64_t) override { starts.push_back(timer.nsecsElapsed()); }
+    void SetCompletedBytes(std::uint64_t) override
+    {
+        starts.push_back(timer.nsecsElapsed());
+        if (withCpu)
+            cpuStarts.push_back(ProcessCpuNs());
+    }
     void NoteFailedSource(const std::wstring&, HRESULT) override { ++failures; }
 
+    bool withCpu;
     QElapsedTimer timer;
     std::vector<qint64> starts;
+    std::vector<qint64> cpuStarts;
     int failures = 0;
 };
 
@@ -109,6 +130,8 @@ struct Run
     qint64 tracedNs = 0;
     qint64 firstNs = 0;
     qint64 lastNs = 0;
+    qint64 firstCpuNs = 0;
+    qint64 lastCpuNs = 0;
     // The thousands at a quarter, half and three quarters of the folder.
     qint64 quarterNs[3] = {};
     // From the start of the last file to the return: that file and the folder's closing manifest save.
@@ -183,7 +206,7 @@ bool StoreCopy(const QString& source, const QString& device, int files, int file
         QSettings settings(host.GetSettingsFileName(), QSettings::IniFormat);
         settings.setValue(QStringLiteral("Application/IFTE"), traced);
     }
-    TimingContext context;
+    TimingContext context(!copyOnly);
     FileInfoRecord record {};
     std::wcscpy(record.name, L"source");
     std::uint32_t id = 0;
@@ -219,6 +242,9 @@ bool StoreCopy(const QString& source, const QString& device, int files, int file
         const std::size_t last = starts.size() - 1;
         run->firstNs = starts[block] - starts[0];
         run->lastNs = starts[last] - starts[last - block];
+        const std::vector<qint64>& cpu = context.cpuStarts;
+        run->firstCpuNs = cpu[block] - cpu[0];
+        run->lastCpuNs = cpu[last] - cpu[last - block];
         for (int q = 0; q < 3; ++q) {
             const std::size_t from = std::min(last - block, (q + 1) * starts.size() / 4);
             run->quarterNs[q] = starts[from + block] - starts[from];
@@ -298,6 +324,8 @@ void Print(const char* title, const Run& run, int files, bool withCp)
                 Ms(run.quarterNs[1]) / block, Ms(run.quarterNs[2]) / block);
     std::printf("  last %d files:      %10.1f ms   (%.3f ms per file, %.2f x the first)\n", block, Ms(run.lastNs),
                 Ms(run.lastNs) / block, Ratio(run.lastNs, run.firstNs));
+    std::printf("  processor time, first and last %d: %.3f and %.3f ms per file (%.2f x)\n", block,
+                Ms(run.firstCpuNs) / block, Ms(run.lastCpuNs) / block, Ratio(run.lastCpuNs, run.firstCpuNs));
     std::printf("  last file + closing manifest save: %.1f ms, then syncfs: %.1f ms\n", Ms(run.endNs), Ms(run.syncNs));
     std::printf("  bytes written:        %10.1f MB   (%.2f x the %.1f MB stored)\n", run.written / 1e6,
                 Ratio(run.written, run.stored), run.stored / 1e6);
