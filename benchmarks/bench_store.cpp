@@ -1,7 +1,8 @@
 // Store throughput: a folder of small files into one store folder through AddDirectoryToStore, beside `cp -r`
 // of the same tree in the same run, on the disk's file system and on a tmpfs. The cost per file must not grow
-// with the folder: the first and the last thousand files are timed apart, and a larger folder is run for its
-// linearity. The bytes the copy writes are set against the bytes it stores. Then the same copy with the
+// with the folder: the first and the last thousand files are timed apart (whole files: the folder's closing manifest
+// save and the syncfs are timed on their own), and a larger folder is run for its linearity on the disk and on a
+// tmpfs. The bytes the copy writes are set against the bytes it stores. Then the same copy with the
 // file-operation trace on against the trace off at a tenth of the traced files and at all of them, the load of the
 // manifest and the building of one tree node per item. Each copy on the disk is timed until syncfs returns, for
 // `cp -r` as for the store.
@@ -33,6 +34,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <time.h>
 #include <unistd.h>
 
 using namespace vora::vaultora;
@@ -63,17 +65,37 @@ private:
     vora::crypt::SecurityParameters m_params;
 };
 
-// Takes the time at the start of every file.
+// The processor time of the whole process, kernel time included: on a loaded machine it stays steadier than the
+// wall clock, which counts the waits for the processor too.
+qint64 ProcessCpuNs()
+{
+    timespec now {};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<qint64>(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
+// Takes the time at the start of every file, and the processor time when asked (a system call of its own).
 class TimingContext : public IStoreCopyContext
 {
 public:
-    TimingContext() { timer.start(); }
+    explicit TimingContext(bool withCpu)
+        : withCpu(withCpu)
+    {
+        timer.start();
+    }
     vora::util::IProgressDlg* GetProgressDialog() override { return nullptr; }
-    void SetCompletedBytes(std::uint64_t) override { starts.push_back(timer.nsecsElapsed()); }
+    void SetCompletedBytes(std::uint64_t) override
+    {
+        starts.push_back(timer.nsecsElapsed());
+        if (withCpu)
+            cpuStarts.push_back(ProcessCpuNs());
+    }
     void NoteFailedSource(const std::wstring&, HRESULT) override { ++failures; }
 
+    bool withCpu;
     QElapsedTimer timer;
     std::vector<qint64> starts;
+    std::vector<qint64> cpuStarts;
     int failures = 0;
 };
 
@@ -108,6 +130,13 @@ struct Run
     qint64 tracedNs = 0;
     qint64 firstNs = 0;
     qint64 lastNs = 0;
+    qint64 firstCpuNs = 0;
+    qint64 lastCpuNs = 0;
+    // The thousands at a quarter, half and three quarters of the folder.
+    qint64 quarterNs[3] = {};
+    // From the start of the last file to the return: that file and the folder's closing manifest save.
+    qint64 endNs = 0;
+    qint64 syncNs = 0;
     qint64 written = 0;
     qint64 stored = 0;
     std::uint32_t id = 0;
@@ -177,7 +206,7 @@ bool StoreCopy(const QString& source, const QString& device, int files, int file
         QSettings settings(host.GetSettingsFileName(), QSettings::IniFormat);
         settings.setValue(QStringLiteral("Application/IFTE"), traced);
     }
-    TimingContext context;
+    TimingContext context(!copyOnly);
     FileInfoRecord record {};
     std::wcscpy(record.name, L"source");
     std::uint32_t id = 0;
@@ -186,8 +215,10 @@ bool StoreCopy(const QString& source, const QString& device, int files, int file
     timer.start();
     const HRESULT hr = AddDirectoryToStore(source.toStdWString().c_str(), root.toStdWString().c_str(), &record, &id,
                                            nullptr, &context, false);
+    const qint64 returned = context.timer.nsecsElapsed();
     SyncFileSystem(root);
     *ns = timer.nsecsElapsed();
+    const qint64 synced = context.timer.nsecsElapsed();
     const qint64 written = WrittenBytes() - writtenBefore;
     if (copyOnly) {
         SetStoreHost(nullptr);
@@ -203,12 +234,23 @@ bool StoreCopy(const QString& source, const QString& device, int files, int file
     }
     if (!ok)
         return false;
-    if (run) {
-        context.starts.push_back(context.timer.nsecsElapsed());
-        const int block = std::min(1000, files);
-        const std::size_t n = context.starts.size() - 1;
-        run->firstNs = context.starts[block] - context.starts[0];
-        run->lastNs = context.starts[n] - context.starts[n - block];
+    if (run && files > 1) {
+        // Whole files only: each thousand runs from the start of a file to the start of the one a thousand later,
+        // so that the last one ends where the last file starts and the folder's closing steps are timed apart.
+        const std::vector<qint64>& starts = context.starts;
+        const int block = std::min(1000, files - 1);
+        const std::size_t last = starts.size() - 1;
+        run->firstNs = starts[block] - starts[0];
+        run->lastNs = starts[last] - starts[last - block];
+        const std::vector<qint64>& cpu = context.cpuStarts;
+        run->firstCpuNs = cpu[block] - cpu[0];
+        run->lastCpuNs = cpu[last] - cpu[last - block];
+        for (int q = 0; q < 3; ++q) {
+            const std::size_t from = std::min(last - block, (q + 1) * starts.size() / 4);
+            run->quarterNs[q] = starts[from + block] - starts[from];
+        }
+        run->endNs = returned - starts[last];
+        run->syncNs = synced - returned;
         run->written = written;
         run->stored = static_cast<qint64>(files) * fileSize;
         run->id = id;
@@ -269,7 +311,7 @@ Run CopyFolder(const QString& base, int files, int fileSize, int rounds, bool wi
 
 void Print(const char* title, const Run& run, int files, bool withCp)
 {
-    const int block = std::min(1000, files);
+    const int block = std::max(1, std::min(1000, files - 1));
     std::printf("%s: %d files\n", title, files);
     if (withCp)
         std::printf("  cp -r + sync:         %10.1f ms\n", Ms(run.cpNs));
@@ -278,8 +320,13 @@ void Print(const char* title, const Run& run, int files, bool withCp)
         std::printf("   (%.2f x cp -r)", Ratio(run.storeNs, run.cpNs));
     std::printf("\n  first %d files:     %10.1f ms   (%.3f ms per file)\n", block, Ms(run.firstNs),
                 Ms(run.firstNs) / block);
+    std::printf("  at 1/4, 1/2, 3/4:    %.3f, %.3f, %.3f ms per file\n", Ms(run.quarterNs[0]) / block,
+                Ms(run.quarterNs[1]) / block, Ms(run.quarterNs[2]) / block);
     std::printf("  last %d files:      %10.1f ms   (%.3f ms per file, %.2f x the first)\n", block, Ms(run.lastNs),
                 Ms(run.lastNs) / block, Ratio(run.lastNs, run.firstNs));
+    std::printf("  processor time, first and last %d: %.3f and %.3f ms per file (%.2f x)\n", block,
+                Ms(run.firstCpuNs) / block, Ms(run.lastCpuNs) / block, Ratio(run.lastCpuNs, run.firstCpuNs));
+    std::printf("  last file + closing manifest save: %.1f ms, then syncfs: %.1f ms\n", Ms(run.endNs), Ms(run.syncNs));
     std::printf("  bytes written:        %10.1f MB   (%.2f x the %.1f MB stored)\n", run.written / 1e6,
                 Ratio(run.written, run.stored), run.stored / 1e6);
     std::fflush(stdout);
@@ -313,7 +360,8 @@ int main(int argc, char** argv)
         return 1;
     Print("disk file system", disk, files, true);
     const QString shm = QStringLiteral("/dev/shm");
-    if (QFileInfo(shm).isDir() && QFileInfo(shm).isWritable()) {
+    const bool withTmpfs = QFileInfo(shm).isDir() && QFileInfo(shm).isWritable();
+    if (withTmpfs) {
         const Run tmpfs = CopyFolder(shm, files, fileSize, rounds, true, false);
         if (!tmpfs.ok)
             return 1;
@@ -324,6 +372,12 @@ int main(int argc, char** argv)
         if (!large.ok)
             return 1;
         Print("disk file system, large folder", large, largeFiles, false);
+        if (withTmpfs) {
+            const Run largeTmpfs = CopyFolder(shm, largeFiles, fileSize, 1, false, false);
+            if (!largeTmpfs.ok)
+                return 1;
+            Print("tmpfs, large folder", largeTmpfs, largeFiles, false);
+        }
     }
     // The trace on against the same copy with the trace off, at a tenth of the traced files and at all of them:
     // the cost per file must not grow with the copy.

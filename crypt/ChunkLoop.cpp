@@ -10,13 +10,15 @@ namespace vora::crypt::detail {
 
 HRESULT RunChunkLoop(int source, int destination, std::uint32_t chunkLength, std::uint32_t capacity,
                      const ChunkTransform& transform, const ChunkLoopProgress& progress, std::uint64_t* read,
-                     std::uint64_t limit)
+                     std::uint64_t limit, std::span<const std::uint8_t> lead)
 {
     *read = 0;
     // Declared in this order so that the threads stop before the slots go.
     ChunkSlots buffers(ChunkLoopSlots, capacity);
     ChunkReader reader(source, buffers, chunkLength, limit);
     ChunkWriter writer(destination);
+    if (!lead.empty())
+        writer.Lead(lead.data(), static_cast<std::uint32_t>(lead.size()));
 
     std::uint64_t done = 0;
     // Takes the oldest write's result, hands its slot back to the reader and reports it.
@@ -51,8 +53,17 @@ HRESULT RunChunkLoop(int source, int destination, std::uint32_t chunkLength, std
             return hr;
         *read += count;
         bool last = count < chunkLength;
-        if (count == 0)
+        if (count == 0) {
+            // An empty source: the lead goes out alone, and no contents were written to report.
+            if (index == 0 && !lead.empty()) {
+                writer.Queue(data, 0, true);
+                std::uint32_t written = 0;
+                hr = writer.Collect(&written);
+                if (FAILED(hr))
+                    return hr;
+            }
             break;
+        }
         hr = transform(data, &count, &last);
         if (FAILED(hr))
             return hr;

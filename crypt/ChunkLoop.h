@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <span>
 
 namespace vora::crypt::detail {
 
@@ -26,9 +27,10 @@ inline constexpr std::size_t ChunkLoopSlots = 4;
 // of its own), runs each chunk through transform on the calling thread and writes it to destination (behind, on a
 // thread of its own), until a chunk shorter than chunkLength or one that transform marks last. The progress callback
 // runs on the calling thread once per written chunk with the bytes written so far (at most the total); an answer of
-// 1 or 2 stops with E_REQUEST_ABORTED. *read receives the source bytes consumed; no more than limit are read.
+// 1 or 2 stops with E_REQUEST_ABORTED. *read receives the source bytes consumed; no more than limit are read. The
+// lead bytes (a header) go out before the first chunk, in the same write, or alone for an empty source.
 HRESULT RunChunkLoop(int source, int destination, std::uint32_t chunkLength, std::uint32_t capacity,
                      const ChunkTransform& transform, const ChunkLoopProgress& progress, std::uint64_t* read,
-                     std::uint64_t limit = UINT64_MAX);
+                     std::uint64_t limit = UINT64_MAX, std::span<const std::uint8_t> lead = {});
 
 } // namespace vora::crypt::detail

@@ -27,6 +27,9 @@ public:
     ChunkWriter(const ChunkWriter&) = delete;
     ChunkWriter& operator=(const ChunkWriter&) = delete;
 
+    // Bytes that go out in front of the next queued chunk, in the same system call: a file's header with its first
+    // chunk. They must stay untouched until that chunk's write is collected, which counts the chunk's bytes alone.
+    void Lead(const std::uint8_t* data, std::uint32_t count);
     // Queues count bytes; they must stay untouched until Collect has returned their write. With nothing queued and
     // only set (the file's one chunk) the bytes are written at once on the caller's thread.
     void Queue(const std::uint8_t* data, std::uint32_t count, bool only = false);
@@ -39,10 +42,16 @@ public:
     HRESULT Collect(std::uint32_t* written);
 
 private:
-    struct Entry
+    struct Bytes
     {
+        const std::uint8_t* lead = nullptr;
+        std::uint32_t leadCount = 0;
         const std::uint8_t* data = nullptr;
         std::uint32_t count = 0;
+    };
+    struct Entry
+    {
+        Bytes bytes;
         std::uint32_t written = 0;
         std::uint32_t error = 0;
         bool done = false;
@@ -50,14 +59,16 @@ private:
 
     bool StartThread();
     void Run();
-    // Writes one entry's bytes and notes the outcome; the entry's fields are the caller's until done is set.
-    void WriteEntry(const std::uint8_t* data, std::uint32_t count, std::uint32_t* written, std::uint32_t* error);
+    // Writes one entry's bytes and notes the outcome (written: the bytes of data written); the entry's fields are the
+    // caller's until done is set.
+    void WriteEntry(const Bytes& bytes, std::uint32_t* written, std::uint32_t* error);
 
     int m_fd;
     std::thread m_thread;
     mutable std::mutex m_mutex;
     std::condition_variable m_wake;
     std::deque<Entry> m_entries; // pending writes, oldest first
+    Bytes m_lead; // for the next queued entry
     std::size_t m_next = 0; // index in m_entries of the next write for the thread
     std::uint32_t m_failure = 0; // the first failed write's error: later writes are skipped
     bool m_stop = false;

@@ -9,6 +9,8 @@
 #include "util/UniqueFd.h"
 #include "util/WideString.h"
 
+#include <cryptopp/misc.h>
+
 #include <algorithm>
 #include <cstring>
 #include <cwchar>
@@ -199,18 +201,23 @@ HRESULT CryptBase::EncryptOpen(const OpenSource& source, UniqueFd& destination, 
                                                     total, source.attributes, access, write, &header);
         if (FAILED(status))
             return status;
-        // The destination was just created or truncated: the header goes at its start without a look at the position.
-        status = header.Write(destination.Get());
-        if (FAILED(status))
-            return status;
-        const std::uint32_t capacity = GetChunkLength() + m_blockLength;
-        auto encrypt = [this, capacity](std::uint8_t* data, std::uint32_t* count, bool* last) {
-            return EncryptBlock(data, count, capacity, *last);
-        };
+        // The destination was just created or truncated: the header goes at its start without a look at the
+        // position, in one write with the first chunk.
+        std::uint8_t headerBytes[EncryptedFileHeader::MaxLength];
+        std::uint32_t headerLength = 0;
         std::uint64_t read = 0;
-        // Read no further than the size that the header records: past it there is nothing to store.
-        status = detail::RunChunkLoop(source.fd, destination.Get(), GetChunkLength(), capacity, encrypt,
-                                      report.Progress(), &read, total);
+        status = header.Assemble(headerBytes, &headerLength);
+        if (SUCCEEDED(status)) {
+            const std::uint32_t capacity = GetChunkLength() + m_blockLength;
+            auto encrypt = [this, capacity](std::uint8_t* data, std::uint32_t* count, bool* last) {
+                return EncryptBlock(data, count, capacity, *last);
+            };
+            // Read no further than the size that the header records: past it there is nothing to store.
+            status = detail::RunChunkLoop(source.fd, destination.Get(), GetChunkLength(), capacity, encrypt,
+                                          report.Progress(), &read, total, {headerBytes, headerLength});
+        }
+        // The header's bytes hold the key blob.
+        CryptoPP::SecureWipeBuffer(headerBytes, headerLength);
         if (FAILED(status))
             return status;
         // A source that ends before its size at open would leave a short file reported as whole.

@@ -131,8 +131,9 @@ std::uint32_t EncryptedFileHeader::GetLength() const
     return FixedLength + m_keyBlobLength + m_nameLength;
 }
 
-HRESULT EncryptedFileHeader::Write(int fileDescriptor) const
+HRESULT EncryptedFileHeader::Assemble(std::uint8_t* bytes, std::uint32_t* assembled) const
 {
+    *assembled = 0;
     const std::uint32_t fullLength = GetLength();
     // A header that the parser would refuse is never written.
     if (fullLength > MaxLength || m_keyBlobLength > MaxKeyBlobLength)
@@ -140,7 +141,6 @@ HRESULT EncryptedFileHeader::Write(int fileDescriptor) const
     const auto length = static_cast<std::uint16_t>(fullLength);
     const bool extended = m_version > 3;
 
-    std::uint8_t bytes[MaxLength];
     Assembler header(bytes);
     header.Put(&length, 2);
     header.Put(&m_version, 2);
@@ -159,12 +159,20 @@ HRESULT EncryptedFileHeader::Write(int fileDescriptor) const
         header.Put(m_name.data(), m_nameLength);
     }
     header.Put(Trailer, TrailerLength);
+    *assembled = header.Length();
+    return *assembled == length ? S_OK : E_FAIL;
+}
 
+HRESULT EncryptedFileHeader::Write(int fileDescriptor) const
+{
+    std::uint8_t bytes[MaxLength];
+    std::uint32_t length = 0;
+    const HRESULT assembled = Assemble(bytes, &length);
     std::uint32_t written = 0;
-    const bool ok = vora::util::WriteToFile(fileDescriptor, bytes, header.Length(), &written);
-    const HRESULT failure = ok ? S_OK : WriteFailureStatus();
+    const bool ok = SUCCEEDED(assembled) && vora::util::WriteToFile(fileDescriptor, bytes, length, &written);
+    const HRESULT failure = ok || FAILED(assembled) ? assembled : WriteFailureStatus();
     // The copy holds the blob, like the header's own buffers.
-    CryptoPP::SecureWipeBuffer(bytes, header.Length());
+    CryptoPP::SecureWipeBuffer(bytes, length);
     if (!ok)
         return failure;
     return written == length ? S_OK : E_FAIL;

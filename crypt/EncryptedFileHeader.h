@@ -98,6 +98,9 @@ public:
     // Length in bytes that Write produces.
     std::uint32_t GetLength() const;
 
+    // The bytes that Write writes, into bytes (room for MaxLength); *length receives their count. A header that
+    // the parser would refuse gives E_CRYPT_INVALID_HEADER. The bytes hold the key blob: the caller wipes them.
+    HRESULT Assemble(std::uint8_t* bytes, std::uint32_t* length) const;
     // Writes the header at the descriptor's position.
     HRESULT Write(int fileDescriptor) const;
     // Reads and parses a header at the descriptor's position; leaves it after the header's bytes.

@@ -79,15 +79,55 @@ bool SourceChanged(int fd, const util::EntryStatus& before, const wchar_t* path)
 }
 
 // The entries of a host folder being copied (which may be reached through a link: folder copies follow links to
-// folders); 0, or the error that kept it from being listed. A missing folder lists nothing.
-int ListSourceFolder(const std::wstring& folder, QFileInfoList* entries)
+// folders), each with its kind as listed; 0, or the error that kept it from being listed. A missing folder lists
+// nothing.
+int ListSourceFolder(const std::wstring& folder, std::vector<util::ListedEntry>* entries)
 {
-    std::vector<std::string> names;
-    const int error = util::ListEntryNames(folder, &names, util::FolderLinks::Followed);
-    const QString prefix = QString::fromStdWString(folder);
-    for (const std::string& name : names)
-        entries->append(QFileInfo(prefix + QFile::decodeName(name.c_str())));
+    const int error = util::ListEntries(folder, entries, util::FolderLinks::Followed);
     return error == ENOENT ? 0 : error;
+}
+
+// A whole-second write time as the store keeps it.
+std::uint64_t StoreTimeOf(time_t seconds)
+{
+    util::_FILETIME time {};
+    util::TimeTToFileTime(seconds, &time);
+    return util::FileTimeToTicks(time);
+}
+
+// Sets the record's name, cut to what it holds.
+void SetRecordName(FileInfoRecord& record, const std::wstring& name)
+{
+    const std::size_t n = std::min<std::size_t>(name.size(), std::size(record.name) - 1);
+    std::wmemcpy(record.name, name.data(), n);
+    record.name[n] = L'\0';
+}
+
+// The record of a listed source and what the walk takes it for, links followed: a file, a folder, a link that leads
+// to neither or something else. Only a folder and a link are looked at here; a file's time comes from the look at it
+// once it is open.
+std::unique_ptr<FileInfoRecord> ListedRecord(const std::wstring& source, const util::ListedEntry& entry,
+                                             util::EntryKind* kind)
+{
+    const QString name = QFile::decodeName(entry.name.c_str());
+    auto record = std::make_unique<FileInfoRecord>();
+    *kind = entry.kind;
+    record->time = 0;
+    if (entry.kind == util::EntryKind::Link) {
+        const QFileInfo target(QString::fromStdWString(source) + name);
+        if (target.isDir() || target.isFile()) {
+            *kind = target.isDir() ? util::EntryKind::Folder : util::EntryKind::File;
+            record->time = StoreTimeOf(static_cast<time_t>(target.lastModified().toSecsSinceEpoch()));
+        }
+    } else if (entry.kind == util::EntryKind::Folder) {
+        const util::EntryStatus folder = util::LookAtEntry(source + name.toStdWString());
+        *kind = folder.kind;
+        if (folder.kind == util::EntryKind::Folder)
+            record->time = StoreTimeOf(folder.writeTime.tv_sec);
+    }
+    record->attributes = *kind == util::EntryKind::Folder ? util::kAttributeDirectory : 0;
+    SetRecordName(*record, name.toStdWString());
+    return record;
 }
 
 // The path below the store root with every link resolved; empty when it cannot be resolved.
@@ -183,15 +223,9 @@ std::unique_ptr<FileInfoRecord> MakeFileInfoRecord(const QFileInfo& entry)
     record->attributes = entry.isDir() ? util::kAttributeDirectory : 0;
     // The write time of the look QFileInfo made already (whole seconds, as the store keeps them), for a file or a
     // folder only.
-    util::_FILETIME lastWrite {};
     const bool timed = entry.isFile() || entry.isDir();
-    if (timed)
-        util::TimeTToFileTime(static_cast<time_t>(entry.lastModified().toSecsSinceEpoch()), &lastWrite);
-    record->time = timed ? util::FileTimeToTicks(lastWrite) : 0;
-    const std::wstring name = entry.fileName().toStdWString();
-    const std::size_t n = std::min<std::size_t>(name.size(), std::size(record->name) - 1);
-    std::wmemcpy(record->name, name.data(), n);
-    record->name[n] = L'\0';
+    record->time = timed ? StoreTimeOf(static_cast<time_t>(entry.lastModified().toSecsSinceEpoch())) : 0;
+    SetRecordName(*record, entry.fileName().toStdWString());
     return record;
 }
 
@@ -360,7 +394,8 @@ HRESULT StoreFolderFill::ItemAdded(std::uint32_t id, const std::wstring& entryPa
 }
 
 HRESULT StoreFolderFill::AddFileIn(const wchar_t* sourceFile, const FileInfoRecord* record, std::uint32_t* newId,
-                                   crypt::CryptProgressCallback callback, void* callbackData, bool overwrite)
+                                   crypt::CryptProgressCallback callback, void* callbackData, bool overwrite,
+                                   bool timeOfSource)
 {
     if (!record || !sourceFile)
         return E_INVALIDARG;
@@ -380,8 +415,12 @@ HRESULT StoreFolderFill::AddFileIn(const wchar_t* sourceFile, const FileInfoReco
     const util::EntryStatus before = util::LookAtOpenFile(source.Get());
     if (!before.Exists())
         return StatusOfError(before.error);
+    // What was listed as a file may have been replaced since; a pipe or a folder has no content to store.
+    if (before.kind != util::EntryKind::File)
+        return StatusOfError(EINVAL);
+    const std::uint64_t time = timeOfSource ? StoreTimeOf(before.writeTime.tv_sec) : record->time;
     const FolderManifestItem* added
-        = exists ? &*existing : manifest.AddItem(record->name, false, record->time, m_folder.c_str());
+        = exists ? &*existing : manifest.AddItem(record->name, false, time, m_folder.c_str());
     if (!added)
         return E_OUT_OF_RANGE;
     const FolderManifestItem item = *added;
@@ -481,13 +520,13 @@ HRESULT StoreFolderFill::FillFolder(const std::wstring& source, const wchar_t* s
                                     Walk& walk)
 {
     HRESULT result = S_OK;
-    QFileInfoList entries;
+    std::vector<util::ListedEntry> entries;
     if (const int error = ListSourceFolder(source, &entries)) {
         result = StatusOfError(error);
         ReportFailure(context, sourceFolder, result);
     }
     util::IProgressDlg* dialog = context ? context->GetProgressDialog() : nullptr;
-    for (const QFileInfo& entry : entries) {
+    for (const util::ListedEntry& entry : entries) {
         if (util::IsCancelRequested(dialog) || !AddChild(entry, source, callback, context, overwrite, walk, result))
             break;
     }
@@ -501,11 +540,12 @@ HRESULT StoreFolderFill::FillFolder(const std::wstring& source, const wchar_t* s
     return result;
 }
 
-bool StoreFolderFill::AddChild(const QFileInfo& entry, const std::wstring& source,
+bool StoreFolderFill::AddChild(const util::ListedEntry& entry, const std::wstring& source,
                                crypt::CryptProgressCallback callback, IStoreCopyContext* context, bool overwrite,
                                Walk& walk, HRESULT& result)
 {
-    const std::unique_ptr<FileInfoRecord> child = MakeFileInfoRecord(entry);
+    util::EntryKind kind = util::EntryKind::Missing;
+    const std::unique_ptr<FileInfoRecord> child = ListedRecord(source, entry, &kind);
     const std::wstring childSource = source + child->name;
     // The walk adds with overwrite on: a twin would replace (or merge into) what this copy has just stored.
     if (const std::wstring twin = m_added.TwinOf(child->name); !twin.empty()) {
@@ -514,8 +554,9 @@ bool StoreFolderFill::AddChild(const QFileInfo& entry, const std::wstring& sourc
             context->NoteCaseTwin(childSource, twin);
         return true;
     }
-    const bool go = entry.isDir() ? AddChildFolder(childSource, *child, callback, context, overwrite, walk, result)
-                                  : AddChildFile(entry, childSource, *child, callback, context, result);
+    const bool go = kind == util::EntryKind::Folder
+        ? AddChildFolder(childSource, *child, callback, context, overwrite, walk, result)
+        : AddChildFile(kind, childSource, *child, callback, context, result);
     if (IsLoaded() && m_manifest->FindItemByName(child->name) != m_manifest->End())
         m_added.Note(child->name);
     return go;
@@ -543,7 +584,7 @@ bool StoreFolderFill::AddChildFolder(const std::wstring& childSource, const File
     return SUCCEEDED(hr) || hr == E_INVALID_NAME;
 }
 
-bool StoreFolderFill::AddChildFile(const QFileInfo& entry, const std::wstring& childSource, const FileInfoRecord& child,
+bool StoreFolderFill::AddChildFile(util::EntryKind kind, const std::wstring& childSource, const FileInfoRecord& child,
                                    crypt::CryptProgressCallback callback, IStoreCopyContext* context, HRESULT& result)
 {
     if (context) {
@@ -557,11 +598,12 @@ bool StoreFolderFill::AddChildFile(const QFileInfo& entry, const std::wstring& c
     // Devices, pipes and dangling links have no content to store (a pipe would block the copy). An entry that
     // could not be looked at (its path past the limit) keeps the system's reason.
     HRESULT hr = S_OK;
-    if (entry.isFile()) {
-        hr = AddFileIn(childSource.c_str(), &child, nullptr, callback, context, true);
+    if (kind == util::EntryKind::File) {
+        hr = AddFileIn(childSource.c_str(), &child, nullptr, callback, context, true, true);
     } else {
         const int unseen = util::LookAtEntry(childSource).error;
-        hr = StatusOfError(unseen != 0 && unseen != ENOENT ? unseen : entry.isSymLink() ? ENOENT : EINVAL);
+        const bool link = kind == util::EntryKind::Link || kind == util::EntryKind::Missing;
+        hr = StatusOfError(unseen != 0 && unseen != ENOENT ? unseen : link ? ENOENT : EINVAL);
     }
     if (FAILED(hr))
         ReportFailure(context, childSource, hr);

@@ -96,8 +96,10 @@ private:
     StoreFolderFill(const wchar_t* storeFolder, bool saveEachItem);
     // The public operations without their last step: statuses come as they arose, and only the public ones turn a
     // full device into E_NOT_ENOUGH_SPACE.
+    // timeOfSource: the item's time is the write time of the opened source, not the record's.
     HRESULT AddFileIn(const wchar_t* sourceFile, const FileInfoRecord* record, std::uint32_t* newId,
-                      crypt::CryptProgressCallback callback, void* callbackData, bool overwrite);
+                      crypt::CryptProgressCallback callback, void* callbackData, bool overwrite,
+                      bool timeOfSource = false);
     HRESULT AddDirectoryIn(const wchar_t* sourceFolder, const FileInfoRecord* record, std::uint32_t* newId,
                            crypt::CryptProgressCallback callback, IStoreCopyContext* context, bool overwrite,
                            Walk& walk);
@@ -107,12 +109,12 @@ private:
                            bool overwrite, std::wstring& folderPath);
     HRESULT FillFolder(const std::wstring& source, const wchar_t* sourceFolder, crypt::CryptProgressCallback callback,
                        IStoreCopyContext* context, bool overwrite, Walk& walk);
-    bool AddChild(const QFileInfo& entry, const std::wstring& source, crypt::CryptProgressCallback callback,
+    bool AddChild(const util::ListedEntry& entry, const std::wstring& source, crypt::CryptProgressCallback callback,
                   IStoreCopyContext* context, bool overwrite, Walk& walk, HRESULT& result);
     bool AddChildFolder(const std::wstring& childSource, const FileInfoRecord& child,
                         crypt::CryptProgressCallback callback, IStoreCopyContext* context, bool overwrite, Walk& walk,
                         HRESULT& result);
-    bool AddChildFile(const QFileInfo& entry, const std::wstring& childSource, const FileInfoRecord& child,
+    bool AddChildFile(util::EntryKind kind, const std::wstring& childSource, const FileInfoRecord& child,
                       crypt::CryptProgressCallback callback, IStoreCopyContext* context, HRESULT& result);
     HRESULT SaveAdded();
     // Counts a new, complete item and saves when due. The single-item operations save every item and forget

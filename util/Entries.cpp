@@ -51,8 +51,8 @@ EntryStatus FromStat(int result, const struct stat& st)
     return status;
 }
 
-// Reads every name of an open folder stream; 0 or the error of the failing read.
-int ReadNames(DIR* dir, std::vector<std::string>* names)
+// Hands every entry of an open folder stream but "." and ".." to take; 0 or the error of the failing read.
+template<typename Take> int ReadEntries(DIR* dir, Take take)
 {
     for (;;) {
         errno = 0;
@@ -61,11 +61,24 @@ int ReadNames(DIR* dir, std::vector<std::string>* names)
             return errno;
         const char* name = entry->d_name;
         if (std::strcmp(name, ".") != 0 && std::strcmp(name, "..") != 0)
-            names->emplace_back(name);
+            take(dir, *entry);
     }
 }
 
-int ListOpenFolder(UniqueFd folder, std::vector<std::string>* names)
+int ReadNames(DIR* dir, std::vector<std::string>* names)
+{
+    return ReadEntries(dir, [names](DIR*, const dirent& entry) { names->emplace_back(entry.d_name); });
+}
+
+int ReadListedEntries(DIR* dir, std::vector<ListedEntry>* entries)
+{
+    return ReadEntries(dir, [entries](DIR* stream, const dirent& entry) {
+        entries->push_back({entry.d_name, ListedKind(::dirfd(stream), entry.d_name, entry.d_type)});
+    });
+}
+
+// Runs read over the open folder; 0 or the error that kept it from being read.
+template<typename Read> int ReadOpenFolder(UniqueFd folder, Read read)
 {
     if (!folder)
         return errno;
@@ -74,7 +87,25 @@ int ListOpenFolder(UniqueFd folder, std::vector<std::string>* names)
     if (!dir)
         return errno;
     folder.Release();
-    return ReadNames(dir.get(), names);
+    return read(dir.get());
+}
+
+int ListOpenFolder(UniqueFd folder, std::vector<std::string>* names)
+{
+    return ReadOpenFolder(std::move(folder), [names](DIR* dir) { return ReadNames(dir, names); });
+}
+
+// Opens a folder to be listed: a folder that is a link is refused (ELOOP) unless links are followed. Invalid, with
+// *error set, when it cannot be opened.
+UniqueFd OpenFolderToList(const char* folder, FolderLinks links, int* error)
+{
+    const bool refused = links == FolderLinks::Refused;
+    UniqueFd fd(::open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC | (refused ? O_NOFOLLOW : 0)));
+    *error = fd ? 0 : errno;
+    // The kernel reports a link to a folder as "not a folder" when it must not follow it.
+    if (*error == ENOTDIR && refused && EntryKindOf(folder) == EntryKind::Link)
+        *error = ELOOP;
+    return fd;
 }
 
 } // namespace
@@ -163,14 +194,9 @@ int ListEntryNames(const char* folder, std::vector<std::string>* names, FolderLi
 {
     if (!folder || !names)
         return EINVAL;
-    const bool refused = links == FolderLinks::Refused;
-    UniqueFd fd(::open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC | (refused ? O_NOFOLLOW : 0)));
-    if (!fd) {
-        const int error = errno;
-        // The kernel reports a link to a folder as "not a folder" when it must not follow it.
-        return error == ENOTDIR && refused && EntryKindOf(folder) == EntryKind::Link ? ELOOP : error;
-    }
-    return ListOpenFolder(std::move(fd), names);
+    int error = 0;
+    UniqueFd fd = OpenFolderToList(folder, links, &error);
+    return fd ? ListOpenFolder(std::move(fd), names) : error;
 }
 
 int ListEntryNames(const std::wstring& folder, std::vector<std::string>* names, FolderLinks links)
@@ -184,6 +210,41 @@ int ListEntryNamesAt(int folderFd, std::vector<std::string>* names)
         return EINVAL;
     // A descriptor of its own: the folder stream closes what it is given.
     return ListOpenFolder(UniqueFd(::openat(folderFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC)), names);
+}
+
+EntryKind ListedKind(int folderFd, const char* name, unsigned char type)
+{
+    switch (type) {
+    case DT_REG:
+        return EntryKind::File;
+    case DT_DIR:
+        return EntryKind::Folder;
+    case DT_LNK:
+        return EntryKind::Link;
+    case DT_FIFO:
+    case DT_SOCK:
+    case DT_CHR:
+    case DT_BLK:
+        return EntryKind::Other;
+    default:
+        return LookAtEntryAt(folderFd, name).kind;
+    }
+}
+
+int ListEntries(const char* folder, std::vector<ListedEntry>* entries, FolderLinks links)
+{
+    if (!folder || !entries)
+        return EINVAL;
+    int error = 0;
+    UniqueFd fd = OpenFolderToList(folder, links, &error);
+    if (!fd)
+        return error;
+    return ReadOpenFolder(std::move(fd), [entries](DIR* dir) { return ReadListedEntries(dir, entries); });
+}
+
+int ListEntries(const std::wstring& folder, std::vector<ListedEntry>* entries, FolderLinks links)
+{
+    return ListEntries(WidePathToNarrow(folder).c_str(), entries, links);
 }
 
 } // namespace vora::util

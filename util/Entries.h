@@ -76,4 +76,21 @@ int ListEntryNames(const std::wstring& folder, std::vector<std::string>* names,
 // The names in the open folder folderFd, which stays open for the caller.
 int ListEntryNamesAt(int folderFd, std::vector<std::string>* names);
 
+// A listed name and what it is, not following links: a link is listed as Link, also when it leads to a folder.
+// Missing when the name went between the listing and a look at it.
+struct ListedEntry
+{
+    std::string name;
+    EntryKind kind = EntryKind::Missing;
+};
+
+// ListEntryNames with each name's kind. The kind comes with the listing where the file system gives it, and from a
+// no-follow look at the name where it does not: a walk that looks at every entry saves a call per entry.
+int ListEntries(const char* folder, std::vector<ListedEntry>* entries, FolderLinks links = FolderLinks::Refused);
+int ListEntries(const std::wstring& folder, std::vector<ListedEntry>* entries,
+                FolderLinks links = FolderLinks::Refused);
+
+// The kind of name in the open folder folderFd from a readdir type (DT_*); DT_UNKNOWN asks the file system.
+EntryKind ListedKind(int folderFd, const char* name, unsigned char type);
+
 } // namespace vora::util

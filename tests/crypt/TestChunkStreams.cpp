@@ -9,9 +9,11 @@
 
 #include <fcntl.h>
 #include <sys/mman.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstring>
 #include <thread>
 
@@ -87,6 +89,79 @@ private slots:
         QCOMPARE(writer.Collect(&written), S_OK);
         QCOMPARE(written, 10u);
         QCOMPARE(writer.Pending(), std::size_t(0));
+    }
+
+    void writerSendsTheLeadWithTheFirstChunk_data()
+    {
+        QTest::addColumn<int>("chunks");
+        QTest::addColumn<bool>("only");
+        QTest::addColumn<int>("firstLength");
+        QTest::newRow("the file's one chunk") << 1 << true << int(Chunk);
+        QTest::newRow("several chunks, on its thread") << 4 << false << int(Chunk);
+        QTest::newRow("an empty chunk") << 1 << true << 0;
+    }
+
+    // The lead (a file's header) goes out before the first chunk and only there; a collected write counts the
+    // chunk's bytes, never the lead's.
+    void writerSendsTheLeadWithTheFirstChunk()
+    {
+        QFETCH(int, chunks);
+        QFETCH(bool, only);
+        QFETCH(int, firstLength);
+        UniqueFd fd = MemoryFile();
+        QVERIFY(fd);
+        const QByteArray lead = Pattern(189, 9);
+        const QByteArray data = Pattern(chunks * Chunk, 5);
+        QByteArray expected = lead + data.left(firstLength);
+        {
+            ChunkWriter writer(fd.Get());
+            writer.Lead(reinterpret_cast<const std::uint8_t*>(lead.constData()),
+                        static_cast<std::uint32_t>(lead.size()));
+            const auto* bytes = reinterpret_cast<const std::uint8_t*>(data.constData());
+            writer.Queue(bytes, static_cast<std::uint32_t>(firstLength), only);
+            for (int i = 1; i < chunks; ++i) {
+                writer.Queue(bytes + i * Chunk, Chunk);
+                expected += data.mid(i * Chunk, Chunk);
+            }
+            for (int i = 0; i < chunks; ++i) {
+                std::uint32_t written = 0;
+                QCOMPARE(writer.Collect(&written), S_OK);
+                QCOMPARE(written, i == 0 ? std::uint32_t(firstLength) : Chunk);
+            }
+        }
+        QCOMPARE(Contents(fd.Get()), expected);
+    }
+
+    // A write the kernel takes only in part (here: the file size limit) reports the chunk's bytes that went out and
+    // the failure of the rest; what is in the file is the lead and the chunk's start, in order.
+    void writerWithLeadReportsAShortWrite()
+    {
+        UniqueFd fd = MemoryFile();
+        QVERIFY(fd);
+        rlimit old {};
+        QCOMPARE(::getrlimit(RLIMIT_FSIZE, &old), 0);
+        const QByteArray lead = Pattern(189, 9);
+        const QByteArray data = Pattern(Chunk, 5);
+        std::uint32_t written = 0;
+        HRESULT hr = S_OK;
+        {
+            const auto oldSignal = ::signal(SIGXFSZ, SIG_IGN);
+            const auto restore = qScopeGuard([&] {
+                ::setrlimit(RLIMIT_FSIZE, &old);
+                ::signal(SIGXFSZ, oldSignal);
+            });
+            rlimit limit = old;
+            limit.rlim_cur = 1000;
+            QCOMPARE(::setrlimit(RLIMIT_FSIZE, &limit), 0);
+            ChunkWriter writer(fd.Get());
+            writer.Lead(reinterpret_cast<const std::uint8_t*>(lead.constData()),
+                        static_cast<std::uint32_t>(lead.size()));
+            writer.Queue(reinterpret_cast<const std::uint8_t*>(data.constData()), Chunk, true);
+            hr = writer.Collect(&written);
+        }
+        QCOMPARE(hr, vora::util::StatusFromErrorCode(EFBIG));
+        QCOMPARE(written, std::uint32_t(1000 - lead.size()));
+        QCOMPARE(Contents(fd.Get()), (lead + data).left(1000));
     }
 
     void writerStopsAtTheFirstFailure_data()

@@ -630,6 +630,78 @@ private slots:
         QVERIFY(List(EntryOf(store.Root() + "/1", *l.Find("z"))).Find("good2"));
     }
 
+    // The walk takes each listed source for what it leads to: a link to a file is stored as that file and a link to
+    // a folder as that folder, and every item keeps its source's write time in whole seconds.
+    void addDirectoryFollowsLinksAndKeepsTimes()
+    {
+        TempStore store;
+        QTemporaryDir outside;
+        QVERIFY(outside.isValid());
+        store.WriteHostFile("d/plain", "P");
+        QVERIFY(QDir().mkpath(store.HostDir() + "/d/sub"));
+        QVERIFY(storetest::WriteAll(outside.filePath("target"), "T"));
+        QVERIFY(QDir().mkpath(outside.filePath("folder")));
+        QVERIFY(storetest::WriteAll(outside.filePath("folder/inner"), "I"));
+        QVERIFY(QFile::link(outside.filePath("target"), store.HostDir() + "/d/to-file"));
+        QVERIFY(QFile::link(outside.filePath("folder"), store.HostDir() + "/d/to-folder"));
+        const struct
+        {
+            const char* name;
+            QString timed; // what the source's time is taken from
+            bool folder;
+            time_t seconds;
+        } sources[] = {
+            {"plain", store.HostDir() + "/d/plain", false, 1500000001},
+            {"sub", store.HostDir() + "/d/sub", true, 1500000002},
+            {"to-file", outside.filePath("target"), false, 1500000003},
+            {"to-folder", outside.filePath("folder"), true, 1500000004},
+        };
+        for (const auto& source : sources) {
+            const timespec times[2] = {{source.seconds, 0}, {source.seconds, 500000000}};
+            QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(source.timed).constData(), times, 0), 0);
+        }
+
+        RecordingCopyContext context;
+        QCOMPARE(AddDir(store.HostDir() + "/d", store.Root(), "d", &context), S_OK);
+        QVERIFY(context.failed.empty());
+        const QString d = store.Root() + "/1";
+        const Listing l = List(d);
+        QCOMPARE(l.items.size(), std::size(sources));
+        for (const auto& source : sources) {
+            const FolderManifestItem* item = l.Find(source.name);
+            QVERIFY2(item, source.name);
+            QCOMPARE(item->IsDirectory(), source.folder);
+            // _FILETIME ticks: 100 ns since 1601.
+            QCOMPARE(item->GetTime(), (static_cast<std::uint64_t>(source.seconds) + 11644473600ull) * 10000000ull);
+        }
+        QCOMPARE(store.DecryptStoreFile(EntryOf(d, *l.Find("to-file"))), QByteArray("T"));
+        const QString folder = EntryOf(d, *l.Find("to-folder"));
+        QCOMPARE(store.DecryptStoreFile(EntryOf(folder, *List(folder).Find("inner"))), QByteArray("I"));
+        QCOMPARE(storetest::ReadAll(outside.filePath("target")), QByteArray("T"));
+    }
+
+    // Only a regular file has contents to store: a pipe or a folder named as the file fails, and nothing is listed.
+    void addFileRefusesWhatIsNoFile_data()
+    {
+        QTest::addColumn<QString>("plant");
+        QTest::newRow("pipe") << "pipe";
+        QTest::newRow("folder") << "folder";
+    }
+
+    void addFileRefusesWhatIsNoFile()
+    {
+        QFETCH(QString, plant);
+        TempStore store;
+        const QString path = store.HostDir() + "/source";
+        if (plant == "pipe")
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        else
+            QVERIFY(QDir().mkpath(path));
+        QVERIFY(FAILED(AddFile(store, path, store.Root(), "source")));
+        QVERIFY(List(store.Root()).items.empty());
+        QVERIFY(!QFileInfo::exists(store.Root() + "/1"));
+    }
+
     // A folder that cannot be listed is a failed source, never an empty folder that a move would delete. Run as
     // an unprivileged child process: root reads any folder.
     void unreadableFolderFails_data()

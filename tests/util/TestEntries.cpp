@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cerrno>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -131,6 +132,17 @@ void TestEntries::kinds()
     if (kind == EntryKind::Link)
         QVERIFY(status.identity != LookAtEntry(m_outside + "/victim").identity);
     QCOMPARE(EntryKindOf(QString()), EntryKind::Missing);
+
+    // A listing gives the same kind, from the file system's entry type, or from a look where it gives none.
+    std::vector<ListedEntry> listed;
+    QCOMPARE(ListEntries(Encoded(m_dir->path()).constData(), &listed), 0);
+    const auto found
+        = std::find_if(listed.begin(), listed.end(), [](const ListedEntry& e) { return e.name == "entry"; });
+    QCOMPARE(found == listed.end() ? EntryKind::Missing : found->kind, kind);
+    const int fd = ::open(Encoded(m_dir->path()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    QVERIFY(fd >= 0);
+    QCOMPARE(ListedKind(fd, "entry", DT_UNKNOWN), kind);
+    ::close(fd);
 }
 
 // Two names of one file share an identity; a link has its own, and only TargetIdentityOf sees through it.
@@ -210,6 +222,9 @@ void TestEntries::listingFailures()
     QCOMPARE(ListEntryNames(path.toStdWString(), &names, followed ? FolderLinks::Followed : FolderLinks::Refused),
              error);
     QCOMPARE(Sorted(names), error == 0 ? QStringList {"victim"} : QStringList());
+    std::vector<ListedEntry> listed;
+    QCOMPARE(ListEntries(path.toStdWString(), &listed, followed ? FolderLinks::Followed : FolderLinks::Refused), error);
+    QCOMPARE(listed.size(), std::size_t(error == 0 ? 1 : 0));
 }
 
 // Cleaning up a full stick must work: looking at and listing entries needs no space, and a tree is removed.
