@@ -39,22 +39,6 @@ struct DialogView
     QPushButton* cancel;
 };
 
-// Runs action on the GUI thread once condition holds (checked every 10 ms while a modal loop runs). The context
-// should be the dialog, so that a condition that never held stops polling with the test's locals.
-template<typename Condition, typename Action> void WhenOnGui(QObject* context, Condition condition, Action action)
-{
-    auto* timer = new QTimer(context);
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, context, [timer, condition, action] {
-        if (!condition())
-            return;
-        timer->stop();
-        timer->deleteLater();
-        action();
-    });
-    timer->start();
-}
-
 void PressEscape(QWidget* widget)
 {
     QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);

@@ -62,21 +62,6 @@ private:
     std::thread m_thread;
 };
 
-// Runs action on the GUI thread once condition holds (checked every 10 ms while a loop runs).
-template<typename Condition, typename Action> void WhenOnGui(QObject* context, Condition condition, Action action)
-{
-    auto* timer = new QTimer(context);
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, context, [timer, condition, action] {
-        if (!condition())
-            return;
-        timer->stop();
-        timer->deleteLater();
-        action();
-    });
-    timer->start();
-}
-
 int AskYesNo()
 {
     return ShowMessageBoxBlocking(nullptr, L"Attention!", L"Overwrite?", QMessageBox::Yes | QMessageBox::No,

@@ -158,6 +158,16 @@ void Screenshot(QWidget* window, const QString& name)
     window->grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
 }
 
+// The store folder "Reports" at the store's top, unless it is there already.
+bool MakeReportsFolder(Application& app)
+{
+    const QString storeRoot = app.GetVariable(QString::fromLatin1(vora::vaultora::kDeviceDocumentPath));
+    std::wstring made;
+    vora::vaultora::FolderManifestItem item;
+    const HRESULT hr = vora::vaultora::MakeStoreDirectory(storeRoot.toStdWString().c_str(), L"Reports", made, item);
+    return SUCCEEDED(hr) || hr == vora::util::E_FILE_ALREADY_EXISTS;
+}
+
 } // namespace
 
 class TestLanguages : public QObject
@@ -313,11 +323,7 @@ void TestLanguages::panelsSpeakTheLanguage()
         const QDateTime when(QDate(2026, 12, 16), QTime(10, 30));
         QVERIFY(file.setFileTime(when, QFileDevice::FileModificationTime));
     }
-    const QString storeRoot = app->GetVariable(QString::fromLatin1(vora::vaultora::kDeviceDocumentPath));
-    std::wstring made;
-    vora::vaultora::FolderManifestItem item;
-    const HRESULT hr = vora::vaultora::MakeStoreDirectory(storeRoot.toStdWString().c_str(), L"Reports", made, item);
-    QVERIFY(SUCCEEDED(hr) || hr == vora::util::E_FILE_ALREADY_EXISTS);
+    QVERIFY(MakeReportsFolder(*app));
 
     // The library's own catalogue, read on its own: what the toolkit's texts must read in this language.
     QTranslator library;
@@ -410,11 +416,7 @@ void TestLanguages::columnsShowTheirTextsWhole()
     };
     QVERIFY(write(home + QStringLiteral("/notes.txt"), 189));
     QVERIFY(write(home + QStringLiteral("/report.pdf"), 2 * 1024 * 1024 + 5000));
-    const QString storeRoot = app->GetVariable(QString::fromLatin1(vora::vaultora::kDeviceDocumentPath));
-    std::wstring made;
-    vora::vaultora::FolderManifestItem item;
-    const HRESULT hr = vora::vaultora::MakeStoreDirectory(storeRoot.toStdWString().c_str(), L"Reports", made, item);
-    QVERIFY(SUCCEEDED(hr) || hr == vora::util::E_FILE_ALREADY_EXISTS);
+    QVERIFY(MakeReportsFolder(*app));
     app->SetLocale(switched ? QLocale(QStringLiteral("en_US")) : QLocale(locale));
     MainWindow window(nullptr);
     {

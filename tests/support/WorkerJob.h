@@ -5,6 +5,8 @@
 #include "app/WorkerThread.h"
 
 #include <QElapsedTimer>
+#include <QObject>
+#include <QTimer>
 #include <QThread>
 
 #include <functional>
@@ -36,4 +38,20 @@ template<typename Condition> bool WaitFor(Condition condition, int limitMs = 300
         QThread::msleep(5);
     }
     return true;
+}
+
+// Runs action on the GUI thread once condition holds (checked every 10 ms while a loop, also a modal one, runs).
+// The context should be the dialog, so that a condition that never held stops polling with the test's locals.
+template<typename Condition, typename Action> void WhenOnGui(QObject* context, Condition condition, Action action)
+{
+    auto* timer = new QTimer(context);
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, context, [timer, condition, action] {
+        if (!condition())
+            return;
+        timer->stop();
+        timer->deleteLater();
+        action();
+    });
+    timer->start();
 }
