@@ -17,7 +17,7 @@ test: deps
 	@tools/run-tests.sh
 
 run: deps
-	@tools/run.sh
+	@JOBS=$(JOBS) tools/run.sh
 
 # make stick DEVICE=/path/to/mounted/stick: a Release build installed onto the stick (the simulated one without DEVICE)
 stick: deps

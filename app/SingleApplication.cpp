@@ -3,16 +3,15 @@
 #include "app/VariableTable.h"
 
 #include <QCryptographicHash>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QLocalServer>
 #include <QLocalSocket>
-#include <QLockFile>
 #include <QRegularExpression>
 #include <QThread>
 #include <QWidget>
 #include <QtEndian>
 
+#include <sys/socket.h>
 #include <unistd.h>
 
 namespace vora::vaultora {
@@ -32,38 +31,49 @@ QString DefaultId()
     return QStringLiteral("%1-%2-%3").arg(name).arg(::getuid()).arg(QString::fromLatin1(digest));
 }
 
+// An abstract socket has no file and so no owner or mode: both ends check that the other is this user.
+bool PeerIsThisUser(const QLocalSocket& socket)
+{
+    ucred peer {};
+    socklen_t size = sizeof peer;
+    if (::getsockopt(static_cast<int>(socket.socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &peer, &size) != 0)
+        return false;
+    return peer.uid == ::geteuid();
+}
+
 } // namespace
 
 SingleApplication::SingleApplication(int& argc, char** argv, const QString& appId)
     : QApplication(argc, argv)
     , m_id(appId.isEmpty() ? DefaultId() : appId)
 {
-    m_lock = std::make_unique<QLockFile>(QDir::tempPath() + QLatin1Char('/') + m_id + QStringLiteral(".lock"));
-    // A live owner keeps the lock however long it runs; a dead one's lock is taken over (its PID is gone).
-    m_lock->setStaleLockTime(0);
-    if (m_lock->tryLock(0))
-        BecomeOwner();
+    TryToOwn();
 }
 
 SingleApplication::~SingleApplication()
 {
     if (m_server)
         m_server->close();
-    if (m_owner)
-        m_lock->unlock();
 }
 
-void SingleApplication::BecomeOwner()
+void SingleApplication::TryToOwn()
 {
-    m_owner = true;
+    // The name lives in the abstract namespace: no path, so neither the temporary folder's length nor its mode
+    // matters, and the kernel frees it when its process ends, however it ends. Binding it is the lock: only one
+    // process holds a name at a time.
     m_server = new QLocalServer(this);
-    // Only this user's processes may talk to the owner.
-    m_server->setSocketOptions(QLocalServer::UserAccessOption);
-    // A socket left behind by a crashed owner; we hold the lock, so it is nobody's.
-    QLocalServer::removeServer(m_id);
-    if (!m_server->listen(m_id))
+    m_server->setSocketOptions(QLocalServer::AbstractNamespaceOption);
+    if (m_server->listen(m_id)) {
+        m_owner = true;
+        connect(m_server, &QLocalServer::newConnection, this, &SingleApplication::OnNewConnection);
+        return;
+    }
+    // Taken: another instance runs. Any other failure leaves this one running unguarded rather than not at all.
+    m_owner = m_server->serverError() != QAbstractSocket::AddressInUseError;
+    if (m_owner)
         qWarning("Single-instance server could not listen: %s", qPrintable(m_server->errorString()));
-    connect(m_server, &QLocalServer::newConnection, this, &SingleApplication::OnNewConnection);
+    delete m_server;
+    m_server = nullptr;
 }
 
 bool SingleApplication::isRunning() const
@@ -84,7 +94,8 @@ bool SingleApplication::sendMessage(const QString& message, int timeout)
     auto remaining = [&] { return qMax(0, timeout - static_cast<int>(clock.elapsed())); };
 
     QLocalSocket socket;
-    // The owner may be starting up and not listen yet: retry until the time is up.
+    socket.setSocketOptions(QLocalSocket::AbstractNamespaceOption);
+    // The owner listens from the moment it holds the name; a refused connection is a passing backlog.
     for (;;) {
         socket.connectToServer(m_id);
         if (socket.waitForConnected(qMin(remaining(), 500)))
@@ -93,6 +104,8 @@ bool SingleApplication::sendMessage(const QString& message, int timeout)
             return false;
         QThread::msleep(50);
     }
+    if (!PeerIsThisUser(socket))
+        return false;
     QByteArray frame(4, '\0');
     qToBigEndian<quint32>(static_cast<quint32>(payload.size()), frame.data());
     frame += payload;
@@ -133,8 +146,12 @@ void SingleApplication::activateWindow()
 void SingleApplication::OnNewConnection()
 {
     while (QLocalSocket* socket = m_server->nextPendingConnection()) {
-        auto buffer = std::make_shared<QByteArray>();
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+        if (!PeerIsThisUser(*socket)) {
+            socket->abort();
+            continue;
+        }
+        auto buffer = std::make_shared<QByteArray>();
         connect(socket, &QLocalSocket::readyRead, this, [this, socket, buffer] {
             *buffer += socket->readAll();
             if (buffer->size() < 4)

@@ -4,17 +4,15 @@
 #include <QPointer>
 #include <QString>
 
-#include <memory>
-
 class QLocalServer;
-class QLockFile;
 class QWidget;
 
 namespace vora::vaultora {
 
-// One running instance per user and executable. The first instance holds a lock file and listens on a local
-// socket; a later one finds the lock taken, may hand the first a message and ends. The owner raises its
-// activation window when a message arrives (when asked to).
+// One running instance per user and executable. The first instance holds a local socket's name in the abstract
+// namespace and listens on it; a later one finds the name taken, may hand the first a message and ends. Both ends
+// talk only to a process of the same user. The owner raises its activation window when a message arrives (when
+// asked to).
 class SingleApplication : public QApplication
 {
     Q_OBJECT
@@ -44,11 +42,10 @@ Q_SIGNALS:
     void messageReceived(const QString& message);
 
 private:
-    void BecomeOwner();
+    void TryToOwn();
     void OnNewConnection();
 
     QString m_id;
-    std::unique_ptr<QLockFile> m_lock;
     QLocalServer* m_server = nullptr;
     bool m_owner = false;
     QPointer<QWidget> m_activationWindow;

@@ -78,7 +78,7 @@ fi
 
 if configure "asan+ubsan" build-asan -DCMAKE_BUILD_TYPE=Debug -DVORA_SANITIZE=address,undefined \
     -DVORA_BUILD_BENCHMARKS=OFF && build_for build-asan "asan+ubsan" -LE 'e2e|bundle|script'; then
-    # The xcb platform's D-Bus library keeps a buffer for the life of the process; lsan.supp names only that.
+    # lsan.supp names only leaks that lie wholly in system libraries the program never calls itself.
     LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp" run_ctest build-asan "asan+ubsan" -LE 'e2e|bundle|script'
 fi
 

@@ -7,8 +7,12 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 build=${BUILD_DIR:-build}
+if [ ! -x "$build/vaultora" ]; then
+    echo "Building Vaultora for the first time: this takes several minutes (about 5 on 8 cores, longer on fewer;" >&2
+    echo "JOBS=<n> sets how many compile at once). Later starts rebuild only what changed." >&2
+fi
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" -j "$(nproc)" --target vaultora
+cmake --build "$build" -j "${JOBS:-$(nproc)}" --target vaultora
 program="$build/vaultora"
 
 if [ -n "${DEVICE:-}" ]; then

@@ -2,6 +2,7 @@
 #include "store/FolderManifest.h"
 #include "store/ManifestSync.h"
 #include "store/StoreOperations.h"
+#include "support/ReachableFolder.h"
 #include "support/RecordingProgress.h"
 #include "support/SkipNoTmpfs.h"
 #include "support/TempStore.h"
@@ -702,8 +703,9 @@ private slots:
         QVERIFY(!QFileInfo::exists(store.Root() + "/1"));
     }
 
-    // A folder that cannot be listed is a failed source, never an empty folder that a move would delete. Run as
-    // an unprivileged child process: root reads any folder.
+    // A folder that cannot be listed is a failed source, never an empty folder that a move would delete. Root
+    // reads any folder, so as root the copy runs in a child process of an unprivileged user, below a folder that
+    // user can reach.
     void unreadableFolderFails_data()
     {
         QTest::addColumn<QString>("locked");
@@ -714,39 +716,54 @@ private slots:
     void unreadableFolderFails()
     {
         QFETCH(QString, locked);
-        if (::geteuid() != 0)
-            QSKIP("needs root to run the copy as another user");
+        const bool asRoot = ::geteuid() == 0;
 #if defined(__SANITIZE_THREAD__)
-        QSKIP("NOT CHECKED under ThreadSanitizer: the copy runs in a forked child of a threaded process");
+        if (asRoot)
+            QSKIP("NOT CHECKED under ThreadSanitizer as root: the copy runs in a forked child of a threaded process");
 #endif
-        TempStore store;
+        vora::test::ReachableTemporaryDir reachable;
+        VORA_REQUIRE_REACHABLE(reachable);
+        TempStore store(reachable.path());
         store.WriteHostFile("d/a", "a");
         store.WriteHostFile("d/locked/b", "b");
-        const QString base = QFileInfo(store.Root() + "/../..").canonicalFilePath();
         constexpr uid_t kNobody = 65534;
-        QVERIFY(::chown(QFile::encodeName(base).constData(), kNobody, kNobody) == 0);
-        QDirIterator it(base, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-        while (it.hasNext())
-            QVERIFY(::lchown(QFile::encodeName(it.next()).constData(), kNobody, kNobody) == 0);
+        if (asRoot) {
+            QVERIFY(::chown(QFile::encodeName(reachable.path()).constData(), kNobody, kNobody) == 0);
+            QDirIterator it(reachable.path(), QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                            QDirIterator::Subdirectories);
+            while (it.hasNext())
+                QVERIFY(::lchown(QFile::encodeName(it.next()).constData(), kNobody, kNobody) == 0);
+        }
         const QString lockedPath = store.HostDir() + "/" + locked;
         QVERIFY(::chmod(QFile::encodeName(lockedPath).constData(), 0) == 0);
-
-        const pid_t child = ::fork();
-        QVERIFY(child >= 0);
-        if (child == 0) {
-            if (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)
-                ::_exit(100);
+        const auto copy = [&] {
             RecordingCopyContext context;
             const HRESULT hr = AddDir(store.HostDir() + "/d", store.Root(), "d", &context);
             bool reported = false;
             for (const auto& f : context.failed)
                 reported = reported || (f.first == lockedPath && FAILED(f.second));
-            ::_exit((FAILED(hr) ? 1 : 0) | (reported ? 2 : 0));
+            return (FAILED(hr) ? 1 : 0) | (reported ? 2 : 0);
+        };
+
+        int result = -1;
+        if (!asRoot) {
+            result = copy();
+        } else {
+            const pid_t child = ::fork();
+            QVERIFY(child >= 0);
+            if (child == 0) {
+                if (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)
+                    ::_exit(100);
+                ::_exit(copy());
+            }
+            int status = 0;
+            QCOMPARE(::waitpid(child, &status, 0), child);
+            QVERIFY(WIFEXITED(status));
+            result = WEXITSTATUS(status);
         }
-        int status = 0;
-        QCOMPARE(::waitpid(child, &status, 0), child);
-        QVERIFY(WIFEXITED(status));
-        QCOMPARE(WEXITSTATUS(status), 3); // failed, and the locked folder named
+        // Let the fixture be removed again.
+        QVERIFY(::chmod(QFile::encodeName(lockedPath).constData(), 0700) == 0);
+        QCOMPARE(result, 3); // failed, and the locked folder named
         QVERIFY(List(store.Root()).Find("d"));
     }
 

@@ -2,6 +2,8 @@
 #include "util/Progress.h"
 #include "util/StatusCodes.h"
 
+#include "support/ReachableFolder.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -346,7 +348,9 @@ void TestFileSystem::createDirectoryPath()
 
 void TestFileSystem::deleteDirectoryTree()
 {
-    QTemporaryDir dir;
+    // As root the tree is removed by an unprivileged child, which must reach it.
+    vora::test::ReachableTemporaryDir dir;
+    VORA_REQUIRE_REACHABLE(dir);
     const QString root = dir.filePath("tree");
     QVERIFY(QDir().mkpath(root + "/sub/deeper"));
     WriteFile(root + "/file", "a");
