@@ -617,8 +617,8 @@ bool Application::WipeDevice(QWidget* parent, bool silent, QStringList* notErase
     dialog.SetCancelEnabled(false);
     if (!silent)
         dialog.setWindowTitle(Translate(QT_TRANSLATE_NOOP("MainPrj", "Deleting ...")));
-    WipeJob job {this, &dialog, ToWide(GetVariable(QString::fromLatin1(kDeviceDocumentPath))),
-                 ToWide(GetLaunchBinPath()), {}};
+    WipeJob job {
+        this, &dialog, ToWide(GetVariable(QString::fromLatin1(kDeviceDocumentPath))), ToWide(GetLaunchBinPath()), {}};
     const int code = TimedProgressJob(kTimedJobSteps).Run(&WipeJobProc, &job, dialog);
     // The records are written in place; make sure they reached the file whatever the outcome.
     if (m_securityStream)
@@ -633,15 +633,17 @@ QString Application::NotErasedText(const QStringList& notErased)
     if (notErased.isEmpty())
         return QString();
     return QStringLiteral("\n\n")
-        + Translate(QT_TRANSLATE_NOOP("MainPrj", "These could not be erased:\n%1")).arg(notErased.join(QLatin1Char('\n')));
+        + Translate(QT_TRANSLATE_NOOP("MainPrj", "These could not be erased:\n%1"))
+              .arg(notErased.join(QLatin1Char('\n')));
 }
 
 void Application::ShowFactoryResetOutcome(QWidget* parent, bool erased, const QStringList& notErased)
 {
     if (!erased) {
-        ShowErrorBox(parent, Translate(QT_TRANSLATE_NOOP("MainPrj", "Failed to erase security info. Please restart "
-                                                                    "and try again."))
-                                 + NotErasedText(notErased));
+        ShowErrorBox(
+            parent,
+            Translate(QT_TRANSLATE_NOOP("MainPrj", "Failed to erase security info. Please restart and try again."))
+                + NotErasedText(notErased));
     } else if (!notErased.isEmpty()) {
         // The password is gone, but what stayed may be readable: the user has to know what to delete.
         ShowErrorBox(parent,

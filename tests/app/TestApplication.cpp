@@ -655,8 +655,9 @@ void TestApplication::writeProtectedDeviceSaysSo()
     const QList<BoxCatcher::Box> boxes = m_boxes->Take();
     QCOMPARE(boxes.size(), 1);
     QCOMPARE(boxes[0].title, QStringLiteral("Error"));
-    QCOMPARE(boxes[0].text, QStringLiteral("The device is write-protected: Vaultora cannot write to it.\nSwitch off the "
-                                           "write protection of the device and start Vaultora again."));
+    QCOMPARE(boxes[0].text,
+             QStringLiteral("The device is write-protected: Vaultora cannot write to it.\nSwitch off the "
+                            "write protection of the device and start Vaultora again."));
     QCOMPARE(FileHash(store + QStringLiteral("/secparams.enc")), before);
 }
 
@@ -666,16 +667,15 @@ void TestApplication::undescribableDeviceSaysWhy_data()
     QTest::addColumn<QString>("reason");
 
     const QString launch = g_device->Root();
-    QTest::newRow("on no volume") << QString()
-                                  << QStringLiteral("Vaultora was started from %1, which is on no mounted volume.")
-                                         .arg(launch);
+    QTest::newRow("on no volume")
+        << QString() << QStringLiteral("Vaultora was started from %1, which is on no mounted volume.").arg(launch);
     const QString gone = m_roots.path() + QStringLiteral("/unplugged");
-    QTest::newRow("volume gone") << gone
-                                 << QStringLiteral("Vaultora was started from %1, whose volume %2 cannot be found.")
-                                        .arg(launch, gone);
+    QTest::newRow("volume gone")
+        << gone << QStringLiteral("Vaultora was started from %1, whose volume %2 cannot be found.").arg(launch, gone);
     // A file system of its own that no USB device holds.
     QTest::newRow("not on a USB device")
-        << "/proc" << QStringLiteral("Vaultora was started from %1, which is not on a removable USB device.").arg(launch);
+        << "/proc"
+        << QStringLiteral("Vaultora was started from %1, which is not on a removable USB device.").arg(launch);
 }
 
 // Started from a desktop, the user sees the box and nothing else: it says why.
@@ -694,7 +694,8 @@ void TestApplication::undescribableDeviceSaysWhy()
     delete m_boxes;
     m_boxes = nullptr;
     BoxAnswerer answerer(QMessageBox::Ok);
-    const QString screen = QStringLiteral("UsbDeviceFailure-") + QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('-'));
+    const QString screen = QStringLiteral("UsbDeviceFailure-")
+        + QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('-'));
     answerer.onBox = [screen](QMessageBox* box) { SaveScreen(box, screen); };
 
     QVERIFY(!app->InitializeDevice());

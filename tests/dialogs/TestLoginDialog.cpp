@@ -593,7 +593,9 @@ void TestLoginDialog::wipeNamesWhatStays()
 
     BoxAnswerer answerer(QMessageBox::Yes);
     const QString screen = QStringLiteral(VORA_BINARY_DIR "/tests/screens/LoginWipe-")
-        + QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1String(", "), QLatin1String("-")).replace(QLatin1Char(' '), QLatin1Char('-'))
+        + QString::fromLatin1(QTest::currentDataTag())
+              .replace(QLatin1String(", "), QLatin1String("-"))
+              .replace(QLatin1Char(' '), QLatin1Char('-'))
         + QStringLiteral(".png");
     answerer.onBox = [screen](QMessageBox* box) {
         if (box->button(QMessageBox::Yes))
