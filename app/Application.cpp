@@ -32,6 +32,7 @@
 #include <stdexcept>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace vora::vaultora {
 
@@ -49,6 +50,20 @@ void RemovePlantedEntry(const QString& path, bool folderExpected)
     const bool expected = kind == (folderExpected ? util::EntryKind::Folder : util::EntryKind::File);
     if (!expected && (kind == util::EntryKind::Link || kind == util::EntryKind::Other))
         ::unlink(QFile::encodeName(path).constData());
+}
+
+// Every save of the settings first takes the lock file beside them, and waits for as long as anything it cannot
+// take over stands there: a folder, a pipe, a link to nowhere. Nothing else writes these settings, and this
+// program only holds the lock while it saves, so whatever is there was left behind or planted: it goes, a link
+// as a link, a folder with everything in it.
+bool ClearLockEntry(const QString& lock)
+{
+    const util::EntryStatus entry = util::LookAtEntry(lock);
+    if (entry.kind == util::EntryKind::Folder)
+        util::DeleteDirectoryTree(lock.toStdWString().c_str());
+    else if (entry.Exists())
+        ::unlink(QFile::encodeName(lock).constData());
+    return util::LookAtEntry(lock).error == ENOENT;
 }
 
 std::wstring ToWide(const QString& text)
@@ -75,9 +90,19 @@ void ShowErrorBox(QWidget* parent, const QString& text)
     MessageBox::ShowCritical(parent, Translate(QT_TRANSLATE_NOOP("MainPrj", "Error")), text, QMessageBox::Ok);
 }
 
-// A device without room for the new security file is told how much it needs; the space it had is left free.
-QString CreationFailureText(HRESULT status)
+QString WriteProtectedText()
 {
+    return QCoreApplication::translate("vora::vaultora::Application",
+                                       "The device is write-protected: Vaultora cannot write to it.\nSwitch off "
+                                       "the write protection of the device and start Vaultora again.");
+}
+
+// The text of a failure to make or open the security file. A device without room for it is told how much it
+// needs (the space it had is left free); a write-protected one is told so, whatever code the failing step gave.
+QString SecurityFileFailureText(HRESULT status, bool writeProtected)
+{
+    if (writeProtected || status == util::StatusFromErrorCode(EROFS))
+        return WriteProtectedText();
     if (status != E_NO_SPACE && status != E_DISK_FULL && status != util::StatusFromErrorCode(EDQUOT))
         return util::ErrorText(status);
     return util::ErrorText(E_NOT_ENOUGH_SPACE) + QLatin1Char('\n')
@@ -108,7 +133,38 @@ struct WipeJob
     Application* application;
     util::IProgressDlg* dialog;
     std::wstring storeRoot;
+    std::wstring launchFolder;
+    // What stayed on the device, one line each; filled by the worker, read once it has ended.
+    QStringList notErased;
 };
+
+// Removes a folder of the device with everything in it, links as links; what stays is named with the reason.
+void EraseFolder(const std::wstring& folder, QStringList* notErased)
+{
+    if (util::DeleteDirectoryTree(folder.c_str()))
+        return;
+    const int error = errno;
+    if (util::LookAtEntry(folder).error == ENOENT)
+        return;
+    *notErased << QDir::toNativeSeparators(QString::fromStdWString(folder)) + QStringLiteral(": ")
+            + QString::fromStdWString(util::ErrorCodeToText(error));
+}
+
+// The user's choices go back to their defaults, which an absent key gives: the window, the confirmations and the
+// language. The trace settings are the deployment's, not the user's, and stay.
+bool ResetUserSettings(Application* application)
+{
+    if (!application->PrepareSettingsFile())
+        return false;
+    const QString file = Application::GetSettingsFileName();
+    if (util::LookAtEntry(file).error == ENOENT)
+        return true;
+    QSettings settings(file, QSettings::IniFormat);
+    settings.remove(QStringLiteral("MainWindow"));
+    settings.remove(QStringLiteral("Application/LocaleName"));
+    settings.sync();
+    return settings.status() == QSettings::NoError;
+}
 
 int WipeJobProc(void* data)
 {
@@ -121,7 +177,11 @@ int WipeJobProc(void* data)
     const bool cleared0 = bag.ClearProperty(ApplicationPropertyBag::FailedLoginCount);
     const bool cleared1 = bag.ClearProperty(ApplicationPropertyBag::ClosedProperly);
     const bool cleared3 = bag.ClearProperty(ApplicationPropertyBag::PasswordReminder);
-    util::DeleteDirectoryTree(job->storeRoot.c_str());
+    EraseFolder(job->storeRoot, &job->notErased);
+    // The decrypted copies of opened files: those kept when their write-back failed, those an unplug left.
+    EraseFolder(job->launchFolder, &job->notErased);
+    if (!ResetUserSettings(job->application))
+        job->notErased << QDir::toNativeSeparators(Application::GetSettingsFileName());
     HRESULT result = E_FAIL;
     if (reset && cleared0 && cleared1 && cleared3)
         result = bag.WriteStringProperty(ApplicationPropertyBag::WipeMarker, L"false");
@@ -261,8 +321,17 @@ bool Application::InitializeDevice()
                  "vaultora: to try it without a stick, run `make run` without DEVICE: it starts on a simulated "
                  "stick (tools/simulate-device.sh).\n",
                  qPrintable(launch), qPrintable(why));
+    // A program started from a desktop has no terminal: the box says why as well.
+    const QString launchPath = QDir::toNativeSeparators(launch);
+    const QString reason = mountPoint.isEmpty()
+        ? tr("Vaultora was started from %1, which is on no mounted volume.").arg(launchPath)
+        : !QFileInfo::exists(mountPoint)
+        ? tr("Vaultora was started from %1, whose volume %2 cannot be found.")
+              .arg(launchPath, QDir::toNativeSeparators(mountPoint))
+        : tr("Vaultora was started from %1, which is not on a removable USB device.").arg(launchPath);
     MessageBox::ShowCritical(nullptr, Translate(QT_TRANSLATE_NOOP("MainPrj", "Error")),
-                             Translate(QT_TRANSLATE_NOOP("MainPrj", "Failed to initiate USB device.")),
+                             Translate(QT_TRANSLATE_NOOP("MainPrj", "Failed to initiate USB device."))
+                                 + QStringLiteral("\n\n") + reason,
                              QMessageBox::Ok);
     return false;
 }
@@ -319,9 +388,7 @@ bool Application::Initialize(QSplashScreen* splash)
     if (!ShowIntegrityTestMessages(splash) || !InitializeSecurityParameters(splash) || !InitializePropertyBag())
         return false;
 
-    const QString settingsFile = GetSettingsFileName();
-    RemovePlantedEntry(QFileInfo(settingsFile).path(), true);
-    RemovePlantedEntry(settingsFile, false);
+    PrepareSettingsFile();
     if (!RestoreSettings()) {
         if (splash)
             splash->hide();
@@ -351,6 +418,19 @@ bool Application::Initialize(QSplashScreen* splash)
     return !m_deviceRemoved;
 }
 
+bool Application::PrepareSettingsFile()
+{
+    const QString file = GetSettingsFileName();
+    RemovePlantedEntry(QFileInfo(file).path(), true);
+    RemovePlantedEntry(file, false);
+    return ClearLockEntry(file + QStringLiteral(".lock"));
+}
+
+bool Application::IsDeviceWriteProtected() const
+{
+    return util::IsOnReadOnlyVolume(GetVariable(QString::fromLatin1(kDeviceDocumentLetter)));
+}
+
 bool Application::ShowIntegrityTestMessages(QSplashScreen* splash)
 {
     ShowSplashMessage(splash, Translate(QT_TRANSLATE_NOOP("MainPrj", "Running integrity tests...")));
@@ -377,6 +457,12 @@ bool Application::InitializeSecurityParameters(QSplashScreen* splash)
     // Something else of that name is no store folder either.
     if (created != 0 || !QFileInfo(QString::fromStdWString(storeRoot)).isDir()) {
         ClearSplashMessage(splash);
+        // Nothing can be set up on a write-protected stick, and nothing else would tell the user why.
+        if (created == EROFS || IsDeviceWriteProtected()) {
+            if (splash)
+                splash->hide();
+            ShowErrorBox(nullptr, WriteProtectedText());
+        }
         return false;
     }
     const std::uint32_t attributes = util::GetPathAttributes(storeRoot.c_str());
@@ -399,7 +485,7 @@ bool Application::InitializeSecurityParameters(QSplashScreen* splash)
         ClearSplashMessage(splash);
         if (splash)
             splash->hide();
-        ShowErrorBox(nullptr, CreationFailureText(status));
+        ShowErrorBox(nullptr, SecurityFileFailureText(status, IsDeviceWriteProtected()));
         if (splash)
             splash->show();
         QCoreApplication::processEvents();
@@ -418,9 +504,12 @@ bool Application::InitializeSecurityParameters(QSplashScreen* splash)
     ClearSplashMessage(splash);
 
     if (FAILED(status)) {
+        // The stream says only that the file would not open; the system still knows why.
+        if (status == E_FAIL && ::access(QFile::encodeName(fileName).constData(), R_OK | W_OK) != 0)
+            status = util::StatusFromLastError();
         if (splash)
             splash->hide();
-        ShowErrorBox(nullptr, util::ErrorText(status));
+        ShowErrorBox(nullptr, SecurityFileFailureText(status, IsDeviceWriteProtected()));
         if (splash)
             splash->show();
         QCoreApplication::processEvents();
@@ -448,18 +537,10 @@ void Application::OfferFactoryReset()
     {
     };
     const QByteArray file = QFile::encodeName(GetVariable(QString::fromLatin1(kSecParamFile)));
-    const bool erased = WipeDevice(nullptr, false) || (::lstat(file.constData(), &st) != 0 && errno == ENOENT);
-    if (erased)
-        MessageBox::ShowInformation(
-            nullptr, Translate(QT_TRANSLATE_NOOP("MainPrj", "Attention!")),
-            Translate(QT_TRANSLATE_NOOP("MainPrj",
-                                        "Data was successfully erased. Vaultora application will now close "
-                                        "itself.\nPlease run Vaultora again to reconfigure the device.")),
-            QMessageBox::Ok);
-    else
-        ShowErrorBox(
-            nullptr,
-            Translate(QT_TRANSLATE_NOOP("MainPrj", "Failed to erase security info. Please restart and try again.")));
+    QStringList notErased;
+    const bool erased
+        = WipeDevice(nullptr, false, &notErased) || (::lstat(file.constData(), &st) != 0 && errno == ENOENT);
+    ShowFactoryResetOutcome(nullptr, erased, notErased);
 }
 
 bool Application::InitializePropertyBag()
@@ -529,19 +610,57 @@ bool Application::SaveSecurityParameters()
 
 // ---- long operations ------------------------------------------------------------------------------------------
 
-bool Application::WipeDevice(QWidget* parent, bool silent)
+bool Application::WipeDevice(QWidget* parent, bool silent, QStringList* notErased)
 {
     ProgressDialog dialog(parent);
     dialog.SetPartialBarVisible(false);
     dialog.SetCancelEnabled(false);
     if (!silent)
         dialog.setWindowTitle(Translate(QT_TRANSLATE_NOOP("MainPrj", "Deleting ...")));
-    WipeJob job {this, &dialog, ToWide(GetVariable(QString::fromLatin1(kDeviceDocumentPath)))};
+    WipeJob job {
+        this, &dialog, ToWide(GetVariable(QString::fromLatin1(kDeviceDocumentPath))), ToWide(GetLaunchBinPath()), {}};
     const int code = TimedProgressJob(kTimedJobSteps).Run(&WipeJobProc, &job, dialog);
     // The records are written in place; make sure they reached the file whatever the outcome.
     if (m_securityStream)
         m_securityStream->Commit(0);
+    if (notErased)
+        *notErased = job.notErased;
     return SUCCEEDED(code) && !dialog.Failed();
+}
+
+QString Application::NotErasedText(const QStringList& notErased)
+{
+    if (notErased.isEmpty())
+        return QString();
+    return QStringLiteral("\n\n")
+        + Translate(QT_TRANSLATE_NOOP("MainPrj", "These could not be erased:\n%1"))
+              .arg(notErased.join(QLatin1Char('\n')));
+}
+
+void Application::ShowFactoryResetOutcome(QWidget* parent, bool erased, const QStringList& notErased)
+{
+    if (!erased) {
+        ShowErrorBox(
+            parent,
+            Translate(QT_TRANSLATE_NOOP("MainPrj", "Failed to erase security info. Please restart and try again."))
+                + NotErasedText(notErased));
+    } else if (!notErased.isEmpty()) {
+        // The password is gone, but what stayed may be readable: the user has to know what to delete.
+        ShowErrorBox(parent,
+                     Translate(QT_TRANSLATE_NOOP("MainPrj",
+                                                 "The password was erased, but not all data could be removed from "
+                                                 "the device. Vaultora application will now close itself.\nDelete "
+                                                 "what is listed below by hand, then run Vaultora again to "
+                                                 "reconfigure the device."))
+                         + NotErasedText(notErased));
+    } else {
+        MessageBox::ShowInformation(
+            parent, Translate(QT_TRANSLATE_NOOP("MainPrj", "Attention!")),
+            Translate(QT_TRANSLATE_NOOP("MainPrj",
+                                        "Data was successfully erased. Vaultora application will now close "
+                                        "itself.\nPlease run Vaultora again to reconfigure the device.")),
+            QMessageBox::Ok);
+    }
 }
 
 bool Application::ScanModifiedOpenedFiles(QWidget* parent)

@@ -68,8 +68,20 @@ public:
 
     bool SaveSecurityParameters();
 
-    // The factory reset, under a modal progress dialog; false when the wipe failed.
-    bool WipeDevice(QWidget* parent, bool silent);
+    // Clears what the stick planted where the settings belong: a link or pipe as the settings folder or file, and
+    // anything in the place of the lock file that every save takes. False when something stays at the lock's place,
+    // where a save would wait for it without end.
+    bool PrepareSettingsFile();
+    // The device's file system is mounted read-only.
+    bool IsDeviceWriteProtected() const;
+
+    // The factory reset, under a modal progress dialog; false when the security block or its records could not be
+    // erased. notErased receives what stayed on the device besides (a folder with the reason, the settings file).
+    bool WipeDevice(QWidget* parent, bool silent, QStringList* notErased = nullptr);
+    // The box that ends a factory reset the user asked for: erased, erased but for what is named, or failed.
+    void ShowFactoryResetOutcome(QWidget* parent, bool erased, const QStringList& notErased);
+    // The paragraph that names what a wipe left, for the end of its box; empty when nothing stayed.
+    static QString NotErasedText(const QStringList& notErased);
     // Writes back every opened store file that changed, under a modal progress dialog.
     bool ScanModifiedOpenedFiles(QWidget* parent);
 

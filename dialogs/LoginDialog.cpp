@@ -138,18 +138,23 @@ bool LoginDialog::IncrementFailedLoginCount()
 
 void LoginDialog::WipeAfterTooManyFailures()
 {
-    if (Application::Instance()->WipeDevice(this, true))
-        MessageBox::ShowCritical(this, ErrorTitle(),
-                                 Translate(QT_TRANSLATE_NOOP("MainPrj",
-                                                             "The allotted number of password retries has "
-                                                             "been exceeded!.\nYour data and password have "
-                                                             "all been deleted.")),
-                                 QMessageBox::Ok, QMessageBox::NoButton);
+    QStringList notErased;
+    const bool erased = Application::Instance()->WipeDevice(this, true, &notErased);
+    QString text;
+    if (!erased)
+        text = Translate(QT_TRANSLATE_NOOP("MainPrj", "Failed to erase security info. Please restart and try again."));
+    else if (notErased.isEmpty())
+        text = Translate(QT_TRANSLATE_NOOP("MainPrj",
+                                           "The allotted number of password retries has "
+                                           "been exceeded!.\nYour data and password have "
+                                           "all been deleted."));
     else
-        MessageBox::ShowCritical(
-            this, ErrorTitle(),
-            Translate(QT_TRANSLATE_NOOP("MainPrj", "Failed to erase security info. Please restart and try again.")),
-            QMessageBox::Ok, QMessageBox::NoButton);
+        text = Translate(QT_TRANSLATE_NOOP("MainPrj",
+                                           "The allotted number of password retries has been exceeded!.\nYour "
+                                           "password has been deleted, but not all of your data could be removed "
+                                           "from the device."));
+    MessageBox::ShowCritical(this, ErrorTitle(), text + Application::NotErasedText(notErased), QMessageBox::Ok,
+                             QMessageBox::NoButton);
 }
 
 void LoginDialog::Login()
@@ -247,18 +252,10 @@ void LoginDialog::ResetToFactoryDefault()
     if (answer != QMessageBox::Yes)
         return;
 
-    if (Application::Instance()->WipeDevice(this, false))
-        MessageBox::ShowInformation(
-            this, Translate(QT_TRANSLATE_NOOP("MainPrj", "Attention!")),
-            Translate(QT_TRANSLATE_NOOP("MainPrj",
-                                        "Data was successfully erased. Vaultora application will now close "
-                                        "itself.\nPlease run Vaultora again to reconfigure the device.")),
-            QMessageBox::Ok, QMessageBox::NoButton);
-    else
-        MessageBox::ShowCritical(
-            this, ErrorTitle(),
-            Translate(QT_TRANSLATE_NOOP("MainPrj", "Failed to erase security info. Please restart and try again.")),
-            QMessageBox::Ok, QMessageBox::NoButton);
+    Application* app = Application::Instance();
+    QStringList notErased;
+    const bool erased = app->WipeDevice(this, false, &notErased);
+    app->ShowFactoryResetOutcome(this, erased, notErased);
     reject();
 }
 

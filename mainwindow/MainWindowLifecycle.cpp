@@ -160,7 +160,9 @@ void MainWindow::closeEvent(QCloseEvent* event)
     if (application)
         application->ScanModifiedOpenedFiles(this);
 
-    if (!SaveSettings())
+    // A save waits for its lock file without end: one whose place the stick keeps taken is not tried at all.
+    const bool canSave = !application || application->PrepareSettingsFile();
+    if (!canSave || !SaveSettings())
         MessageBox::ShowCritical(this, Translate(QT_TRANSLATE_NOOP("MainPrj", "Error")),
                                  tr("Failed to save main window settings"), QMessageBox::Ok, QMessageBox::NoButton);
 

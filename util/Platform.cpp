@@ -10,6 +10,7 @@
 #include <mntent.h>
 #include <sys/stat.h>
 #include <sys/statfs.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace vora::util {
@@ -109,6 +110,16 @@ QString GetMountDevice(const QString& mountPoint, bool stripDev, const QString& 
     if (stripDev && device.startsWith(devPrefix))
         device.remove(0, devPrefix.size());
     return device;
+}
+
+bool IsOnReadOnlyVolume(const QString& path)
+{
+    // The flags of the mount itself: a read-only bind mount of a writable file system counts too.
+    struct statvfs info
+    {
+    };
+    return !path.isEmpty() && ::statvfs(QFile::encodeName(path).constData(), &info) == 0
+        && (info.f_flag & ST_RDONLY) != 0;
 }
 
 void SleepMicroseconds(std::uint32_t microseconds)

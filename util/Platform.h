@@ -30,6 +30,10 @@ QString GetVolumeRoot(const QString& path, const QString& mountTable);
 QString GetMountDevice(const QString& mountPoint, bool stripDev);
 QString GetMountDevice(const QString& mountPoint, bool stripDev, const QString& mountTable);
 
+// Whether the file system that holds the path is mounted read-only (a write-protected stick); false when the path
+// cannot be queried.
+bool IsOnReadOnlyVolume(const QString& path);
+
 // Caps Lock state from the X keyboard indicators; false where no X display is available.
 bool IsCapsLockOn();
 

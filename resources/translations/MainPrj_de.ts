@@ -731,6 +731,24 @@ About</source>
         <source>%1 was not copied: the encrypted store does not tell names apart that differ only in case, and %2 is already there.</source>
         <translation>%1 wurde nicht kopiert: Der verschlüsselte Speicher unterscheidet keine Namen, die sich nur in Groß- und Kleinschreibung unterscheiden, und %2 ist bereits vorhanden.</translation>
     </message>
+    <message>
+        <source>These could not be erased:
+%1</source>
+        <translation>Folgendes konnte nicht gelöscht werden:
+%1</translation>
+    </message>
+    <message>
+        <source>The password was erased, but not all data could be removed from the device. Vaultora application will now close itself.
+Delete what is listed below by hand, then run Vaultora again to reconfigure the device.</source>
+        <translation>Das Passwort wurde gelöscht, aber nicht alle Daten konnten vom Gerät entfernt werden. Vaultora wird jetzt beendet.
+Löschen Sie die unten aufgeführten Einträge von Hand und starten Sie Vaultora dann erneut, um das Gerät neu einzurichten.</translation>
+    </message>
+    <message>
+        <source>The allotted number of password retries has been exceeded!.
+Your password has been deleted, but not all of your data could be removed from the device.</source>
+        <translation>Die zulässige Anzahl an Passwortversuchen wurde überschritten!
+Ihr Passwort wurde gelöscht, aber nicht alle Ihre Daten konnten vom Gerät entfernt werden.</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>
@@ -1115,6 +1133,24 @@ MainPrj_ro_RO.tr: Romana (Romania)</comment>
     <message>
         <source>Vaultora needs %1 of free space on the device. Free some space and start Vaultora again.</source>
         <translation>Vaultora benötigt %1 freien Speicherplatz auf dem Gerät. Geben Sie Speicherplatz frei und starten Sie Vaultora erneut.</translation>
+    </message>
+    <message>
+        <source>The device is write-protected: Vaultora cannot write to it.
+Switch off the write protection of the device and start Vaultora again.</source>
+        <translation>Das Gerät ist schreibgeschützt: Vaultora kann nicht darauf schreiben.
+Heben Sie den Schreibschutz des Geräts auf und starten Sie Vaultora erneut.</translation>
+    </message>
+    <message>
+        <source>Vaultora was started from %1, which is on no mounted volume.</source>
+        <translation>Vaultora wurde aus %1 gestartet; dieser Ort liegt auf keinem eingehängten Datenträger.</translation>
+    </message>
+    <message>
+        <source>Vaultora was started from %1, whose volume %2 cannot be found.</source>
+        <translation>Vaultora wurde aus %1 gestartet, aber dessen Datenträger %2 wurde nicht gefunden.</translation>
+    </message>
+    <message>
+        <source>Vaultora was started from %1, which is not on a removable USB device.</source>
+        <translation>Vaultora wurde aus %1 gestartet; dieser Ort liegt nicht auf einem USB-Wechseldatenträger.</translation>
     </message>
 </context>
 <context>

@@ -731,6 +731,24 @@ About</source>
         <source>%1 was not copied: the encrypted store does not tell names apart that differ only in case, and %2 is already there.</source>
         <translation>%1 n&apos;a pas été copié : le stockage chiffré ne distingue pas les noms qui ne diffèrent que par la casse, et %2 s&apos;y trouve déjà.</translation>
     </message>
+    <message>
+        <source>These could not be erased:
+%1</source>
+        <translation>Les éléments suivants n&apos;ont pas pu être effacés&#xa0;:
+%1</translation>
+    </message>
+    <message>
+        <source>The password was erased, but not all data could be removed from the device. Vaultora application will now close itself.
+Delete what is listed below by hand, then run Vaultora again to reconfigure the device.</source>
+        <translation>Le mot de passe a été effacé, mais toutes les données n&apos;ont pas pu être supprimées du périphérique. L&apos;application Vaultora va maintenant se fermer.
+Supprimez manuellement les éléments ci-dessous, puis relancez Vaultora pour reconfigurer le périphérique.</translation>
+    </message>
+    <message>
+        <source>The allotted number of password retries has been exceeded!.
+Your password has been deleted, but not all of your data could be removed from the device.</source>
+        <translation>Le nombre maximal de tentatives de saisie du mot de passe a été dépassé&#xa0;!
+Votre mot de passe a été supprimé, mais toutes vos données n&apos;ont pas pu être supprimées du périphérique.</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>
@@ -1115,6 +1133,24 @@ MainPrj_ro_RO.tr: Romana (Romania)</comment>
     <message>
         <source>Vaultora needs %1 of free space on the device. Free some space and start Vaultora again.</source>
         <translation>Vaultora a besoin de %1 d&apos;espace libre sur le périphérique. Libérez de l&apos;espace et relancez Vaultora.</translation>
+    </message>
+    <message>
+        <source>The device is write-protected: Vaultora cannot write to it.
+Switch off the write protection of the device and start Vaultora again.</source>
+        <translation>Le périphérique est protégé en écriture&#xa0;: Vaultora ne peut pas y écrire.
+Désactivez la protection en écriture du périphérique et relancez Vaultora.</translation>
+    </message>
+    <message>
+        <source>Vaultora was started from %1, which is on no mounted volume.</source>
+        <translation>Vaultora a été lancé depuis %1, qui ne se trouve sur aucun volume monté.</translation>
+    </message>
+    <message>
+        <source>Vaultora was started from %1, whose volume %2 cannot be found.</source>
+        <translation>Vaultora a été lancé depuis %1, dont le volume %2 est introuvable.</translation>
+    </message>
+    <message>
+        <source>Vaultora was started from %1, which is not on a removable USB device.</source>
+        <translation>Vaultora a été lancé depuis %1, qui ne se trouve pas sur un périphérique USB amovible.</translation>
     </message>
 </context>
 <context>

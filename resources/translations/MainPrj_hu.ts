@@ -731,6 +731,24 @@ Névjegy</translation>
         <source>%1 was not copied: the encrypted store does not tell names apart that differ only in case, and %2 is already there.</source>
         <translation>%1 nem lett átmásolva: a titkosított tároló nem különbözteti meg a csak kis- és nagybetűkben eltérő neveket, és %2 már ott van.</translation>
     </message>
+    <message>
+        <source>These could not be erased:
+%1</source>
+        <translation>Ezeket nem sikerült törölni:
+%1</translation>
+    </message>
+    <message>
+        <source>The password was erased, but not all data could be removed from the device. Vaultora application will now close itself.
+Delete what is listed below by hand, then run Vaultora again to reconfigure the device.</source>
+        <translation>A jelszó törölve lett, de nem sikerült minden adatot eltávolítani az eszközről. A Vaultora alkalmazás most bezárul.
+Törölje kézzel az alább felsoroltakat, majd az eszköz újbóli beállításához indítsa el ismét a Vaultora alkalmazást.</translation>
+    </message>
+    <message>
+        <source>The allotted number of password retries has been exceeded!.
+Your password has been deleted, but not all of your data could be removed from the device.</source>
+        <translation>Túllépte a jelszópróbálkozások megengedett számát!
+A jelszava törölve lett, de nem sikerült minden adatát eltávolítani az eszközről.</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>
@@ -1115,6 +1133,24 @@ MainPrj_ro_RO.tr: Romana (Romania)</comment>
     <message>
         <source>Vaultora needs %1 of free space on the device. Free some space and start Vaultora again.</source>
         <translation>A Vaultorának %1 szabad helyre van szüksége az eszközön. Szabadítson fel helyet, és indítsa újra a Vaultorát.</translation>
+    </message>
+    <message>
+        <source>The device is write-protected: Vaultora cannot write to it.
+Switch off the write protection of the device and start Vaultora again.</source>
+        <translation>Az eszköz írásvédett: a Vaultora nem tud írni rá.
+Kapcsolja ki az eszköz írásvédelmét, és indítsa el ismét a Vaultora alkalmazást.</translation>
+    </message>
+    <message>
+        <source>Vaultora was started from %1, which is on no mounted volume.</source>
+        <translation>A Vaultora alkalmazás a(z) %1 helyről indult, amely egyetlen csatlakoztatott köteten sincs.</translation>
+    </message>
+    <message>
+        <source>Vaultora was started from %1, whose volume %2 cannot be found.</source>
+        <translation>A Vaultora alkalmazás a(z) %1 helyről indult, de a(z) %2 kötet nem található.</translation>
+    </message>
+    <message>
+        <source>Vaultora was started from %1, which is not on a removable USB device.</source>
+        <translation>A Vaultora alkalmazás a(z) %1 helyről indult, amely nem cserélhető USB-eszközön van.</translation>
     </message>
 </context>
 <context>

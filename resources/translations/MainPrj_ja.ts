@@ -731,6 +731,24 @@ About</source>
         <source>%1 was not copied: the encrypted store does not tell names apart that differ only in case, and %2 is already there.</source>
         <translation>%1 はコピーされませんでした: 暗号化ストアは大文字と小文字だけが異なる名前を区別しません。%2 が既にあります。</translation>
     </message>
+    <message>
+        <source>These could not be erased:
+%1</source>
+        <translation>次の項目は消去できませんでした:
+%1</translation>
+    </message>
+    <message>
+        <source>The password was erased, but not all data could be removed from the device. Vaultora application will now close itself.
+Delete what is listed below by hand, then run Vaultora again to reconfigure the device.</source>
+        <translation>パスワードは消去されましたが、一部のデータをデバイスから削除できませんでした。Vaultora アプリケーションを終了します。
+以下に示す項目を手動で削除してから、Vaultora をもう一度実行してデバイスを再設定してください。</translation>
+    </message>
+    <message>
+        <source>The allotted number of password retries has been exceeded!.
+Your password has been deleted, but not all of your data could be removed from the device.</source>
+        <translation>パスワードの再試行回数の上限を超えました!
+パスワードは削除されましたが、一部のデータをデバイスから削除できませんでした。</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>
@@ -1115,6 +1133,24 @@ MainPrj_ro_RO.tr: Romana (Romania)</comment>
     <message>
         <source>Vaultora needs %1 of free space on the device. Free some space and start Vaultora again.</source>
         <translation>Vaultora にはデバイス上に %1 の空き容量が必要です。空き容量を確保してから、Vaultora をもう一度起動してください。</translation>
+    </message>
+    <message>
+        <source>The device is write-protected: Vaultora cannot write to it.
+Switch off the write protection of the device and start Vaultora again.</source>
+        <translation>デバイスは書き込み禁止になっているため、Vaultora はデバイスに書き込めません。
+デバイスの書き込み禁止を解除してから、Vaultora をもう一度起動してください。</translation>
+    </message>
+    <message>
+        <source>Vaultora was started from %1, which is on no mounted volume.</source>
+        <translation>Vaultora は %1 から起動されましたが、この場所はマウントされたボリューム上にありません。</translation>
+    </message>
+    <message>
+        <source>Vaultora was started from %1, whose volume %2 cannot be found.</source>
+        <translation>Vaultora は %1 から起動されましたが、そのボリューム %2 が見つかりません。</translation>
+    </message>
+    <message>
+        <source>Vaultora was started from %1, which is not on a removable USB device.</source>
+        <translation>Vaultora は %1 から起動されましたが、この場所はリムーバブル USB デバイス上にありません。</translation>
     </message>
 </context>
 <context>

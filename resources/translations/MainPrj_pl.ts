@@ -731,6 +731,24 @@ Informacje</translation>
         <source>%1 was not copied: the encrypted store does not tell names apart that differ only in case, and %2 is already there.</source>
         <translation>Nie skopiowano %1: zaszyfrowany magazyn nie rozróżnia nazw różniących się tylko wielkością liter, a %2 już tam jest.</translation>
     </message>
+    <message>
+        <source>These could not be erased:
+%1</source>
+        <translation>Nie udało się wymazać:
+%1</translation>
+    </message>
+    <message>
+        <source>The password was erased, but not all data could be removed from the device. Vaultora application will now close itself.
+Delete what is listed below by hand, then run Vaultora again to reconfigure the device.</source>
+        <translation>Hasło zostało wymazane, ale nie wszystkie dane udało się usunąć z urządzenia. Aplikacja Vaultora zostanie teraz zamknięta.
+Usuń ręcznie elementy wymienione poniżej, a następnie uruchom ponownie Vaultora, aby skonfigurować urządzenie od nowa.</translation>
+    </message>
+    <message>
+        <source>The allotted number of password retries has been exceeded!.
+Your password has been deleted, but not all of your data could be removed from the device.</source>
+        <translation>Przekroczono dozwoloną liczbę prób wprowadzenia hasła!
+Hasło zostało usunięte, ale nie wszystkie dane udało się usunąć z urządzenia.</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>
@@ -1115,6 +1133,24 @@ MainPrj_ro_RO.tr: Romana (Romania)</comment>
     <message>
         <source>Vaultora needs %1 of free space on the device. Free some space and start Vaultora again.</source>
         <translation>Vaultora potrzebuje %1 wolnego miejsca na urządzeniu. Zwolnij trochę miejsca i uruchom Vaultora ponownie.</translation>
+    </message>
+    <message>
+        <source>The device is write-protected: Vaultora cannot write to it.
+Switch off the write protection of the device and start Vaultora again.</source>
+        <translation>Urządzenie jest zabezpieczone przed zapisem: Vaultora nie może na nim zapisywać.
+Wyłącz zabezpieczenie przed zapisem urządzenia i uruchom Vaultora ponownie.</translation>
+    </message>
+    <message>
+        <source>Vaultora was started from %1, which is on no mounted volume.</source>
+        <translation>Vaultora uruchomiono z %1, który nie znajduje się na żadnym zamontowanym woluminie.</translation>
+    </message>
+    <message>
+        <source>Vaultora was started from %1, whose volume %2 cannot be found.</source>
+        <translation>Vaultora uruchomiono z %1, ale nie można znaleźć jego woluminu %2.</translation>
+    </message>
+    <message>
+        <source>Vaultora was started from %1, which is not on a removable USB device.</source>
+        <translation>Vaultora uruchomiono z %1, który nie znajduje się na wymiennym urządzeniu USB.</translation>
     </message>
 </context>
 <context>

@@ -731,6 +731,24 @@ About</source>
         <source>%1 was not copied: the encrypted store does not tell names apart that differ only in case, and %2 is already there.</source>
         <translation>未复制 %1：加密存储不区分仅大小写不同的名称，且 %2 已存在。</translation>
     </message>
+    <message>
+        <source>These could not be erased:
+%1</source>
+        <translation>以下内容无法擦除：
+%1</translation>
+    </message>
+    <message>
+        <source>The password was erased, but not all data could be removed from the device. Vaultora application will now close itself.
+Delete what is listed below by hand, then run Vaultora again to reconfigure the device.</source>
+        <translation>密码已擦除，但无法从设备中删除全部数据。Vaultora 应用程序现在将关闭。
+请手动删除下面列出的内容，然后再次运行 Vaultora 以重新配置设备。</translation>
+    </message>
+    <message>
+        <source>The allotted number of password retries has been exceeded!.
+Your password has been deleted, but not all of your data could be removed from the device.</source>
+        <translation>已超过允许的密码重试次数！
+您的密码已删除，但无法从设备中删除您的全部数据。</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>
@@ -1115,6 +1133,24 @@ MainPrj_ro_RO.tr: Romana (Romania)</comment>
     <message>
         <source>Vaultora needs %1 of free space on the device. Free some space and start Vaultora again.</source>
         <translation>Vaultora 需要设备上有 %1 的可用空间。请释放一些空间，然后重新启动 Vaultora。</translation>
+    </message>
+    <message>
+        <source>The device is write-protected: Vaultora cannot write to it.
+Switch off the write protection of the device and start Vaultora again.</source>
+        <translation>设备处于写保护状态：Vaultora 无法向其写入。
+请关闭设备的写保护，然后再次启动 Vaultora。</translation>
+    </message>
+    <message>
+        <source>Vaultora was started from %1, which is on no mounted volume.</source>
+        <translation>Vaultora 是从 %1 启动的，该位置不在任何已挂载的卷上。</translation>
+    </message>
+    <message>
+        <source>Vaultora was started from %1, whose volume %2 cannot be found.</source>
+        <translation>Vaultora 是从 %1 启动的，但找不到其所在的卷 %2。</translation>
+    </message>
+    <message>
+        <source>Vaultora was started from %1, which is not on a removable USB device.</source>
+        <translation>Vaultora 是从 %1 启动的，该位置不在可移动 USB 设备上。</translation>
     </message>
 </context>
 <context>

@@ -731,6 +731,24 @@ About</source>
         <source>%1 was not copied: the encrypted store does not tell names apart that differ only in case, and %2 is already there.</source>
         <translation>未複製 %1：加密儲存區不區分僅大小寫不同的名稱，且 %2 已存在。</translation>
     </message>
+    <message>
+        <source>These could not be erased:
+%1</source>
+        <translation>以下項目無法抹除：
+%1</translation>
+    </message>
+    <message>
+        <source>The password was erased, but not all data could be removed from the device. Vaultora application will now close itself.
+Delete what is listed below by hand, then run Vaultora again to reconfigure the device.</source>
+        <translation>密碼已抹除，但無法從裝置中移除所有資料。Vaultora 應用程式即將自行關閉。
+請手動刪除下列項目，然後再次執行 Vaultora 以重新設定裝置。</translation>
+    </message>
+    <message>
+        <source>The allotted number of password retries has been exceeded!.
+Your password has been deleted, but not all of your data could be removed from the device.</source>
+        <translation>已超過允許的密碼重試次數！
+您的密碼已刪除，但無法從裝置中移除您的所有資料。</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>
@@ -1115,6 +1133,24 @@ MainPrj_ro_RO.tr: Romana (Romania)</comment>
     <message>
         <source>Vaultora needs %1 of free space on the device. Free some space and start Vaultora again.</source>
         <translation>Vaultora 需要裝置上有 %1 的可用空間。請釋放一些空間，然後重新啟動 Vaultora。</translation>
+    </message>
+    <message>
+        <source>The device is write-protected: Vaultora cannot write to it.
+Switch off the write protection of the device and start Vaultora again.</source>
+        <translation>裝置處於防寫狀態：Vaultora 無法寫入其中。
+請關閉裝置的防寫保護，然後再次啟動 Vaultora。</translation>
+    </message>
+    <message>
+        <source>Vaultora was started from %1, which is on no mounted volume.</source>
+        <translation>Vaultora 是從 %1 啟動的，該位置不在任何已掛載的磁碟區上。</translation>
+    </message>
+    <message>
+        <source>Vaultora was started from %1, whose volume %2 cannot be found.</source>
+        <translation>Vaultora 是從 %1 啟動的，但找不到其所在的磁碟區 %2。</translation>
+    </message>
+    <message>
+        <source>Vaultora was started from %1, which is not on a removable USB device.</source>
+        <translation>Vaultora 是從 %1 啟動的，該位置不在卸除式 USB 裝置上。</translation>
     </message>
 </context>
 <context>

@@ -52,6 +52,50 @@ bool WriteFile(const QString& path, const QByteArray& data)
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(data) == data.size();
 }
 
+bool IsGone(const QString& path)
+{
+    struct stat st
+    {
+    };
+    return ::lstat(QFile::encodeName(path).constData(), &st) != 0 && errno == ENOENT;
+}
+
+// Saves a picture of a window under the build's screens folder, for people to look at.
+void SaveScreen(QWidget* window, const QString& name)
+{
+    const QString folder = QStringLiteral(VORA_BINARY_DIR "/tests/screens");
+    QDir().mkpath(folder);
+    window->grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
+}
+
+// Mounts source onto target (a bind mount), read-only when asked: a write-protected stick, or a folder that cannot
+// be removed while something is mounted on it. 0, or the error number (EPERM: this process may not mount).
+int BindMount(const QString& source, const QString& target, bool readOnly)
+{
+    if (::geteuid() != 0)
+        return EPERM;
+    const QByteArray from = QFile::encodeName(source);
+    const QByteArray to = QFile::encodeName(target);
+    if (::mount(from.constData(), to.constData(), nullptr, MS_BIND, nullptr) != 0)
+        return errno;
+    if (readOnly && ::mount(nullptr, to.constData(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr) != 0) {
+        const int error = errno;
+        ::umount2(to.constData(), MNT_DETACH);
+        return error;
+    }
+    return 0;
+}
+
+// A case that needs a mount of its own is skipped, saying so, where mounting is not allowed.
+#define VORA_VERIFY_MOUNTED(error)                                                                                     \
+    do {                                                                                                               \
+        const int vora_error = (error);                                                                                \
+        if (vora_error == EPERM)                                                                                       \
+            QSKIP("NOT CHECKED: this case needs a mount of its own, and mounting needs root; ctest still counts the "  \
+                  "program as passed");                                                                                \
+        QVERIFY2(vora_error == 0, std::strerror(vora_error));                                                          \
+    } while (false)
+
 // Receives the documents that the application hands to the desktop.
 class UrlRecorder : public QObject
 {
@@ -106,6 +150,11 @@ private Q_SLOTS:
     void saveFailsWithoutSettingsFolder();
     void plantedSettingsEntries_data();
     void plantedSettingsEntries();
+    void settingsLockThatStays();
+    void writeProtectedDeviceSaysSo_data();
+    void writeProtectedDeviceSaysSo();
+    void undescribableDeviceSaysWhy_data();
+    void undescribableDeviceSaysWhy();
     void availableLocales();
     void defaultLocale_data();
     void defaultLocale();
@@ -505,9 +554,13 @@ void TestApplication::plantedSettingsEntries_data()
     QTest::newRow("settings file is a link") << "file link";
     QTest::newRow("settings folder is a link") << "folder link";
     QTest::newRow("settings file is a pipe") << "fifo";
+    // Where every save takes its lock: a save would wait for each of these without end.
+    QTest::newRow("lock is a folder") << "lock folder";
+    QTest::newRow("lock is a link to nowhere") << "lock link";
+    QTest::newRow("lock is a pipe") << "lock fifo";
 }
 
-// Nothing the stick plants where the settings belong leads a save outside the device or blocks the start.
+// Nothing the stick plants where the settings belong leads a save outside the device or blocks the start or a save.
 void TestApplication::plantedSettingsEntries()
 {
     QFETCH(QString, planted);
@@ -517,18 +570,27 @@ void TestApplication::plantedSettingsEntries()
     QVERIFY(WriteFile(outside + QStringLiteral("/Settings.ini"), "[Host]\nOwn=1\n"));
     const QString folder = root + QStringLiteral("/.Vaultora Settings");
     const QString file = folder + QStringLiteral("/Settings.ini");
+    const QString lock = file + QStringLiteral(".lock");
     if (planted == QStringLiteral("folder link")) {
         QVERIFY(QFile::link(outside, folder));
     } else {
         QVERIFY(QDir().mkpath(folder));
         if (planted == QStringLiteral("fifo"))
             QCOMPARE(::mkfifo(QFile::encodeName(file).constData(), 0600), 0);
-        else
+        else if (planted == QStringLiteral("file link"))
             QVERIFY(QFile::link(outside + QStringLiteral("/Settings.ini"), file));
+        else if (planted == QStringLiteral("lock folder"))
+            QVERIFY(WriteFile(lock + QStringLiteral("/inside"), "x"));
+        else if (planted == QStringLiteral("lock link"))
+            QVERIFY(QFile::link(outside + QStringLiteral("/nothing"), lock));
+        else
+            QCOMPARE(::mkfifo(QFile::encodeName(lock).constData(), 0600), 0);
     }
 
     Application* app = App();
     QVERIFY(app->Initialize(nullptr));
+    // Checked before the save, which would otherwise never come back.
+    QVERIFY2(IsGone(lock), qPrintable(lock));
     app->SetLocale(QLocale(QStringLiteral("fr")));
     QVERIFY(app->SaveSettings());
 
@@ -537,7 +599,109 @@ void TestApplication::plantedSettingsEntries()
     QFile host(outside + QStringLiteral("/Settings.ini"));
     QVERIFY(host.open(QIODevice::ReadOnly));
     QCOMPARE(host.readAll(), QByteArray("[Host]\nOwn=1\n"));
+    QCOMPARE(QDir(outside).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System),
+             QStringList {QStringLiteral("Settings.ini")});
     m_boxes->Take();
+}
+
+void TestApplication::settingsLockThatStays()
+{
+    // A lock folder that cannot be removed, here because something is mounted on it: the save is not to be tried.
+    const QString root = UseFreshRoot();
+    const QString lock = root + QStringLiteral("/.Vaultora Settings/Settings.ini.lock");
+    const QString held = m_roots.path() + QStringLiteral("/held-") + QString::number(m_rootCount);
+    QVERIFY(QDir().mkpath(lock));
+    QVERIFY(QDir().mkpath(held));
+    VORA_VERIFY_MOUNTED(BindMount(held, lock, false));
+    const QByteArray native = QFile::encodeName(lock);
+    const auto unmount = qScopeGuard([native] { ::umount2(native.constData(), MNT_DETACH); });
+
+    QVERIFY(!App()->PrepareSettingsFile());
+    QVERIFY(QFileInfo(lock).isDir());
+    ::umount2(native.constData(), MNT_DETACH);
+    // Once it can go, it goes.
+    QVERIFY(App()->PrepareSettingsFile());
+    QVERIFY(IsGone(lock));
+}
+
+void TestApplication::writeProtectedDeviceSaysSo_data()
+{
+    QTest::addColumn<QString>("state");
+    QTest::newRow("set-up stick") << "set up";
+    QTest::newRow("new stick") << "new";
+    QTest::newRow("store folder without its security file") << "no security file";
+}
+
+void TestApplication::writeProtectedDeviceSaysSo()
+{
+    QFETCH(QString, state);
+    const QString root = UseFreshRoot();
+    const QString store = root + QStringLiteral("/.Encrypted Data");
+    if (state == QLatin1String("set up")) {
+        QVERIFY(App()->Initialize(nullptr));
+        QVERIFY(App()->WriteClosedProperly(true, false));
+    } else if (state == QLatin1String("no security file")) {
+        QVERIFY(QDir().mkpath(store));
+    }
+    m_boxes->Take();
+    const QByteArray before = FileHash(store + QStringLiteral("/secparams.enc"));
+    // The stick's lock switch, as the kernel shows it: a read-only mount.
+    VORA_VERIFY_MOUNTED(BindMount(root, root, true));
+    const QByteArray native = QFile::encodeName(root);
+    const auto unmount = qScopeGuard([native] { ::umount2(native.constData(), MNT_DETACH); });
+    QVERIFY(App()->IsDeviceWriteProtected());
+
+    QVERIFY(!App()->Initialize(nullptr));
+    const QList<BoxCatcher::Box> boxes = m_boxes->Take();
+    QCOMPARE(boxes.size(), 1);
+    QCOMPARE(boxes[0].title, QStringLiteral("Error"));
+    QCOMPARE(boxes[0].text,
+             QStringLiteral("The device is write-protected: Vaultora cannot write to it.\nSwitch off the "
+                            "write protection of the device and start Vaultora again."));
+    QCOMPARE(FileHash(store + QStringLiteral("/secparams.enc")), before);
+}
+
+void TestApplication::undescribableDeviceSaysWhy_data()
+{
+    QTest::addColumn<QString>("mountPoint");
+    QTest::addColumn<QString>("reason");
+
+    const QString launch = g_device->Root();
+    QTest::newRow("on no volume")
+        << QString() << QStringLiteral("Vaultora was started from %1, which is on no mounted volume.").arg(launch);
+    const QString gone = m_roots.path() + QStringLiteral("/unplugged");
+    QTest::newRow("volume gone")
+        << gone << QStringLiteral("Vaultora was started from %1, whose volume %2 cannot be found.").arg(launch, gone);
+    // A file system of its own that no USB device holds.
+    QTest::newRow("not on a USB device")
+        << "/proc"
+        << QStringLiteral("Vaultora was started from %1, which is not on a removable USB device.").arg(launch);
+}
+
+// Started from a desktop, the user sees the box and nothing else: it says why.
+void TestApplication::undescribableDeviceSaysWhy()
+{
+    QFETCH(QString, mountPoint);
+    QFETCH(QString, reason);
+
+    Application* app = App();
+    const QString variable = QStringLiteral("VORA_EVAR_DEVICE_MOUNT_POINT");
+    const auto restore = qScopeGuard([app, variable] {
+        app->SetVariable(variable, g_device->Root());
+        QVERIFY(app->InitializeDevice());
+    });
+    app->SetVariable(variable, mountPoint);
+    delete m_boxes;
+    m_boxes = nullptr;
+    BoxAnswerer answerer(QMessageBox::Ok);
+    const QString screen = QStringLiteral("UsbDeviceFailure-")
+        + QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('-'));
+    answerer.onBox = [screen](QMessageBox* box) { SaveScreen(box, screen); };
+
+    QVERIFY(!app->InitializeDevice());
+    QCOMPARE(answerer.seen.size(), 1);
+    QCOMPARE(answerer.seen[0].title, QStringLiteral("Error"));
+    QCOMPARE(answerer.seen[0].text, QStringLiteral("Failed to initiate USB device.\n\n") + reason);
 }
 
 void TestApplication::availableLocales()
@@ -744,9 +908,41 @@ void TestApplication::wipeDevice()
     QVERIFY(app->WriteClosedProperly(true, false));
     const QString item = root + QStringLiteral("/.Encrypted Data/1");
     QVERIFY(WriteFile(item, "encrypted"));
+    // Decrypted copies in the launch folder: one kept after a failed write-back, one an unplug left behind, and a
+    // link planted there that leads to a folder of the host.
+    const QString launch = root + QStringLiteral("/.LaunchBin");
+    QVERIFY(WriteFile(launch + QStringLiteral("/Budget.ods"), "plain figures"));
+    QVERIFY(WriteFile(launch + QStringLiteral("/Letters/Bank.txt"), "plain letter"));
+    const QString hostFolder = m_roots.path() + QStringLiteral("/host-") + QString::number(m_rootCount);
+    QVERIFY(WriteFile(hostFolder + QStringLiteral("/Own.txt"), "the host's"));
+    QVERIFY(QFile::link(hostFolder, launch + QStringLiteral("/Letters/host")));
+    // The user's choices, and the deployment's trace settings.
+    {
+        QSettings settings(Application::GetSettingsFileName(), QSettings::IniFormat);
+        settings.setValue(QStringLiteral("MainWindow/ConfirmDelete"), false);
+        settings.setValue(QStringLiteral("MainWindow/Geometry"), QByteArray("\x01\xd9\xd0\xcb", 4));
+        settings.setValue(QStringLiteral("MainWindow/SwapPanels"), true);
+        settings.setValue(QStringLiteral("Application/LocaleName"), QStringLiteral("de_DE"));
+        settings.setValue(QStringLiteral("Application/IFTE"), true);
+        settings.setValue(QStringLiteral("Application/FTOD"), true);
+        settings.sync();
+        QCOMPARE(settings.status(), QSettings::NoError);
+    }
 
-    QVERIFY(app->WipeDevice(nullptr, false));
+    QStringList notErased {QStringLiteral("from before")};
+    QVERIFY(app->WipeDevice(nullptr, false, &notErased));
     QVERIFY(m_boxes->Take().isEmpty());
+    QCOMPARE(notErased, QStringList());
+    QVERIFY(IsGone(launch));
+    QFile own(hostFolder + QStringLiteral("/Own.txt"));
+    QVERIFY(own.open(QIODevice::ReadOnly));
+    QCOMPARE(own.readAll(), QByteArray("the host's"));
+    {
+        QSettings settings(Application::GetSettingsFileName(), QSettings::IniFormat);
+        QStringList keys = settings.allKeys();
+        keys.sort();
+        QCOMPARE(keys, (QStringList {QStringLiteral("Application/FTOD"), QStringLiteral("Application/IFTE")}));
+    }
 
     int value = 0;
     QCOMPARE(bag.ReadIntProperty(0, &value), vora::util::E_PROPERTY_NOT_SET);

@@ -4,6 +4,7 @@
 #include "app/Application.h"
 #include "app/Translate.h"
 #include "dialogs/LoginDialog.h"
+#include "support/BoxAnswerer.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -13,10 +14,17 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <cerrno>
+#include <cstring>
 #include <memory>
+
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using vora::vaultora::Application;
 using vora::vaultora::ApplicationPropertyBag;
@@ -38,6 +46,40 @@ const QString kConfirmReset = QStringLiteral("All data and password information 
 const QString kErased = QStringLiteral("Data was successfully erased. Vaultora application will now close itself.\n"
                                        "Please run Vaultora again to reconfigure the device.");
 const QString kEraseFailed = QStringLiteral("Failed to erase security info. Please restart and try again.");
+const QString kResetPartly = QStringLiteral(
+    "The password was erased, but not all data could be removed from the device. Vaultora application will now close "
+    "itself.\nDelete what is listed below by hand, then run Vaultora again to reconfigure the device.");
+const QString kExceededPartly = QStringLiteral(
+    "The allotted number of password retries has been exceeded!.\nYour password has been deleted, but not all of "
+    "your data could be removed from the device.");
+
+QString LaunchFolder()
+{
+    return g_device->Root() + QStringLiteral("/.LaunchBin");
+}
+
+bool WriteFile(const QString& path, const QByteArray& data)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(data) == data.size();
+}
+
+bool IsGone(const QString& path)
+{
+    struct stat st
+    {
+    };
+    return ::lstat(QFile::encodeName(path).constData(), &st) != 0 && errno == ENOENT;
+}
+
+QStringList SettingsKeys()
+{
+    QSettings settings(g_device->SettingsFile(), QSettings::IniFormat);
+    QStringList keys = settings.allKeys();
+    keys.sort();
+    return keys;
+}
 
 enum class Outcome { Open, Accepted, Rejected };
 
@@ -70,6 +112,8 @@ private Q_SLOTS:
     void resetToFactoryDefault();
     void failedWipeIsReported_data();
     void failedWipeIsReported();
+    void wipeNamesWhatStays_data();
+    void wipeNamesWhatStays();
     void languageChangeKeepsButtonNames_data();
     void languageChangeKeepsButtonNames();
 
@@ -80,8 +124,11 @@ private:
     void ClickLogin(LoginDialog& dialog);
     static Outcome OutcomeOf(const LoginDialog& dialog);
     void VerifyWiped();
+    void VerifyKept();
 
     std::unique_ptr<SecurityFile> m_file;
+    // A folder of the host that a link in the launch folder leads to.
+    std::unique_ptr<QTemporaryDir> m_host;
 };
 
 void TestLoginDialog::init()
@@ -95,11 +142,31 @@ void TestLoginDialog::init()
     QCOMPARE(app->GetSecurityParameters().Create(kPassword.utf16(), kPassword.size() * 2), S_OK);
     QCOMPARE(app->GetSecurityParameters().Save(), S_OK);
     QCOMPARE(m_file->Stream()->Commit(0), S_OK);
+
+    // What a device in use holds besides the store: decrypted copies in the launch folder (kept after a failed
+    // write-back, left by an unplug), a link planted there, and the user's settings beside the deployment's.
+    m_host = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_host->isValid());
+    QVERIFY(WriteFile(m_host->path() + QStringLiteral("/Own.txt"), "the host's"));
+    QVERIFY(WriteFile(LaunchFolder() + QStringLiteral("/Salaries.ods"), "plain figures"));
+    QVERIFY(WriteFile(LaunchFolder() + QStringLiteral("/Letters/Bank.txt"), "plain letter"));
+    QVERIFY(QFile::link(m_host->path(), LaunchFolder() + QStringLiteral("/Letters/host")));
+    QSettings settings(g_device->SettingsFile(), QSettings::IniFormat);
+    settings.setValue(QStringLiteral("MainWindow/ConfirmDelete"), false);
+    settings.setValue(QStringLiteral("MainWindow/ViewStatusBar"), true);
+    settings.setValue(QStringLiteral("Application/LocaleName"), QStringLiteral("de_DE"));
+    settings.setValue(QStringLiteral("Application/IFTE"), true);
+    settings.sync();
+    QCOMPARE(settings.status(), QSettings::NoError);
 }
 
 void TestLoginDialog::cleanup()
 {
     m_file.reset();
+    QFile::remove(LaunchFolder() + QStringLiteral("/Letters/host"));
+    QDir(LaunchFolder()).removeRecursively();
+    QFile::remove(g_device->SettingsFile());
+    m_host.reset();
 }
 
 void TestLoginDialog::StoreCount(int count)
@@ -143,6 +210,17 @@ void TestLoginDialog::VerifyWiped()
     QVERIFY(!QDir(g_device->StoreFolder()).exists());
     int count = -1;
     QVERIFY(!SecurityFile::ReadInt(*g_device, 0, &count));
+    // No decrypted copy stays on the stick, and the link took nothing of the host with it.
+    QVERIFY(IsGone(LaunchFolder()));
+    QVERIFY(QFileInfo::exists(m_host->path() + QStringLiteral("/Own.txt")));
+    // The settings are those of a new device; the deployment's trace setting stays.
+    QCOMPARE(SettingsKeys(), QStringList {QStringLiteral("Application/IFTE")});
+}
+
+void TestLoginDialog::VerifyKept()
+{
+    QVERIFY(QFileInfo::exists(LaunchFolder() + QStringLiteral("/Salaries.ods")));
+    QCOMPARE(SettingsKeys().size(), 4);
 }
 
 void TestLoginDialog::attempt_data()
@@ -434,6 +512,7 @@ void TestLoginDialog::resetToFactoryDefault()
     if (outcome == Outcome::Open) {
         QVERIFY(SecurityFile::HasSignature(*g_device));
         QCOMPARE(SecurityFile::LoginFromDisk(*g_device, kPassword), S_OK);
+        VerifyKept();
     } else {
         QCOMPARE(responder.boxes.last().title, QStringLiteral("Attention!"));
         VerifyWiped();
@@ -470,6 +549,88 @@ void TestLoginDialog::failedWipeIsReported()
     QCOMPARE(responder.Texts(), messages);
     QCOMPARE(responder.boxes.last().title, QStringLiteral("Error"));
     QCOMPARE(OutcomeOf(dialog), Outcome::Rejected);
+}
+
+void TestLoginDialog::wipeNamesWhatStays_data()
+{
+    QTest::addColumn<bool>("resetButton");
+    QTest::addColumn<bool>("held");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("title");
+
+    QTest::newRow("reset button, all erased") << true << false << kErased << QStringLiteral("Attention!");
+    QTest::newRow("reset button, a copy stays") << true << true << kResetPartly << QStringLiteral("Error");
+    QTest::newRow("too many failures, all erased") << false << false << kExceeded << QStringLiteral("Error");
+    QTest::newRow("too many failures, a copy stays") << false << true << kExceededPartly << QStringLiteral("Error");
+}
+
+// "Erased" is said only when nothing is left; otherwise the box names what stayed.
+void TestLoginDialog::wipeNamesWhatStays()
+{
+    QFETCH(bool, resetButton);
+    QFETCH(bool, held);
+    QFETCH(QString, message);
+    QFETCH(QString, title);
+
+    // A folder of copies that cannot be removed: a read-only mount of its own, as root may make one.
+    const QString stays = LaunchFolder() + QStringLiteral("/Held");
+    QVERIFY(WriteFile(stays + QStringLiteral("/Draft.txt"), "plain draft"));
+    const QByteArray native = QFile::encodeName(stays);
+    const auto unmount = qScopeGuard([native, held] {
+        if (held)
+            ::umount2(native.constData(), MNT_DETACH);
+    });
+    if (held) {
+        if (::geteuid() != 0)
+            QSKIP("NOT CHECKED: this case needs a read-only mount of its own, and mounting needs root; ctest still "
+                  "counts the program as passed");
+        QVERIFY2(::mount(native.constData(), native.constData(), nullptr, MS_BIND, nullptr) == 0, std::strerror(errno));
+        QVERIFY2(::mount(nullptr, native.constData(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr) == 0,
+                 std::strerror(errno));
+    }
+    if (!resetButton)
+        StoreCount(10);
+
+    BoxAnswerer answerer(QMessageBox::Yes);
+    const QString screen = QStringLiteral(VORA_BINARY_DIR "/tests/screens/LoginWipe-")
+        + QString::fromLatin1(QTest::currentDataTag())
+              .replace(QLatin1String(", "), QLatin1String("-"))
+              .replace(QLatin1Char(' '), QLatin1Char('-'))
+        + QStringLiteral(".png");
+    answerer.onBox = [screen](QMessageBox* box) {
+        if (box->button(QMessageBox::Yes))
+            return;
+        QDir().mkpath(QFileInfo(screen).path());
+        box->grab().save(screen);
+        box->button(QMessageBox::Ok)->click();
+    };
+    LoginDialog dialog(nullptr);
+    Show(dialog);
+    if (resetButton) {
+        dialog.findChild<QPushButton*>(QStringLiteral("m_pResetToFactoryDefaultPushButton"))->click();
+    } else {
+        SetPassword(dialog, kPassword);
+        ClickLogin(dialog);
+    }
+
+    QVERIFY(!answerer.seen.isEmpty());
+    const SeenBox& outcome = answerer.seen.last();
+    QCOMPARE(outcome.title, title);
+    if (held)
+        message += QStringLiteral("\n\nThese could not be erased:\n") + LaunchFolder()
+            + QStringLiteral(": Read-only file system");
+    QCOMPARE(outcome.text, message);
+    QCOMPARE(OutcomeOf(dialog), Outcome::Rejected);
+    // The password is gone either way; the store folder and the settings are reset.
+    QVERIFY(!SecurityFile::HasSignature(*g_device));
+    QVERIFY(!QDir(g_device->StoreFolder()).exists());
+    QCOMPARE(SettingsKeys(), QStringList {QStringLiteral("Application/IFTE")});
+    QCOMPARE(QFileInfo::exists(stays + QStringLiteral("/Draft.txt")), held);
+    if (held) {
+        // Everything else of the launch folder went.
+        QStringList left = QDir(LaunchFolder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+        QCOMPARE(left, QStringList {QStringLiteral("Held")});
+    }
 }
 
 void TestLoginDialog::languageChangeKeepsButtonNames_data()

@@ -16,14 +16,20 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <functional>
 #include <memory>
+
+#include <sys/mount.h>
+#include <unistd.h>
 
 namespace {
 
@@ -188,6 +194,8 @@ private Q_SLOTS:
     void unpluggingDuringJobEnds_data();
     void unpluggingDuringJobEnds();
     void settingsSurviveRestart();
+    void closeEndsWhateverHoldsTheSettingsLock_data();
+    void closeEndsWhateverHoldsTheSettingsLock();
     void tenWrongPasswordsWipe();
 
 private:
@@ -1259,6 +1267,59 @@ void TestEndToEnd::settingsSurviveRestart()
     QVERIFY(!FindItem(MainWindow(), QStringLiteral("Desktop")));
     Screenshot(QStringLiteral("93-single-panel"));
     Quit();
+}
+
+void TestEndToEnd::closeEndsWhateverHoldsTheSettingsLock_data()
+{
+    QTest::addColumn<bool>("mounted");
+    QTest::newRow("folder planted while running") << false;
+    // Something mounted on it: the folder cannot be removed at all.
+    QTest::newRow("folder that cannot be removed") << true;
+}
+
+// Every save of the settings takes a lock file beside them and waits while anything it cannot take over stands in
+// its place. The stick's entries can change while the program runs: the close must end all the same.
+void TestEndToEnd::closeEndsWhateverHoldsTheSettingsLock()
+{
+    QFETCH(bool, mounted);
+    if (mounted && ::geteuid() != 0)
+        QSKIP("NOT CHECKED: this case needs a mount of its own, and mounting needs root; ctest still counts the "
+              "program as passed");
+    const QString file = m_device + QStringLiteral("/.Vaultora Settings/Settings.ini");
+    const QString lock = file + QStringLiteral(".lock");
+    const QString held = m_work.path() + QStringLiteral("/held-lock");
+    const QByteArray native = QFile::encodeName(lock);
+    const auto clear = qScopeGuard([&] {
+        if (mounted)
+            ::umount2(native.constData(), MNT_DETACH);
+        QDir(lock).removeRecursively();
+    });
+
+    QVERIFY(!StartAndLogin().name.isEmpty());
+    // Saved by the close only if it gets to save.
+    QSettings(file, QSettings::IniFormat).remove(QStringLiteral("MainWindow/Geometry"));
+    QVERIFY(WriteFile(lock + QStringLiteral("/inside"), "planted"));
+    if (mounted) {
+        QVERIFY(QDir().mkpath(held));
+        QVERIFY2(::mount(QFile::encodeName(held).constData(), native.constData(), nullptr, MS_BIND, nullptr) == 0,
+                 std::strerror(errno));
+    }
+
+    Focus(kMainWindowTitle);
+    Key(QStringLiteral("F10"));
+    if (mounted)
+        QCOMPARE(AnswerBox(QStringLiteral("Error"), QStringLiteral("95-settings-not-saved")),
+                 QStringList {QStringLiteral("Failed to save main window settings")});
+    int code = -1;
+    if (!WaitForExit(*m_running, 20000, &code)) {
+        Screenshot(QStringLiteral("96-close-not-ended"));
+        QFAIL("the close does not end");
+    }
+    QCOMPARE(code, 0);
+    CheckNothingLeftOnHost();
+    // A lock that could go went, and the settings were saved; one that stays kept them from being saved.
+    QCOMPARE(QFileInfo::exists(lock), mounted);
+    QCOMPARE(QSettings(file, QSettings::IniFormat).contains(QStringLiteral("MainWindow/Geometry")), !mounted);
 }
 
 void TestEndToEnd::tenWrongPasswordsWipe()
