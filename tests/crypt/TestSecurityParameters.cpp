@@ -547,7 +547,8 @@ private slots:
         quint32 seed = qEnvironmentVariable("VORA_TEST_SEED").toUInt(&seeded);
         if (!seeded)
             seed = QRandomGenerator::global()->generate();
-        qInfo("seed %u (set VORA_TEST_SEED=%u to replay)", seed, seed);
+        qInfo("seed %u (set VORA_TEST_SEED=%u to replay); one change takes %lld us here", seed, seed,
+              static_cast<long long>(changeUs));
         QRandomGenerator moments(seed);
         for (int round = 0; round < 30; ++round) {
             const qint64 delayUs = moments.bounded(3 * changeUs);
