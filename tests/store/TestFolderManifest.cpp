@@ -378,7 +378,7 @@ private slots:
             else if (states[i] == "malformed")
                 QCOMPARE(storetest::WriteEncrypted(paths[i], QByteArray("F/1/0/one\0\nQ", 12)), S_OK);
             else if (states[i] == "repeated")
-                QCOMPARE(storetest::WriteEncrypted(paths[i], QByteArray("F/1/0/one\0\nD/1/0/two\0\n", 24)), S_OK);
+                QCOMPARE(storetest::WriteEncrypted(paths[i], QByteArray("F/1/0/one\0\nD/1/0/two\0\n", 22)), S_OK);
             else if (states[i] == "truncated")
                 QVERIFY(QFile::resize(paths[i], 100));
         }
