@@ -602,10 +602,8 @@ bool Application::WriteClosedProperly(bool closedProperly, bool silent)
 
 bool Application::SaveSecurityParameters()
 {
-    // Save leaves the record in the stream; a new password only counts once it has reached the file.
-    if (FAILED(m_securityParameters.Save()))
-        return false;
-    return !m_securityStream || SUCCEEDED(m_securityStream->Commit(0));
+    // True only once the block is on the device: Save replaces the whole file and syncs it.
+    return SUCCEEDED(m_securityParameters.Save());
 }
 
 // ---- long operations ------------------------------------------------------------------------------------------

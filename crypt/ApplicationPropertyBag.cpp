@@ -64,11 +64,22 @@ HRESULT ApplicationPropertyBag::WriteProperty(std::uint32_t index, std::uint32_t
 
     std::uint32_t written = 0;
     hr = m_stream->Write(record.data(), m_recordSize, &written);
-    m_stream->Commit(0);
     std::fill(record.begin(), record.end(), 0);
-    if (FAILED(hr))
+    if (SUCCEEDED(hr) && written != m_recordSize)
+        hr = E_PROPERTY_WRITE_FAILED;
+    if (FAILED(hr)) {
+        m_stream->Revert();
         return hr;
-    return written == m_recordSize ? S_OK : E_PROPERTY_WRITE_FAILED;
+    }
+    return Commit();
+}
+
+HRESULT ApplicationPropertyBag::Commit()
+{
+    // On the device before the caller goes on (a failed login is counted before the password is looked at). In
+    // place: a record needs no room on a full device, and its pages hold no byte of the security block, which
+    // only a replace of the whole file writes.
+    return m_stream->Commit(STGC_OVERWRITE);
 }
 
 HRESULT ApplicationPropertyBag::ReadProperty(std::uint32_t index, std::uint32_t* length, void* buffer)
@@ -169,7 +180,11 @@ bool ApplicationPropertyBag::ClearProperty(std::uint32_t index)
     const std::vector<std::uint8_t> zeros(m_recordSize, 0);
     std::uint32_t written = 0;
     const HRESULT hr = m_stream->Write(zeros.data(), m_recordSize, &written);
-    return SUCCEEDED(hr) && written == m_recordSize;
+    if (FAILED(hr) || written != m_recordSize) {
+        m_stream->Revert();
+        return false;
+    }
+    return SUCCEEDED(Commit());
 }
 
 } // namespace vora::vaultora

@@ -31,7 +31,8 @@ public:
     // The stream is not owned.
     HRESULT Initialize(IStream* stream, std::uint64_t baseOffset, std::uint32_t recordSize, std::uint32_t recordCount);
 
-    // Writes one whole record and commits the stream.
+    // Writes one whole record and commits it in place: S_OK only once it is on the device, else the stream's
+    // status (its held writes reverted).
     HRESULT WriteProperty(std::uint32_t index, std::uint32_t length, const void* data);
     // length holds the buffer's size on entry and the data length on return.
     HRESULT ReadProperty(std::uint32_t index, std::uint32_t* length, void* buffer);
@@ -43,11 +44,12 @@ public:
     HRESULT WriteStringProperty(std::uint32_t index, const wchar_t* text);
     HRESULT ReadStringProperty(std::uint32_t index, std::wstring* text);
 
-    // Overwrites the whole record with zeros (not committed).
+    // Overwrites the whole record with zeros and commits it as WriteProperty does; true once it is on the device.
     bool ClearProperty(std::uint32_t index);
 
 private:
     HRESULT SeekToRecord(std::uint32_t index);
+    HRESULT Commit();
 
     std::uint64_t m_baseOffset = 0;
     IStream* m_stream = nullptr;

@@ -4,25 +4,61 @@
 #include "util/FileSystem.h"
 #include "util/WideString.h"
 
-#include <unistd.h>
-
-#include <locale>
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace vora::vaultora {
 
 namespace {
 
 constexpr std::uint32_t CreateBlockLength = 4096;
+// The replacement is copied through a buffer of this size.
+constexpr std::uint64_t CopyBlockLength = 64 * 1024;
+
+int LastError()
+{
+    return errno != 0 ? errno : EIO;
+}
+
+HRESULT StatusOf(int error)
+{
+    return util::StatusFromErrorCode(static_cast<std::uint32_t>(error));
+}
+
+// All of length bytes at offset; false with errno set.
+bool WriteAllAt(int fd, const std::uint8_t* data, std::size_t length, std::uint64_t offset)
+{
+    while (length > 0) {
+        const ssize_t n = ::pwrite(fd, data, length, static_cast<off_t>(offset));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            if (n == 0)
+                errno = EIO;
+            return false;
+        }
+        data += n;
+        length -= static_cast<std::size_t>(n);
+        offset += static_cast<std::uint64_t>(n);
+    }
+    return true;
+}
 
 } // namespace
 
 FileStream::FileStream() = default;
 
-FileStream::~FileStream()
+FileStream::~FileStream() = default;
+
+util::ReplaceBesideWriter::TemporaryName FileStream::TemporaryName()
 {
-    if (m_stream.is_open())
-        m_stream.close();
+    return util::ReplaceBesideWriter::TemporaryName::Suffix(".new");
 }
 
 HRESULT FileStream::Open(const wchar_t* path, std::uint32_t size)
@@ -37,24 +73,32 @@ HRESULT FileStream::Open(const wchar_t* path, std::uint32_t size)
     if (kind != vora::util::EntryKind::Missing && kind != vora::util::EntryKind::File)
         return E_STORE_TAMPERED;
     if (vora::util::PathAccess(path, F_OK) != 0) {
-        std::ofstream create(narrow, std::ios::binary | std::ios::out | std::ios::trunc);
-        const std::vector<char> zeros(CreateBlockLength, 0);
-        std::uint32_t left = size;
-        while (create && left > 0) {
-            const std::uint32_t n = left < CreateBlockLength ? left : CreateBlockLength;
-            if (!create.write(zeros.data(), n))
+        const util::UniqueFd create(::open(narrow.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
+        const std::vector<std::uint8_t> zeros(CreateBlockLength, 0);
+        std::uint64_t offset = 0;
+        while (create && offset < size) {
+            const std::uint32_t n = std::min<std::uint64_t>(size - offset, CreateBlockLength);
+            if (!WriteAllAt(create.Get(), zeros.data(), n, offset))
                 break;
-            left -= n;
+            offset += n;
         }
-        create.close();
     }
     // A second Open replaces the first file instead of leaving the stream failed.
-    if (m_stream.is_open())
-        m_stream.close();
-    m_stream.clear();
-    m_stream.open(narrow, std::ios::binary | std::ios::in | std::ios::out);
-    if (!m_stream.is_open())
+    m_fd.Reset();
+    m_held.clear();
+    m_position = 0;
+    m_failed = false;
+    util::UniqueFd fd(::open(narrow.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (!fd)
+        return errno == ELOOP ? E_STORE_TAMPERED : E_FAIL;
+    struct stat st
+    {
+    };
+    if (::fstat(fd.Get(), &st) != 0)
         return E_FAIL;
+    if (!S_ISREG(st.st_mode))
+        return E_STORE_TAMPERED;
+    m_fd = std::move(fd);
     m_path = path;
     return S_OK;
 }
@@ -77,14 +121,64 @@ std::uint32_t FileStream::Release()
     return static_cast<std::uint32_t>(count);
 }
 
+std::uint64_t FileStream::Size() const
+{
+    struct stat st
+    {
+    };
+    std::uint64_t size = ::fstat(m_fd.Get(), &st) == 0 ? static_cast<std::uint64_t>(st.st_size) : 0;
+    for (const HeldWrite& write : m_held)
+        size = std::max<std::uint64_t>(size, write.offset + write.bytes.size());
+    return size;
+}
+
+std::int64_t FileStream::ReadAt(std::uint64_t offset, std::uint8_t* buffer, std::uint64_t length) const
+{
+    struct stat st
+    {
+    };
+    if (::fstat(m_fd.Get(), &st) != 0)
+        return -1;
+    const auto fileSize = static_cast<std::uint64_t>(st.st_size);
+    const std::uint64_t size = Size();
+    const std::uint64_t count = offset >= size ? 0 : std::min(length, size - offset);
+    std::memset(buffer, 0, count);
+    // What the held writes extend the file by reads as zeros where none of them lies.
+    std::uint64_t done = 0;
+    const std::uint64_t fromFile = offset >= fileSize ? 0 : std::min(count, fileSize - offset);
+    while (done < fromFile) {
+        const ssize_t n = ::pread(m_fd.Get(), buffer + done, fromFile - done, static_cast<off_t>(offset + done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return -1;
+        if (n == 0)
+            break; // the file shrank meanwhile
+        done += static_cast<std::uint64_t>(n);
+    }
+    for (const HeldWrite& write : m_held) {
+        const std::uint64_t begin = std::max(offset, write.offset);
+        const std::uint64_t end = std::min(offset + count, write.offset + write.bytes.size());
+        if (begin < end)
+            std::memcpy(buffer + (begin - offset), write.bytes.data() + (begin - write.offset), end - begin);
+    }
+    return static_cast<std::int64_t>(count);
+}
+
 HRESULT FileStream::Read(void* buffer, std::uint32_t length, std::uint32_t* bytesRead)
 {
     if (bytesRead)
         *bytesRead = 0;
-    if (!m_stream.is_open() || (buffer == nullptr && length > 0))
+    if (!m_fd || (buffer == nullptr && length > 0))
         return E_STREAM_READ_FAILED;
-    m_stream.read(static_cast<char*>(buffer), length);
-    const auto got = static_cast<std::uint32_t>(m_stream.gcount());
+    std::uint32_t got = 0;
+    if (!m_failed) {
+        const std::int64_t n = ReadAt(m_position, static_cast<std::uint8_t*>(buffer), length);
+        got = n > 0 ? static_cast<std::uint32_t>(n) : 0;
+        m_position += got;
+    }
+    if (got < length)
+        m_failed = true;
     if (bytesRead) {
         *bytesRead = got;
         return S_OK;
@@ -96,10 +190,17 @@ HRESULT FileStream::Write(const void* buffer, std::uint32_t length, std::uint32_
 {
     if (bytesWritten)
         *bytesWritten = 0;
-    if (!m_stream.is_open() || (buffer == nullptr && length > 0))
+    if (!m_fd || (buffer == nullptr && length > 0))
         return E_STREAM_WRITE_FAILED;
-    m_stream.write(static_cast<const char*>(buffer), length);
-    const std::uint32_t count = m_stream.bad() || m_stream.fail() ? 0 : length;
+    std::uint32_t count = 0;
+    if (!m_failed) {
+        if (length > 0) {
+            const auto* bytes = static_cast<const std::uint8_t*>(buffer);
+            m_held.push_back(HeldWrite {m_position, std::vector<std::uint8_t>(bytes, bytes + length)});
+        }
+        m_position += length;
+        count = length;
+    }
     if (bytesWritten) {
         *bytesWritten = count;
         return S_OK;
@@ -109,27 +210,19 @@ HRESULT FileStream::Write(const void* buffer, std::uint32_t length, std::uint32_
 
 HRESULT FileStream::Seek(std::int64_t offset, std::uint32_t origin, std::uint64_t* newPosition)
 {
-    std::ios::seekdir direction = std::ios::cur;
-    if (origin == STREAM_SEEK_SET)
-        direction = std::ios::beg;
-    else if (origin == STREAM_SEEK_END)
-        direction = std::ios::end;
+    if (!m_fd || m_failed)
+        return E_FAIL;
     // Files below 4 GiB: the low half of the offset, unsigned.
-    const auto low = static_cast<std::uint32_t>(static_cast<std::uint64_t>(offset) & 0xFFFFFFFFu);
-    m_stream.seekg(static_cast<std::streamoff>(low), direction);
-    // Both positions are the one position of the file buffer: the write position follows to the same absolute
-    // place, so that a move from the current position is not made twice.
-    if (m_stream.good())
-        m_stream.seekp(m_stream.tellg());
-    if (!m_stream.good())
-        return E_FAIL;
-    const std::streamoff readPosition = m_stream.tellg();
-    const std::streamoff writePosition = m_stream.tellp();
-    if (readPosition < 0 || readPosition != writePosition)
-        return E_FAIL;
+    const auto low = static_cast<std::uint64_t>(offset) & 0xFFFFFFFFu;
+    std::uint64_t base = m_position;
+    if (origin == STREAM_SEEK_SET)
+        base = 0;
+    else if (origin == STREAM_SEEK_END)
+        base = Size();
+    m_position = base + low;
     if (newPosition) {
         const std::uint64_t high = static_cast<std::uint64_t>(offset) & 0xFFFFFFFF00000000ull;
-        *newPosition = high | (static_cast<std::uint64_t>(readPosition) & 0xFFFFFFFFu);
+        *newPosition = high | (m_position & 0xFFFFFFFFu);
     }
     return S_OK;
 }
@@ -144,15 +237,66 @@ HRESULT FileStream::CopyTo(IStream*, std::uint64_t, std::uint64_t*, std::uint64_
     return E_NOTIMPL;
 }
 
-HRESULT FileStream::Commit(std::uint32_t)
+HRESULT FileStream::Commit(std::uint32_t flags)
 {
-    m_stream.flush();
-    return m_stream.good() ? S_OK : E_STREAM_WRITE_FAILED;
+    if (!m_fd || m_failed)
+        return E_STREAM_WRITE_FAILED;
+    if (m_held.empty())
+        return S_OK;
+    const HRESULT hr = (flags & STGC_OVERWRITE) ? CommitInPlace() : CommitByReplacing();
+    // Written or not, the file now says what the stream holds.
+    m_held.clear();
+    return hr;
+}
+
+HRESULT FileStream::CommitInPlace()
+{
+    for (const HeldWrite& write : m_held) {
+        if (!WriteAllAt(m_fd.Get(), write.bytes.data(), write.bytes.size(), write.offset))
+            return StatusOf(LastError());
+    }
+    if (const int error = util::DurableSteps::Current().SyncFile(m_fd.Get()))
+        return StatusOf(error);
+    return S_OK;
+}
+
+HRESULT FileStream::CommitByReplacing()
+{
+    struct stat st
+    {
+    };
+    const mode_t mode = ::fstat(m_fd.Get(), &st) == 0 ? (st.st_mode & 0777) : 0600;
+    util::ReplaceBesideWriter writer(util::WidePathToNarrow(m_path), TemporaryName());
+    // Made readable too: once renamed into place it is the file this stream goes on with.
+    util::UniqueFd fd;
+    int error = writer.CreateBy([&fd, mode](const std::string& path) {
+        fd.Reset(::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
+        return fd ? 0 : LastError();
+    });
+    if (error != 0)
+        return StatusOf(error);
+    const std::uint64_t size = Size();
+    std::vector<std::uint8_t> block(CopyBlockLength);
+    for (std::uint64_t offset = 0; offset < size;) {
+        const std::int64_t n = ReadAt(offset, block.data(), block.size());
+        if (n <= 0)
+            return StatusOf(n < 0 ? LastError() : EIO);
+        if (!WriteAllAt(fd.Get(), block.data(), static_cast<std::size_t>(n), offset))
+            return StatusOf(LastError());
+        offset += static_cast<std::uint64_t>(n);
+    }
+    error = writer.Commit({.replace = true, .durable = true});
+    // Once renamed, the new file is the one under the name, also when the folder's flush failed after it: later
+    // writes must go there, not into the file that was replaced.
+    if (writer.IsCommitted())
+        m_fd = std::move(fd);
+    return error == 0 ? S_OK : StatusOf(error);
 }
 
 HRESULT FileStream::Revert()
 {
-    return E_NOTIMPL;
+    m_held.clear();
+    return S_OK;
 }
 
 HRESULT FileStream::LockRegion(std::uint64_t, std::uint64_t, std::uint32_t)

@@ -38,7 +38,9 @@ public:
     virtual HRESULT SetSize(std::uint64_t size) = 0;
     virtual HRESULT CopyTo(IStream* target, std::uint64_t length, std::uint64_t* bytesRead, std::uint64_t* bytesWritten)
         = 0;
+    // Puts the changes made since the last Commit on the device (flags: STGC_DEFAULT or STGC_OVERWRITE).
     virtual HRESULT Commit(std::uint32_t flags) = 0;
+    // Drops the changes made since the last Commit, where the stream holds them until then.
     virtual HRESULT Revert() = 0;
     virtual HRESULT LockRegion(std::uint64_t offset, std::uint64_t length, std::uint32_t lockType) = 0;
     virtual HRESULT UnlockRegion(std::uint64_t offset, std::uint64_t length, std::uint32_t lockType) = 0;
@@ -50,3 +52,10 @@ public:
 inline constexpr std::uint32_t STREAM_SEEK_SET = 0;
 inline constexpr std::uint32_t STREAM_SEEK_CUR = 1;
 inline constexpr std::uint32_t STREAM_SEEK_END = 2;
+
+// Commit flags. The default replaces the file whole: it is written anew beside the old one, synced and renamed over
+// it, so that an interruption leaves the old content or the new, never a mix; that takes room for a second copy.
+inline constexpr std::uint32_t STGC_DEFAULT = 0;
+// The changes are written over the old bytes in place and synced: no room needed, and what the changes do not touch
+// is never rewritten.
+inline constexpr std::uint32_t STGC_OVERWRITE = 1;

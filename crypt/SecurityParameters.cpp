@@ -1,8 +1,10 @@
 #include "crypt/SecurityParameters.h"
 
 #include "crypt/CryptoPP_AES256.h"
+#include "crypt/FileStream.h"
 #include "crypt/LittleEndian.h"
-#include "util/UniqueFd.h"
+#include "util/Entries.h"
+#include "util/ReplaceBeside.h"
 #include "util/WideString.h"
 
 #include <cryptopp/aes.h>
@@ -18,8 +20,6 @@
 #include <string>
 #include <vector>
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace vora::crypt {
@@ -104,35 +104,23 @@ HRESULT SecurityParameters::CreateFile(const wchar_t* path, std::uint32_t size)
     const std::string target = util::WidePathToNarrow(path);
     const std::size_t slash = target.rfind('/');
     const std::string folder = slash == std::string::npos ? std::string(".") : target.substr(0, slash ? slash : 1);
-    const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
-    const std::string temporary = name + ".new";
-    // Everything happens inside the one folder opened here: a folder that is a link (into a user's folder) is
-    // refused, and no later look follows a link that appears meanwhile.
-    const util::UniqueFd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    if (!dir)
-        return errno == ELOOP || errno == ENOTDIR ? util::E_STORE_TAMPERED : util::StatusFromLastError();
-    struct stat st
-    {
-    };
-    if (::fstatat(dir.Get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0)
+    // A folder that is a link leads into someone else's folder: nothing is made there.
+    if (util::EntryKindOf(folder.c_str()) == util::EntryKind::Link)
+        return E_STORE_TAMPERED;
+    if (util::LookAtEntry(target.c_str()).Exists())
         return E_FILE_ALREADY_EXISTS;
-    // What an interrupted start left there (or was planted there) goes, a link as a link.
-    ::unlinkat(dir.Get(), temporary.c_str(), 0);
-    util::UniqueFd fd(
-        ::openat(dir.Get(), temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
-    if (!fd)
+    // What an interrupted start left at the temporary name (or was planted there) goes, a link as a link.
+    util::ReplaceBesideWriter writer(target, vaultora::FileStream::TemporaryName());
+    if (const int error = writer.Create(0600))
+        return util::StatusFromErrorCode(static_cast<std::uint32_t>(error));
+    if (!WriteZeros(writer.Descriptor(), size))
         return util::StatusFromLastError();
-    // The data must be on the device before the name is: a stick pulled after the rename keeps a whole file.
-    HRESULT status = S_OK;
-    if (!WriteZeros(fd.Get(), size) || ::fsync(fd.Get()) != 0 || ::close(fd.Release()) != 0)
-        status = util::StatusFromLastError();
-    else if (::fstatat(dir.Get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0)
-        status = E_FILE_ALREADY_EXISTS;
-    else if (::renameat(dir.Get(), temporary.c_str(), dir.Get(), name.c_str()) != 0)
-        status = util::StatusFromLastError();
-    if (FAILED(status))
-        ::unlinkat(dir.Get(), temporary.c_str(), 0);
-    return status;
+    // The data is on the device before the name is: a stick pulled after the rename keeps a whole file. An existing
+    // file, whatever it holds, is never replaced.
+    const int error = writer.Commit({.replace = false, .durable = true});
+    if (error == EEXIST)
+        return E_FILE_ALREADY_EXISTS;
+    return error == 0 ? S_OK : util::StatusFromErrorCode(static_cast<std::uint32_t>(error));
 }
 
 void SecurityParameters::SetStream(IStream* stream)
@@ -335,11 +323,20 @@ HRESULT SecurityParameters::Save()
     HRESULT hr = RefreshMac();
     if (FAILED(hr))
         return hr;
-    if (!WriteSignature())
+    if (!WriteSignature()) {
+        if (m_stream)
+            m_stream->Revert();
         return E_CRYPT_SAVE_PARAMETERS_FAILED;
+    }
     std::uint32_t written = 0;
     hr = m_stream->Write(m_record.data(), RecordLength, &written);
-    if (FAILED(hr) || written != RecordLength)
+    if (FAILED(hr) || written != RecordLength) {
+        m_stream->Revert();
+        return E_CRYPT_SAVE_PARAMETERS_FAILED;
+    }
+    // Signature and record reach the device by a replace of the whole file: an interruption leaves the old block
+    // or the new one, never a mix that opens with neither password. The property records go along unchanged.
+    if (FAILED(m_stream->Commit(STGC_DEFAULT)))
         return E_CRYPT_SAVE_PARAMETERS_FAILED;
     return S_OK;
 }
@@ -351,8 +348,13 @@ bool SecurityParameters::Reset()
     std::array<std::uint8_t, BlockLength> zeros {};
     std::uint32_t written = 0;
     const HRESULT hr = m_stream->Write(zeros.data(), BlockLength, &written);
-    const HRESULT committed = m_stream->Commit(0);
-    return SUCCEEDED(hr) && written == BlockLength && SUCCEEDED(committed);
+    if (FAILED(hr) || written != BlockLength) {
+        m_stream->Revert();
+        return false;
+    }
+    // In place: the block is overwritten where it lies rather than left in the blocks a replace would free, and a
+    // full device can still be wiped.
+    return SUCCEEDED(m_stream->Commit(STGC_OVERWRITE));
 }
 
 const std::uint8_t* SecurityParameters::GetMasterKey() const

@@ -45,9 +45,9 @@ public:
     SecurityParameters& operator=(const SecurityParameters&) = delete;
 
     // A new security-parameter file of size zero bytes, which holds no block yet: written under a temporary name
-    // beside path and renamed to path only once whole, so that a device without room for it is left without a
-    // file rather than with a short one. Never replaces an existing file. A full device gives E_NO_SPACE (or
-    // another system status of the failing write).
+    // beside path, synced and renamed to path only once whole, so that a device without room for it is left
+    // without a file rather than with a short one. Never replaces an existing file. A full device gives E_NO_SPACE
+    // (or another system status of the failing write).
     static HRESULT CreateFile(const wchar_t* path, std::uint32_t size);
 
     // The stream is not owned.
@@ -68,9 +68,10 @@ public:
     void SetPassword(const void* password, std::uint32_t length);
     HRESULT ChangePassword(const void* password, std::uint32_t length);
     HRESULT RefreshMac();
-    // Writes signature and record (not committed).
+    // Writes signature and record and commits them by a replace of the whole file (STGC_DEFAULT): S_OK only once
+    // they are on the device. A failure reverts the stream's held writes.
     HRESULT Save();
-    // Zeroes signature and record in the file and commits; the object's state stays.
+    // Zeroes signature and record in the file, in place (STGC_OVERWRITE), and commits; the object's state stays.
     bool Reset();
 
     // The object's own buffer, or null while locked.

@@ -366,39 +366,44 @@ HRESULT FolderManifest::Load(const wchar_t* path)
             return E_STORE_TAMPERED;
     }
     crypt::ComPtr<crypt::ICrypt> engine;
-    HRESULT hr = CreateStoreEngine(&engine);
-    if (FAILED(hr))
-        return hr;
+    const HRESULT created = CreateStoreEngine(&engine);
+    if (FAILED(created))
+        return created;
+    // The copy is taken whenever the first cannot be used: unreadable, not authentic, or decrypted into a text that
+    // is no listing (the contents carry no MAC of their own, so one damaged byte there decrypts fine).
+    const HRESULT first = LoadCopy(*engine, manifestPath);
+    if (SUCCEEDED(first))
+        return first;
+    const HRESULT second = LoadCopy(*engine, WithBackupSuffix(manifestPath));
+    if (SUCCEEDED(second))
+        return second;
+    if (first == E_FILE_NOT_FOUND && second == E_FILE_NOT_FOUND)
+        return S_FALSE; // a new folder: no manifest yet
+    // A damaged ".manifest" without a copy is a failure, never an empty folder.
+    return second == E_FILE_NOT_FOUND ? first : second;
+}
 
+HRESULT FolderManifest::LoadCopy(crypt::ICrypt& engine, const std::wstring& file)
+{
+    items.clear();
     void* data = nullptr;
     std::uint32_t size = 0;
-    hr = engine->DecryptFileToMemory(manifestPath.c_str(), &data, &size);
-    if (FAILED(hr)) {
-        delete[] static_cast<char*>(data);
-        data = nullptr;
-        size = 0;
-        const HRESULT first = hr;
-        const std::wstring backup = WithBackupSuffix(manifestPath);
-        hr = engine->DecryptFileToMemory(backup.c_str(), &data, &size);
-        if (FAILED(hr)) {
-            delete[] static_cast<char*>(data);
-            if (first == E_FILE_NOT_FOUND && hr == E_FILE_NOT_FOUND)
-                return S_FALSE; // a new folder: no manifest yet
-            // A damaged ".manifest" without a copy is a failure, never an empty folder.
-            return hr == E_FILE_NOT_FOUND ? first : hr;
-        }
-    }
-    std::unique_ptr<char[]> buffer(static_cast<char*>(data));
+    HRESULT hr = engine.DecryptFileToMemory(file.c_str(), &data, &size);
+    const std::unique_ptr<char[]> buffer(static_cast<char*>(data));
+    if (FAILED(hr))
+        return hr;
     hr = ParseItems(buffer.get(), size, &items);
     // One entry listed as two items (a folder and a file sharing a number): deleting one would delete the other's
     // content. Only a crafted or damaged manifest lists a number twice.
     std::unordered_set<std::uint32_t> ids;
     ids.reserve(items.size());
-    for (const FolderManifestItem& item : items) {
-        if (!ids.insert(item.GetId()).second) {
-            items.clear();
-            return E_STORE_TAMPERED;
-        }
+    if (SUCCEEDED(hr) && std::any_of(items.begin(), items.end(), [&ids](const FolderManifestItem& item) {
+            return !ids.insert(item.GetId()).second;
+        }))
+        hr = E_STORE_TAMPERED;
+    if (FAILED(hr)) {
+        items.clear();
+        return hr;
     }
     RebuildIndex();
     return hr;
@@ -439,10 +444,12 @@ HRESULT FolderManifest::Save()
         if (FAILED(hr))
             return hr;
     }
-    for (util::ReplaceBesideWriter& copy : copies) {
-        if (const int error = copy.Commit())
-            return util::StatusFromErrorCode(static_cast<std::uint32_t>(error));
-    }
+    // ".manifest" is the listing: once it is in place, the save has happened, and callers must not undo what it
+    // records. The copy is read only when ".manifest" cannot be; one that cannot be renewed (an unplugged stick)
+    // keeps the older listing there until the next save.
+    if (const int error = copies[0].Commit())
+        return util::StatusFromErrorCode(static_cast<std::uint32_t>(error));
+    copies[1].Commit();
     return S_OK;
 }
 

@@ -13,6 +13,10 @@
 #include <unordered_map>
 #include <vector>
 
+namespace vora::crypt {
+class ICrypt;
+}
+
 namespace vora::vaultora {
 
 // One entry of a store folder: the display name of the numbered file or folder that holds it on disk.
@@ -62,6 +66,8 @@ public:
     bool IsReadOnly() const { return readOnly; }
     const std::wstring& GetManifestPath() const { return manifestPath; }
 
+    // S_OK once ".manifest" holds the items, also when its copy ".manifest.bak" could not be renewed after it; a
+    // failure leaves ".manifest" as it was.
     HRESULT Save();
 
     iterator Begin() { return items.begin(); }
@@ -95,6 +101,8 @@ public:
 
 private:
     HRESULT Load(const wchar_t* path);
+    // Decrypts and parses one of the two files into items; S_FALSE for a good listing, items empty otherwise.
+    HRESULT LoadCopy(crypt::ICrypt& engine, const std::wstring& file);
     void RebuildIndex();
     // The cross-process lock of the manifest's folder, held by a writable instance; S_FALSE when the folder does
     // not exist yet.

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <vector>
@@ -61,12 +62,44 @@ int SyncPath(const std::string& path, int flags)
     if (flags == 0 && EntryKindOf(path.c_str()) == EntryKind::Link)
         return 0;
     const UniqueFd fd(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | flags));
-    if (!fd || ::fsync(fd.Get()) != 0)
+    if (!fd)
         return LastError();
-    return 0;
+    DurableSteps& steps = DurableSteps::Current();
+    return flags & O_DIRECTORY ? steps.SyncFolder(fd.Get()) : steps.SyncFile(fd.Get());
 }
 
+DurableSteps g_systemSteps;
+std::atomic<DurableSteps*> g_steps {&g_systemSteps};
+
 } // namespace
+
+int DurableSteps::SyncFile(int fd)
+{
+    return ::fsync(fd) == 0 ? 0 : LastError();
+}
+
+int DurableSteps::Rename(const char* from, const char* to, bool replace)
+{
+    if (!replace)
+        return RenameNoReplace(from, to);
+    return ::rename(from, to) == 0 ? 0 : LastError();
+}
+
+int DurableSteps::SyncFolder(int fd)
+{
+    return ::fsync(fd) == 0 ? 0 : LastError();
+}
+
+DurableSteps& DurableSteps::Current()
+{
+    return *g_steps.load(std::memory_order_acquire);
+}
+
+DurableSteps* DurableSteps::Set(DurableSteps* steps)
+{
+    DurableSteps* previous = g_steps.exchange(steps ? steps : &g_systemSteps, std::memory_order_acq_rel);
+    return previous == &g_systemSteps ? nullptr : previous;
+}
 
 ReplaceBesideWriter::ReplaceBesideWriter(std::string target, TemporaryName name, Placement placement)
     : m_target(std::move(target))
@@ -190,10 +223,11 @@ int ReplaceBesideWriter::Close(bool durable)
 {
     if (!m_fd)
         return 0;
-    if (durable && ::fsync(m_fd.Get()) != 0) {
-        const int error = LastError();
-        m_fd.Reset();
-        return error;
+    if (durable) {
+        if (const int error = DurableSteps::Current().SyncFile(m_fd.Get())) {
+            m_fd.Reset();
+            return error;
+        }
     }
     return m_fd.Close() ? 0 : LastError();
 }
@@ -213,9 +247,7 @@ int ReplaceBesideWriter::Commit(CommitOptions options)
             return error;
     }
     if (!m_straight) {
-        const int error = options.replace ? (::rename(m_path.c_str(), m_target.c_str()) == 0 ? 0 : LastError())
-                                          : RenameNoReplace(m_path.c_str(), m_target.c_str());
-        if (error != 0)
+        if (const int error = DurableSteps::Current().Rename(m_path.c_str(), m_target.c_str(), options.replace))
             return error;
     }
     m_committed = true;

@@ -7,6 +7,27 @@
 
 namespace vora::util {
 
+// The system calls that put written content on the device, in one place: every replace-beside writer takes its
+// flushes and its rename from here, and so does an in-place commit of the security file. A test puts steps of its
+// own in place to see their order or to make one fail; the default ones are the system's. Each returns 0 or an
+// error number.
+class DurableSteps
+{
+public:
+    virtual ~DurableSteps() = default;
+    // The content (and size) of the open file onto the device.
+    virtual int SyncFile(int fd);
+    // from over to (replace), or to only where nothing has that name (RenameNoReplace).
+    virtual int Rename(const char* from, const char* to, bool replace);
+    // The names in the open folder onto the device.
+    virtual int SyncFolder(int fd);
+
+    // The steps in use. Set puts steps in place for the whole process (null: the system's) and returns the previous
+    // ones; only tests call it, before any writer runs.
+    static DurableSteps& Current();
+    static DurableSteps* Set(DurableSteps* steps);
+};
+
 // Writes a file so that its target changes only when the new content is complete. The content goes to a temporary
 // file beside the target, in the same folder, and Commit renames it over the target; a writer destroyed without a
 // successful Commit removes what it wrote, so a failed or cancelled write leaves the target as it was and no partial

@@ -3,12 +3,15 @@
 
 #include "crypt/ApplicationPropertyBag.h"
 #include "crypt/FileStream.h"
+#include "support/RecordingSteps.h"
 
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
 
+using vora::test::RecordingSteps;
 using vora::vaultora::ApplicationPropertyBag;
 using vora::vaultora::FileStream;
 using namespace crypttest;
@@ -207,7 +210,37 @@ private slots:
         QCOMPARE(value, 7);
         const int commits = stream.commits;
         QVERIFY(bag.ClearProperty(0));
-        QCOMPARE(stream.commits, commits); // a clear is not committed
+        QCOMPARE(stream.commits, commits + 1);
+
+        // A record that does not reach the device is no record written.
+        stream.commitStatus = E_DISK_FULL;
+        QCOMPARE(bag.WriteIntProperty(0, 8), E_DISK_FULL);
+        QVERIFY(!bag.ClearProperty(0));
+    }
+
+    // Every record written or cleared is on the device when the call returns (a failed login is counted before the
+    // password is looked at), written in place: the file is never replaced for a record, which needs no room.
+    void recordsAreSyncedInPlace_data()
+    {
+        QTest::addColumn<bool>("syncFails");
+        QTest::newRow("synced") << false;
+        QTest::newRow("sync fails") << true;
+    }
+
+    void recordsAreSyncedInPlace()
+    {
+        QFETCH(bool, syncFails);
+        const QString file = QFileInfo(m_path).fileName();
+        const HRESULT failure = vora::util::StatusFromErrorCode(EIO);
+        RecordingSteps steps;
+        if (syncFails)
+            steps.failing = "sync";
+        QCOMPARE(m_bag.WriteIntProperty(0, 3), syncFails ? failure : S_OK);
+        QCOMPARE(steps.steps, QStringList {"sync " + file});
+        QCOMPARE(m_bag.ClearProperty(0), !syncFails);
+        QCOMPARE(m_bag.WriteStringProperty(2, L"true"), syncFails ? failure : S_OK);
+        QCOMPARE(steps.steps, (QStringList {"sync " + file, "sync " + file, "sync " + file}));
+        QVERIFY(!QFileInfo::exists(m_path + ".new"));
     }
 
     void notInitialized()

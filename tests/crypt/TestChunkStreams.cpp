@@ -8,10 +8,14 @@
 #include <QtTest>
 
 #include <fcntl.h>
+#include <poll.h>
+#include <pthread.h>
+#include <sys/ioctl.h>
 #include <sys/mman.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <cstring>
@@ -162,6 +166,75 @@ private slots:
         QCOMPARE(hr, vora::util::StatusFromErrorCode(EFBIG));
         QCOMPARE(written, std::uint32_t(1000 - lead.size()));
         QCOMPARE(Contents(fd.Get()), (lead + data).left(1000));
+    }
+
+    // A write the kernel takes only in part and then goes on with: here a signal ends a write into a full pipe
+    // after its first bytes, and the writer sends the rest. The pipe must get the lead and the chunk in order,
+    // each byte once.
+    void writerResumesAShortWrite()
+    {
+        int ends[2];
+        QCOMPARE(::pipe2(ends, O_CLOEXEC), 0);
+        UniqueFd readEnd(ends[0]), writeEnd(ends[1]);
+        ::fcntl(writeEnd.Get(), F_SETPIPE_SZ, 4096);
+        const int capacity = ::fcntl(writeEnd.Get(), F_GETPIPE_SZ);
+        QVERIFY(capacity > 0);
+        const QByteArray lead = Pattern(189, 9);
+        // Far more than the pipe holds: the writer fills it again long before the end, and then stops at the signal.
+        const QByteArray data = Pattern(64 * qsizetype(capacity), 5);
+        const QByteArray expected = lead + data;
+
+        struct sigaction interrupt
+        {
+        };
+        interrupt.sa_handler = [](int) {};
+        sigemptyset(&interrupt.sa_mask);
+        struct sigaction previous
+        {
+        };
+        QCOMPARE(::sigaction(SIGUSR1, &interrupt, &previous), 0);
+        const auto restore = qScopeGuard([&] { ::sigaction(SIGUSR1, &previous, nullptr); });
+
+        const pthread_t writing = ::pthread_self();
+        QByteArray received;
+        std::atomic<bool> filled {false};
+        std::thread reader([&] {
+            // A full pipe: the write is under way with part of its bytes out, waiting for room.
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+            int queued = 0;
+            while (::ioctl(readEnd.Get(), FIONREAD, &queued) == 0 && queued < capacity
+                   && std::chrono::steady_clock::now() < deadline)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            filled = queued >= capacity;
+            ::pthread_kill(writing, SIGUSR1);
+            QByteArray chunk(65536, 0);
+            while (received.size() < expected.size()) {
+                pollfd ready {readEnd.Get(), POLLIN, 0};
+                if (::poll(&ready, 1, 20000) != 1)
+                    break;
+                const ssize_t n = ::read(readEnd.Get(), chunk.data(), size_t(chunk.size()));
+                if (n <= 0)
+                    break;
+                received += chunk.left(n);
+            }
+        });
+        std::uint32_t written = 0;
+        HRESULT hr = E_FAIL;
+        {
+            ChunkWriter writer(writeEnd.Get());
+            writer.Lead(reinterpret_cast<const std::uint8_t*>(lead.constData()),
+                        static_cast<std::uint32_t>(lead.size()));
+            // The file's one chunk: written at once, on this thread, which the signal is sent to.
+            writer.Queue(reinterpret_cast<const std::uint8_t*>(data.constData()),
+                         static_cast<std::uint32_t>(data.size()), true);
+            hr = writer.Collect(&written);
+        }
+        reader.join();
+        QVERIFY(filled);
+        QCOMPARE(hr, S_OK);
+        QCOMPARE(written, std::uint32_t(data.size()));
+        QCOMPARE(received.size(), expected.size());
+        QVERIFY(received == expected);
     }
 
     void writerStopsAtTheFirstFailure_data()

@@ -1,6 +1,7 @@
 #include "CryptTestSupport.h"
 
 #include "crypt/FileStream.h"
+#include "support/RecordingSteps.h"
 
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -8,8 +9,21 @@
 
 #include <sys/stat.h>
 
+using vora::test::RecordingSteps;
 using vora::vaultora::FileStream;
 using namespace crypttest;
+
+namespace {
+
+ino_t InodeOf(const QString& path)
+{
+    struct stat st
+    {
+    };
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : 0;
+}
+
+} // namespace
 
 class TestFileStream : public QObject
 {
@@ -126,6 +140,75 @@ private slots:
         QCOMPARE(QFileInfo(path).size(), 1048577);
     }
 
+    // Writes are held until Commit puts them on the device: over the old bytes in place, or in a new file that
+    // replaces the old one. Reads see them before; Revert and a failed Commit drop them.
+    void commitPutsHeldWritesOnTheDevice_data()
+    {
+        QTest::addColumn<std::uint32_t>("flags");
+        QTest::addColumn<QString>("failing");
+        QTest::addColumn<bool>("replaced");
+        QTest::newRow("in place") << STGC_OVERWRITE << QString() << false;
+        QTest::newRow("replaced") << STGC_DEFAULT << QString() << true;
+        QTest::newRow("in place, not synced") << STGC_OVERWRITE << QString("sync") << false;
+        QTest::newRow("replacement not synced") << STGC_DEFAULT << QString("sync") << false;
+        QTest::newRow("replacement not renamed") << STGC_DEFAULT << QString("rename") << false;
+    }
+
+    void commitPutsHeldWritesOnTheDevice()
+    {
+        QFETCH(std::uint32_t, flags);
+        QFETCH(QString, failing);
+        QFETCH(bool, replaced);
+        const QString path = m_dir.filePath("held");
+        QFile::remove(path);
+        const QByteArray old = Pattern(8192, 3);
+        QVERIFY(WriteAll(path, old));
+        const ino_t inode = InodeOf(path);
+        FileStream stream;
+        QCOMPARE(stream.Open(W(path).c_str(), 0), S_OK);
+
+        QCOMPARE(stream.Seek(100, STREAM_SEEK_SET, nullptr), S_OK);
+        QCOMPARE(stream.Write("dropped", 7, nullptr), S_OK);
+        QCOMPARE(stream.Revert(), S_OK);
+        QCOMPARE(stream.Seek(4000, STREAM_SEEK_SET, nullptr), S_OK);
+        QCOMPARE(stream.Write("held", 4, nullptr), S_OK);
+        QCOMPARE(stream.Seek(8190, STREAM_SEEK_SET, nullptr), S_OK);
+        QCOMPARE(stream.Write("past the end", 12, nullptr), S_OK);
+        QCOMPARE(ReadAll(path), old);
+        QByteArray expected = old.left(8190) + "past the end";
+        expected.replace(4000, 4, "held");
+        QByteArray seen(expected.size(), 0);
+        QCOMPARE(stream.Seek(0, STREAM_SEEK_SET, nullptr), S_OK);
+        QCOMPARE(stream.Read(seen.data(), static_cast<std::uint32_t>(seen.size()), nullptr), S_OK);
+        QCOMPARE(seen, expected);
+
+        HRESULT hr = S_OK;
+        {
+            RecordingSteps steps;
+            steps.failing = failing;
+            hr = stream.Commit(flags);
+        }
+        QCOMPARE(hr, failing.isEmpty() ? S_OK : vora::util::StatusFromErrorCode(EIO));
+        const QByteArray onDisk = failing.isEmpty() ? expected : old;
+        // A failed in-place write may have reached the file, but its sync did not: only the outcome of a replace
+        // is certain.
+        if (!failing.isEmpty() && flags == STGC_OVERWRITE)
+            QCOMPARE(ReadAll(path).size(), expected.size());
+        else
+            QCOMPARE(ReadAll(path), onDisk);
+        QCOMPARE(InodeOf(path) != inode, replaced);
+        QVERIFY(!QFileInfo::exists(path + ".new"));
+        // The stream shows what the file holds, and goes on writing into it.
+        QByteArray back(ReadAll(path).size(), 0);
+        QCOMPARE(stream.Seek(0, STREAM_SEEK_SET, nullptr), S_OK);
+        QCOMPARE(stream.Read(back.data(), static_cast<std::uint32_t>(back.size()), nullptr), S_OK);
+        QCOMPARE(back, ReadAll(path));
+        QCOMPARE(stream.Seek(0, STREAM_SEEK_SET, nullptr), S_OK);
+        QCOMPARE(stream.Write("next", 4, nullptr), S_OK);
+        QCOMPARE(stream.Commit(STGC_OVERWRITE), S_OK);
+        QCOMPARE(ReadAll(path).left(4), QByteArray("next"));
+    }
+
     void seekUsesTheLowHalfOnly()
     {
         const QString path = m_dir.filePath("low");
@@ -150,7 +233,6 @@ private slots:
         QCOMPARE(stream.SetSize(0), notImplemented);
         QCOMPARE(stream.QueryInterface(nullptr, nullptr), notImplemented);
         QCOMPARE(stream.CopyTo(nullptr, 0, nullptr, nullptr), notImplemented);
-        QCOMPARE(stream.Revert(), notImplemented);
         QCOMPARE(stream.LockRegion(0, 0, 0), notImplemented);
         QCOMPARE(stream.UnlockRegion(0, 0, 0), notImplemented);
     }

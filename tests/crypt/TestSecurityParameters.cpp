@@ -4,8 +4,12 @@
 #include "crypt/ApplicationPropertyBag.h"
 #include "crypt/FileStream.h"
 #include "crypt/SecurityParameters.h"
+#include "support/RecordingSteps.h"
+#include "util/UniqueFd.h"
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <QRandomGenerator>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -14,11 +18,18 @@
 #include <cstring>
 #include <memory>
 
+#include <csignal>
+
+#include <fcntl.h>
+#include <poll.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <sys/statvfs.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using vora::crypt::SecurityParameters;
+using vora::test::RecordingSteps;
 using vora::vaultora::ApplicationPropertyBag;
 using vora::vaultora::FileStream;
 using namespace crypttest;
@@ -35,6 +46,42 @@ QByteArray Key(const SecurityParameters& parameters)
 {
     const std::uint8_t* key = parameters.GetMasterKey();
     return key ? QByteArray(reinterpret_cast<const char*>(key), int(parameters.GetMasterKeySize())) : QByteArray();
+}
+
+QString Numbered(int n)
+{
+    return QString("pw-%1").arg(n);
+}
+
+ino_t InodeOf(const QString& path)
+{
+    struct stat st
+    {
+    };
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : 0;
+}
+
+// Logs in to the file with password number first and changes it to the next number and the next, reporting
+// each number on report once it is saved; runs until killed. Exits early when the login fails.
+[[noreturn]] void ChangePasswordsUntilKilled(const QString& path, int first, int report)
+{
+    FileStream stream;
+    SecurityParameters parameters;
+    parameters.SetStream(&stream);
+    const QByteArray password = Password(Numbered(first));
+    if (FAILED(stream.Open(W(path).c_str(), 1048576))
+        || FAILED(parameters.Login(password.constData(), password.size())))
+        ::_exit(2);
+    const char ready = 'r';
+    if (::write(report, &ready, 1) != 1)
+        ::_exit(3);
+    for (int n = first + 1;; ++n) {
+        const QByteArray next = Password(Numbered(n));
+        if (FAILED(parameters.ChangePassword(next.constData(), next.size())) || FAILED(parameters.Save()))
+            ::_exit(4);
+        if (::write(report, &n, sizeof n) != sizeof n)
+            ::_exit(5);
+    }
 }
 
 } // namespace
@@ -272,6 +319,7 @@ private slots:
         stream.writeStatus = S_OK;
         stream.commitStatus = E_STREAM_WRITE_FAILED;
         QVERIFY(!parameters.Reset());
+        QCOMPARE(parameters.Save(), E_CRYPT_SAVE_PARAMETERS_FAILED);
         stream.commitStatus = S_OK;
 
         QCOMPARE(parameters.Save(), S_OK);
@@ -361,6 +409,190 @@ private slots:
         QCOMPARE(SecurityParameters::CreateFile(W(path).c_str(), 4096), vora::util::E_FILE_ALREADY_EXISTS);
         QCOMPARE(ReadAll(path), QByteArray("a store's block"));
         QVERIFY(!QFileInfo::exists(path + ".new"));
+    }
+
+    // A save writes the whole file anew and puts it in the old one's place: the property records come along as they
+    // are, and the stream goes on with the new file, so that a record written afterwards lands in it.
+    void saveReplacesTheWholeFile()
+    {
+        QVERIFY(!SaveNew().isEmpty());
+        ApplicationPropertyBag bag;
+        QCOMPARE(bag.Initialize(m_stream.get(), 51200, 512, 50), S_OK);
+        QCOMPARE(bag.WriteIntProperty(0, 7), S_OK);
+        QCOMPARE(bag.WriteProperty(3, 6, "remind"), S_OK);
+        const QByteArray before = ReadAll(m_path);
+        const ino_t inode = InodeOf(m_path);
+
+        SecurityParameters parameters;
+        parameters.SetStream(m_stream.get());
+        const QByteArray password = Password("Secret-1");
+        QCOMPARE(parameters.Login(password.constData(), password.size()), S_OK);
+        QCOMPARE(parameters.Save(), S_OK);
+        QVERIFY(InodeOf(m_path) != inode);
+        QVERIFY(!QFileInfo::exists(m_path + ".new"));
+        const QByteArray after = ReadAll(m_path);
+        QCOMPARE(after.size(), before.size());
+        QCOMPARE(after.mid(30994), before.mid(30994));
+        QVERIFY(after.mid(8 + 30950, 36) != before.mid(8 + 30950, 36)); // a new MAC
+
+        QCOMPARE(bag.WriteIntProperty(0, 8), S_OK);
+        m_stream.reset();
+        FileStream fresh;
+        QCOMPARE(fresh.Open(W(m_path).c_str(), 1048576), S_OK);
+        ApplicationPropertyBag back;
+        QCOMPARE(back.Initialize(&fresh, 51200, 512, 50), S_OK);
+        int value = 0;
+        QCOMPARE(back.ReadIntProperty(0, &value), S_OK);
+        QCOMPARE(value, 8);
+        QCOMPARE(LoginWith("Secret-1"), S_OK);
+    }
+
+    // The new file is on the device before its name is: its content is synced before the rename, the folder after
+    // it. The first creation of the file goes the same way.
+    void saveSyncsBeforeRenaming()
+    {
+        const QString folder = QFileInfo(m_dir.path()).fileName();
+        const QStringList expected {"sync secparams.enc.new", "rename secparams.enc.new secparams.enc",
+                                    "sync folder " + folder};
+        SecurityParameters parameters;
+        parameters.SetStream(m_stream.get());
+        const QByteArray password = Password("Secret-1");
+        QCOMPARE(parameters.Create(password.constData(), password.size()), S_OK);
+        {
+            RecordingSteps steps;
+            QCOMPARE(parameters.Save(), S_OK);
+            QCOMPARE(steps.steps, expected);
+        }
+        m_stream.reset();
+        QVERIFY(QFile::remove(m_path));
+        RecordingSteps steps;
+        QCOMPARE(SecurityParameters::CreateFile(W(m_path).c_str(), 4096), S_OK);
+        QCOMPARE(steps.steps, expected);
+    }
+
+    // A save whose file does not reach the device says so. Up to the rename the old block stays in force; after it
+    // the new one is under the name, and the stream goes on with it.
+    void failedSaveStep_data()
+    {
+        QTest::addColumn<QString>("step");
+        QTest::addColumn<bool>("renamed");
+        QTest::newRow("content not synced") << "sync secparams.enc.new" << false;
+        QTest::newRow("not renamed") << "rename" << false;
+        QTest::newRow("folder not synced") << "sync folder" << true;
+    }
+
+    void failedSaveStep()
+    {
+        QFETCH(QString, step);
+        QFETCH(bool, renamed);
+        const QByteArray key = SaveNew("Secret-1");
+        QVERIFY(!key.isEmpty());
+        Reopen();
+        SecurityParameters parameters;
+        parameters.SetStream(m_stream.get());
+        const QByteArray oldPassword = Password("Secret-1"), newPassword = Password("Another-2");
+        QCOMPARE(parameters.Login(oldPassword.constData(), oldPassword.size()), S_OK);
+        QCOMPARE(parameters.ChangePassword(newPassword.constData(), newPassword.size()), S_OK);
+        {
+            RecordingSteps steps;
+            steps.failing = step;
+            QCOMPARE(parameters.Save(), E_CRYPT_SAVE_PARAMETERS_FAILED);
+        }
+        QVERIFY(!QFileInfo::exists(m_path + ".new"));
+        ApplicationPropertyBag bag;
+        QCOMPARE(bag.Initialize(m_stream.get(), 51200, 512, 50), S_OK);
+        QCOMPARE(bag.WriteIntProperty(0, 5), S_OK);
+        const QByteArray file = ReadAll(m_path);
+        QCOMPARE(Get32(file, 51200 + 12), 5u);
+
+        QByteArray unlocked;
+        QCOMPARE(LoginWith(renamed ? "Another-2" : "Secret-1", &unlocked), S_OK);
+        QCOMPARE(unlocked, key);
+        QCOMPARE(LoginWith(renamed ? "Secret-1" : "Another-2"), E_CRYPT_BAD_PASSWORD);
+    }
+
+    // Password changes killed at random moments: whatever the moment, the file opens with the password before the
+    // change or the one after it, to the same master key, and the property records stay as they were.
+    void killedWhileChangingPassword()
+    {
+        const QByteArray key = SaveNew(Numbered(0));
+        QVERIFY(!key.isEmpty());
+        ApplicationPropertyBag bag;
+        QCOMPARE(bag.Initialize(m_stream.get(), 51200, 512, 50), S_OK);
+        QCOMPARE(bag.WriteProperty(3, 8, "reminder"), S_OK);
+        QCOMPARE(bag.WriteIntProperty(1, 1), S_OK);
+        const QByteArray properties = ReadAll(m_path).mid(30994);
+        m_stream.reset();
+
+        // How long one change takes here, so that the moments spread over a few of them.
+        int current = 0;
+        QElapsedTimer timer;
+        {
+            FileStream stream;
+            QCOMPARE(stream.Open(W(m_path).c_str(), 1048576), S_OK);
+            SecurityParameters parameters;
+            parameters.SetStream(&stream);
+            const QByteArray password = Password(Numbered(current));
+            QCOMPARE(parameters.Login(password.constData(), password.size()), S_OK);
+            timer.start();
+            for (int i = 0; i < 5; ++i) {
+                const QByteArray next = Password(Numbered(++current));
+                QCOMPARE(parameters.ChangePassword(next.constData(), next.size()), S_OK);
+                QCOMPARE(parameters.Save(), S_OK);
+            }
+        }
+        const qint64 changeUs = std::max<qint64>(1, timer.nsecsElapsed() / 1000 / 5);
+
+        bool seeded = false;
+        quint32 seed = qEnvironmentVariable("VORA_TEST_SEED").toUInt(&seeded);
+        if (!seeded)
+            seed = QRandomGenerator::global()->generate();
+        qInfo("seed %u (set VORA_TEST_SEED=%u to replay); one change takes %lld us here", seed, seed,
+              static_cast<long long>(changeUs));
+        QRandomGenerator moments(seed);
+        for (int round = 0; round < 30; ++round) {
+            const qint64 delayUs = moments.bounded(3 * changeUs);
+            int fds[2];
+            QCOMPARE(::pipe2(fds, O_CLOEXEC), 0);
+            const pid_t child = ::fork();
+            QVERIFY(child >= 0);
+            if (child == 0) {
+                ::close(fds[0]);
+                ChangePasswordsUntilKilled(m_path, current, fds[1]);
+            }
+            ::close(fds[1]);
+            const vora::util::UniqueFd reports(fds[0]);
+            // The moment counts from the child's first change.
+            pollfd ready {reports.Get(), POLLIN, 0};
+            char started = 0;
+            const bool began = ::poll(&ready, 1, 30000) == 1 && ::read(reports.Get(), &started, 1) == 1;
+            if (began)
+                ::usleep(static_cast<useconds_t>(delayUs));
+            ::kill(child, SIGKILL);
+            int status = 0;
+            QCOMPARE(::waitpid(child, &status, 0), child);
+            const QString moment = QString("seed %1, round %2: killed after %3 us").arg(seed).arg(round).arg(delayUs);
+            QVERIFY2(began, qPrintable(moment));
+            int saved = current;
+            for (int n = 0; ::read(reports.Get(), &n, sizeof n) == sizeof n;)
+                saved = n;
+
+            // The last change reported is on the device, or the one after it that was under way.
+            QByteArray unlocked;
+            const HRESULT last = LoginWith(Numbered(saved), &unlocked);
+            if (SUCCEEDED(last)) {
+                current = saved;
+            } else {
+                QVERIFY2(last == E_CRYPT_BAD_PASSWORD, qPrintable(moment));
+                QVERIFY2(SUCCEEDED(LoginWith(Numbered(saved + 1), &unlocked)), qPrintable(moment));
+                current = saved + 1;
+            }
+            QVERIFY2(unlocked == key, qPrintable(moment));
+            m_stream.reset();
+            const QByteArray file = ReadAll(m_path);
+            QVERIFY2(file.size() == 1048576, qPrintable(moment));
+            QVERIFY2(file.mid(30994) == properties, qPrintable(moment));
+        }
     }
 
     void resetKeepsProperties()

@@ -5,6 +5,7 @@
 #include "crypt/FileStream.h"
 #include "crypt/SecurityParameters.h"
 #include "dialogs/ChangePasswordDialog.h"
+#include "support/RecordingSteps.h"
 #include "util/StatusCodes.h"
 
 #include <QByteArray>
@@ -113,6 +114,7 @@ private Q_SLOTS:
     void reminderFieldTakesWhatFits();
     void failedReminderWriteKeepsOldPassword();
     void failedSaveKeepsOldPassword();
+    void changeNotOnTheDeviceIsNoChange();
     void destructionOverwritesPasswords();
 
 private:
@@ -379,6 +381,28 @@ void TestChangePasswordDialog::failedSaveKeepsOldPassword()
     QVERIFY(security.VerifyPassword(kOldPassword.utf16(), kOldPassword.size() * 2));
     QVERIFY(!security.VerifyPassword(kNewPassword.utf16(), kNewPassword.size() * 2));
     QCOMPARE(MasterKeyInMemory(), m_masterKey);
+}
+
+void TestChangePasswordDialog::changeNotOnTheDeviceIsNoChange()
+{
+    // The new security file is written but never takes the old one's place.
+    BoxResponder responder;
+    ChangePasswordDialog dialog(nullptr);
+    dialog.show();
+    Type(dialog, {kOldPassword, kNewPassword, kNewPassword, QStringLiteral("new reminder")});
+    {
+        vora::test::RecordingSteps steps;
+        steps.failing = QStringLiteral("rename secparams.enc.new");
+        OkButton(dialog)->click();
+        QVERIFY(steps.steps.contains(QStringLiteral("rename secparams.enc.new secparams.enc")));
+    }
+    QCOMPARE(responder.Texts(), QStringList {QStringLiteral("Failed to save encryption parameters.")});
+    QVERIFY(dialog.isVisible());
+    VerifyDeviceUnchanged();
+
+    OkButton(dialog)->click();
+    QCOMPARE(responder.Texts(), (QStringList {QStringLiteral("Failed to save encryption parameters."), kChanged}));
+    QCOMPARE(ReadDevice(kNewPassword).login, S_OK);
 }
 
 void TestChangePasswordDialog::destructionOverwritesPasswords()

@@ -1,6 +1,7 @@
 #include "StoreTestUtil.h"
 #include "store/FolderManifest.h"
 #include "store/StoreOperations.h"
+#include "support/RecordingSteps.h"
 #include "support/TempStore.h"
 
 #include <QDir>
@@ -17,6 +18,7 @@
 #include <unistd.h>
 
 using namespace vora::vaultora;
+using vora::test::RecordingSteps;
 using vora::test::TempStore;
 
 Q_DECLARE_METATYPE(HRESULT)
@@ -341,8 +343,14 @@ private slots:
                                       << "flipped" << false << 0;
         QTest::newRow("flipped without copy") << "flipped"
                                               << "missing" << false << 0;
-        QTest::newRow("malformed text not replaced") << "malformed"
-                                                     << "ok" << false << 0;
+        QTest::newRow("malformed text uses copy") << "malformed"
+                                                  << "ok" << true << 2;
+        QTest::newRow("repeated number uses copy") << "repeated"
+                                                   << "ok" << true << 2;
+        QTest::newRow("malformed without copy") << "malformed"
+                                                << "missing" << false << 0;
+        QTest::newRow("missing manifest, malformed copy") << "missing"
+                                                          << "malformed" << false << 0;
         QTest::newRow("truncated manifest") << "truncated"
                                             << "ok" << true << 2;
     }
@@ -369,6 +377,8 @@ private slots:
                 QVERIFY(QFile::remove(paths[i]));
             else if (states[i] == "malformed")
                 QCOMPARE(storetest::WriteEncrypted(paths[i], QByteArray("F/1/0/one\0\nQ", 12)), S_OK);
+            else if (states[i] == "repeated")
+                QCOMPARE(storetest::WriteEncrypted(paths[i], QByteArray("F/1/0/one\0\nD/1/0/two\0\n", 22)), S_OK);
             else if (states[i] == "truncated")
                 QVERIFY(QFile::resize(paths[i], 100));
         }
@@ -382,6 +392,85 @@ private slots:
         // Loading never rewrites either copy.
         QCOMPARE(storetest::ReadAll(paths[0]), before[0]);
         QCOMPARE(storetest::ReadAll(paths[1]), before[1]);
+    }
+
+    // A save whose copy ".manifest.bak" cannot be renewed after ".manifest" is in place has saved: its result and
+    // what the operations built on it keep say what the listing on disk holds. One whose ".manifest" cannot be
+    // renewed has not.
+    void saveResultSaysWhatIsOnDisk_data()
+    {
+        QTest::addColumn<QString>("operation");
+        QTest::addColumn<QString>("failing");
+        QTest::addColumn<bool>("saved");
+        for (const char* operation : {"save", "new folder", "add file", "delete"}) {
+            QTest::addRow("%s, copy not renewed", operation) << operation << ".manifest.bak" << true;
+            QTest::addRow("%s, manifest not renewed", operation) << operation << ".manifest" << false;
+        }
+    }
+
+    void saveResultSaysWhatIsOnDisk()
+    {
+        QFETCH(QString, operation);
+        QFETCH(QString, failing);
+        QFETCH(bool, saved);
+        TempStore store;
+        const QString source = store.WriteHostFile("old.txt", "old");
+        FileInfoRecord record {};
+        std::wcscpy(record.name, L"old.txt");
+        std::uint32_t oldId = 0;
+        QCOMPARE(AddFileToStore(source.toStdWString().c_str(), store.RootW().c_str(), &record, &oldId, nullptr, nullptr,
+                                false),
+                 S_OK);
+
+        HRESULT hr = E_FAIL;
+        std::wstring changed; // the name the operation adds or removes
+        {
+            RecordingSteps steps;
+            steps.failing = "rename " + failing + ".new";
+            if (operation == "save") {
+                FolderManifest manifest(ManifestOf(store).c_str(), false);
+                const FolderManifestItem* item = manifest.AddItem(L"listed", true, 0, store.RootW().c_str());
+                QVERIFY(item);
+                QVERIFY(QDir().mkdir(store.Root() + "/" + QString::number(item->GetId())));
+                changed = L"listed";
+                hr = manifest.Save();
+                // What a caller does with a save that failed.
+                if (FAILED(hr))
+                    QVERIFY(QDir().rmdir(store.Root() + "/" + QString::number(item->GetId())));
+            } else if (operation == "new folder") {
+                std::wstring path;
+                FolderManifestItem item;
+                changed = L"folder";
+                hr = MakeStoreDirectory(store.RootW().c_str(), changed.c_str(), path, item);
+            } else if (operation == "add file") {
+                const QString added = store.WriteHostFile("new.txt", "new");
+                std::wcscpy(record.name, L"new.txt");
+                changed = record.name;
+                hr = AddFileToStore(added.toStdWString().c_str(), store.RootW().c_str(), &record, nullptr, nullptr,
+                                    nullptr, false);
+            } else {
+                changed = L"old.txt";
+                hr = DeleteStoreItem((store.RootW() + L"/" + std::to_wstring(oldId)).c_str(), nullptr);
+            }
+            QVERIFY(steps.steps.contains("rename " + failing + ".new " + failing));
+        }
+        QCOMPARE(SUCCEEDED(hr), saved);
+
+        // The listing holds the change exactly when the result says it was made, and every item listed has its
+        // entry, with no entry left over.
+        FolderManifest manifest(ManifestOf(store).c_str(), true);
+        QVERIFY(manifest.IsLoaded());
+        const bool listed = manifest.FindItemByName(changed.c_str()) != manifest.End();
+        QCOMPARE(listed, operation == "delete" ? !saved : saved);
+        QStringList entries = QDir(store.Root()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+        entries.removeAll(".manifest");
+        entries.removeAll(".manifest.bak");
+        QStringList items;
+        for (auto it = manifest.Begin(); it != manifest.End(); ++it)
+            items << QString::fromStdWString(it->ItemFileName());
+        entries.sort();
+        items.sort();
+        QCOMPARE(entries, items);
     }
 
     // A pipe or device node in place of a manifest copy is never opened (a read would block the caller,

@@ -1,6 +1,7 @@
 #include "util/Entries.h"
 #include "util/ReplaceBeside.h"
 
+#include "support/RecordingSteps.h"
 #include "support/TempStore.h"
 
 #include <QDir>
@@ -126,7 +127,17 @@ void TestReplaceBeside::replaces()
     QCOMPARE(QFileInfo(QFile::decodeName(writer.Path().c_str())).path(), m_dir->path());
     if (existing)
         QCOMPARE(ReadFile(m_target), QByteArray("old content"));
-    QCOMPARE(writer.Commit({.replace = true, .durable = durable}), 0);
+    const QString temporary = QFileInfo(QFile::decodeName(writer.Path().c_str())).fileName();
+    {
+        // Durable: the content is on the device before its name, and the name after the rename.
+        vora::test::RecordingSteps steps;
+        QCOMPARE(writer.Commit({.replace = true, .durable = durable}), 0);
+        QStringList expected {"rename " + temporary + " target"};
+        if (durable)
+            expected = QStringList {"sync " + temporary, expected.first(),
+                                    "sync folder " + QFileInfo(m_dir->path()).fileName()};
+        QCOMPARE(steps.steps, expected);
+    }
     QVERIFY(writer.IsCommitted());
     QCOMPARE(ReadFile(m_target), QByteArray("new content"));
     if (!reserve)

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "util/ReplaceBeside.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QString>
+#include <QStringList>
+
+#include <cerrno>
+#include <climits>
+#include <string>
+
+#include <unistd.h>
+
+namespace vora::test {
+
+// Durable steps that note each step they take, in order, and fail the ones a test names; the others are the
+// system's. In place from construction to destruction.
+class RecordingSteps : public util::DurableSteps
+{
+public:
+    RecordingSteps()
+        : m_previous(util::DurableSteps::Set(this))
+    {
+    }
+    ~RecordingSteps() override { util::DurableSteps::Set(m_previous); }
+    RecordingSteps(const RecordingSteps&) = delete;
+    RecordingSteps& operator=(const RecordingSteps&) = delete;
+
+    // The steps taken, by the names of what they act on: "sync <file>", "rename <from> <to>", "sync folder
+    // <folder>".
+    QStringList steps;
+    // A step whose text begins with this fails with failure, without being done.
+    QString failing;
+    int failure = EIO;
+
+    int SyncFile(int fd) override
+    {
+        return Take(QStringLiteral("sync ") + NameOf(fd), [&] { return DurableSteps::SyncFile(fd); });
+    }
+
+    int Rename(const char* from, const char* to, bool replace) override
+    {
+        const QString step = QStringLiteral("rename %1 %2").arg(BaseName(from), BaseName(to));
+        return Take(step, [&] { return DurableSteps::Rename(from, to, replace); });
+    }
+
+    int SyncFolder(int fd) override
+    {
+        return Take(QStringLiteral("sync folder ") + NameOf(fd), [&] { return DurableSteps::SyncFolder(fd); });
+    }
+
+private:
+    static QString BaseName(const char* path) { return QFileInfo(QFile::decodeName(path)).fileName(); }
+
+    static QString NameOf(int fd)
+    {
+        char path[PATH_MAX + 1] = {};
+        const ssize_t n = ::readlink(("/proc/self/fd/" + std::to_string(fd)).c_str(), path, PATH_MAX);
+        return n > 0 ? BaseName(path) : QStringLiteral("?");
+    }
+
+    template<typename Step> int Take(const QString& step, Step real)
+    {
+        steps << step;
+        if (!failing.isEmpty() && step.startsWith(failing))
+            return failure;
+        return real();
+    }
+
+    util::DurableSteps* m_previous;
+};
+
+} // namespace vora::test
