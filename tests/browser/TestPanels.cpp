@@ -13,6 +13,8 @@
 #include "support/BoxAnswerer.h"
 
 #include <QApplication>
+#include <QIcon>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QSplitter>
 #include <QTemporaryDir>
@@ -41,6 +43,21 @@ QString ViewFolder(Panel* panel)
 {
     QAbstractItemView* view = panel->GetViewManager()->GetCurrentView();
     return panel->GetModel()->filePath(view->rootIndex());
+}
+
+// A picture of a widget for a person to look at, under build/tests/screens.
+bool SaveScreen(QWidget* widget, const QString& name)
+{
+    const QString folder = QStringLiteral(VORA_BINARY_DIR "/tests/screens");
+    QDir().mkpath(folder);
+    const QString path = folder + QStringLiteral("/TestPanels-") + name + QStringLiteral(".png");
+    qInfo("screenshot: %s", qPrintable(path));
+    return widget->grab().save(path);
+}
+
+QImage IconImage(VirtualFileSystemModel* model, const QModelIndex& index)
+{
+    return qvariant_cast<QIcon>(model->data(index, Qt::DecorationRole)).pixmap(16, 16).toImage();
 }
 
 QModelIndex RowNamed(VirtualFileSystemModel* model, const QModelIndex& parent, const QString& name)
@@ -404,6 +421,50 @@ private slots:
         for (const vora::vaultora::LaunchedFile& file : Application::Instance()->GetLaunchedFiles().Files())
             QVERIFY(QString::fromStdWString(file.path) != copy);
         QCOMPARE(m_store->Decrypt(stored), QByteArray("unchanged"));
+    }
+
+    // On a desktop without an icon theme (a plain window manager) the computer panel tells folders from files by
+    // their icons, with the same icons as the store panel.
+    void hostIconsWithoutIconTheme()
+    {
+        const QStringList themePaths = QIcon::themeSearchPaths();
+        const QStringList fallbackPaths = QIcon::fallbackSearchPaths();
+        const auto restore = qScopeGuard([&] {
+            QIcon::setThemeSearchPaths(themePaths);
+            QIcon::setFallbackSearchPaths(fallbackPaths);
+        });
+        QTemporaryDir noThemes;
+        QVERIFY(noThemes.isValid());
+        QIcon::setThemeSearchPaths({noThemes.path()});
+        QIcon::setFallbackSearchPaths({});
+
+        // A folder the panel has not read yet, so that its rows take their icons now.
+        const QString folder = Home() + QStringLiteral("/Icons");
+        QVERIFY(QDir().mkpath(folder + QStringLiteral("/Sub")));
+        QFile file(folder + QStringLiteral("/plain.txt"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        Host()->ShowListView();
+        QAbstractItemView* view = Host()->GetViewManager()->GetCurrentView();
+        VirtualFileSystemModel* host = Host()->GetModel();
+        // Found as the listing of the home folder shows it: asking for the path would make its row before the
+        // listing does, and the listing would then replace it under the view.
+        QModelIndex icons;
+        QTRY_VERIFY((icons = RowNamed(host, host->index(Home(), 0), QStringLiteral("Icons"))).isValid());
+        emit view->activated(icons);
+        QCOMPARE(view->rootIndex(), icons);
+        QTRY_COMPARE(host->rowCount(view->rootIndex()), 2);
+
+        const QImage hostFolder = IconImage(host, RowNamed(host, view->rootIndex(), QStringLiteral("Sub")));
+        const QImage hostFile = IconImage(host, RowNamed(host, view->rootIndex(), QStringLiteral("plain.txt")));
+        QVERIFY(!hostFolder.isNull());
+        QVERIFY(!hostFile.isNull());
+        QVERIFY(hostFolder != hostFile);
+        VirtualFileSystemModel* store = Store()->GetModel();
+        QCOMPARE(hostFolder, IconImage(store, RowNamed(store, QModelIndex(), QStringLiteral("Docs"))));
+
+        Store()->ShowListView();
+        QVERIFY(SaveScreen(m_window.get(), QStringLiteral("icons-without-theme")));
     }
 
     // Not a check: pictures of the two panels in each view for a person to look at.
