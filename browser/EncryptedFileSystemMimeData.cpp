@@ -12,9 +12,11 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QIODevice>
+#include <QMutex>
 #include <QThread>
 
 #include <algorithm>
+#include <atomic>
 
 namespace vora::vaultora {
 
@@ -38,11 +40,105 @@ void RemoveTree(const QString& folder)
 
 } // namespace
 
-EncryptedFileSystemMimeData::EncryptedFileSystemMimeData() = default;
+class EncryptedFileSystemMimeData::Extraction
+{
+public:
+    // Decrypts the store items once; later calls give the same answer. Uses nothing but this state, which the
+    // caller keeps alive: the payload that asked may be destroyed while the progress dialog runs.
+    QVariant Answer(const QList<QUrl>& storeUrls);
+
+    // The payload is gone. Its copies go now, or, while this thread runs the decryption, when that ends.
+    void Abandon();
+
+    QString Folder()
+    {
+        QMutexLocker locker(&m_lock);
+        return m_folder;
+    }
+
+private:
+    QVariant Extract(const QList<QUrl>& storeUrls);
+
+    QMutex m_lock;
+    // Guarded by the lock.
+    bool m_extracted = false;
+    QString m_folder;
+    QList<QVariant> m_answer;
+    // The thread running the decryption while its progress dialog is shown: a request from that same thread
+    // (from inside the dialog's event loop) must not wait for itself.
+    std::atomic<QThread*> m_extractingThread {nullptr};
+    std::atomic<bool> m_abandoned {false};
+};
+
+QVariant EncryptedFileSystemMimeData::Extraction::Answer(const QList<QUrl>& storeUrls)
+{
+    if (m_extractingThread.load() == QThread::currentThread())
+        return QVariant();
+    QMutexLocker locker(&m_lock);
+    if (m_extracted)
+        return m_answer;
+    m_extracted = true;
+    return Extract(storeUrls);
+}
+
+QVariant EncryptedFileSystemMimeData::Extraction::Extract(const QList<QUrl>& storeUrls)
+{
+    if (storeUrls.isEmpty() || m_abandoned.load())
+        return QVariant();
+    const QString folder = Application::MakeUniqueTempDirectory();
+    if (folder.isEmpty() || util::HasPathSeparator(folder, true))
+        return QVariant();
+    if (!QFile::setPermissions(folder, kPrivateFolder)) {
+        RemoveTree(folder);
+        return QVariant();
+    }
+
+    bool failed = false;
+    QList<QUrl> copied;
+    {
+        m_extractingThread.store(QThread::currentThread());
+        ProgressDialog dialog(SingleApplication::CurrentActivationWindow());
+        dialog.SetPartialBarVisible(true);
+        dialog.SetCancelEnabled(true);
+        CopyToTempThread thread(&dialog, storeUrls, folder);
+        // The plain copies are for this user only, from the moment they exist.
+        thread.SetPrivateCopies(true);
+        thread.RunAsync();
+        const ProgressRunResult run = RunUnderProgress(dialog, thread);
+        m_extractingThread.store(nullptr);
+        failed = !run.Succeeded();
+        copied = thread.GetCopiedUrls();
+    }
+    // Copies that no payload owns would stay on the host until the program ends.
+    if (failed || m_abandoned.load()) {
+        RemoveTree(folder);
+        return QVariant();
+    }
+    std::sort(copied.begin(), copied.end());
+    for (const QUrl& url : copied)
+        m_answer.append(QVariant(url));
+    m_folder = folder;
+    return m_answer;
+}
+
+void EncryptedFileSystemMimeData::Extraction::Abandon()
+{
+    m_abandoned.store(true);
+    if (m_extractingThread.load() == QThread::currentThread())
+        return;
+    QMutexLocker locker(&m_lock);
+    RemoveTree(m_folder);
+    m_folder.clear();
+}
+
+EncryptedFileSystemMimeData::EncryptedFileSystemMimeData()
+    : m_extraction(std::make_shared<Extraction>())
+{
+}
 
 EncryptedFileSystemMimeData::~EncryptedFileSystemMimeData()
 {
-    RemoveTree(m_extractionFolder);
+    m_extraction->Abandon();
 }
 
 void EncryptedFileSystemMimeData::SetMouseButtonsQuery(MouseButtonsQuery query)
@@ -102,8 +198,7 @@ bool EncryptedFileSystemMimeData::HasStoreUrls() const
 
 QString EncryptedFileSystemMimeData::ExtractionFolder() const
 {
-    QMutexLocker locker(&m_lock);
-    return m_extractionFolder;
+    return m_extraction->Folder();
 }
 
 QVariant EncryptedFileSystemMimeData::retrieveData(const QString& format, QMetaType type) const
@@ -128,51 +223,9 @@ QList<QUrl> EncryptedFileSystemMimeData::ExtractedUrls() const
 
 QVariant EncryptedFileSystemMimeData::ExtractedAnswer() const
 {
-    // A request made from inside the progress dialog of this payload's own decryption (a clipboard request
-    // handled by that dialog's event loop) would wait for itself.
-    if (m_extractingThread.load() == QThread::currentThread())
-        return QVariant();
-    QMutexLocker locker(&m_lock);
-    if (m_extracted)
-        return m_cachedAnswer;
-    m_extracted = true;
-
-    const QList<QUrl> storeUrls = StoreUrls();
-    if (storeUrls.isEmpty())
-        return QVariant();
-    const QString folder = Application::MakeUniqueTempDirectory();
-    if (folder.isEmpty() || util::HasPathSeparator(folder, true))
-        return QVariant();
-    if (!QFile::setPermissions(folder, kPrivateFolder)) {
-        RemoveTree(folder);
-        return QVariant();
-    }
-
-    bool failed = false;
-    QList<QUrl> copied;
-    {
-        m_extractingThread.store(QThread::currentThread());
-        ProgressDialog dialog(SingleApplication::CurrentActivationWindow());
-        dialog.SetPartialBarVisible(true);
-        dialog.SetCancelEnabled(true);
-        CopyToTempThread thread(&dialog, storeUrls, folder);
-        // The plain copies are for this user only, from the moment they exist.
-        thread.SetPrivateCopies(true);
-        thread.RunAsync();
-        const ProgressRunResult run = RunUnderProgress(dialog, thread);
-        m_extractingThread.store(nullptr);
-        failed = !run.Succeeded();
-        copied = thread.GetCopiedUrls();
-    }
-    if (failed) {
-        RemoveTree(folder);
-        return QVariant();
-    }
-    std::sort(copied.begin(), copied.end());
-    for (const QUrl& url : copied)
-        m_cachedAnswer.append(QVariant(url));
-    m_extractionFolder = folder;
-    return m_cachedAnswer;
+    // A strong reference for the whole call: the payload itself may be gone when the decryption returns.
+    const std::shared_ptr<Extraction> extraction = m_extraction;
+    return extraction->Answer(StoreUrls());
 }
 
 } // namespace vora::vaultora

@@ -2,14 +2,11 @@
 
 #include <QList>
 #include <QMimeData>
-#include <QMutex>
 #include <QString>
 #include <QUrl>
 #include <QVariant>
 
-#include <atomic>
-
-class QThread;
+#include <memory>
 
 namespace vora::vaultora {
 
@@ -57,16 +54,15 @@ protected:
     QVariant retrieveData(const QString& format, QMetaType type) const override;
 
 private:
+    // The decryption's state, shared with a decryption in progress. The clipboard deletes its payload when
+    // it changes hands, and that change may be handled inside the progress dialog's loop of this very payload's
+    // decryption; the decryption then ends on the state alone and removes its copies, which no payload owns.
+    class Extraction;
+
     // Answer of the URL list, as a list of QVariant holding QUrl; invalid when there is none.
     QVariant ExtractedAnswer() const;
 
-    mutable QString m_extractionFolder;
-    mutable bool m_extracted = false;
-    mutable QMutex m_lock;
-    mutable QList<QVariant> m_cachedAnswer;
-    // The thread running the decryption while its progress dialog is shown: a request from that same thread
-    // (from inside the dialog's event loop) must not wait for itself.
-    mutable std::atomic<QThread*> m_extractingThread {nullptr};
+    std::shared_ptr<Extraction> m_extraction;
 };
 
 } // namespace vora::vaultora

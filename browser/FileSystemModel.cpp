@@ -5,6 +5,7 @@
 #include "util/FileSystem.h"
 #include "util/Paths.h"
 
+#include <QFileIconProvider>
 #include <QLocale>
 #include <QMimeData>
 
@@ -38,9 +39,13 @@ bool TargetInsideSources(const QString& target, const QList<QUrl>& sources)
 
 FileSystemModel::FileSystemModel(QObject* parent)
     : VirtualFileSystemModel(parent)
+    , m_iconProvider(std::make_unique<QFileIconProvider>())
 {
     // The toolkit's model starts read-only; this one renames, makes folders and deletes.
     QFileSystemModel::setReadOnly(false);
+    // The toolkit's own provider knows only the desktop's icon theme: without one, folders and files would
+    // look alike.
+    QFileSystemModel::setIconProvider(m_iconProvider.get());
 }
 
 FileSystemModel::~FileSystemModel() = default;

@@ -2,6 +2,10 @@
 
 #include "browser/VirtualFileSystemModel.h"
 
+#include <memory>
+
+class QFileIconProvider;
+
 namespace vora::vaultora {
 
 class IMainWindowCommands;
@@ -72,6 +76,9 @@ public:
 
 private:
     QString ToolTip(const QModelIndex& index) const;
+
+    // Icons from the desktop's theme, else the style's folder and file icons (the store panel's provider).
+    std::unique_ptr<QFileIconProvider> m_iconProvider;
 };
 
 } // namespace vora::vaultora

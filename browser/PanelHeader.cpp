@@ -23,12 +23,14 @@ PanelHeader::PanelHeader(QWidget* parent)
     ClearCurrentPath();
 
     vora::util::ApplyWidgetStyleSheet(this, QStringLiteral(":/StyleSheets/PanelHeader.qss"), false);
-    // The path label's background follows its m_markedActive property.
+    // The path label's look follows its m_markedActive property: the active panel's path stands out white on
+    // its blue bar, the inactive one's is grey on grey, so that the panel the function keys act on shows at a
+    // glance.
     setStyleSheet(styleSheet()
                   + QStringLiteral("KSqueezedTextLabel[m_markedActive=\"true\"] {background-image: "
-                                   "url(:/Images/CurrentPathActiveImage.png);}"
+                                   "url(:/Images/CurrentPathActiveImage.png); color: #FFFFFF; font-weight: bold;}"
                                    "KSqueezedTextLabel[m_markedActive=\"false\"] {background-image: "
-                                   "url(:/Images/CurrentPathInactiveImage.png);}"));
+                                   "url(:/Images/CurrentPathInactiveImage.png); color: #5A6470;}"));
     setStyleSheet(styleSheet() + QStringLiteral("QToolButton {border: none}"));
 }
 

@@ -2,12 +2,51 @@
 
 #include "app/Application.h"
 #include "app/ConfirmationSettings.h"
+#include "util/FileSystem.h"
+#include "util/ReplaceBeside.h"
+#include "util/StatusCodes.h"
 #include "util/StyleSheets.h"
 
 #include <QEvent>
+#include <QFile>
 #include <QSettings>
 
+#include <cerrno>
+#include <sys/stat.h>
+#include <vector>
+
 namespace vora::vaultora {
+
+namespace {
+
+// Why the settings could not be saved: the settings layer gives no reason, so the steps of its save are tried
+// again by hand (a new file beside the old one, written and synced) and the first error is the reason.
+QString SaveFailureReason(const QString& file)
+{
+    const std::string path = QFile::encodeName(file).toStdString();
+    struct stat entry {};
+    int error = 0;
+    if (::lstat(path.c_str(), &entry) == 0 && S_ISDIR(entry.st_mode)) {
+        error = EISDIR;
+    } else {
+        util::ReplaceBesideWriter probe(path, util::ReplaceBesideWriter::TemporaryName::Unique(".Settings.ini."));
+        error = probe.Create(0600);
+        if (error == 0) {
+            // A full device takes an empty file; it refuses the first block.
+            const std::vector<char> block(4096, '\0');
+            std::uint32_t written = 0;
+            if (!util::WriteToFile(probe.Descriptor(), block.data(), static_cast<std::uint32_t>(block.size()),
+                                   &written))
+                error = errno;
+            else
+                error = probe.Close(true);
+        }
+        // The probe's file goes with it.
+    }
+    return util::ErrorText(error > 0 ? util::StatusFromErrorCode(static_cast<std::uint32_t>(error)) : 0);
+}
+
+} // namespace
 
 SettingsConfirmationWidget::SettingsConfirmationWidget(QWidget* parent)
     : QWidget(parent)
@@ -47,7 +86,7 @@ void SettingsConfirmationWidget::Load()
     m_pConfirmMoveCheckBox->setChecked(flags->GetConfirmMove());
 }
 
-bool SettingsConfirmationWidget::Save()
+bool SettingsConfirmationWidget::Save(QString* failure)
 {
     if (!IsValid())
         return false;
@@ -55,13 +94,28 @@ bool SettingsConfirmationWidget::Save()
     ConfirmationSettings* flags = FindMainWindow();
     if (!flags)
         flags = &fileOnly;
-    QSettings settings(Application::GetSettingsFileName(), QSettings::IniFormat);
-    if (settings.status() != QSettings::NoError)
+    const QString file = Application::GetSettingsFileName();
+    QSettings settings(file, QSettings::IniFormat);
+    if (settings.status() != QSettings::NoError) {
+        if (failure)
+            *failure = SaveFailureReason(file);
         return false;
+    }
+    const bool deleteBefore = flags->GetConfirmDelete();
+    const bool copyBefore = flags->GetConfirmCopy();
+    const bool moveBefore = flags->GetConfirmMove();
     flags->SetConfirmDelete(m_pConfirmDeleteCheckBox->isChecked());
     flags->SetConfirmCopy(m_pConfirmCopyCheckBox->isChecked());
     flags->SetConfirmMove(m_pConfirmMoveCheckBox->isChecked());
-    return flags->SaveConfirmationSettings(settings);
+    if (flags->SaveConfirmationSettings(settings))
+        return true;
+    // Choices the file did not take stay unchosen: a Cancel after this must leave the old ones.
+    flags->SetConfirmDelete(deleteBefore);
+    flags->SetConfirmCopy(copyBefore);
+    flags->SetConfirmMove(moveBefore);
+    if (failure)
+        *failure = SaveFailureReason(file);
+    return false;
 }
 
 void SettingsConfirmationWidget::changeEvent(QEvent* event)

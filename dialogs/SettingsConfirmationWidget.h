@@ -20,8 +20,9 @@ public:
 
     bool IsValid() const;
     void Load();
-    // Sets the flags and writes them to "Settings.ini"; false when the file could not be opened or written.
-    bool Save();
+    // Writes the flags to "Settings.ini" and then keeps them; false when the file could not be opened or
+    // written, with the flags as they were and, in failure, the system's reason.
+    bool Save(QString* failure = nullptr);
 
 Q_SIGNALS:
     void PageEdited();

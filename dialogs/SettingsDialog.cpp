@@ -1,10 +1,14 @@
 #include "dialogs/SettingsDialog.h"
 
+#include "app/Application.h"
+#include "app/MessageBox.h"
+#include "app/Translate.h"
 #include "dialogs/SettingsConfirmationWidget.h"
 #include "util/StyleSheets.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
+#include <QDir>
 #include <QEvent>
 #include <QIcon>
 #include <QListWidgetItem>
@@ -54,7 +58,15 @@ bool SettingsDialog::UpdateButtons()
 
 bool SettingsDialog::SavePages()
 {
-    return m_pConfirmationWidget->Save();
+    QString failure;
+    if (m_pConfirmationWidget->Save(&failure))
+        return true;
+    MessageBox::ShowCritical(this, Translate(QT_TRANSLATE_NOOP("MainPrj", "Error")),
+                             tr("The settings could not be saved in\n%1")
+                                     .arg(QDir::toNativeSeparators(Application::GetSettingsFileName()))
+                                 + QStringLiteral("\n\n") + failure,
+                             QMessageBox::Ok);
+    return false;
 }
 
 void SettingsDialog::accept()

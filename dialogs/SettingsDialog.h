@@ -35,6 +35,7 @@ private Q_SLOTS:
 private:
     void CreatePages();
     bool UpdateButtons();
+    // On failure, says why in a box.
     bool SavePages();
     void Apply();
 

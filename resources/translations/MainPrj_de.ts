@@ -1487,6 +1487,12 @@ Möchten Sie die Datei durch %2 ersetzen?</translation>
         <source>Confirmation</source>
         <translation>Bestätigung</translation>
     </message>
+    <message>
+        <source>The settings could not be saved in
+%1</source>
+        <translation>Die Einstellungen konnten nicht gespeichert werden in
+%1</translation>
+    </message>
 </context>
 <context>
     <name>vora::vaultora::SetupPasswordWizardPage</name>

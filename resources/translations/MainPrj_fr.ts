@@ -1487,6 +1487,12 @@ Voulez-vous le remplacer par %2&#xa0;?</translation>
         <source>Confirmation</source>
         <translation>Confirmation</translation>
     </message>
+    <message>
+        <source>The settings could not be saved in
+%1</source>
+        <translation>Impossible d&apos;enregistrer les paramètres dans
+%1</translation>
+    </message>
 </context>
 <context>
     <name>vora::vaultora::SetupPasswordWizardPage</name>

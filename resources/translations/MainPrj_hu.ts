@@ -1487,6 +1487,12 @@ Lecseréli erre: %2?</translation>
         <source>Confirmation</source>
         <translation>Megerősítés</translation>
     </message>
+    <message>
+        <source>The settings could not be saved in
+%1</source>
+        <translation>Nem sikerült menteni a beállításokat ide:
+%1</translation>
+    </message>
 </context>
 <context>
     <name>vora::vaultora::SetupPasswordWizardPage</name>

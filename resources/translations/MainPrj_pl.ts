@@ -1487,6 +1487,12 @@ Czy chcesz zastąpić go elementem %2?</translation>
         <source>Confirmation</source>
         <translation>Potwierdzenia</translation>
     </message>
+    <message>
+        <source>The settings could not be saved in
+%1</source>
+        <translation>Nie udało się zapisać ustawień w
+%1</translation>
+    </message>
 </context>
 <context>
     <name>vora::vaultora::SetupPasswordWizardPage</name>

@@ -1487,6 +1487,12 @@ Do you want to replace it with %2?</source>
         <source>Confirmation</source>
         <translation>確認</translation>
     </message>
+    <message>
+        <source>The settings could not be saved in
+%1</source>
+        <translation>無法將設定儲存到
+%1</translation>
+    </message>
 </context>
 <context>
     <name>vora::vaultora::SetupPasswordWizardPage</name>

@@ -8,6 +8,7 @@
 #include "store/FolderManifest.h"
 #include "store/StoreOperations.h"
 #include "support/BoxAnswerer.h"
+#include "support/PrivateXServer.h"
 #include "support/TempStore.h"
 
 #include <QClipboard>
@@ -19,6 +20,7 @@
 #include <QtTest>
 
 #include <cwchar>
+#include <functional>
 #include <memory>
 #include <sys/stat.h>
 #include <utility>
@@ -88,6 +90,41 @@ protected:
         }
         return false;
     }
+};
+
+// Runs an action once on the GUI thread while a progress dialog's loop runs and its decryption is under way: the
+// worker waits for it, so the decryption cannot end first.
+class InsideTheLoop : public QObject
+{
+public:
+    explicit InsideTheLoop(std::function<void()> action)
+        : m_action(std::move(action))
+    {
+        qApp->installEventFilter(this);
+    }
+    ~InsideTheLoop() override { qApp->removeEventFilter(this); }
+    bool ran = false;
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show) {
+            if (auto* dialog = qobject_cast<ProgressDialog*>(object)) {
+                connect(
+                    dialog, &ProgressDialog::JobIoCompletedStepsPartial_SI, this,
+                    [this](int) {
+                        if (std::exchange(ran, true))
+                            return;
+                        m_action();
+                    },
+                    Qt::BlockingQueuedConnection);
+            }
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> m_action;
 };
 
 // Counts the progress dialogs that show.
@@ -348,17 +385,40 @@ private slots:
         QCOMPARE(TempFolders(), (QStringList {"someone else's"}));
     }
 
-    // A paste into another program: the clipboard is served to another process through the X server.
-    void clipboardToAnotherProcess()
+    // Runs xclip to its end, serving the clipboard meanwhile; its output, or "failed".
+    static QByteArray Xclip(const QStringList& arguments)
+    {
+        QProcess reader;
+        reader.start(QStandardPaths::findExecutable(QStringLiteral("xclip")), arguments);
+        if (!reader.waitForStarted())
+            return QByteArray("not started");
+        // This process owns the clipboard and must keep serving it while the reader waits.
+        QElapsedTimer timer;
+        timer.start();
+        while (reader.state() != QProcess::NotRunning && timer.elapsed() < 60000) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            reader.waitForFinished(10);
+        }
+        if (reader.state() != QProcess::NotRunning) {
+            reader.kill();
+            reader.waitForFinished(10000);
+            return QByteArray("failed");
+        }
+        return reader.exitCode() == 0 ? reader.readAllStandardOutput() : QByteArray("failed");
+    }
+
+    static QString SkipWithoutXclip()
     {
         if (QGuiApplication::platformName() != QLatin1String("xcb"))
-            QSKIP("no X server");
-        const QString xclip = QStandardPaths::findExecutable(QStringLiteral("xclip"));
-        if (xclip.isEmpty())
-            QSKIP("xclip is missing (tools/install-deps.sh installs it)");
-        EncryptedFileSystemMimeData::SetMouseButtonsQuery(nullptr);
-        RecordingCommands window;
+            return QStringLiteral("no X server");
+        if (QStandardPaths::findExecutable(QStringLiteral("xclip")).isEmpty())
+            return QStringLiteral("xclip is missing (tools/install-deps.sh installs it)");
+        return QString();
+    }
 
+    // The payload of a copy of every item of the store root, put on the clipboard.
+    static QMimeData* CopyStoreRootToClipboard()
+    {
         EncryptedFileSystemModel model;
         model.setRootPath(QStringLiteral("/"));
         model.fetchMore(QModelIndex());
@@ -366,29 +426,27 @@ private slots:
         for (int row = 0; row < model.rowCount(); ++row)
             selection << model.index(row, 0) << model.index(row, 1);
         QMimeData* payload = model.mimeData(selection);
-        QVERIFY(payload);
-        QPointer<QMimeData> watch(payload);
-        QGuiApplication::clipboard()->setMimeData(payload, QClipboard::Clipboard);
+        if (payload)
+            QGuiApplication::clipboard()->setMimeData(payload, QClipboard::Clipboard);
+        return payload;
+    }
 
-        auto ask = [&](const QStringList& arguments) {
-            QProcess reader;
-            reader.start(xclip, arguments);
-            if (!reader.waitForStarted())
-                return QByteArray("not started");
-            // This process owns the clipboard and must keep serving it while the reader waits.
-            QElapsedTimer timer;
-            timer.start();
-            while (reader.state() != QProcess::NotRunning && timer.elapsed() < 60000) {
-                QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-                reader.waitForFinished(10);
-            }
-            return reader.exitCode() == 0 ? reader.readAllStandardOutput() : QByteArray("failed");
-        };
-        const QByteArray targets = ask({"-selection", "clipboard", "-t", "TARGETS", "-o"});
+    // A paste into another program: the clipboard is served to another process through the X server.
+    void clipboardToAnotherProcess()
+    {
+        if (const QString skip = SkipWithoutXclip(); !skip.isEmpty())
+            QSKIP(qPrintable(skip));
+        EncryptedFileSystemMimeData::SetMouseButtonsQuery(nullptr);
+        RecordingCommands window;
+
+        QPointer<QMimeData> watch(CopyStoreRootToClipboard());
+        QVERIFY(watch);
+
+        const QByteArray targets = Xclip({"-selection", "clipboard", "-t", "TARGETS", "-o"});
         QVERIFY2(targets.contains("text/uri-list"), targets.constData());
         QVERIFY(TempFolders().isEmpty());
 
-        const QByteArray list = ask({"-selection", "clipboard", "-t", "text/uri-list", "-o"});
+        const QByteArray list = Xclip({"-selection", "clipboard", "-t", "text/uri-list", "-o"});
         QList<QUrl> urls;
         for (const QByteArray& line : list.split('\n')) {
             if (!line.trimmed().isEmpty())
@@ -396,7 +454,7 @@ private slots:
         }
         VerifyCopies(urls);
         // A second paste gets the same copies.
-        QCOMPARE(ask({"-selection", "clipboard", "-t", "text/uri-list", "-o"}), list);
+        QCOMPARE(Xclip({"-selection", "clipboard", "-t", "text/uri-list", "-o"}), list);
         QCOMPARE(TempFolders().size(), 1);
 
         // Replacing the clipboard's content destroys the payload and its copies.
@@ -404,37 +462,72 @@ private slots:
         QTRY_VERIFY(watch.isNull());
         QVERIFY(TempFolders().isEmpty());
     }
+
+    // The clipboard changes hands while another program's paste has the payload decrypting: the clipboard
+    // destroys the payload inside the decryption's own progress loop. The decryption ends on its own, the paste
+    // gets no files, and no plain copy stays behind.
+    void clipboardChangesHandsWhileDecrypting_data()
+    {
+        QTest::addColumn<bool>("byAnotherProgram");
+        QTest::newRow("this program copies something else") << false;
+        QTest::newRow("another program takes the clipboard") << true;
+    }
+
+    void clipboardChangesHandsWhileDecrypting()
+    {
+        QFETCH(bool, byAnotherProgram);
+        if (const QString skip = SkipWithoutXclip(); !skip.isEmpty())
+            QSKIP(qPrintable(skip));
+        EncryptedFileSystemMimeData::SetMouseButtonsQuery(nullptr);
+        RecordingCommands window;
+        QPointer<QMimeData> watch(CopyStoreRootToClipboard());
+        QVERIFY(watch);
+
+        QProcess owner;
+        bool destroyedInside = false;
+        InsideTheLoop change([&] {
+            if (byAnotherProgram) {
+                owner.start(QStandardPaths::findExecutable(QStringLiteral("xclip")),
+                            {"-quiet", "-selection", "clipboard", "-i"});
+                if (!owner.waitForStarted())
+                    return;
+                owner.write("taken over");
+                owner.closeWriteChannel();
+                // The other program's ownership reaches this process as an event of the loop it runs in.
+                if (!QTest::qWaitFor([&] { return watch.isNull(); }, 20000))
+                    return;
+            } else {
+                auto* other = new QMimeData;
+                other->setText(QStringLiteral("copied meanwhile"));
+                QGuiApplication::clipboard()->setMimeData(other, QClipboard::Clipboard);
+            }
+            destroyedInside = watch.isNull();
+        });
+
+        const QByteArray pasted = Xclip({"-selection", "clipboard", "-t", "text/uri-list", "-o"});
+        QVERIFY(change.ran);
+        QVERIFY(destroyedInside);
+        QVERIFY2(!pasted.contains("file:"), pasted.constData());
+        QVERIFY(TempFolders().isEmpty());
+        // The new owner's content is what the clipboard holds.
+        QCOMPARE(Xclip({"-selection", "clipboard", "-o"}),
+                 byAnotherProgram ? QByteArray("taken over") : QByteArray("copied meanwhile"));
+
+        QGuiApplication::clipboard()->clear(QClipboard::Clipboard);
+        if (owner.state() != QProcess::NotRunning) {
+            owner.terminate();
+            QVERIFY(owner.waitForFinished(10000));
+        }
+    }
 };
 
 int main(int argc, char** argv)
 {
-    // A private X server for the clipboard case, so that the test neither needs nor disturbs the user's display.
-    std::unique_ptr<QProcess> server;
-    const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
-    if (!xvfb.isEmpty()) {
-        for (int display = 140; display < 160 && !server; ++display) {
-            if (QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(display))
-                || QFileInfo::exists(QStringLiteral("/tmp/.X%1-lock").arg(display)))
-                continue;
-            auto candidate = std::make_unique<QProcess>();
-            candidate->start(xvfb, {QStringLiteral(":%1").arg(display), "-nolisten", "tcp"});
-            if (!candidate->waitForStarted())
-                continue;
-            for (int i = 0; i < 50 && !QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(display)); ++i)
-                QThread::msleep(100);
-            if (candidate->state() != QProcess::Running)
-                continue;
-            qputenv("DISPLAY", QByteArray(":") + QByteArray::number(display));
-            qputenv("QT_QPA_PLATFORM", "xcb");
-            server = std::move(candidate);
-        }
-    }
-    const int result = RunBrowserTest<TestEncryptedFileSystemMimeData>(argc, argv);
-    if (server) {
-        server->terminate();
-        server->waitForFinished();
-    }
-    return result;
+    // A private X server for the clipboard cases, so that the test neither needs nor disturbs the user's display.
+    PrivateXServer server;
+    if (!server.IsRunning())
+        std::fprintf(stderr, "clipboard cases skipped: %s\n", qPrintable(server.Error()));
+    return RunBrowserTest<TestEncryptedFileSystemMimeData>(argc, argv);
 }
 
 #include "TestEncryptedFileSystemMimeData.moc"

@@ -13,11 +13,16 @@
 #include "support/BoxAnswerer.h"
 
 #include <QApplication>
+#include <QIcon>
+#include <QLabel>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QSplitter>
 #include <QTemporaryDir>
 #include <QTreeView>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
 using vora::vaultora::Application;
@@ -41,6 +46,60 @@ QString ViewFolder(Panel* panel)
 {
     QAbstractItemView* view = panel->GetViewManager()->GetCurrentView();
     return panel->GetModel()->filePath(view->rootIndex());
+}
+
+// A picture of a widget for a person to look at, under build/tests/screens.
+bool SaveScreen(QWidget* widget, const QString& name)
+{
+    const QString folder = QStringLiteral(VORA_BINARY_DIR "/tests/screens");
+    QDir().mkpath(folder);
+    const QString path = folder + QStringLiteral("/TestPanels-") + name + QStringLiteral(".png");
+    qInfo("screenshot: %s", qPrintable(path));
+    return widget->grab().save(path);
+}
+
+QImage IconImage(VirtualFileSystemModel* model, const QModelIndex& index)
+{
+    return qvariant_cast<QIcon>(model->data(index, Qt::DecorationRole)).pixmap(16, 16).toImage();
+}
+
+// WCAG's contrast ratio of two colours, from 1 (the same) to 21 (black and white).
+double Contrast(const QColor& a, const QColor& b)
+{
+    const auto luminance = [](const QColor& c) {
+        const auto channel = [](double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+    };
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The colour of a header's bar, in the middle of its end, where no text is.
+QColor BarColour(PanelHeader* header)
+{
+    auto* end = header->findChild<QLabel*>(QStringLiteral("m_pHeaderEndLabel"));
+    const QImage image = end->grab().toImage();
+    return image.pixelColor(image.width() / 3, image.height() / 2);
+}
+
+// The colour of the path's text: the pixel of the path label that differs most from the bar.
+QColor TextColour(PanelHeader* header, const QColor& bar)
+{
+    auto* label = header->findChild<QLabel*>(QStringLiteral("m_pCurrentPathLabel"));
+    const QImage image = label->grab().toImage();
+    QColor text = bar;
+    double best = 1;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            if (const double contrast = Contrast(pixel, bar); contrast > best) {
+                best = contrast;
+                text = pixel;
+            }
+        }
+    }
+    return text;
 }
 
 QModelIndex RowNamed(VirtualFileSystemModel* model, const QModelIndex& parent, const QString& name)
@@ -404,6 +463,89 @@ private slots:
         for (const vora::vaultora::LaunchedFile& file : Application::Instance()->GetLaunchedFiles().Files())
             QVERIFY(QString::fromStdWString(file.path) != copy);
         QCOMPARE(m_store->Decrypt(stored), QByteArray("unchanged"));
+    }
+
+    // On a desktop without an icon theme (a plain window manager) the computer panel tells folders from files by
+    // their icons, with the same icons as the store panel.
+    void hostIconsWithoutIconTheme()
+    {
+        const QStringList themePaths = QIcon::themeSearchPaths();
+        const QStringList fallbackPaths = QIcon::fallbackSearchPaths();
+        const auto restore = qScopeGuard([&] {
+            QIcon::setThemeSearchPaths(themePaths);
+            QIcon::setFallbackSearchPaths(fallbackPaths);
+        });
+        QTemporaryDir noThemes;
+        QVERIFY(noThemes.isValid());
+        QIcon::setThemeSearchPaths({noThemes.path()});
+        QIcon::setFallbackSearchPaths({});
+
+        // A folder the panel has not read yet, so that its rows take their icons now.
+        const QString folder = Home() + QStringLiteral("/Icons");
+        QVERIFY(QDir().mkpath(folder + QStringLiteral("/Sub")));
+        QFile file(folder + QStringLiteral("/plain.txt"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        Host()->ShowListView();
+        QAbstractItemView* view = Host()->GetViewManager()->GetCurrentView();
+        VirtualFileSystemModel* host = Host()->GetModel();
+        // Found as the listing of the home folder shows it: asking for the path would make its row before the
+        // listing does, and the listing would then replace it under the view.
+        QModelIndex icons;
+        QTRY_VERIFY((icons = RowNamed(host, host->index(Home(), 0), QStringLiteral("Icons"))).isValid());
+        emit view->activated(icons);
+        QCOMPARE(view->rootIndex(), icons);
+        QTRY_COMPARE(host->rowCount(view->rootIndex()), 2);
+
+        const QImage hostFolder = IconImage(host, RowNamed(host, view->rootIndex(), QStringLiteral("Sub")));
+        const QImage hostFile = IconImage(host, RowNamed(host, view->rootIndex(), QStringLiteral("plain.txt")));
+        QVERIFY(!hostFolder.isNull());
+        QVERIFY(!hostFile.isNull());
+        QVERIFY(hostFolder != hostFile);
+        VirtualFileSystemModel* store = Store()->GetModel();
+        QCOMPARE(hostFolder, IconImage(store, RowNamed(store, QModelIndex(), QStringLiteral("Docs"))));
+
+        Store()->ShowListView();
+        QVERIFY(SaveScreen(m_window.get(), QStringLiteral("icons-without-theme")));
+    }
+
+    // The function keys act on the active panel: its header stands out from the other one's at a glance, and
+    // both headers' paths are readable. (Contrast ratios as the accessibility guidelines count them: 3 for
+    // parts of an interface, 4.5 for text.)
+    void activePanelStandsOut_data()
+    {
+        QTest::addColumn<bool>("storeActive");
+        QTest::newRow("computer panel active") << false;
+        QTest::newRow("store panel active") << true;
+    }
+
+    void activePanelStandsOut()
+    {
+        QFETCH(bool, storeActive);
+        if (storeActive)
+            m_panels->ActivateEncryptedFileSystemPanel();
+        PanelHeader* active = m_panels->GetActivePanel()->GetHeader();
+        PanelHeader* inactive = m_panels->GetInactivePanel()->GetHeader();
+        QVERIFY(active->IsMarkedActive());
+        QVERIFY(!inactive->IsMarkedActive());
+
+        const QColor activeBar = BarColour(active);
+        const QColor inactiveBar = BarColour(inactive);
+        qInfo("bars %s and %s: contrast %.2f", qPrintable(activeBar.name()), qPrintable(inactiveBar.name()),
+              Contrast(activeBar, inactiveBar));
+        QVERIFY2(Contrast(activeBar, inactiveBar) >= 3.0,
+                 qPrintable(QStringLiteral("bars %1 and %2: contrast %3")
+                                .arg(activeBar.name(), inactiveBar.name())
+                                .arg(Contrast(activeBar, inactiveBar))));
+        for (PanelHeader* header : {active, inactive}) {
+            const QColor bar = BarColour(header);
+            const QColor text = TextColour(header, bar);
+            qInfo("text %s on %s: contrast %.2f", qPrintable(text.name()), qPrintable(bar.name()), Contrast(text, bar));
+            QVERIFY2(Contrast(text, bar) >= 4.5,
+                     qPrintable(QStringLiteral("text %1 on %2").arg(text.name(), bar.name())));
+        }
+        QVERIFY(SaveScreen(m_window.get(), storeActive ? QStringLiteral("store-active")
+                                                       : QStringLiteral("computer-active")));
     }
 
     // Not a check: pictures of the two panels in each view for a person to look at.

@@ -5,12 +5,15 @@
 #include "app/ConfirmationSettings.h"
 #include "dialogs/SettingsConfirmationWidget.h"
 #include "dialogs/SettingsDialog.h"
+#include "support/SkipNoTmpfs.h"
+#include "support/TempStore.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSettings>
 #include <QSignalSpy>
@@ -18,7 +21,9 @@
 #include <QTest>
 
 #include <array>
+#include <cstring>
 #include <memory>
+#include <unistd.h>
 
 using vora::vaultora::Application;
 using vora::vaultora::ConfirmationSettings;
@@ -50,6 +55,41 @@ void SetFlags(ConfirmationSettings& settings, const Flags& flags)
     settings.SetConfirmMove(flags[2]);
 }
 
+// Saves a picture of every message box as it shows, for a person to look at, under build/tests/screens.
+class BoxPictures : public QObject
+{
+public:
+    explicit BoxPictures(QString name)
+        : m_name(std::move(name))
+    {
+        qApp->installEventFilter(this);
+    }
+    ~BoxPictures() override { qApp->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override
+    {
+        auto* box = qobject_cast<QMessageBox*>(object);
+        if (box && event->type() == QEvent::Show) {
+            // Once the box has sized itself; posted before anyone can answer it.
+            QMetaObject::invokeMethod(
+                box,
+                [box, name = m_name] {
+                    const QString folder = QStringLiteral(VORA_BINARY_DIR "/tests/screens");
+                    QDir().mkpath(folder);
+                    const QString path = folder + QStringLiteral("/TestSettingsDialog-") + name + QStringLiteral(".png");
+                    qInfo("screenshot: %s", qPrintable(path));
+                    box->grab().save(path);
+                },
+                Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+private:
+    QString m_name;
+};
+
 } // namespace
 
 Q_DECLARE_METATYPE(Flags)
@@ -68,8 +108,8 @@ private Q_SLOTS:
     void okStoresFlags_data();
     void okStoresFlags();
     void cancelKeepsFlags();
-    void unreadableFileChangesNothing();
-    void unwritableFileKeepsDialogOpen();
+    void failedSaveSaysWhyAndCancelKeepsFlags_data();
+    void failedSaveSaysWhyAndCancelKeepsFlags();
     void pageReportsEditsOnly();
     void withoutMainWindowTheFileIsUsed();
     void restore_data();
@@ -217,44 +257,79 @@ void TestSettingsDialog::cancelKeepsFlags()
     QVERIFY(!QFile::exists(g_device->SettingsFile()));
 }
 
-void TestSettingsDialog::unreadableFileChangesNothing()
+void TestSettingsDialog::failedSaveSaysWhyAndCancelKeepsFlags_data()
 {
-    // A folder where the file should be: it cannot be opened at all.
-    QVERIFY(QDir().mkpath(g_device->SettingsFile()));
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<int>("reason");
+    // The file cannot even be opened.
+    QTest::newRow("a folder where the file should be") << "file-is-a-folder" << EISDIR;
+    // The file reads as empty but cannot be written.
+    QTest::newRow("a file where the folder should be") << "folder-is-a-file" << ENOTDIR;
+    QTest::newRow("the device is full") << "device-full" << ENOSPC;
+}
+
+void TestSettingsDialog::failedSaveSaysWhyAndCancelKeepsFlags()
+{
+    QFETCH(QString, fault);
+    QFETCH(int, reason);
+    std::unique_ptr<vora::test::TmpfsMount> device;
+    QStringList leftInFolder;
+    if (fault == QLatin1String("file-is-a-folder")) {
+        QVERIFY(QDir().mkpath(g_device->SettingsFile()));
+        leftInFolder = QStringList {QStringLiteral("Settings.ini")};
+    } else if (fault == QLatin1String("folder-is-a-file")) {
+        QVERIFY(QDir().mkpath(m_settingsFolder));
+        const QString blocker = m_settingsFolder + QStringLiteral("/not-a-folder");
+        QFile file(blocker);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        Application::Instance()->SetVariable(QString::fromLatin1(kSettingsPathVariable), blocker);
+    } else {
+        if (::geteuid() != 0)
+            VORA_SKIP_NO_TMPFS("the full device");
+        device = std::make_unique<vora::test::TmpfsMount>(64 * 1024);
+        if (!device->Mounted())
+            VORA_SKIP_NO_TMPFS(device->Error());
+        const QString folder = device->Path() + QStringLiteral("/settings");
+        QVERIFY(QDir().mkpath(folder));
+        QFile filler(folder + QStringLiteral("/filler"));
+        QVERIFY(filler.open(QIODevice::WriteOnly));
+        while (filler.write(QByteArray(4096, 'f')) == 4096 && filler.flush()) {
+        }
+        filler.close();
+        Application::Instance()->SetVariable(QString::fromLatin1(kSettingsPathVariable), folder);
+        leftInFolder = QStringList {QStringLiteral("filler")};
+    }
+    const QString settingsFile = QDir::toNativeSeparators(Application::GetSettingsFileName());
+
+    BoxPictures pictures(fault);
     BoxResponder responder;
     SettingsDialog dialog(nullptr);
     dialog.show();
     Boxes(dialog)[0]->click();
-    ButtonBox(dialog)->button(QDialogButtonBox::Ok)->click();
-
-    QVERIFY(dialog.isVisible());
-    QCOMPARE(FlagsOf(*m_window), (Flags {true, true, true}));
-    QVERIFY(ButtonBox(dialog)->button(QDialogButtonBox::Ok)->isEnabled());
-    QTest::qWait(60);
-    QVERIFY(responder.boxes.isEmpty());
-}
-
-void TestSettingsDialog::unwritableFileKeepsDialogOpen()
-{
-    // The settings folder is a regular file: the file reads as empty but cannot be written.
-    QVERIFY(QDir().mkpath(m_settingsFolder));
-    const QString blocker = m_settingsFolder + QStringLiteral("/not-a-folder");
-    QFile file(blocker);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.close();
-    Application::Instance()->SetVariable(QString::fromLatin1(kSettingsPathVariable), blocker);
-
-    BoxResponder responder;
-    SettingsDialog dialog(nullptr);
-    dialog.show();
     Boxes(dialog)[1]->click();
     ButtonBox(dialog)->button(QDialogButtonBox::Ok)->click();
 
+    // The dialog stays open, says which file and why, and the window keeps its choices.
     QVERIFY(dialog.isVisible());
-    // The window already follows the choice; it writes the flags again when it saves its settings.
-    QCOMPARE(FlagsOf(*m_window), (Flags {true, false, true}));
-    QTest::qWait(60);
-    QVERIFY(responder.boxes.isEmpty());
+    QCOMPARE(responder.boxes.size(), 1);
+    QCOMPARE(responder.boxes[0].title, QStringLiteral("Error"));
+    QCOMPARE(responder.boxes[0].icon, QMessageBox::Critical);
+    QVERIFY2(responder.boxes[0].text.contains(settingsFile), qPrintable(responder.boxes[0].text));
+    QVERIFY2(responder.boxes[0].text.contains(QString::fromLocal8Bit(std::strerror(reason))),
+             qPrintable(responder.boxes[0].text));
+    QCOMPARE(FlagsOf(*m_window), (Flags {true, true, true}));
+    QVERIFY(ButtonBox(dialog)->button(QDialogButtonBox::Ok)->isEnabled());
+
+    ButtonBox(dialog)->button(QDialogButtonBox::Cancel)->click();
+    QVERIFY(!dialog.isVisible());
+    QCOMPARE(dialog.result(), int(QDialog::Rejected));
+    QCOMPARE(FlagsOf(*m_window), (Flags {true, true, true}));
+    QCOMPARE(responder.boxes.size(), 1);
+    // Finding the reason left nothing behind.
+    const QString folder = QFileInfo(Application::GetSettingsFileName()).path();
+    QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), leftInFolder);
+    Application::Instance()->SetVariable(QString::fromLatin1(kSettingsPathVariable), m_settingsFolder);
 }
 
 void TestSettingsDialog::pageReportsEditsOnly()
