@@ -63,7 +63,9 @@ bool ClearLockEntry(const QString& lock)
         util::DeleteDirectoryTree(lock.toStdWString().c_str());
     else if (entry.Exists())
         ::unlink(QFile::encodeName(lock).constData());
-    return util::LookAtEntry(lock).error == ENOENT;
+    // Nothing can stand there when the folder itself is missing or no folder; the save then fails on its own.
+    const int left = util::LookAtEntry(lock).error;
+    return left == ENOENT || left == ENOTDIR;
 }
 
 std::wstring ToWide(const QString& text)

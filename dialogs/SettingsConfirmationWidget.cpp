@@ -95,6 +95,12 @@ bool SettingsConfirmationWidget::Save(QString* failure)
     if (!flags)
         flags = &fileOnly;
     const QString file = Application::GetSettingsFileName();
+    // Whatever stands at the settings' lock would make the save below wait for ever.
+    if (Application* application = Application::Instance(); application && !application->PrepareSettingsFile()) {
+        if (failure)
+            *failure = util::ErrorText(util::StatusFromErrorCode(EBUSY));
+        return false;
+    }
     QSettings settings(file, QSettings::IniFormat);
     if (settings.status() != QSettings::NoError) {
         if (failure)

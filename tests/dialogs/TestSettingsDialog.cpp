@@ -209,12 +209,18 @@ void TestSettingsDialog::okStoresFlags_data()
     QTest::addColumn<Flags>("before");
     QTest::addColumn<Flags>("clicked");
     QTest::addColumn<Flags>("after");
+    // What stands at "Settings.ini.lock" when OK is clicked: left there or planted, it must not hold the save.
+    QTest::addColumn<QString>("lock");
     QTest::newRow("uncheck delete") << Flags {true, true, true} << Flags {true, false, false}
-                                    << Flags {false, true, true};
+                                    << Flags {false, true, true} << QString();
     QTest::newRow("check copy and move") << Flags {true, false, false} << Flags {false, true, true}
-                                         << Flags {true, true, true};
+                                         << Flags {true, true, true} << QString();
     QTest::newRow("nothing changed") << Flags {false, true, false} << Flags {false, false, false}
-                                     << Flags {false, true, false};
+                                     << Flags {false, true, false} << QString();
+    QTest::newRow("a folder at the lock") << Flags {true, true, true} << Flags {true, false, false}
+                                          << Flags {false, true, true} << QStringLiteral("folder");
+    QTest::newRow("a link to nowhere at the lock") << Flags {true, true, true} << Flags {true, false, false}
+                                                   << Flags {false, true, true} << QStringLiteral("link");
 }
 
 void TestSettingsDialog::okStoresFlags()
@@ -222,7 +228,14 @@ void TestSettingsDialog::okStoresFlags()
     QFETCH(Flags, before);
     QFETCH(Flags, clicked);
     QFETCH(Flags, after);
+    QFETCH(QString, lock);
     SetFlags(*m_window, before);
+    const QString lockPath = g_device->SettingsFile() + QStringLiteral(".lock");
+    QVERIFY(QDir().mkpath(QFileInfo(lockPath).path()));
+    if (lock == QLatin1String("folder"))
+        QVERIFY(QDir().mkpath(lockPath + QStringLiteral("/inside")));
+    else if (lock == QLatin1String("link"))
+        QVERIFY(QFile::link(lockPath + QStringLiteral(".nowhere"), lockPath));
 
     SettingsDialog dialog(nullptr);
     dialog.show();
@@ -241,6 +254,7 @@ void TestSettingsDialog::okStoresFlags()
     QCOMPARE(Stored("MainWindow/ConfirmDelete"), QVariant(after[0] ? "true" : "false"));
     QCOMPARE(Stored("MainWindow/ConfirmCopy"), QVariant(after[1] ? "true" : "false"));
     QCOMPARE(Stored("MainWindow/ConfirmMove"), QVariant(after[2] ? "true" : "false"));
+    QVERIFY(!QFileInfo::exists(lockPath) && !QFileInfo(lockPath).isSymLink());
 }
 
 void TestSettingsDialog::cancelKeepsFlags()
