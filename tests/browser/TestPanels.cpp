@@ -13,6 +13,7 @@
 #include "app/ProgressDialog.h"
 #include "support/BoxAnswerer.h"
 #include "support/DesktopHandlers.h"
+#include "support/WorkerJob.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -20,7 +21,6 @@
 #include <QSignalSpy>
 #include <QSplitter>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QTreeView>
 
 #include <memory>
@@ -518,11 +518,11 @@ private slots:
         const QString marks = tools.path();
         QFile query(tools.path() + QStringLiteral("/xdg-mime"));
         QVERIFY(query.open(QIODevice::WriteOnly));
-        // It waits up to 8 s to be let go; the old GUI-thread wait gave it 10 s.
+        // It waits about 6 s to be let go, well within the 10 s that a wait on the GUI thread would give it.
         query.write(QStringLiteral("#!/bin/sh\n"
                                    "touch '%1/asked'\n"
-                                   "i=0\n"
-                                   "while [ ! -e '%1/release' ] && [ $i -lt 160 ]; do sleep 0.05; i=$((i+1)); done\n"
+                                   "end=$(($(date +%s) + 6))\n"
+                                   "while [ ! -e '%1/release' ] && [ $(date +%s) -lt $end ]; do sleep 0.05; done\n"
                                    "[ -e '%1/release' ] || touch '%1/unreleased'\n"
                                    "echo vora-test-0.desktop\n")
                         .arg(marks)
@@ -540,22 +540,19 @@ private slots:
             opened.append(file);
             return true;
         });
-        // Runs on the GUI thread: only a live window gets here while the question is still open.
+        // On the GUI thread: only a live window gets here while the question is still open.
         bool dialogShown = false;
-        QTimer poll;
-        poll.setInterval(20);
-        connect(&poll, &QTimer::timeout, this, [&] {
-            if (!QFileInfo::exists(marks + QStringLiteral("/asked")))
-                return;
-            poll.stop();
-            auto* dialog = qobject_cast<vora::vaultora::ProgressDialog*>(QApplication::activeModalWidget());
-            dialogShown = dialog && dialog->isVisible();
-            if (cancel && dialog)
-                dialog->findChild<QPushButton*>(QStringLiteral("btnCancel"))->click();
-            else
-                QFile(marks + QStringLiteral("/release")).open(QIODevice::WriteOnly);
-        });
-        poll.start();
+        QObject polling;
+        WhenOnGui(
+            &polling, [&marks] { return QFileInfo::exists(marks + QStringLiteral("/asked")); },
+            [&] {
+                auto* dialog = qobject_cast<vora::vaultora::ProgressDialog*>(QApplication::activeModalWidget());
+                dialogShown = dialog && dialog->isVisible();
+                if (cancel && dialog)
+                    dialog->findChild<QPushButton*>(QStringLiteral("btnCancel"))->click();
+                else
+                    QFile(marks + QStringLiteral("/release")).open(QIODevice::WriteOnly);
+            });
 
         BoxAnswerer answerer(QMessageBox::Ok);
         QMetaObject::invokeMethod(Store(), "OpenFile", Q_ARG(QModelIndex, Store()->GetModel()->index(stored, 0)));

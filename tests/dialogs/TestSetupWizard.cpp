@@ -521,11 +521,11 @@ void TestSetupWizard::helpAndEulaButtons()
 
     const QString document = eula ? QStringLiteral("/Eula_en.html") : QStringLiteral("/Manual_en.pdf");
     if (box.isEmpty()) {
-        QTRY_COMPARE_WITH_TIMEOUT(recorder.urls.size(), 1, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(recorder.urls.size(), 1, 10000);
         QCOMPARE(recorder.urls[0], QUrl::fromLocalFile(Application::GetResourceFilesPath() + document));
         QVERIFY(answerer.seen.isEmpty());
     } else {
-        QTRY_COMPARE_WITH_TIMEOUT(answerer.seen.size(), 1, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(answerer.seen.size(), 1, 10000);
         QCOMPARE(answerer.seen[0].title, QStringLiteral("Error"));
         QCOMPARE(answerer.seen[0].text, box);
         QVERIFY(recorder.urls.isEmpty());

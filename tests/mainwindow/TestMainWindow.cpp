@@ -1072,7 +1072,7 @@ void TestMainWindow::aboutAndWebPages()
     Action("m_pLogoAction")->trigger();
     Action("m_pUserManualAction")->trigger();
     // Each answer comes when the desktop has given it, in no set order.
-    QTRY_COMPARE_WITH_TIMEOUT(recorder.urls.size(), 3, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(recorder.urls.size(), 3, 10000);
     QVERIFY(recorder.urls.contains(QUrl(QStringLiteral(VORA_SUPPORT_URL))));
     QVERIFY(recorder.urls.contains(QUrl(QStringLiteral(VORA_HOMEPAGE_URL))));
     QVERIFY(recorder.urls.contains(QUrl::fromLocalFile(Application::GetResourceFilesPath() + QStringLiteral("/Manual_en.pdf"))));
@@ -1119,7 +1119,7 @@ void TestMainWindow::handOffsWithoutApplicationSaySo()
         box->grab().save(folder + QStringLiteral("/TestMainWindow-no-application-%1.png").arg(action));
     };
     Action(action.toLatin1().constData())->trigger();
-    QTRY_COMPARE_WITH_TIMEOUT(answerer.seen.size(), 1, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(answerer.seen.size(), 1, 10000);
     QCOMPARE(answerer.seen[0].title, title);
     QCOMPARE(answerer.seen[0].text, text);
     QVERIFY(recorder.urls.isEmpty());
