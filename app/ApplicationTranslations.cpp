@@ -264,7 +264,8 @@ bool WriteResourceCopy(const QString& resource, const QString& destination)
 void ReportLater(QObject* context, const std::function<void(DesktopOpener::Outcome)>& done,
                  DesktopOpener::Outcome outcome)
 {
-    QMetaObject::invokeMethod(context, [done, outcome] { done(outcome); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        context, [done, outcome] { done(outcome); }, Qt::QueuedConnection);
 }
 
 } // namespace
@@ -293,8 +294,7 @@ void Application::OpenUserManual(QObject* context, std::function<void(DesktopOpe
 
 void Application::OpenEula(QObject* context, std::function<void(DesktopOpener::Outcome)> done)
 {
-    OpenLocalizedResource(QStringLiteral(":/Eula/Eula_"), QStringLiteral(".html"), m_locale, context,
-                          std::move(done));
+    OpenLocalizedResource(QStringLiteral(":/Eula/Eula_"), QStringLiteral(".html"), m_locale, context, std::move(done));
 }
 
 bool Application::GetEulaText(QString& html)

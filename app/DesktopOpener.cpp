@@ -43,10 +43,10 @@ DesktopOpener::Answer Interpret(QProcess::ExitStatus status, int code, const QBy
 }
 
 // Runs answered on context's thread from its event loop, never inside the caller or a signal of the process.
-void Deliver(QObject* context, const std::function<void(DesktopOpener::Answer)>& answered,
-             DesktopOpener::Answer answer)
+void Deliver(QObject* context, const std::function<void(DesktopOpener::Answer)>& answered, DesktopOpener::Answer answer)
 {
-    QMetaObject::invokeMethod(context, [answered, answer] { answered(answer); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        context, [answered, answer] { answered(answer); }, Qt::QueuedConnection);
 }
 
 } // namespace
@@ -71,12 +71,13 @@ DesktopOpener::Answer DesktopOpener::Ask(const QUrl& target, const std::function
     const QString type = TypeOf(target);
     if (tool.isEmpty() || type.isEmpty())
         return Answer::Unknown;
+    const QDeadlineTimer deadline(kAnswerLimitMs);
     QProcess process;
     process.start(tool, QueryArguments(type));
-    if (!process.waitForStarted(kAnswerLimitMs))
+    if (!process.waitForStarted(static_cast<int>(deadline.remainingTime())))
         return Answer::Unknown;
-    const QDeadlineTimer deadline(kAnswerLimitMs);
-    while (process.state() != QProcess::NotRunning && !process.waitForFinished(kPollMs)) {
+    while (!process.waitForFinished(kPollMs)) {
+        // Also when it ended before this look.
         if (process.state() == QProcess::NotRunning)
             break;
         if ((stop && stop()) || deadline.hasExpired()) {
@@ -112,11 +113,10 @@ void DesktopOpener::AskLater(const QUrl& target, QObject* context, std::function
             return;
         Deliver(asker, answered, value);
     };
-    QObject::connect(process, &QProcess::finished, process,
-                     [process, answer](int code, QProcess::ExitStatus status) {
-                         answer(Interpret(status, code, process->readAllStandardOutput()));
-                         process->deleteLater();
-                     });
+    QObject::connect(process, &QProcess::finished, process, [process, answer](int code, QProcess::ExitStatus status) {
+        answer(Interpret(status, code, process->readAllStandardOutput()));
+        process->deleteLater();
+    });
     QObject::connect(
         process, &QProcess::errorOccurred, process,
         [process, answer](QProcess::ProcessError error) {

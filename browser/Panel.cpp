@@ -504,8 +504,9 @@ void Panel::OpenHostFile(const QModelIndex& index)
         QUrl::fromLocalFile(path), this, [this, path](vora::vaultora::DesktopOpener::Outcome outcome) {
             if (outcome == vora::vaultora::DesktopOpener::Outcome::Opened)
                 return;
-            ShowOpenFailure(this, vora::vaultora::DesktopOpener::FailureText(
-                                       outcome, tr("Failed to open %1").arg(QDir::toNativeSeparators(path))));
+            ShowOpenFailure(this,
+                            vora::vaultora::DesktopOpener::FailureText(
+                                outcome, tr("Failed to open %1").arg(QDir::toNativeSeparators(path))));
         });
 }
 
@@ -549,8 +550,8 @@ void Panel::OpenStoreFile(const QModelIndex& index)
     } else if (vora::vaultora::LaunchedFileList::IsDamagedStoreFile(code)) {
         ShowOpenFailure(this, tr("%1 is damaged and cannot be opened.").arg(shownName));
     } else if (code < 0) {
-        ShowOpenFailure(this, tr("Failed to open %1").arg(shownName) + QStringLiteral("\n\n")
-                                  + vora::util::ErrorText(code));
+        ShowOpenFailure(this,
+                        tr("Failed to open %1").arg(shownName) + QStringLiteral("\n\n") + vora::util::ErrorText(code));
     } else {
         vora::vaultora::MessageBox::ShowInformation(
             this, vora::vaultora::Translate(QT_TRANSLATE_NOOP("MainPrj", "Attention!")),

@@ -108,8 +108,8 @@ void SetupWizard::ShowHelp()
         if (outcome == DesktopOpener::Outcome::Opened)
             return;
         MessageBox::ShowCritical(this, Translate(QT_TRANSLATE_NOOP("MainPrj", "Error")),
-                                 DesktopOpener::FailureText(outcome, tr("Failed to open user manual")),
-                                 QMessageBox::Ok, QMessageBox::NoButton);
+                                 DesktopOpener::FailureText(outcome, tr("Failed to open user manual")), QMessageBox::Ok,
+                                 QMessageBox::NoButton);
     });
 }
 

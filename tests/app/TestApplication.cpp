@@ -194,7 +194,7 @@ QString TestApplication::MakeManualCopy()
     const int outcome = Await(&OpenManual);
     QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
     return outcome == int(Outcome::Opened) && recorder.urls.size() == 1 ? Application::GetResourceFilesPath()
-                                                                         : QString();
+                                                                        : QString();
 }
 
 void TestApplication::init()
@@ -734,7 +734,8 @@ void TestApplication::findLocalizedResource()
 void TestApplication::openLocalizedResource()
 {
     DesktopHandlers desktop;
-    QVERIFY(desktop.IsValid() && desktop.Add(QStringLiteral("application/pdf")) && desktop.Add(QStringLiteral("text/html")));
+    QVERIFY(desktop.IsValid() && desktop.Add(QStringLiteral("application/pdf"))
+            && desktop.Add(QStringLiteral("text/html")));
     // The desktop's opener would start the viewer; here it records what it was given.
     UrlRecorder recorder;
     QDesktopServices::setUrlHandler(QStringLiteral("file"), &recorder, "open");
@@ -773,10 +774,9 @@ void TestApplication::openLocalizedResource()
     QCOMPARE(recorder.urls.size(), 2);
     QVERIFY(QDir(copy).removeRecursively());
 
-    QCOMPARE(Await([](QObject* context, std::function<void(Outcome)> done) {
-                 App()->OpenEula(context, std::move(done));
-             }),
-             int(Outcome::Opened));
+    QCOMPARE(
+        Await([](QObject* context, std::function<void(Outcome)> done) { App()->OpenEula(context, std::move(done)); }),
+        int(Outcome::Opened));
     QCOMPARE(recorder.urls.last(), QUrl::fromLocalFile(folder + QStringLiteral("/Eula_en.html")));
     QCOMPARE(ModeAndOwner(folder + QStringLiteral("/Eula_en.html")).first, mode_t(0600));
 

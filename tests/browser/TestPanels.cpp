@@ -2,6 +2,7 @@
 
 #include "app/KSqueezedTextLabel.h"
 #include "app/LaunchedFiles.h"
+#include "app/ProgressDialog.h"
 #include "browser/EncryptedFileSystemModel.h"
 #include "browser/FileSystemModel.h"
 #include "browser/Panel.h"
@@ -10,7 +11,6 @@
 #include "browser/VfsDetailedView.h"
 #include "browser/VfsTreeView.h"
 #include "browser/VfsViewManager.h"
-#include "app/ProgressDialog.h"
 #include "support/BoxAnswerer.h"
 #include "support/DesktopHandlers.h"
 #include "support/WorkerJob.h"
@@ -411,30 +411,45 @@ private slots:
         QCOMPARE(m_store->Decrypt(stored), QByteArray("unchanged"));
     }
 
-    void openDamagedStoreFileSaysSo_data()
+    void openFailureSaysWhy_data()
     {
-        QTest::addColumn<QString>("damage");
-        QTest::newRow("not an encrypted file") << "garbage";
-        QTest::newRow("cut short") << "truncated";
-        QTest::newRow("data missing") << "missing";
+        const QString damaged = QStringLiteral("Encrypted/Docs/report.pdf is damaged and cannot be opened.");
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("not an encrypted file") << "garbage" << damaged;
+        QTest::newRow("cut short") << "truncated" << damaged;
+        QTest::newRow("data missing") << "missing" << damaged;
+        QTest::newRow("launch folder planted as a link")
+            << "planted"
+            << QStringLiteral("Failed to open Encrypted/Docs/report.pdf\n\n"
+                              "Encrypted file system on the device has been tampered with.");
     }
 
-    void openDamagedStoreFileSaysSo()
+    void openFailureSaysWhy()
     {
-        QFETCH(QString, damage);
+        QFETCH(QString, fault);
+        QFETCH(QString, text);
         const QString docs = StoreContent::PathOf(StoreContent::Root(), QStringLiteral("Docs"));
         const QString stored = m_store->AddFile(docs, QStringLiteral("report.pdf"), QByteArray(5000, 'r'));
         QVERIFY(!stored.isEmpty());
+        const QString launchFolder = Application::Instance()->GetLaunchBinPath();
+        QTemporaryDir elsewhere;
         QFile file(stored);
-        if (damage == QLatin1String("garbage")) {
+        if (fault == QLatin1String("garbage")) {
             QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
             file.write(QByteArray(600, 'x'));
             file.close();
-        } else if (damage == QLatin1String("truncated")) {
+        } else if (fault == QLatin1String("truncated")) {
             QVERIFY(file.resize(file.size() - 1000));
-        } else {
+        } else if (fault == QLatin1String("missing")) {
             QVERIFY(file.remove());
+        } else {
+            QVERIFY(elsewhere.isValid() && QFile::link(elsewhere.path(), launchFolder));
         }
+        const auto unplant = qScopeGuard([&launchFolder] {
+            if (QFileInfo(launchFolder).isSymLink())
+                QFile::remove(launchFolder);
+        });
         Store()->GetModel()->RefreshDirectory(QModelIndex());
         QStringList opened;
         LaunchedFileList::SetOpener([&opened](const QString& path) {
@@ -443,7 +458,7 @@ private slots:
         });
 
         BoxAnswerer answerer(QMessageBox::Ok);
-        if (damage == QLatin1String("garbage"))
+        if (fault == QLatin1String("garbage"))
             answerer.onBox = [](QMessageBox* box) { SaveScreenshot(box, QStringLiteral("damaged")); };
         const QModelIndex index = Store()->GetModel()->index(stored, 0);
         QVERIFY(index.isValid());
@@ -451,12 +466,13 @@ private slots:
 
         QCOMPARE(answerer.seen.size(), 1);
         QCOMPARE(answerer.seen[0].title, QStringLiteral("Error"));
-        QCOMPARE(answerer.seen[0].text, QStringLiteral("Encrypted/Docs/report.pdf is damaged and cannot be opened."));
+        QCOMPARE(answerer.seen[0].text, text);
         QVERIFY(opened.isEmpty());
-        const QString copy = Application::Instance()->GetLaunchBinPath() + QStringLiteral("/Docs/report.pdf");
+        const QString copy = launchFolder + QStringLiteral("/Docs/report.pdf");
         QVERIFY(!QFileInfo::exists(copy));
-        for (const vora::vaultora::LaunchedFile& file : Application::Instance()->GetLaunchedFiles().Files())
-            QVERIFY(QString::fromStdWString(file.path) != copy);
+        QVERIFY(QDir(elsewhere.path()).isEmpty());
+        for (const vora::vaultora::LaunchedFile& entry : Application::Instance()->GetLaunchedFiles().Files())
+            QVERIFY(QString::fromStdWString(entry.path) != copy);
     }
 
     void openInSubfolderKeepsFolderAndCurrentItem_data()

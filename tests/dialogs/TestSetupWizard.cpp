@@ -477,8 +477,9 @@ void TestSetupWizard::helpAndEulaButtons_data()
         = QStringLiteral("\n\nThere is no application associated with the given file name extension.");
     QTest::addColumn<bool>("eula");
     QTest::addColumn<QString>("handled"); // the type the desktop has an application for
-    QTest::addColumn<QString>("box");     // empty: none, the document goes to the desktop
-    QTest::newRow("help, no viewer") << false << QString() << QStringLiteral("Failed to open user manual") + noApplication;
+    QTest::addColumn<QString>("box"); // empty: none, the document goes to the desktop
+    QTest::newRow("help, no viewer") << false << QString()
+                                     << QStringLiteral("Failed to open user manual") + noApplication;
     QTest::newRow("help, viewer") << false << QStringLiteral("application/pdf") << QString();
     QTest::newRow("licence, no browser") << true << QStringLiteral("application/pdf")
                                          << QStringLiteral("Failed to open EULA") + noApplication;
@@ -507,8 +508,9 @@ void TestSetupWizard::helpAndEulaButtons()
     answerer.onBox = [eula](QMessageBox* shown) {
         const QString folder = QStringLiteral(VORA_BINARY_DIR "/tests/screens");
         QDir().mkpath(folder);
-        shown->grab().save(folder + (eula ? QStringLiteral("/TestSetupWizard-eula-no-application.png")
-                                          : QStringLiteral("/TestSetupWizard-help-no-application.png")));
+        shown->grab().save(folder
+                           + (eula ? QStringLiteral("/TestSetupWizard-eula-no-application.png")
+                                   : QStringLiteral("/TestSetupWizard-help-no-application.png")));
     };
     if (eula) {
         wizard.next();

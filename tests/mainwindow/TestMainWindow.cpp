@@ -1075,24 +1075,29 @@ void TestMainWindow::aboutAndWebPages()
     QTRY_COMPARE_WITH_TIMEOUT(recorder.urls.size(), 3, 10000);
     QVERIFY(recorder.urls.contains(QUrl(QStringLiteral(VORA_SUPPORT_URL))));
     QVERIFY(recorder.urls.contains(QUrl(QStringLiteral(VORA_HOMEPAGE_URL))));
-    QVERIFY(recorder.urls.contains(QUrl::fromLocalFile(Application::GetResourceFilesPath() + QStringLiteral("/Manual_en.pdf"))));
+    QVERIFY(recorder.urls.contains(
+        QUrl::fromLocalFile(Application::GetResourceFilesPath() + QStringLiteral("/Manual_en.pdf"))));
     QCOMPARE(answerer.seen.size(), 1);
 }
 
 void TestMainWindow::handOffsWithoutApplicationSaySo_data()
 {
-    const QString noApplication = QStringLiteral("There is no application associated with the given file name extension.");
+    const QString noApplication
+        = QStringLiteral("There is no application associated with the given file name extension.");
     QTest::addColumn<QString>("action");
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("text");
-    QTest::newRow("manual") << "m_pUserManualAction" << "Attention!" << noApplication;
-    QTest::newRow("support page") << "m_pOnlineSupportAction" << "Error"
-                                  << QStringLiteral("Failed to open URL %1 in default web browser\n\n")
-                                         .arg(QStringLiteral(VORA_SUPPORT_URL))
+    QTest::newRow("manual") << "m_pUserManualAction"
+                            << "Attention!" << noApplication;
+    QTest::newRow("support page")
+        << "m_pOnlineSupportAction"
+        << "Error"
+        << QStringLiteral("Failed to open URL %1 in default web browser\n\n").arg(QStringLiteral(VORA_SUPPORT_URL))
             + noApplication;
-    QTest::newRow("homepage") << "m_pLogoAction" << "Error"
-                              << QStringLiteral("Failed to open URL %1 in default web browser\n\n")
-                                     .arg(QStringLiteral(VORA_HOMEPAGE_URL))
+    QTest::newRow("homepage")
+        << "m_pLogoAction"
+        << "Error"
+        << QStringLiteral("Failed to open URL %1 in default web browser\n\n").arg(QStringLiteral(VORA_HOMEPAGE_URL))
             + noApplication;
 }
 

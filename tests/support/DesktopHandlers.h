@@ -34,14 +34,14 @@ public:
         }
         m_valid = m_dir.isValid() && QDir().mkpath(DataHome() + QStringLiteral("/applications"))
             && QDir().mkpath(Config()) && QDir().mkpath(SystemData())
-            && (mime.isEmpty() || QFile::link(mime, SystemData() + QStringLiteral("/mime")))
-            && WriteDefaults();
+            && (mime.isEmpty() || QFile::link(mime, SystemData() + QStringLiteral("/mime"))) && WriteDefaults();
         Set("XDG_DATA_HOME", QFile::encodeName(DataHome()));
         Set("XDG_DATA_DIRS", QFile::encodeName(SystemData()));
         Set("XDG_CONFIG_HOME", QFile::encodeName(Config()));
         Set("XDG_CONFIG_DIRS", QFile::encodeName(Config()));
         // No desktop environment: the generic query of xdg-utils answers from these folders.
-        for (const char* name : {"XDG_CURRENT_DESKTOP", "DESKTOP_SESSION", "KDE_FULL_SESSION", "GNOME_DESKTOP_SESSION_ID"})
+        for (const char* name :
+             {"XDG_CURRENT_DESKTOP", "DESKTOP_SESSION", "KDE_FULL_SESSION", "GNOME_DESKTOP_SESSION_ID"})
             Set(name, QByteArray());
     }
 
