@@ -499,7 +499,11 @@ void TestSetupWizard::helpAndEulaButtons()
         QVERIFY(desktop.Add(handled));
     UrlRecorder recorder;
     QDesktopServices::setUrlHandler(QStringLiteral("file"), &recorder, "Open");
-    const auto unset = qScopeGuard([] { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); });
+    const auto unset = qScopeGuard([] {
+        QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+        // Only the instance that owns the device removes the copies at its end; this test's instance does not.
+        Application::Instance()->RemoveResourceFiles();
+    });
 
     SetupWizard wizard(nullptr, nullptr);
     wizard.show();
