@@ -700,17 +700,19 @@ QString Application::GetLaunchBinPath() const
 QString Application::GetResourceFilesPath()
 {
     Application* application = Instance();
-    if (!application)
-        return QString();
-    return application->GetVariable(QString::fromLatin1(kHostTempPath)) + QStringLiteral("/ResourceFiles");
+    return application ? application->m_resourceFiles : QString();
 }
 
 bool Application::RemoveResourceFiles()
 {
-    const std::wstring path = ToWide(GetResourceFilesPath());
-    if (util::DeleteDirectoryTree(path.c_str()))
+    if (m_resourceFiles.isEmpty())
         return true;
-    return errno == ENOENT;
+    const std::wstring path = ToWide(m_resourceFiles);
+    errno = 0;
+    if (!util::DeleteDirectoryTree(path.c_str()) && errno != ENOENT)
+        return false;
+    m_resourceFiles.clear();
+    return true;
 }
 
 QString Application::MakeUniqueTempDirectory()

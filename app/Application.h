@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/DesktopOpener.h"
 #include "app/LaunchedFiles.h"
 #include "app/SingleApplication.h"
 #include "app/VariableTable.h"
@@ -15,6 +16,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 class QSplashScreen;
@@ -87,7 +89,10 @@ public:
 
     // Folders.
     QString GetLaunchBinPath() const;
+    // The folder that the manual and the licence text are copied to: made for this run under the system's
+    // temporary folder, for the user alone. "" until the first copy.
     static QString GetResourceFilesPath();
+    // Removes that folder with its copies; true when it is gone or was never made.
     bool RemoveResourceFiles();
     static QString MakeUniqueTempDirectory();
 
@@ -125,9 +130,13 @@ public:
     bool RestoreSettings();
     static bool FindLocalizedResource(const QString& prefix, const QString& suffix, const QLocale& locale,
                                       QString& found);
-    bool OpenLocalizedResource(const QString& prefix, const QString& suffix, const QLocale& locale);
-    bool OpenUserManual();
-    bool OpenEula();
+    // Copies the document for the locale out of the resources into the resource folder, as a new private file,
+    // and hands that copy to the desktop; done runs later on context's thread with the outcome (Failed when
+    // there is no such document or no copy could be made).
+    void OpenLocalizedResource(const QString& prefix, const QString& suffix, const QLocale& locale, QObject* context,
+                               std::function<void(DesktopOpener::Outcome)> done);
+    void OpenUserManual(QObject* context, std::function<void(DesktopOpener::Outcome)> done);
+    void OpenEula(QObject* context, std::function<void(DesktopOpener::Outcome)> done);
     bool GetEulaText(QString& html);
 
     // The file-operation trace, as the rest of the program knows it; the work is done by store/FileTrace.
@@ -161,6 +170,8 @@ private:
     // The way out of a damaged security block: the factory reset, asked for; the start stops either way.
     void OfferFactoryReset();
     void ConnectScreen(class QScreen* screen);
+    // The resource folder, made on first use; "" when it cannot be made.
+    QString MakeResourceFilesFolder();
 
     QLocale m_locale;
     VariableTable m_variables;
@@ -173,6 +184,7 @@ private:
     crypt::CryptFactory m_cryptFactory;
     ApplicationPropertyBag m_propertyBag;
     LaunchedFileList m_launchedFiles;
+    QString m_resourceFiles;
     bool m_firstRun = true;
     bool m_closedProperly = true;
     int m_exitCode = -1;

@@ -2,16 +2,22 @@
 #include "app/Application.h"
 
 #include "app/VariableTable.h"
+#include "util/FileSystem.h"
+#include "util/ReplaceBeside.h"
 #include "util/StyleSheets.h"
 
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMetaObject>
 #include <QSettings>
 #include <QTranslator>
 #include <QUrl>
+
+#include <cstdint>
+#include <cstdlib>
+#include <utility>
 
 namespace vora::vaultora {
 
@@ -214,30 +220,81 @@ bool Application::FindLocalizedResource(const QString& prefix, const QString& su
     return false;
 }
 
-bool Application::OpenLocalizedResource(const QString& prefix, const QString& suffix, const QLocale& locale)
+QString Application::MakeResourceFilesFolder()
 {
+    if (!m_resourceFiles.isEmpty())
+        return m_resourceFiles;
+    // A folder of a fixed name could be made first by another user of the computer, who would then choose what
+    // the desktop is given to open: this one is made now, for this run and this user alone.
+    QString base = QDir::tempPath();
+    if (base.size() > 1 && base.endsWith(QLatin1Char('/')))
+        base.chop(1);
+    QByteArray pattern = QFile::encodeName(base + QStringLiteral("/Vaultora-ResourceFiles-XXXXXX"));
+    if (::mkdtemp(pattern.data()))
+        m_resourceFiles = QFile::decodeName(pattern);
+    return m_resourceFiles;
+}
+
+namespace {
+
+// The resource's bytes as a file of the user's own (a resource itself reads as read-only for everyone), which
+// replaces an earlier copy only once it is whole.
+bool WriteResourceCopy(const QString& resource, const QString& destination)
+{
+    QFile source(resource);
+    if (!source.open(QIODevice::ReadOnly))
+        return false;
+    util::ReplaceBesideWriter writer(QFile::encodeName(destination).toStdString(),
+                                     util::ReplaceBesideWriter::TemporaryName::Suffix(".part"),
+                                     util::ReplaceBesideWriter::Placement::StraightWhenNew);
+    if (writer.Create(0600) != 0)
+        return false;
+    constexpr qint64 kChunk = 1 << 16;
+    while (!source.atEnd()) {
+        const QByteArray chunk = source.read(kChunk);
+        std::uint32_t written = 0;
+        if (chunk.isEmpty()
+            || !util::WriteToFile(writer.Descriptor(), chunk.constData(), static_cast<std::uint32_t>(chunk.size()),
+                                  &written))
+            return false;
+    }
+    return writer.Commit() == 0;
+}
+
+void ReportLater(QObject* context, const std::function<void(DesktopOpener::Outcome)>& done,
+                 DesktopOpener::Outcome outcome)
+{
+    QMetaObject::invokeMethod(
+        context, [done, outcome] { done(outcome); }, Qt::QueuedConnection);
+}
+
+} // namespace
+
+void Application::OpenLocalizedResource(const QString& prefix, const QString& suffix, const QLocale& locale,
+                                        QObject* context, std::function<void(DesktopOpener::Outcome)> done)
+{
+    if (!context || !done)
+        return;
     QString found;
-    if (!FindLocalizedResource(prefix, suffix, locale, found))
-        return false;
-    const QString folder = GetResourceFilesPath();
-    if (!QDir(folder).exists() && !QDir().mkpath(folder))
-        return false;
+    const QString folder = FindLocalizedResource(prefix, suffix, locale, found) ? MakeResourceFilesFolder() : QString();
     const QString destination = folder + QLatin1Char('/') + QFileInfo(found).fileName() + suffix;
-    if (QFileInfo::exists(destination) && !QFile::remove(destination))
-        return QDesktopServices::openUrl(QUrl::fromLocalFile(destination));
-    if (!QFile::copy(found + suffix, destination))
-        return false;
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(destination));
+    // Only the copy just written is handed over, never whatever else has that name.
+    if (folder.isEmpty() || !WriteResourceCopy(found + suffix, destination)) {
+        ReportLater(context, done, DesktopOpener::Outcome::Failed);
+        return;
+    }
+    DesktopOpener::Open(QUrl::fromLocalFile(destination), context, std::move(done));
 }
 
-bool Application::OpenUserManual()
+void Application::OpenUserManual(QObject* context, std::function<void(DesktopOpener::Outcome)> done)
 {
-    return OpenLocalizedResource(QStringLiteral(":/Manual/Manual_"), QStringLiteral(".pdf"), m_locale);
+    OpenLocalizedResource(QStringLiteral(":/Manual/Manual_"), QStringLiteral(".pdf"), m_locale, context,
+                          std::move(done));
 }
 
-bool Application::OpenEula()
+void Application::OpenEula(QObject* context, std::function<void(DesktopOpener::Outcome)> done)
 {
-    return OpenLocalizedResource(QStringLiteral(":/Eula/Eula_"), QStringLiteral(".html"), m_locale);
+    OpenLocalizedResource(QStringLiteral(":/Eula/Eula_"), QStringLiteral(".html"), m_locale, context, std::move(done));
 }
 
 bool Application::GetEulaText(QString& html)

@@ -1,5 +1,6 @@
 #include "app/LaunchedFiles.h"
 
+#include "app/DesktopOpener.h"
 #include "store/FileTrace.h"
 #include "store/HostCopy.h"
 #include "store/StoreOperations.h"
@@ -11,7 +12,6 @@
 #include "util/WideString.h"
 
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QFile>
 #include <QFileInfo>
 #include <QUrl>
@@ -158,6 +158,13 @@ void LaunchedFileList::SetOpener(Opener opener)
     CurrentOpener() = std::move(opener);
 }
 
+bool LaunchedFileList::IsDamagedStoreFile(HRESULT code)
+{
+    // A length that is no whole number of cipher blocks comes back as a buffer too small for the last block.
+    return code == E_FILE_NOT_FOUND || code == E_CRYPT_INVALID_HEADER || code == E_CRYPT_NOT_AUTHENTIC
+        || code == E_CRYPT_ALGORITHM_MISMATCH || code == E_CRYPT_READ_FILE_FAILED || code == E_CRYPT_BUFFER_TOO_SMALL;
+}
+
 std::wstring LaunchedFileList::RetryName(const std::wstring& path, int number)
 {
     const std::size_t slash = path.rfind(L'/');
@@ -217,7 +224,7 @@ bool LaunchedFileList::Launch(const QString& path)
     }
     if (opener)
         return opener(path);
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    return DesktopOpener::Hand(QUrl::fromLocalFile(path));
 }
 
 HRESULT LaunchedFileList::Open(const wchar_t* storeFile, const wchar_t* tempFile, util::IProgressDlg* dialog)
@@ -256,9 +263,13 @@ HRESULT LaunchedFileList::Open(const wchar_t* storeFile, const wchar_t* tempFile
         }
         if (!leftover.empty() && SameContent(QString::fromStdWString(leftover), tempPath))
             util::DeleteFileIfPresent(leftover.c_str());
+        // The record is of this copy: one kept from a copy that was written back and removed would make the
+        // unchanged fresh copy look edited.
         if (entry == m_files.end()) {
             m_files.push_back(Snapshot(tempFile));
             entry = m_files.end() - 1;
+        } else {
+            *entry = Snapshot(tempFile);
         }
         fresh = true;
     }

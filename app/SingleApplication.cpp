@@ -3,6 +3,8 @@
 #include "app/VariableTable.h"
 
 #include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
 #include <QElapsedTimer>
 #include <QLocalServer>
 #include <QLocalSocket>
@@ -22,10 +24,12 @@ namespace {
 constexpr qsizetype kMaxMessageSize = 64 * 1024;
 constexpr char kAck = '\x06';
 
+// One instance per user, executable and temporary folder (the temporary folders it makes lie there): the folder
+// enters through a digest, so its length does not matter.
 QString DefaultId()
 {
-    const QByteArray path = ProgramFilePath().toUtf8();
-    const QByteArray digest = QCryptographicHash::hash(path, QCryptographicHash::Sha256).toHex().left(16);
+    const QByteArray scope = ProgramFilePath().toUtf8() + '\0' + QFile::encodeName(QDir::tempPath());
+    const QByteArray digest = QCryptographicHash::hash(scope, QCryptographicHash::Sha256).toHex().left(16);
     QString name = QCoreApplication::applicationName();
     name.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9_-]")), QStringLiteral("_"));
     return QStringLiteral("%1-%2-%3").arg(name).arg(::getuid()).arg(QString::fromLatin1(digest));

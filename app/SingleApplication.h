@@ -9,16 +9,16 @@ class QWidget;
 
 namespace vora::vaultora {
 
-// One running instance per user and executable. The first instance holds a local socket's name in the abstract
-// namespace and listens on it; a later one finds the name taken, may hand the first a message and ends. Both ends
-// talk only to a process of the same user. The owner raises its activation window when a message arrives (when
-// asked to).
+// One running instance per user, executable and temporary folder. The first instance holds a local socket's name
+// in the abstract namespace and listens on it; a later one finds the name taken, may hand the first a message and
+// ends. Both ends talk only to a process of the same user. The owner raises its activation window when a message
+// arrives (when asked to).
 class SingleApplication : public QApplication
 {
     Q_OBJECT
 
 public:
-    // appId empty: derived from the user and the executable's path.
+    // appId empty: derived from the user, the executable's path and the temporary folder.
     SingleApplication(int& argc, char** argv, const QString& appId = QString());
     ~SingleApplication() override;
 

@@ -1,6 +1,7 @@
 #include "browser/Panel.h"
 
 #include "app/Application.h"
+#include "app/DesktopOpener.h"
 #include "app/LaunchedFiles.h"
 #include "app/MessageBox.h"
 #include "app/ProgressDialog.h"
@@ -13,18 +14,16 @@
 #include "browser/VfsView.h"
 #include "util/FileSystem.h"
 #include "util/Platform.h"
+#include "util/StatusCodes.h"
 #include "util/StyleSheets.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
-#include <QDesktopServices>
 #include <QDir>
 #include <QEvent>
 #include <QFile>
 #include <QFileInfo>
-#include <QMimeDatabase>
-#include <QProcess>
-#include <QStandardPaths>
+#include <QUrl>
 
 #include <algorithm>
 #include <string>
@@ -41,11 +40,23 @@ struct OpenJobData
     std::wstring launchFolder;
     std::wstring tempFile;
     vora::util::IProgressDlg* dialog = nullptr;
+    // Set by the job: the desktop has no application for the file, and nothing was decrypted.
+    bool noApplication = false;
 };
 
 int OpenStoreFileJob(void* data)
 {
     auto* job = static_cast<OpenJobData*>(data);
+    // Nothing is decrypted for a file that no application would show. The question is asked here, under the
+    // dialog, and not on the GUI thread: the desktop may take its time to answer.
+    const QUrl copy = QUrl::fromLocalFile(QString::fromStdWString(job->tempFile));
+    const auto cancelled = [job] { return vora::util::IsCancelRequested(job->dialog); };
+    if (vora::vaultora::DesktopOpener::Ask(copy, cancelled) == vora::vaultora::DesktopOpener::Answer::NoApplication) {
+        job->noApplication = true;
+        return vora::util::S_OK;
+    }
+    if (cancelled())
+        return vora::util::S_OK;
     // The decrypted copies are nobody else's business. A launch folder that is already there is left to the
     // opening, which refuses one that is not a real folder: changing its mode here would follow a planted link.
     const QByteArray launchFolder = QFile::encodeName(QString::fromStdWString(job->launchFolder));
@@ -57,33 +68,10 @@ int OpenStoreFileJob(void* data)
     return application->GetLaunchedFiles().Open(job->storeFile.c_str(), job->tempFile.c_str(), job->dialog);
 }
 
-// Whether the desktop has a default application for files named like this one. The desktop opener starts
-// its helper and reports only that it started, so a type nobody handles would pass as opened: the desktop's
-// own default-application query is asked first. Without that query nothing can be known and the opener decides.
-bool HasDesktopApplication(const QString& fileName)
+void ShowOpenFailure(QWidget* parent, const QString& text)
 {
-    const QString query = QStandardPaths::findExecutable(QStringLiteral("xdg-mime"));
-    if (query.isEmpty())
-        return true;
-    const QMimeType type = QMimeDatabase().mimeTypeForFile(fileName, QMimeDatabase::MatchExtension);
-    QProcess process;
-    process.start(query, {QStringLiteral("query"), QStringLiteral("default"), type.name()});
-    if (!process.waitForFinished(10000)) {
-        process.kill();
-        process.waitForFinished(1000);
-        return true;
-    }
-    return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0
-        && !process.readAllStandardOutput().trimmed().isEmpty();
-}
-
-void ShowNoApplication(QWidget* parent)
-{
-    vora::vaultora::MessageBox::ShowCritical(
-        parent, vora::vaultora::Translate(QT_TRANSLATE_NOOP("MainPrj", "Error")),
-        vora::vaultora::Translate(
-            QT_TRANSLATE_NOOP("MainPrj", "There is no application associated with the given file name extension.")),
-        QMessageBox::Ok);
+    vora::vaultora::MessageBox::ShowCritical(parent, vora::vaultora::Translate(QT_TRANSLATE_NOOP("MainPrj", "Error")),
+                                             text, QMessageBox::Ok);
 }
 
 } // namespace
@@ -390,7 +378,32 @@ void Panel::Refresh()
 
 void Panel::RefreshFolder(const QString& folder)
 {
+    // Re-reading a folder drops every row below it: a view showing one of its subfolders would fall back to the
+    // top, and the current item would be lost. Both are put back by their on-disk paths where they are still
+    // there.
+    QAbstractItemView* view = m_pVfsViewManager->GetCurrentView();
+    const QModelIndex shown = view->rootIndex();
+    const QModelIndex current = view->currentIndex();
+    const QString shownPath = shown.isValid() ? m_model->filePath(shown) : QString();
+    const QString currentPath
+        = current.isValid() && current != shown ? m_model->filePath(current.sibling(current.row(), 0)) : QString();
+
     m_model->RefreshDirectory(m_model->index(folder, 0));
+
+    if (!shownPath.isEmpty() && !view->rootIndex().isValid()) {
+        const QModelIndex again = m_model->index(shownPath, 0);
+        if (again.isValid())
+            view->setRootIndex(again);
+    }
+    if (!currentPath.isEmpty()) {
+        const QModelIndex again = m_model->index(currentPath, 0);
+        const QModelIndex now = view->currentIndex();
+        if (again.isValid() && (!now.isValid() || now.sibling(now.row(), 0) != again)) {
+            view->setCurrentIndex(again);
+            view->scrollTo(again);
+        }
+    }
+    ShowFolderInTitle();
 }
 
 void Panel::GoToParentDirectory()
@@ -487,11 +500,14 @@ void Panel::OpenFile(const QModelIndex& modelIndex)
 void Panel::OpenHostFile(const QModelIndex& index)
 {
     const QString path = m_model->filePath(index);
-    if (QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
-        return;
-    vora::vaultora::MessageBox::ShowCritical(this, vora::vaultora::Translate(QT_TRANSLATE_NOOP("MainPrj", "Error")),
-                                             tr("Failed to open %1").arg(QDir::toNativeSeparators(path)),
-                                             QMessageBox::Ok);
+    vora::vaultora::DesktopOpener::Open(
+        QUrl::fromLocalFile(path), this, [this, path](vora::vaultora::DesktopOpener::Outcome outcome) {
+            if (outcome == vora::vaultora::DesktopOpener::Outcome::Opened)
+                return;
+            ShowOpenFailure(this,
+                            vora::vaultora::DesktopOpener::FailureText(
+                                outcome, tr("Failed to open %1").arg(QDir::toNativeSeparators(path))));
+        });
 }
 
 void Panel::OpenStoreFile(const QModelIndex& index)
@@ -504,11 +520,7 @@ void Panel::OpenStoreFile(const QModelIndex& index)
     if (relative.size() > 1 && relative.startsWith(QLatin1Char('/')))
         relative.remove(0, 1);
     const QString launchFolder = application->GetLaunchBinPath();
-    // Nothing is decrypted for a file that no application would show.
-    if (!HasDesktopApplication(m_model->DisplayFileName(index))) {
-        ShowNoApplication(this);
-        return;
-    }
+    const QString shownName = QDir::toNativeSeparators(m_model->DisplayFilePath(index));
 
     vora::vaultora::ProgressDialog dialog(this);
     dialog.SetPartialBarVisible(false);
@@ -528,14 +540,19 @@ void Panel::OpenStoreFile(const QModelIndex& index)
     vora::vaultora::TimedProgressJob job(100);
     const int code = job.Run(&OpenStoreFileJob, &data, dialog);
 
-    if (code == vora::util::E_FAIL) {
+    if (data.noApplication || code == vora::util::E_FAIL) {
         // The desktop could not open the copy: a decrypted copy nobody uses must not stay behind.
-        if (!reused)
+        if (!data.noApplication && !reused)
             application->GetLaunchedFiles().Remove(data.tempFile.c_str());
-        ShowNoApplication(this);
-        return;
-    }
-    if (code >= 0 && !vora::vaultora::IsCancelRequested(&dialog)) {
+        ShowOpenFailure(this, vora::vaultora::DesktopOpener::NoApplicationText());
+    } else if (vora::vaultora::IsCancelRequested(&dialog)) {
+        // Cancelled: nothing to say, nothing to write back.
+    } else if (vora::vaultora::LaunchedFileList::IsDamagedStoreFile(code)) {
+        ShowOpenFailure(this, tr("%1 is damaged and cannot be opened.").arg(shownName));
+    } else if (code < 0) {
+        ShowOpenFailure(this,
+                        tr("Failed to open %1").arg(shownName) + QStringLiteral("\n\n") + vora::util::ErrorText(code));
+    } else {
         vora::vaultora::MessageBox::ShowInformation(
             this, vora::vaultora::Translate(QT_TRANSLATE_NOOP("MainPrj", "Attention!")),
             tr("%1 will remain locked while you edit the file you just opened.\nAfter finishing editing and saving "

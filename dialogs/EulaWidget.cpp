@@ -1,6 +1,7 @@
 #include "dialogs/EulaWidget.h"
 
 #include "app/Application.h"
+#include "app/DesktopOpener.h"
 #include "app/MessageBox.h"
 #include "app/Translate.h"
 #include "util/StyleSheets.h"
@@ -8,6 +9,7 @@
 #include <QEvent>
 
 using vora::vaultora::Application;
+using vora::vaultora::DesktopOpener;
 using vora::vaultora::MessageBox;
 using vora::vaultora::Translate;
 
@@ -36,9 +38,13 @@ void EulaWidget::SetTexts()
 
 void EulaWidget::OpenEula()
 {
-    if (!Application::Instance()->OpenEula())
-        MessageBox::ShowCritical(this, Translate(QT_TRANSLATE_NOOP("MainPrj", "Error")), tr("Failed to open EULA"),
-                                 QMessageBox::Ok, QMessageBox::NoButton);
+    Application::Instance()->OpenEula(this, [this](DesktopOpener::Outcome outcome) {
+        if (outcome == DesktopOpener::Outcome::Opened)
+            return;
+        MessageBox::ShowCritical(this, Translate(QT_TRANSLATE_NOOP("MainPrj", "Error")),
+                                 DesktopOpener::FailureText(outcome, tr("Failed to open EULA")), QMessageBox::Ok,
+                                 QMessageBox::NoButton);
+    });
 }
 
 void EulaWidget::changeEvent(QEvent* event)

@@ -1,6 +1,7 @@
 #include "dialogs/SetupWizard.h"
 
 #include "app/Application.h"
+#include "app/DesktopOpener.h"
 #include "app/MessageBox.h"
 #include "app/Translate.h"
 #include "crypt/ApplicationPropertyBag.h"
@@ -103,9 +104,13 @@ void SetupWizard::ShowFirstTime()
 
 void SetupWizard::ShowHelp()
 {
-    if (!Application::Instance()->OpenUserManual())
+    Application::Instance()->OpenUserManual(this, [this](DesktopOpener::Outcome outcome) {
+        if (outcome == DesktopOpener::Outcome::Opened)
+            return;
         MessageBox::ShowCritical(this, Translate(QT_TRANSLATE_NOOP("MainPrj", "Error")),
-                                 tr("Failed to open user manual"), QMessageBox::Ok, QMessageBox::NoButton);
+                                 DesktopOpener::FailureText(outcome, tr("Failed to open user manual")), QMessageBox::Ok,
+                                 QMessageBox::NoButton);
+    });
 }
 
 void SetupWizard::accept()

@@ -1,6 +1,7 @@
 #include "mainwindow/MainWindow.h"
 
 #include "app/Application.h"
+#include "app/DesktopOpener.h"
 #include "app/MessageBox.h"
 #include "app/Translate.h"
 #include "app/VariableTable.h"
@@ -18,7 +19,6 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileSystemModel>
 #include <QMessageBox>
@@ -187,7 +187,7 @@ bool MainWindow::RemoveTemporaryFolders()
     if (!application)
         return false;
     // Every folder is tried, whatever happened to the one before.
-    bool removed = RemoveFolder(Application::GetResourceFilesPath());
+    bool removed = application->RemoveResourceFiles();
     // The copies that the scan could not write back stay with the launch folder, as its box told the user.
     if (application->GetLaunchedFiles().KeptCopies().empty())
         removed = RemoveFolder(application->GetLaunchBinPath()) && removed;
@@ -243,22 +243,28 @@ void MainWindow::AboutQt()
 void MainWindow::UserManual()
 {
     Application* application = Application::Instance();
-    if (application && application->OpenUserManual())
+    if (!application)
         return;
-    MessageBox::ShowCritical(this, Translate(QT_TRANSLATE_NOOP("MainPrj", "Attention!")),
-                             Translate(QT_TRANSLATE_NOOP(
-                                 "MainPrj", "There is no application associated with the given file name extension.")),
-                             QMessageBox::Ok, QMessageBox::NoButton);
+    application->OpenUserManual(this, [this](DesktopOpener::Outcome outcome) {
+        if (outcome == DesktopOpener::Outcome::Opened)
+            return;
+        MessageBox::ShowCritical(this, Translate(QT_TRANSLATE_NOOP("MainPrj", "Attention!")),
+                                 DesktopOpener::NoApplicationText(), QMessageBox::Ok, QMessageBox::NoButton);
+    });
 }
 
 namespace {
 
 void OpenWebPage(QWidget* parent, const QString& address, const QString& failureText)
 {
-    if (QDesktopServices::openUrl(QUrl(address, QUrl::TolerantMode)))
-        return;
-    MessageBox::ShowCritical(parent, Translate(QT_TRANSLATE_NOOP("MainPrj", "Error")), failureText.arg(address),
-                             QMessageBox::Ok, QMessageBox::NoButton);
+    DesktopOpener::Open(QUrl(address, QUrl::TolerantMode), parent,
+                        [parent, text = failureText.arg(address)](DesktopOpener::Outcome outcome) {
+                            if (outcome == DesktopOpener::Outcome::Opened)
+                                return;
+                            MessageBox::ShowCritical(parent, Translate(QT_TRANSLATE_NOOP("MainPrj", "Error")),
+                                                     DesktopOpener::FailureText(outcome, text), QMessageBox::Ok,
+                                                     QMessageBox::NoButton);
+                        });
 }
 
 } // namespace

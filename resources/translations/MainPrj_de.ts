@@ -966,6 +966,10 @@ This action is for your own protection to not lose any data.</source>
 Klicken Sie auf „OK“, nachdem Sie die Datei bearbeitet und gespeichert haben.
 Dies dient Ihrem Schutz vor Datenverlust.</translation>
     </message>
+    <message>
+        <source>%1 is damaged and cannot be opened.</source>
+        <translation>%1 ist beschädigt und kann nicht geöffnet werden.</translation>
+    </message>
 </context>
 <context>
     <name>PanelHeader</name>

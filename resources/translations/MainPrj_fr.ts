@@ -966,6 +966,10 @@ This action is for your own protection to not lose any data.</source>
 Une fois vos modifications terminées et le fichier enregistré, cliquez sur «&#xa0;OK&#xa0;».
 Cette mesure vous protège contre toute perte de données.</translation>
     </message>
+    <message>
+        <source>%1 is damaged and cannot be opened.</source>
+        <translation>%1 est endommagé et ne peut pas être ouvert.</translation>
+    </message>
 </context>
 <context>
     <name>PanelHeader</name>

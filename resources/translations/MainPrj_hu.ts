@@ -966,6 +966,10 @@ This action is for your own protection to not lose any data.</source>
 A szerkesztés befejezése és a fájl mentése után kattintson az „OK” gombra.
 Ez az Ön védelmét szolgálja, hogy ne vesszenek el adatok.</translation>
     </message>
+    <message>
+        <source>%1 is damaged and cannot be opened.</source>
+        <translation>%1 sérült, ezért nem nyitható meg.</translation>
+    </message>
 </context>
 <context>
     <name>PanelHeader</name>

@@ -966,6 +966,10 @@ This action is for your own protection to not lose any data.</source>
 編集が終わってファイルを保存したら「OK」をクリックしてください。
 これはデータの損失を防ぐための措置です。</translation>
     </message>
+    <message>
+        <source>%1 is damaged and cannot be opened.</source>
+        <translation>%1 は破損しているため開けません。</translation>
+    </message>
 </context>
 <context>
     <name>PanelHeader</name>

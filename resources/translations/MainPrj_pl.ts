@@ -966,6 +966,10 @@ This action is for your own protection to not lose any data.</source>
 Po zakończeniu edycji i zapisaniu pliku kliknij „OK”.
 To zabezpieczenie chroni przed utratą danych.</translation>
     </message>
+    <message>
+        <source>%1 is damaged and cannot be opened.</source>
+        <translation>Plik %1 jest uszkodzony i nie można go otworzyć.</translation>
+    </message>
 </context>
 <context>
     <name>PanelHeader</name>

@@ -966,6 +966,10 @@ This action is for your own protection to not lose any data.</source>
 完成编辑并保存文件后，请单击“确定”。
 此操作是为了保护您的数据，以免丢失。</translation>
     </message>
+    <message>
+        <source>%1 is damaged and cannot be opened.</source>
+        <translation>%1 已损坏，无法打开。</translation>
+    </message>
 </context>
 <context>
     <name>PanelHeader</name>

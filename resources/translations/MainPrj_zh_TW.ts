@@ -966,6 +966,10 @@ This action is for your own protection to not lose any data.</source>
 完成編輯並儲存檔案後，請按「確定」。
 此動作是為了保護您，避免遺失任何資料。</translation>
     </message>
+    <message>
+        <source>%1 is damaged and cannot be opened.</source>
+        <translation>%1 已損毀，無法開啟。</translation>
+    </message>
 </context>
 <context>
     <name>PanelHeader</name>

@@ -1,5 +1,6 @@
 #include "AppTestSupport.h"
 #include "support/BoxAnswerer.h"
+#include "support/DesktopHandlers.h"
 
 #include "app/Application.h"
 #include "app/DeviceEvents.h"
@@ -24,9 +25,12 @@
 #include <cerrno>
 #include <cstring>
 #include <ctime>
+#include <functional>
+#include <optional>
 
 using vora::vaultora::Application;
 using vora::vaultora::ApplicationPropertyBag;
+using Outcome = vora::vaultora::DesktopOpener::Outcome;
 
 namespace {
 
@@ -108,6 +112,39 @@ public Q_SLOTS:
     void open(const QUrl& url) { urls.append(url); }
 };
 
+QByteArray ReadFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The mode bits and the owner of an entry, not following a link.
+std::pair<mode_t, uid_t> ModeAndOwner(const QString& path)
+{
+    struct stat st
+    {
+    };
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+        return {0, 0};
+    return {st.st_mode & 07777, st.st_uid};
+}
+
+// Starts an opening that reports its outcome later and waits for that outcome; -1 when none came in time.
+using Opening = std::function<void(QObject* context, std::function<void(Outcome)> done)>;
+int Await(const Opening& start)
+{
+    QObject context;
+    std::optional<Outcome> outcome;
+    start(&context, [&outcome](Outcome value) { outcome = value; });
+    (void)QTest::qWaitFor([&outcome] { return outcome.has_value(); }, 20000);
+    return outcome ? static_cast<int>(*outcome) : -1;
+}
+
+void OpenManual(QObject* context, std::function<void(Outcome)> done)
+{
+    Application::Instance()->OpenUserManual(context, std::move(done));
+}
+
 // Counts language changes.
 class LanguageWatcher : public QWidget
 {
@@ -180,6 +217,8 @@ private Q_SLOTS:
 private:
     // A fresh device root for one test: every device path follows the document letter.
     QString UseFreshRoot();
+    // Opens the manual on a desktop that takes it; the folder of the copy, "" when that failed.
+    QString MakeManualCopy();
 
     QTemporaryDir m_roots;
     int m_rootCount = 0;
@@ -192,6 +231,19 @@ QString TestApplication::UseFreshRoot()
     QDir().mkpath(root);
     App()->SetVariable(QString::fromLatin1(vora::vaultora::kDeviceDocumentLetter), root);
     return root;
+}
+
+QString TestApplication::MakeManualCopy()
+{
+    DesktopHandlers desktop;
+    UrlRecorder recorder;
+    if (!desktop.IsValid() || !desktop.Add(QStringLiteral("application/pdf")))
+        return QString();
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), &recorder, "open");
+    const int outcome = Await(&OpenManual);
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+    return outcome == int(Outcome::Opened) && recorder.urls.size() == 1 ? Application::GetResourceFilesPath()
+                                                                        : QString();
 }
 
 void TestApplication::init()
@@ -215,7 +267,6 @@ void TestApplication::variablesFollowTheDevice()
     QCOMPARE(app->GetDevice().ProductName(), QStringLiteral("Test Stick"));
     QCOMPARE(app->GetLaunchBinPath(), g_device->Root() + QStringLiteral("/.LaunchBin"));
     QCOMPARE(Application::GetSettingsFileName(), g_device->Root() + QStringLiteral("/.Vaultora Settings/Settings.ini"));
-    QCOMPARE(Application::GetResourceFilesPath(), QDir::tempPath() + QStringLiteral("/Vaultora/Temp/ResourceFiles"));
     // The store reaches the same variables through its seam.
     QCOMPARE(vora::vaultora::GetStoreRoot(), g_device->Root() + QStringLiteral("/.Encrypted Data"));
     QCOMPARE(app->GetCryptFactory().GetAlgorithm(), vora::crypt::CryptAlgorithmAes256);
@@ -846,41 +897,63 @@ void TestApplication::findLocalizedResource()
 
 void TestApplication::openLocalizedResource()
 {
+    DesktopHandlers desktop;
+    QVERIFY(desktop.IsValid() && desktop.Add(QStringLiteral("application/pdf"))
+            && desktop.Add(QStringLiteral("text/html")));
+    // The desktop's opener would start the viewer; here it records what it was given.
     UrlRecorder recorder;
     QDesktopServices::setUrlHandler(QStringLiteral("file"), &recorder, "open");
-    const QString destination = Application::GetResourceFilesPath() + QStringLiteral("/Manual_en.pdf");
+    const auto unset = qScopeGuard([] { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); });
+    QFile resource(QStringLiteral(":/Manual/Manual_en.pdf"));
+    QVERIFY(resource.open(QIODevice::ReadOnly));
+    const QByteArray manual = resource.readAll();
+
+    // Another user of the computer made a folder of a fixed name first, with a page of his own in it.
+    const QString planted = QDir::tempPath() + QStringLiteral("/Vaultora/Temp/ResourceFiles/Manual_en.pdf");
+    QVERIFY(WriteFile(planted, "re-enter your password"));
     QVERIFY(App()->RemoveResourceFiles());
 
     App()->SetLocale(QLocale(QStringLiteral("ja")));
-    QVERIFY(App()->OpenUserManual());
-    QCOMPARE(recorder.urls, QList<QUrl> {QUrl::fromLocalFile(destination)});
-    QFile copy(destination);
-    QVERIFY(copy.open(QIODevice::ReadOnly));
-    QFile resource(QStringLiteral(":/Manual/Manual_en.pdf"));
-    QVERIFY(resource.open(QIODevice::ReadOnly));
-    QCOMPARE(copy.readAll(), resource.readAll());
-    copy.close();
+    QCOMPARE(Await(&OpenManual), int(Outcome::Opened));
+    const QString folder = Application::GetResourceFilesPath();
+    const QString copy = folder + QStringLiteral("/Manual_en.pdf");
+    QCOMPARE(recorder.urls, QList<QUrl> {QUrl::fromLocalFile(copy)});
+    QVERIFY(!folder.startsWith(QDir::tempPath() + QStringLiteral("/Vaultora/")));
+    QCOMPARE(ReadFile(planted), QByteArray("re-enter your password"));
+    // The folder was made for this run and this user alone; the copy is a plain file of the user's own.
+    QCOMPARE(ModeAndOwner(folder), std::make_pair(mode_t(0700), ::getuid()));
+    QCOMPARE(ModeAndOwner(copy), std::make_pair(mode_t(0600), ::getuid()));
+    QCOMPARE(ReadFile(copy), manual);
 
-    // Opened again: a fresh copy replaces the old one.
-    QVERIFY(WriteFile(destination, "old"));
-    QVERIFY(App()->OpenUserManual());
-    QCOMPARE(QFileInfo(destination).size(), resource.size());
+    // Opened again: a fresh copy replaces the one before, which the user may have changed.
+    QVERIFY(WriteFile(copy, "old"));
+    QCOMPARE(Await(&OpenManual), int(Outcome::Opened));
+    QCOMPARE(ReadFile(copy), manual);
+    QCOMPARE(recorder.urls.size(), 2);
 
-    // A previous copy that cannot be removed is opened as it is.
-    QVERIFY(QFile::remove(destination));
-    QVERIFY(QDir().mkpath(destination + QStringLiteral("/busy")));
+    // Only the copy just written is handed over: what stands in its place and cannot be replaced is not opened.
+    QVERIFY(QFile::remove(copy));
+    QVERIFY(QDir().mkpath(copy + QStringLiteral("/busy")));
+    QCOMPARE(Await(&OpenManual), int(Outcome::Failed));
+    QCOMPARE(recorder.urls.size(), 2);
+    QVERIFY(QDir(copy).removeRecursively());
+
+    QCOMPARE(
+        Await([](QObject* context, std::function<void(Outcome)> done) { App()->OpenEula(context, std::move(done)); }),
+        int(Outcome::Opened));
+    QCOMPARE(recorder.urls.last(), QUrl::fromLocalFile(folder + QStringLiteral("/Eula_en.html")));
+    QCOMPARE(ModeAndOwner(folder + QStringLiteral("/Eula_en.html")).first, mode_t(0600));
+
     recorder.urls.clear();
-    QVERIFY(App()->OpenUserManual());
-    QCOMPARE(recorder.urls, QList<QUrl> {QUrl::fromLocalFile(destination)});
-    QVERIFY(QFileInfo(destination).isDir());
-
-    QVERIFY(App()->OpenEula());
-    QCOMPARE(recorder.urls.last(),
-             QUrl::fromLocalFile(Application::GetResourceFilesPath() + QStringLiteral("/Eula_en.html")));
-    recorder.urls.clear();
-    QVERIFY(!App()->OpenLocalizedResource(QStringLiteral(":/Nothing/Here_"), QStringLiteral(".pdf"), QLocale()));
+    QCOMPARE(Await([](QObject* context, std::function<void(Outcome)> done) {
+                 App()->OpenLocalizedResource(QStringLiteral(":/Nothing/Here_"), QStringLiteral(".pdf"), QLocale(),
+                                              context, std::move(done));
+             }),
+             int(Outcome::Failed));
+    // Without an application for the type nothing is handed over, and the caller learns why.
+    QVERIFY(desktop.Clear());
+    QCOMPARE(Await(&OpenManual), int(Outcome::NoApplication));
     QVERIFY(recorder.urls.isEmpty());
-    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
 }
 
 void TestApplication::eulaText()
@@ -970,14 +1043,21 @@ void TestApplication::scanOpenedFiles()
 
 void TestApplication::resourceFiles()
 {
-    const QString folder = Application::GetResourceFilesPath();
     QVERIFY(App()->RemoveResourceFiles());
-    QVERIFY(!QFileInfo::exists(folder));
-    // Missing counts as removed.
+    QCOMPARE(Application::GetResourceFilesPath(), QString());
+    // Nothing made, nothing to remove.
     QVERIFY(App()->RemoveResourceFiles());
+
+    const QString folder = MakeManualCopy();
+    QVERIFY(!folder.isEmpty());
     QVERIFY(WriteFile(folder + QStringLiteral("/sub/Manual_en.pdf"), "x"));
     QVERIFY(App()->RemoveResourceFiles());
     QVERIFY(!QFileInfo::exists(folder));
+    QCOMPARE(Application::GetResourceFilesPath(), QString());
+    // The next copy goes to a new folder.
+    const QString next = MakeManualCopy();
+    QVERIFY(!next.isEmpty() && next != folder);
+    QVERIFY(App()->RemoveResourceFiles());
 }
 
 void TestApplication::uniqueTempDirectory()
@@ -1032,7 +1112,10 @@ void TestApplication::secondInstanceEndsEarly()
     QFETCH(int, exitCode);
 
     // This process owns the instance; the same program started again must hand over and leave our files alone.
-    const QString kept = Application::GetResourceFilesPath() + QStringLiteral("/Manual_en.pdf");
+    const QString folder
+        = Application::GetResourceFilesPath().isEmpty() ? MakeManualCopy() : Application::GetResourceFilesPath();
+    QVERIFY(!folder.isEmpty());
+    const QString kept = folder + QStringLiteral("/Manual_en.pdf");
     QVERIFY(WriteFile(kept, "in use"));
     QWidget window;
     App()->setActivationWindow(&window, true);

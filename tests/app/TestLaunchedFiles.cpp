@@ -615,6 +615,12 @@ void TestLaunchedFiles::tracesDecryptionAndWriteBack()
     const HRESULT opened = list.Open(W(stored).c_str(), W(copy).c_str(), nullptr);
     const bool edited = Edit(copy, "traced edit");
     const HRESULT written = list.WriteBackAll(nullptr);
+    // Opened again after its copy went: the fresh copy is what the record is of, so unchanged it is neither
+    // encrypted again nor traced as encrypted.
+    const QByteArray storedAfterEdit = FileHash(stored);
+    const HRESULT reopened = list.Open(W(stored).c_str(), W(copy).c_str(), nullptr);
+    const HRESULT rewritten = list.WriteBackAll(nullptr);
+    const QByteArray storedAfterReopen = FileHash(stored);
     const QString log = vora::vaultora::ReadTraceLog();
     {
         QSettings settings(Application::GetSettingsFileName(), QSettings::IniFormat);
@@ -627,6 +633,14 @@ void TestLaunchedFiles::tracesDecryptionAndWriteBack()
     QCOMPARE(written, S_OK);
     QVERIFY2(log.contains(vora::vaultora::BuildTraceRecord(1, stored, copy)), qPrintable(log));
     QVERIFY2(log.contains(vora::vaultora::BuildTraceRecord(0, copy, stored)), qPrintable(log));
+
+    QCOMPARE(reopened, S_OK);
+    QCOMPARE(rewritten, S_OK);
+    QCOMPARE(storedAfterReopen, storedAfterEdit);
+    QCOMPARE(Decrypt(stored), QByteArray("traced edit"));
+    QCOMPARE(log.count(vora::vaultora::BuildTraceRecord(1, stored, copy)), 2);
+    QCOMPARE(log.count(vora::vaultora::BuildTraceRecord(0, copy, stored)), 1);
+    QVERIFY(!QFileInfo::exists(LaunchFolder()));
 }
 
 void TestLaunchedFiles::remove()

@@ -277,8 +277,6 @@ void TestSingleApplication::longTemporaryFolderKeepsTheGuard()
     QVERIFY(owner.waitForReadyRead(10000));
     QCOMPARE(owner.readLine().trimmed(), QByteArray("owner"));
     QCOMPARE(RunLaterInstance(id, QStringLiteral("ping"), environment), 3);
-    // A later start with another temporary folder finds the same owner.
-    QCOMPARE(RunLaterInstance(id, QStringLiteral("ping")), 3);
     owner.kill();
     QVERIFY(owner.waitForFinished(10000));
 }

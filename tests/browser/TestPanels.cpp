@@ -2,6 +2,7 @@
 
 #include "app/KSqueezedTextLabel.h"
 #include "app/LaunchedFiles.h"
+#include "app/ProgressDialog.h"
 #include "browser/EncryptedFileSystemModel.h"
 #include "browser/FileSystemModel.h"
 #include "browser/Panel.h"
@@ -11,10 +12,13 @@
 #include "browser/VfsTreeView.h"
 #include "browser/VfsViewManager.h"
 #include "support/BoxAnswerer.h"
+#include "support/DesktopHandlers.h"
+#include "support/WorkerJob.h"
 
 #include <QApplication>
 #include <QIcon>
 #include <QLabel>
+#include <QPushButton>
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QSplitter>
@@ -122,33 +126,23 @@ private:
     std::unique_ptr<RecordingMainWindow> m_window;
     PanelManager* m_panels = nullptr;
     std::unique_ptr<StoreContent> m_store;
-    QTemporaryDir m_desktop;
+    std::unique_ptr<DesktopHandlers> m_desktop;
 
     Panel* Host() const { return m_panels->GetFileSystemPanel(); }
     Panel* Store() const { return m_panels->GetEncryptedFileSystemPanel(); }
 
 private slots:
-    // The desktop knows an application for text files, found the way the desktop's own query finds it; the
-    // system's folders stay for the file types.
+    // The desktop knows an application for text files and for PDF documents, and for nothing else, whatever the
+    // machine has installed.
     void initTestCase()
     {
-        QVERIFY(m_desktop.isValid());
-        const QString data = m_desktop.path() + QStringLiteral("/data");
-        const QString config = m_desktop.path() + QStringLiteral("/config");
-        QVERIFY(QDir().mkpath(data + QStringLiteral("/applications")) && QDir().mkpath(config));
-        QFile entry(data + QStringLiteral("/applications/vora-test-editor.desktop"));
-        QVERIFY(entry.open(QIODevice::WriteOnly));
-        entry.write("[Desktop Entry]\nType=Application\nName=Test editor\nExec=/bin/true %f\nMimeType=text/plain;\n");
-        entry.close();
-        QFile defaults(config + QStringLiteral("/mimeapps.list"));
-        QVERIFY(defaults.open(QIODevice::WriteOnly));
-        defaults.write("[Default Applications]\ntext/plain=vora-test-editor.desktop\n");
-        defaults.close();
-        qputenv("XDG_DATA_HOME", QFile::encodeName(data));
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(config));
-        qputenv("XDG_CONFIG_DIRS", QFile::encodeName(config));
-        qunsetenv("XDG_CURRENT_DESKTOP");
+        m_desktop = std::make_unique<DesktopHandlers>();
+        QVERIFY(m_desktop->IsValid());
+        QVERIFY(m_desktop->Add(QStringLiteral("text/plain")));
+        QVERIFY(m_desktop->Add(QStringLiteral("application/pdf")));
     }
+
+    void cleanupTestCase() { m_desktop.reset(); }
 
     void init()
     {
@@ -546,6 +540,181 @@ private slots:
         }
         QVERIFY(SaveScreen(m_window.get(), storeActive ? QStringLiteral("store-active")
                                                        : QStringLiteral("computer-active")));
+    }
+
+    void openFailureSaysWhy_data()
+    {
+        const QString damaged = QStringLiteral("Encrypted/Docs/report.pdf is damaged and cannot be opened.");
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("not an encrypted file") << "garbage" << damaged;
+        QTest::newRow("cut short") << "truncated" << damaged;
+        QTest::newRow("data missing") << "missing" << damaged;
+        QTest::newRow("launch folder planted as a link")
+            << "planted"
+            << QStringLiteral("Failed to open Encrypted/Docs/report.pdf\n\n"
+                              "Encrypted file system on the device has been tampered with.");
+    }
+
+    void openFailureSaysWhy()
+    {
+        QFETCH(QString, fault);
+        QFETCH(QString, text);
+        const QString docs = StoreContent::PathOf(StoreContent::Root(), QStringLiteral("Docs"));
+        const QString stored = m_store->AddFile(docs, QStringLiteral("report.pdf"), QByteArray(5000, 'r'));
+        QVERIFY(!stored.isEmpty());
+        const QString launchFolder = Application::Instance()->GetLaunchBinPath();
+        QTemporaryDir elsewhere;
+        QFile file(stored);
+        if (fault == QLatin1String("garbage")) {
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(QByteArray(600, 'x'));
+            file.close();
+        } else if (fault == QLatin1String("truncated")) {
+            QVERIFY(file.resize(file.size() - 1000));
+        } else if (fault == QLatin1String("missing")) {
+            QVERIFY(file.remove());
+        } else {
+            QVERIFY(elsewhere.isValid() && QFile::link(elsewhere.path(), launchFolder));
+        }
+        const auto unplant = qScopeGuard([&launchFolder] {
+            if (QFileInfo(launchFolder).isSymLink())
+                QFile::remove(launchFolder);
+        });
+        Store()->GetModel()->RefreshDirectory(QModelIndex());
+        QStringList opened;
+        LaunchedFileList::SetOpener([&opened](const QString& path) {
+            opened.append(path);
+            return true;
+        });
+
+        BoxAnswerer answerer(QMessageBox::Ok);
+        if (fault == QLatin1String("garbage"))
+            answerer.onBox = [](QMessageBox* box) { SaveScreen(box, QStringLiteral("damaged")); };
+        const QModelIndex index = Store()->GetModel()->index(stored, 0);
+        QVERIFY(index.isValid());
+        QMetaObject::invokeMethod(Store(), "OpenFile", Q_ARG(QModelIndex, index));
+
+        QCOMPARE(answerer.seen.size(), 1);
+        QCOMPARE(answerer.seen[0].title, QStringLiteral("Error"));
+        QCOMPARE(answerer.seen[0].text, text);
+        QVERIFY(opened.isEmpty());
+        const QString copy = launchFolder + QStringLiteral("/Docs/report.pdf");
+        QVERIFY(!QFileInfo::exists(copy));
+        QVERIFY(QDir(elsewhere.path()).isEmpty());
+        for (const vora::vaultora::LaunchedFile& entry : Application::Instance()->GetLaunchedFiles().Files())
+            QVERIFY(QString::fromStdWString(entry.path) != copy);
+    }
+
+    void openInSubfolderKeepsFolderAndCurrentItem_data()
+    {
+        QTest::addColumn<int>("viewId");
+        QTest::newRow("detailed") << int(VfsViewManager::DetailedViewId);
+        QTest::newRow("list") << int(VfsViewManager::ListViewId);
+        QTest::newRow("tree") << int(VfsViewManager::TreeViewId);
+    }
+
+    void openInSubfolderKeepsFolderAndCurrentItem()
+    {
+        QFETCH(int, viewId);
+        const QString letters = m_store->AddFolder(StoreContent::Root(), QStringLiteral("Letters"));
+        QVERIFY(!m_store->AddFile(letters, QStringLiteral("a.txt"), "a").isEmpty());
+        const QString b = m_store->AddFile(letters, QStringLiteral("b.txt"), "b");
+        QVERIFY(!m_store->AddFile(letters, QStringLiteral("c.txt"), "c").isEmpty());
+        Store()->GetModel()->RefreshDirectory(QModelIndex());
+        m_panels->ActivateEncryptedFileSystemPanel();
+        Store()->GetViewManager()->SetCurrentView(static_cast<VfsViewManager::VfsViewId>(viewId));
+        QAbstractItemView* view = Store()->GetViewManager()->GetCurrentView();
+        VirtualFileSystemModel* model = Store()->GetModel();
+        if (viewId != VfsViewManager::TreeViewId) {
+            emit view->activated(model->index(letters, 0));
+            QCOMPARE(model->filePath(view->rootIndex()), letters);
+        }
+        view->setCurrentIndex(model->index(b, 0));
+        QCOMPARE(model->filePath(view->currentIndex()), b);
+        LaunchedFileList::SetOpener([](const QString&) { return true; });
+
+        BoxAnswerer answerer(QMessageBox::Ok);
+        QMetaObject::invokeMethod(Store(), "OpenFile", Q_ARG(QModelIndex, model->index(b, 0)));
+        QCOMPARE(answerer.seen.size(), 1);
+        QCOMPARE(answerer.seen[0].title, QStringLiteral("Attention!"));
+
+        // The store was read again for what the write-back may have changed; the panel stays where it was.
+        if (viewId != VfsViewManager::TreeViewId)
+            QCOMPARE(model->filePath(view->rootIndex()), letters);
+        QCOMPARE(model->filePath(view->currentIndex()), b);
+        QTest::qWait(50);
+        QCOMPARE(model->filePath(view->currentIndex()), b);
+        QCOMPARE(Store()->GetHeader()->GetCurrentPath(), QStringLiteral("Encrypted/Letters"));
+    }
+
+    void askingTheDesktopLeavesTheWindowLive_data()
+    {
+        QTest::addColumn<bool>("cancel");
+        QTest::newRow("answered") << false;
+        QTest::newRow("cancelled while asking") << true;
+    }
+
+    // The desktop takes its time to answer. Meanwhile the window is drawn and its dialog answers: the question
+    // is asked off the GUI thread, and Cancel ends it.
+    void askingTheDesktopLeavesTheWindowLive()
+    {
+        QFETCH(bool, cancel);
+        QTemporaryDir tools;
+        QVERIFY(tools.isValid());
+        const QString marks = tools.path();
+        QFile query(tools.path() + QStringLiteral("/xdg-mime"));
+        QVERIFY(query.open(QIODevice::WriteOnly));
+        // It waits about 6 s to be let go, well within the 10 s that a wait on the GUI thread would give it.
+        query.write(QStringLiteral("#!/bin/sh\n"
+                                   "touch '%1/asked'\n"
+                                   "end=$(($(date +%s) + 6))\n"
+                                   "while [ ! -e '%1/release' ] && [ $(date +%s) -lt $end ]; do sleep 0.05; done\n"
+                                   "[ -e '%1/release' ] || touch '%1/unreleased'\n"
+                                   "echo vora-test-0.desktop\n")
+                        .arg(marks)
+                        .toUtf8());
+        query.close();
+        QVERIFY(query.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        const QByteArray path = qgetenv("PATH");
+        qputenv("PATH", QFile::encodeName(tools.path()) + ':' + path);
+        const auto restore = qScopeGuard([&path] { qputenv("PATH", path); });
+
+        const QString stored = m_store->AddFile(StoreContent::Root(), QStringLiteral("slow.txt"), "slow");
+        Store()->GetModel()->RefreshDirectory(QModelIndex());
+        QStringList opened;
+        LaunchedFileList::SetOpener([&opened](const QString& file) {
+            opened.append(file);
+            return true;
+        });
+        // On the GUI thread: only a live window gets here while the question is still open.
+        bool dialogShown = false;
+        QObject polling;
+        WhenOnGui(
+            &polling, [&marks] { return QFileInfo::exists(marks + QStringLiteral("/asked")); },
+            [&] {
+                auto* dialog = qobject_cast<vora::vaultora::ProgressDialog*>(QApplication::activeModalWidget());
+                dialogShown = dialog && dialog->isVisible();
+                if (cancel && dialog)
+                    dialog->findChild<QPushButton*>(QStringLiteral("btnCancel"))->click();
+                else
+                    QFile(marks + QStringLiteral("/release")).open(QIODevice::WriteOnly);
+            });
+
+        BoxAnswerer answerer(QMessageBox::Ok);
+        QMetaObject::invokeMethod(Store(), "OpenFile", Q_ARG(QModelIndex, Store()->GetModel()->index(stored, 0)));
+        QVERIFY(!QFileInfo::exists(marks + QStringLiteral("/unreleased")));
+        QVERIFY(dialogShown);
+        const QString copy = Application::Instance()->GetLaunchBinPath() + QStringLiteral("/slow.txt");
+        if (cancel) {
+            QVERIFY(opened.isEmpty());
+            QVERIFY(answerer.seen.isEmpty());
+            QVERIFY(!QFileInfo::exists(copy));
+        } else {
+            QCOMPARE(opened, QStringList {copy});
+            QCOMPARE(answerer.seen.size(), 1);
+            QCOMPARE(answerer.seen[0].title, QStringLiteral("Attention!"));
+        }
     }
 
     // Not a check: pictures of the two panels in each view for a person to look at.

@@ -1,5 +1,7 @@
 #include "DialogTestMain.h"
 #include "DialogTestSupport.h"
+#include "support/BoxAnswerer.h"
+#include "support/DesktopHandlers.h"
 
 #include "app/Application.h"
 #include "app/Translate.h"
@@ -10,6 +12,7 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QDesktopServices>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
@@ -23,6 +26,7 @@
 #include <QTest>
 #include <QTextBrowser>
 #include <QTimer>
+#include <QUrl>
 
 #include <memory>
 
@@ -46,6 +50,18 @@ const QString kConfirmEmpty
 const QString kConfirmDiffers = QStringLiteral("Confirmation Password does not match. Please retype it.");
 const QString kReady = QStringLiteral("Please click <Next> to continue");
 const QString kReminderIsPassword = QStringLiteral("The password reminder can not be the same as the password!");
+
+// Receives what the windows hand to the desktop's opener.
+class UrlRecorder : public QObject
+{
+    Q_OBJECT
+
+public:
+    QList<QUrl> urls;
+
+public Q_SLOTS:
+    void Open(const QUrl& url) { urls.append(url); }
+};
 
 } // namespace
 
@@ -71,6 +87,8 @@ private Q_SLOTS:
     void eulaDialogFollowsLanguage();
     void eulaDialog_data();
     void eulaDialog();
+    void helpAndEulaButtons_data();
+    void helpAndEulaButtons();
 
 private:
     // Goes through the pages as a user would and presses Finish.
@@ -451,6 +469,73 @@ void TestSetupWizard::eulaDialog()
             buttons->button(how == QLatin1String("Accept") ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel)->click();
     });
     QCOMPARE(dialog.exec(), result);
+}
+
+void TestSetupWizard::helpAndEulaButtons_data()
+{
+    const QString noApplication
+        = QStringLiteral("\n\nThere is no application associated with the given file name extension.");
+    QTest::addColumn<bool>("eula");
+    QTest::addColumn<QString>("handled"); // the type the desktop has an application for
+    QTest::addColumn<QString>("box"); // empty: none, the document goes to the desktop
+    QTest::newRow("help, no viewer") << false << QString()
+                                     << QStringLiteral("Failed to open user manual") + noApplication;
+    QTest::newRow("help, viewer") << false << QStringLiteral("application/pdf") << QString();
+    QTest::newRow("licence, no browser") << true << QStringLiteral("application/pdf")
+                                         << QStringLiteral("Failed to open EULA") + noApplication;
+    QTest::newRow("licence, browser") << true << QStringLiteral("text/html") << QString();
+}
+
+// The wizard's Help button and the licence's "Open EULA in default Web browser" ask the desktop first: the
+// desktop's opener says it succeeded whether or not anything showed the document.
+void TestSetupWizard::helpAndEulaButtons()
+{
+    QFETCH(bool, eula);
+    QFETCH(QString, handled);
+    QFETCH(QString, box);
+    DesktopHandlers desktop;
+    QVERIFY(desktop.IsValid());
+    if (!handled.isEmpty())
+        QVERIFY(desktop.Add(handled));
+    UrlRecorder recorder;
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), &recorder, "Open");
+    const auto unset = qScopeGuard([] {
+        QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+        // Only the instance that owns the device removes the copies at its end; this test's instance does not.
+        Application::Instance()->RemoveResourceFiles();
+    });
+
+    SetupWizard wizard(nullptr, nullptr);
+    wizard.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&wizard));
+    BoxAnswerer answerer;
+    answerer.onBox = [eula](QMessageBox* shown) {
+        const QString folder = QStringLiteral(VORA_BINARY_DIR "/tests/screens");
+        QDir().mkpath(folder);
+        shown->grab().save(folder
+                           + (eula ? QStringLiteral("/TestSetupWizard-eula-no-application.png")
+                                   : QStringLiteral("/TestSetupWizard-help-no-application.png")));
+    };
+    if (eula) {
+        wizard.next();
+        auto* open = wizard.currentPage()->findChild<QPushButton*>(QStringLiteral("m_pOpenEulaPushButton"));
+        QVERIFY(open && open->isVisible());
+        open->click();
+    } else {
+        wizard.button(QWizard::HelpButton)->click();
+    }
+
+    const QString document = eula ? QStringLiteral("/Eula_en.html") : QStringLiteral("/Manual_en.pdf");
+    if (box.isEmpty()) {
+        QTRY_COMPARE_WITH_TIMEOUT(recorder.urls.size(), 1, 10000);
+        QCOMPARE(recorder.urls[0], QUrl::fromLocalFile(Application::GetResourceFilesPath() + document));
+        QVERIFY(answerer.seen.isEmpty());
+    } else {
+        QTRY_COMPARE_WITH_TIMEOUT(answerer.seen.size(), 1, 10000);
+        QCOMPARE(answerer.seen[0].title, QStringLiteral("Error"));
+        QCOMPARE(answerer.seen[0].text, box);
+        QVERIFY(recorder.urls.isEmpty());
+    }
 }
 
 VORA_DIALOG_TEST_MAIN(TestSetupWizard)

@@ -5,6 +5,7 @@
 #include "DialogTestMain.h"
 #include "DialogTestSupport.h"
 #include "support/BoxAnswerer.h"
+#include "support/DesktopHandlers.h"
 
 #include "app/Application.h"
 #include "app/ProgressDialog.h"
@@ -125,6 +126,8 @@ private Q_SLOTS:
     void clipboardOfAnotherModeDisablesPaste();
     void cutIsHidden();
     void aboutAndWebPages();
+    void handOffsWithoutApplicationSaySo_data();
+    void handOffsWithoutApplicationSaySo();
     void languageMenuIsBuiltOnce();
     void closeKeepsCopiesThatCouldNotBeWrittenBack();
     void parentFolderKeys_data();
@@ -1054,15 +1057,77 @@ void TestMainWindow::aboutAndWebPages()
     QCOMPARE(answerer.seen[0].text,
              QStringLiteral("Vaultora Version 2.0.15.0\n\n") + QStringLiteral(VORA_COPYRIGHT_LINE));
 
-    // The support page and the homepage are the build's settings.
+    // The support page and the homepage are the build's settings; the desktop has a browser and a PDF viewer.
+    DesktopHandlers desktop;
+    QVERIFY(desktop.IsValid() && desktop.Add(QStringLiteral("x-scheme-handler/https"))
+            && desktop.Add(QStringLiteral("application/pdf")));
     UrlRecorder recorder;
     QDesktopServices::setUrlHandler(QStringLiteral("https"), &recorder, "Open");
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), &recorder, "Open");
+    const auto unset = qScopeGuard([] {
+        QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+        QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+    });
     Action("m_pOnlineSupportAction")->trigger();
     Action("m_pLogoAction")->trigger();
-    QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
-    QCOMPARE(recorder.urls,
-             (QList<QUrl> {QUrl(QStringLiteral(VORA_SUPPORT_URL)), QUrl(QStringLiteral(VORA_HOMEPAGE_URL))}));
+    Action("m_pUserManualAction")->trigger();
+    // Each answer comes when the desktop has given it, in no set order.
+    QTRY_COMPARE_WITH_TIMEOUT(recorder.urls.size(), 3, 10000);
+    QVERIFY(recorder.urls.contains(QUrl(QStringLiteral(VORA_SUPPORT_URL))));
+    QVERIFY(recorder.urls.contains(QUrl(QStringLiteral(VORA_HOMEPAGE_URL))));
+    QVERIFY(recorder.urls.contains(
+        QUrl::fromLocalFile(Application::GetResourceFilesPath() + QStringLiteral("/Manual_en.pdf"))));
     QCOMPARE(answerer.seen.size(), 1);
+}
+
+void TestMainWindow::handOffsWithoutApplicationSaySo_data()
+{
+    const QString noApplication
+        = QStringLiteral("There is no application associated with the given file name extension.");
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("manual") << "m_pUserManualAction"
+                            << "Attention!" << noApplication;
+    QTest::newRow("support page")
+        << "m_pOnlineSupportAction"
+        << "Error"
+        << QStringLiteral("Failed to open URL %1 in default web browser\n\n").arg(QStringLiteral(VORA_SUPPORT_URL))
+            + noApplication;
+    QTest::newRow("homepage")
+        << "m_pLogoAction"
+        << "Error"
+        << QStringLiteral("Failed to open URL %1 in default web browser\n\n").arg(QStringLiteral(VORA_HOMEPAGE_URL))
+            + noApplication;
+}
+
+// A computer without a PDF viewer or a browser: the desktop's opener would still report success, as xdg-open
+// does once its helper has started, so the desktop is asked first and the window says why nothing opens.
+void TestMainWindow::handOffsWithoutApplicationSaySo()
+{
+    QFETCH(QString, action);
+    QFETCH(QString, title);
+    QFETCH(QString, text);
+    DesktopHandlers desktop;
+    QVERIFY(desktop.IsValid());
+    UrlRecorder recorder;
+    QDesktopServices::setUrlHandler(QStringLiteral("https"), &recorder, "Open");
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), &recorder, "Open");
+    const auto unset = qScopeGuard([] {
+        QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+        QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+    });
+    BoxAnswerer answerer;
+    answerer.onBox = [action](QMessageBox* box) {
+        const QString folder = QStringLiteral(VORA_BINARY_DIR "/tests/screens");
+        QDir().mkpath(folder);
+        box->grab().save(folder + QStringLiteral("/TestMainWindow-no-application-%1.png").arg(action));
+    };
+    Action(action.toLatin1().constData())->trigger();
+    QTRY_COMPARE_WITH_TIMEOUT(answerer.seen.size(), 1, 10000);
+    QCOMPARE(answerer.seen[0].title, title);
+    QCOMPARE(answerer.seen[0].text, text);
+    QVERIFY(recorder.urls.isEmpty());
 }
 
 void TestMainWindow::languageMenuIsBuiltOnce()

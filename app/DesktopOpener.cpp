@@ -1,0 +1,169 @@
+#include "app/DesktopOpener.h"
+
+#include "app/Translate.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QMetaObject>
+#include <QMimeDatabase>
+#include <QPointer>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTimer>
+
+#include <memory>
+#include <utility>
+
+namespace vora::vaultora {
+
+namespace {
+
+constexpr int kPollMs = 100;
+constexpr int kKillWaitMs = 1000;
+
+QString QueryTool()
+{
+    return QStandardPaths::findExecutable(QStringLiteral("xdg-mime"));
+}
+
+QStringList QueryArguments(const QString& type)
+{
+    return {QStringLiteral("query"), QStringLiteral("default"), type};
+}
+
+// xdg-mime names the default application's desktop file, or nothing when there is none.
+DesktopOpener::Answer Interpret(QProcess::ExitStatus status, int code, const QByteArray& output)
+{
+    if (status != QProcess::NormalExit)
+        return DesktopOpener::Answer::Unknown;
+    return code == 0 && !output.trimmed().isEmpty() ? DesktopOpener::Answer::Application
+                                                    : DesktopOpener::Answer::NoApplication;
+}
+
+// Runs answered on context's thread from its event loop, never inside the caller or a signal of the process.
+void Deliver(QObject* context, const std::function<void(DesktopOpener::Answer)>& answered, DesktopOpener::Answer answer)
+{
+    QMetaObject::invokeMethod(
+        context, [answered, answer] { answered(answer); }, Qt::QueuedConnection);
+}
+
+} // namespace
+
+QString DesktopOpener::TypeOf(const QUrl& target)
+{
+    if (!target.isValid() || target.scheme().isEmpty())
+        return QString();
+    if (!target.isLocalFile())
+        return QStringLiteral("x-scheme-handler/") + target.scheme().toLower();
+    const QString path = target.toLocalFile();
+    // A copy not yet made is known by its name alone.
+    const QFileInfo info(path);
+    const QMimeDatabase::MatchMode mode
+        = info.isFile() && !info.isSymLink() ? QMimeDatabase::MatchDefault : QMimeDatabase::MatchExtension;
+    return QMimeDatabase().mimeTypeForFile(info, mode).name();
+}
+
+DesktopOpener::Answer DesktopOpener::Ask(const QUrl& target, const std::function<bool()>& stop)
+{
+    const QString tool = QueryTool();
+    const QString type = TypeOf(target);
+    if (tool.isEmpty() || type.isEmpty())
+        return Answer::Unknown;
+    const QDeadlineTimer deadline(kAnswerLimitMs);
+    QProcess process;
+    process.start(tool, QueryArguments(type));
+    if (!process.waitForStarted(static_cast<int>(deadline.remainingTime())))
+        return Answer::Unknown;
+    while (!process.waitForFinished(kPollMs)) {
+        // Also when it ended before this look.
+        if (process.state() == QProcess::NotRunning)
+            break;
+        if ((stop && stop()) || deadline.hasExpired()) {
+            process.kill();
+            process.waitForFinished(kKillWaitMs);
+            return Answer::Unknown;
+        }
+    }
+    return Interpret(process.exitStatus(), process.exitCode(), process.readAllStandardOutput());
+}
+
+void DesktopOpener::AskLater(const QUrl& target, QObject* context, std::function<void(Answer)> answered)
+{
+    if (!context || !answered)
+        return;
+    const QString tool = QueryTool();
+    const QString type = TypeOf(target);
+    if (tool.isEmpty() || type.isEmpty()) {
+        Deliver(context, answered, Answer::Unknown);
+        return;
+    }
+
+    // The process belongs to the application, not to the asker: an asker that goes away leaves it to end and
+    // be deleted, and only the answer is dropped.
+    auto* process = new QProcess(QCoreApplication::instance());
+    auto* limit = new QTimer(process);
+    limit->setSingleShot(true);
+    // One answer, whichever of the end, a failed start or the time limit comes first.
+    auto pending = std::make_shared<bool>(true);
+    QPointer<QObject> asker(context);
+    const auto answer = [pending, asker, answered](Answer value) {
+        if (!std::exchange(*pending, false) || !asker)
+            return;
+        Deliver(asker, answered, value);
+    };
+    QObject::connect(process, &QProcess::finished, process, [process, answer](int code, QProcess::ExitStatus status) {
+        answer(Interpret(status, code, process->readAllStandardOutput()));
+        process->deleteLater();
+    });
+    QObject::connect(
+        process, &QProcess::errorOccurred, process,
+        [process, answer](QProcess::ProcessError error) {
+            if (error != QProcess::FailedToStart)
+                return;
+            answer(Answer::Unknown);
+            process->deleteLater();
+        },
+        Qt::QueuedConnection);
+    QObject::connect(limit, &QTimer::timeout, process, [process, answer] {
+        answer(Answer::Unknown);
+        // Its end, which follows, deletes it.
+        process->kill();
+    });
+    process->start(tool, QueryArguments(type));
+    limit->start(kAnswerLimitMs);
+}
+
+bool DesktopOpener::Hand(const QUrl& target)
+{
+    return QDesktopServices::openUrl(target);
+}
+
+void DesktopOpener::Open(const QUrl& target, QObject* context, std::function<void(Outcome)> done)
+{
+    if (!done)
+        return;
+    AskLater(target, context, [target, done = std::move(done)](Answer answer) {
+        if (answer == Answer::NoApplication) {
+            done(Outcome::NoApplication);
+            return;
+        }
+        done(Hand(target) ? Outcome::Opened : Outcome::Failed);
+    });
+}
+
+QString DesktopOpener::NoApplicationText()
+{
+    return Translate(
+        QT_TRANSLATE_NOOP("MainPrj", "There is no application associated with the given file name extension."));
+}
+
+QString DesktopOpener::FailureText(Outcome outcome, const QString& failure)
+{
+    if (outcome != Outcome::NoApplication)
+        return failure;
+    return failure.isEmpty() ? NoApplicationText() : failure + QStringLiteral("\n\n") + NoApplicationText();
+}
+
+} // namespace vora::vaultora

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QString>
+#include <QUrl>
+
+#include <functional>
+
+class QObject;
+
+namespace vora::vaultora {
+
+// The one way files and addresses go to the desktop. The desktop's opener (xdg-open) reports success as soon as
+// its helper has started, also when nothing takes the file, so a hand-off the desktop cannot carry out would pass
+// in silence: the desktop is asked first which application it has for the file's type or the address's scheme
+// (xdg-mime), and nothing is handed over when it has none. The question is a process of its own: on the GUI
+// thread it is asked without waiting, the answer coming back through the event loop, so the windows stay live;
+// a worker thread may wait for it.
+class DesktopOpener
+{
+public:
+    enum class Answer {
+        Application,
+        NoApplication,
+        // The desktop could not be asked (no query tool, no answer in time): the opener decides.
+        Unknown,
+    };
+    enum class Outcome { Opened, NoApplication, Failed };
+
+    // How long an answer is waited for.
+    static constexpr int kAnswerLimitMs = 10000;
+
+    // What the question is about: a local file's type (by its name, and by its content when the name does not
+    // tell and the file is there), or "x-scheme-handler/" and an address's scheme.
+    static QString TypeOf(const QUrl& target);
+
+    // Asks and waits, at most kAnswerLimitMs and only while stop (looked at every 100 ms) says nothing. For
+    // worker threads.
+    static Answer Ask(const QUrl& target, const std::function<bool()>& stop = {});
+    // Starts the question and returns at once; answered runs later on context's thread, once, and not at all
+    // when context is gone by then. GUI thread.
+    static void AskLater(const QUrl& target, QObject* context, std::function<void(Answer)> answered);
+    // Hands target to the desktop without asking; true when the desktop took it.
+    static bool Hand(const QUrl& target);
+    // AskLater, then Hand unless the desktop has no application; done runs as answered does. GUI thread.
+    static void Open(const QUrl& target, QObject* context, std::function<void(Outcome)> done);
+
+    // The shared text for a file or address that the desktop has no application for.
+    static QString NoApplicationText();
+    // What a box says about an opening that did not succeed: failure, and the reason when it is a missing
+    // application; only the reason when failure is empty.
+    static QString FailureText(Outcome outcome, const QString& failure);
+};
+
+} // namespace vora::vaultora
