@@ -33,13 +33,38 @@ QStringList QueryArguments(const QString& type)
     return {QStringLiteral("query"), QStringLiteral("default"), type};
 }
 
+// Where the desktop names no application, its opener still tries the browsers it knows, files too: those of
+// $BROWSER, else a list of well-known ones. Any of them on the path may take the hand-off.
+bool BrowserFallbackExists()
+{
+    QStringList browsers = QString::fromLocal8Bit(qgetenv("BROWSER")).split(QLatin1Char(':'), Qt::SkipEmptyParts);
+    if (browsers.isEmpty()) {
+        browsers = QStringList {QStringLiteral("x-www-browser"), QStringLiteral("firefox"),
+                                QStringLiteral("iceweasel"),    QStringLiteral("seamonkey"),
+                                QStringLiteral("mozilla"),      QStringLiteral("epiphany"),
+                                QStringLiteral("konqueror"),    QStringLiteral("chromium"),
+                                QStringLiteral("chromium-browser"), QStringLiteral("google-chrome"),
+                                QStringLiteral("www-browser"),  QStringLiteral("links2"),
+                                QStringLiteral("elinks"),       QStringLiteral("links"),
+                                QStringLiteral("lynx"),         QStringLiteral("w3m")};
+    }
+    for (const QString& entry : browsers) {
+        // An entry may carry arguments ("firefox %s"): the program is its first word.
+        const QString program = entry.trimmed().section(QLatin1Char(' '), 0, 0);
+        if (!program.isEmpty() && !QStandardPaths::findExecutable(program).isEmpty())
+            return true;
+    }
+    return false;
+}
+
 // xdg-mime names the default application's desktop file, or nothing when there is none.
 DesktopOpener::Answer Interpret(QProcess::ExitStatus status, int code, const QByteArray& output)
 {
     if (status != QProcess::NormalExit)
         return DesktopOpener::Answer::Unknown;
-    return code == 0 && !output.trimmed().isEmpty() ? DesktopOpener::Answer::Application
-                                                    : DesktopOpener::Answer::NoApplication;
+    if (code == 0 && !output.trimmed().isEmpty())
+        return DesktopOpener::Answer::Application;
+    return BrowserFallbackExists() ? DesktopOpener::Answer::Unknown : DesktopOpener::Answer::NoApplication;
 }
 
 // Runs answered on context's thread from its event loop, never inside the caller or a signal of the process.

@@ -1087,18 +1087,24 @@ void TestMainWindow::handOffsWithoutApplicationSaySo_data()
     QTest::addColumn<QString>("action");
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("text");
+    // A browser the desktop's opener falls back to, named in $BROWSER: then the hand-off is made after all.
+    QTest::addColumn<bool>("browser");
     QTest::newRow("manual") << "m_pUserManualAction"
-                            << "Attention!" << noApplication;
+                            << "Attention!" << noApplication << false;
     QTest::newRow("support page")
         << "m_pOnlineSupportAction"
         << "Error"
         << QStringLiteral("Failed to open URL %1 in default web browser\n\n").arg(QStringLiteral(VORA_SUPPORT_URL))
-            + noApplication;
+            + noApplication
+        << false;
     QTest::newRow("homepage")
         << "m_pLogoAction"
         << "Error"
         << QStringLiteral("Failed to open URL %1 in default web browser\n\n").arg(QStringLiteral(VORA_HOMEPAGE_URL))
-            + noApplication;
+            + noApplication
+        << false;
+    QTest::newRow("manual, with a browser") << "m_pUserManualAction" << QString() << QString() << true;
+    QTest::newRow("support page, with a browser") << "m_pOnlineSupportAction" << QString() << QString() << true;
 }
 
 // A computer without a PDF viewer or a browser: the desktop's opener would still report success, as xdg-open
@@ -1108,8 +1114,18 @@ void TestMainWindow::handOffsWithoutApplicationSaySo()
     QFETCH(QString, action);
     QFETCH(QString, title);
     QFETCH(QString, text);
+    QFETCH(bool, browser);
     DesktopHandlers desktop;
     QVERIFY(desktop.IsValid());
+    if (browser) {
+        const QString program = desktop.Path() + QStringLiteral("/vora-test-browser");
+        QFile script(program);
+        QVERIFY(script.open(QIODevice::WriteOnly));
+        script.write("#!/bin/sh\nexit 0\n");
+        script.close();
+        QVERIFY(script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        qputenv("BROWSER", QFile::encodeName(program)); // put back with the desktop's other variables
+    }
     UrlRecorder recorder;
     QDesktopServices::setUrlHandler(QStringLiteral("https"), &recorder, "Open");
     QDesktopServices::setUrlHandler(QStringLiteral("file"), &recorder, "Open");
@@ -1124,6 +1140,11 @@ void TestMainWindow::handOffsWithoutApplicationSaySo()
         box->grab().save(folder + QStringLiteral("/TestMainWindow-no-application-%1.png").arg(action));
     };
     Action(action.toLatin1().constData())->trigger();
+    if (browser) {
+        QTRY_COMPARE_WITH_TIMEOUT(recorder.urls.size(), 1, 10000);
+        QVERIFY(answerer.seen.isEmpty());
+        return;
+    }
     QTRY_COMPARE_WITH_TIMEOUT(answerer.seen.size(), 1, 10000);
     QCOMPARE(answerer.seen[0].title, title);
     QCOMPARE(answerer.seen[0].text, text);

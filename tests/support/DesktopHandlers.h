@@ -43,6 +43,8 @@ public:
         for (const char* name :
              {"XDG_CURRENT_DESKTOP", "DESKTOP_SESSION", "KDE_FULL_SESSION", "GNOME_DESKTOP_SESSION_ID"})
             Set(name, QByteArray());
+        // The browsers the desktop's opener falls back to are the test's too: none, unless it names one.
+        Set("BROWSER", QByteArray("vora-test-no-browser"));
     }
 
     ~DesktopHandlers()
