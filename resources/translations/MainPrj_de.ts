@@ -731,6 +731,18 @@ About</source>
         <source>%1 was not copied: the encrypted store does not tell names apart that differ only in case, and %2 is already there.</source>
         <translation>%1 wurde nicht kopiert: Der verschlüsselte Speicher unterscheidet keine Namen, die sich nur in Groß- und Kleinschreibung unterscheiden, und %2 ist bereits vorhanden.</translation>
     </message>
+    <message>
+        <source>The file changed while it was being read.</source>
+        <translation>Die Datei hat sich geändert, während sie gelesen wurde.</translation>
+    </message>
+    <message>
+        <source>The name is not valid UTF-8.</source>
+        <translation>Der Name ist kein gültiges UTF-8.</translation>
+    </message>
+    <message>
+        <source>Another of the selected items has the same name.</source>
+        <translation>Ein anderes der ausgewählten Objekte hat denselben Namen.</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>

@@ -731,6 +731,18 @@ About</source>
         <source>%1 was not copied: the encrypted store does not tell names apart that differ only in case, and %2 is already there.</source>
         <translation>%1 n&apos;a pas été copié : le stockage chiffré ne distingue pas les noms qui ne diffèrent que par la casse, et %2 s&apos;y trouve déjà.</translation>
     </message>
+    <message>
+        <source>The file changed while it was being read.</source>
+        <translation>Le fichier a changé pendant sa lecture.</translation>
+    </message>
+    <message>
+        <source>The name is not valid UTF-8.</source>
+        <translation>Le nom n&apos;est pas en UTF-8 valide.</translation>
+    </message>
+    <message>
+        <source>Another of the selected items has the same name.</source>
+        <translation>Un autre des éléments sélectionnés porte le même nom.</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>

@@ -731,6 +731,18 @@ Névjegy</translation>
         <source>%1 was not copied: the encrypted store does not tell names apart that differ only in case, and %2 is already there.</source>
         <translation>%1 nem lett átmásolva: a titkosított tároló nem különbözteti meg a csak kis- és nagybetűkben eltérő neveket, és %2 már ott van.</translation>
     </message>
+    <message>
+        <source>The file changed while it was being read.</source>
+        <translation>A fájl megváltozott olvasás közben.</translation>
+    </message>
+    <message>
+        <source>The name is not valid UTF-8.</source>
+        <translation>A név nem érvényes UTF-8.</translation>
+    </message>
+    <message>
+        <source>Another of the selected items has the same name.</source>
+        <translation>Egy másik kijelölt elemnek is ugyanez a neve.</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>

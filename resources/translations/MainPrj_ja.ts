@@ -731,6 +731,18 @@ About</source>
         <source>%1 was not copied: the encrypted store does not tell names apart that differ only in case, and %2 is already there.</source>
         <translation>%1 はコピーされませんでした: 暗号化ストアは大文字と小文字だけが異なる名前を区別しません。%2 が既にあります。</translation>
     </message>
+    <message>
+        <source>The file changed while it was being read.</source>
+        <translation>読み取り中にファイルが変更されました。</translation>
+    </message>
+    <message>
+        <source>The name is not valid UTF-8.</source>
+        <translation>名前が有効な UTF-8 ではありません。</translation>
+    </message>
+    <message>
+        <source>Another of the selected items has the same name.</source>
+        <translation>選択した別の項目に同じ名前があります。</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>

@@ -731,6 +731,18 @@ Informacje</translation>
         <source>%1 was not copied: the encrypted store does not tell names apart that differ only in case, and %2 is already there.</source>
         <translation>Nie skopiowano %1: zaszyfrowany magazyn nie rozróżnia nazw różniących się tylko wielkością liter, a %2 już tam jest.</translation>
     </message>
+    <message>
+        <source>The file changed while it was being read.</source>
+        <translation>Plik zmienił się podczas odczytu.</translation>
+    </message>
+    <message>
+        <source>The name is not valid UTF-8.</source>
+        <translation>Nazwa nie jest poprawnym tekstem UTF-8.</translation>
+    </message>
+    <message>
+        <source>Another of the selected items has the same name.</source>
+        <translation>Inny z zaznaczonych elementów ma taką samą nazwę.</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>

@@ -731,6 +731,18 @@ About</source>
         <source>%1 was not copied: the encrypted store does not tell names apart that differ only in case, and %2 is already there.</source>
         <translation>未复制 %1：加密存储不区分仅大小写不同的名称，且 %2 已存在。</translation>
     </message>
+    <message>
+        <source>The file changed while it was being read.</source>
+        <translation>读取文件时文件已更改。</translation>
+    </message>
+    <message>
+        <source>The name is not valid UTF-8.</source>
+        <translation>名称不是有效的 UTF-8。</translation>
+    </message>
+    <message>
+        <source>Another of the selected items has the same name.</source>
+        <translation>所选项目中另有一项同名。</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>

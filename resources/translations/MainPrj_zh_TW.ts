@@ -731,6 +731,18 @@ About</source>
         <source>%1 was not copied: the encrypted store does not tell names apart that differ only in case, and %2 is already there.</source>
         <translation>未複製 %1：加密儲存區不區分僅大小寫不同的名稱，且 %2 已存在。</translation>
     </message>
+    <message>
+        <source>The file changed while it was being read.</source>
+        <translation>讀取檔案時檔案已變更。</translation>
+    </message>
+    <message>
+        <source>The name is not valid UTF-8.</source>
+        <translation>名稱不是有效的 UTF-8。</translation>
+    </message>
+    <message>
+        <source>Another of the selected items has the same name.</source>
+        <translation>所選項目中另有一項同名。</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>
