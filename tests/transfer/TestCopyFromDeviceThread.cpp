@@ -540,7 +540,7 @@ void TestCopyFromDeviceThread::destinationFolderSwappedForLink()
     bool swapped = false;
 
     // When the first file inside the folder begins, the folder is renamed and a link to another folder takes its
-    // name.
+    // name (on the worker, as it reports).
     const Outcome outcome = RunDecrypt(Urls({docs}), out.path(), [&](ProgressDialog& dialog) {
         QObject::connect(
             &dialog, &ProgressDialog::JobIoBeginPartial_SI, &dialog,
@@ -549,7 +549,7 @@ void TestCopyFromDeviceThread::destinationFolderSwappedForLink()
                     return;
                 (void)(QFile::rename(made, away) && QFile::link(outside.path(), made));
             },
-            Qt::BlockingQueuedConnection);
+            Qt::DirectConnection);
     });
 
     QVERIFY(swapped);
