@@ -181,7 +181,8 @@ void ProgressDialog::SetMessageText3(const wchar_t* text)
 
 void ProgressDialog::SetDialogTitle(const wchar_t* title)
 {
-    if (IsRegistered())
+    // The window that makes the dialog names it before any worker runs (a timed job's worker never sets a title).
+    if (QThread::currentThread() == thread() || IsRegistered())
         Deliver(&ProgressDialog::SetDialogTitle_SI, &ProgressDialog::SetDialogTitle_SL, FromWide(title));
 }
 

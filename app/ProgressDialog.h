@@ -39,6 +39,7 @@ public:
     void SetMessageText(const wchar_t* text) override;
     void SetMessageText2(const wchar_t* text) override;
     void SetMessageText3(const wchar_t* text) override;
+    // From the registered worker, or on the GUI thread before the job starts.
     void SetDialogTitle(const wchar_t* title) override;
     int Exec() override;
     bool Failed() override;

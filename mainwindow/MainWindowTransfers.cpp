@@ -32,19 +32,33 @@ QList<QUrl> Sorted(const QList<QUrl>& urls)
     return sorted;
 }
 
-// One copy thread (into or out of the store) under its progress dialog. transferred receives the sources that
-// reached the folder completely.
-template<typename CopyThread>
-ProgressRunResult RunCopy(QWidget* parent, const QList<QUrl>& sources, const QString& folder, QList<QUrl>& transferred)
+// How a copy thread's job ended.
+struct CopyOutcome
+{
+    ProgressRunResult run;
+    // The sources that reached the folder completely.
+    QList<QUrl> transferred;
+    // The job failed only because items were left out (each named by the job).
+    bool failedOnlyByLeftOut = false;
+
+    // A move deletes the sources that arrived whole unless the job was cancelled or stopped: items left out keep
+    // their sources, the others need not stay twice.
+    bool MayDeleteTransferred() const { return !run.cancelled && (run.code >= 0 || failedOnlyByLeftOut); }
+};
+
+// One copy thread (into or out of the store) under its progress dialog.
+template<typename CopyThread> CopyOutcome RunCopy(QWidget* parent, const QList<QUrl>& sources, const QString& folder)
 {
     ProgressDialog dialog(parent);
     dialog.SetPartialBarVisible(true);
     dialog.SetCancelEnabled(true);
     CopyThread thread(&dialog, sources, folder);
     thread.RunAsync();
-    const ProgressRunResult run = RunUnderProgress(dialog, thread);
-    transferred = thread.GetTransferredUrls();
-    return run;
+    CopyOutcome outcome;
+    outcome.run = RunUnderProgress(dialog, thread);
+    outcome.transferred = thread.GetTransferredUrls();
+    outcome.failedOnlyByLeftOut = thread.FailedOnlyByLeftOutItems();
+    return outcome;
 }
 
 // Host sources of a finished move; a failed deletion does not stop the others.
@@ -218,23 +232,21 @@ QString MainWindow::ShownPath(const QString& path) const
 
 bool MainWindow::EncryptInto(const QList<QUrl>& sources, const QString& storeFolder, bool move)
 {
-    QList<QUrl> transferred;
-    const ProgressRunResult run = RunCopy<CopyToDeviceThread>(this, sources, storeFolder, transferred);
+    const CopyOutcome outcome = RunCopy<CopyToDeviceThread>(this, sources, storeFolder);
     // Even a cancelled or failed copy may have added items.
     emit m_pPanelManager->StoreFolderChanged(storeFolder);
-    if (!run.Succeeded())
-        return false;
+    if (!move || !outcome.MayDeleteTransferred())
+        return outcome.run.Succeeded();
     // Only what reached the store completely leaves the host.
-    return !move || DeleteHostSources(transferred);
+    return DeleteHostSources(outcome.transferred) && outcome.run.Succeeded();
 }
 
 bool MainWindow::DecryptInto(const QList<QUrl>& storeItems, const QString& hostFolder, bool move)
 {
-    QList<QUrl> transferred;
-    const ProgressRunResult run = RunCopy<CopyToTempThread>(this, storeItems, hostFolder, transferred);
-    if (!run.Succeeded())
-        return false;
-    return !move || m_pPanelManager->GetEncryptedFileSystemPanel()->DeleteUrls(transferred);
+    const CopyOutcome outcome = RunCopy<CopyToTempThread>(this, storeItems, hostFolder);
+    if (!move || !outcome.MayDeleteTransferred())
+        return outcome.run.Succeeded();
+    return m_pPanelManager->GetEncryptedFileSystemPanel()->DeleteUrls(outcome.transferred) && outcome.run.Succeeded();
 }
 
 bool MainWindow::ReencryptInto(const QList<QUrl>& storeItems, const QString& storeFolder, bool move)
@@ -245,12 +257,12 @@ bool MainWindow::ReencryptInto(const QList<QUrl>& storeItems, const QString& sto
     const QList<QUrl> plainUrls = Sorted(plain.ExtractedUrls());
     if (plainUrls.isEmpty())
         return true;
-    QList<QUrl> transferred;
-    const ProgressRunResult run = RunCopy<CopyToDeviceThread>(this, plainUrls, storeFolder, transferred);
+    const CopyOutcome outcome = RunCopy<CopyToDeviceThread>(this, plainUrls, storeFolder);
     emit m_pPanelManager->StoreFolderChanged(storeFolder);
-    if (!run.Succeeded())
-        return false;
-    return !move || m_pPanelManager->GetEncryptedFileSystemPanel()->DeleteUrls(StoreItemsOf(storeItems, transferred));
+    if (!move || !outcome.MayDeleteTransferred())
+        return outcome.run.Succeeded();
+    return m_pPanelManager->GetEncryptedFileSystemPanel()->DeleteUrls(StoreItemsOf(storeItems, outcome.transferred))
+        && outcome.run.Succeeded();
 }
 
 QList<QUrl> MainWindow::StoreItemsOf(const QList<QUrl>& storeItems, const QList<QUrl>& plainCopies) const

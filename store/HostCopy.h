@@ -13,10 +13,17 @@ inline constexpr unsigned kUserCopyMode = 0666;
 inline constexpr unsigned kPrivateCopyMode = 0600;
 inline constexpr unsigned kPrivateFolderMode = 0700;
 
-// Decrypts one store file to target through a temporary file beside it, created exclusively with the given
-// mode and renamed over target only when the decryption is complete: a failed or cancelled decryption leaves
-// an existing target as it was and no partial file under its name. Returns the decryption's status
-// (E_REQUEST_ABORTED when the callback cancelled) or the failure to create or rename the temporary file.
+// Decrypts one store file to the file called name in the open folder folderFd, through a temporary beside it,
+// created exclusively with the given mode and renamed over name only when the decryption is complete: a failed or
+// cancelled decryption leaves an existing file of that name as it was and no partial file under its name. Every
+// step goes through descriptors: a folder renamed or swapped for a link meanwhile leads nothing elsewhere, and the
+// engine writes into the very file that was created, never into whatever has its name by then. Returns the
+// decryption's status (E_REQUEST_ABORTED when the callback cancelled) or the failure to create or rename the
+// temporary file (EBUSY when something else took the temporary's name meanwhile).
+HRESULT DecryptToHostFileAt(const std::wstring& storeFile, int folderFd, const std::string& name, unsigned mode,
+                            crypt::CryptProgressCallback callback, void* userData);
+
+// The same for a target path, whose folder is opened once as the path names it.
 HRESULT DecryptToHostFile(const std::wstring& storeFile, const std::wstring& target, unsigned mode,
                           crypt::CryptProgressCallback callback, void* userData);
 

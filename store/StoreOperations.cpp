@@ -49,6 +49,28 @@ void ReportFailure(IStoreCopyContext* context, const std::wstring& path, HRESULT
         context->NoteFailedSource(path, MapNoSpace(hr));
 }
 
+// Failures that end a folder walk: nothing after them can be stored.
+bool StopsWalk(HRESULT hr)
+{
+    return IsNoSpace(hr) || hr == E_REQUEST_ABORTED;
+}
+
+// A folder's result takes its first failure, so that one failed source is not hidden by the successes after it; a
+// failure that ends the walk takes its place, since the caller acts on it.
+void MergeResult(HRESULT& result, HRESULT hr)
+{
+    if (FAILED(hr) && (SUCCEEDED(result) || StopsWalk(hr)))
+        result = hr;
+}
+
+// A listed name that is no UTF-8: the store keeps names as text, and any other name would bring the file back
+// renamed.
+bool IsUtf8Name(const std::string& name)
+{
+    return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())).toUtf8()
+        == QByteArray::fromRawData(name.data(), static_cast<qsizetype>(name.size()));
+}
+
 // A name as the manifest compares it.
 std::wstring FoldedName(const wchar_t* name)
 {
@@ -173,7 +195,7 @@ HRESULT EncryptEntry(const wchar_t* sourceFile, const util::UniqueFd& source, co
         return hr;
     // What was stored is not what the source holds now: a move must not delete it.
     if (SourceChanged(source.Get(), before, sourceFile))
-        return StatusOfError(EBUSY);
+        return E_SOURCE_CHANGED;
     hr = StatusOfError(writer.Commit());
     if (SUCCEEDED(hr) && IsFileTracingEnabled())
         TraceFileEncrypted(QString::fromWCharArray(sourceFile), QString::fromStdWString(entryPath));
@@ -442,7 +464,7 @@ HRESULT StoreFolderFill::AddFileIn(const wchar_t* sourceFile, const FileInfoReco
 
 HRESULT StoreFolderFill::AddDirectoryIn(const wchar_t* sourceFolder, const FileInfoRecord* record, std::uint32_t* newId,
                                         crypt::CryptProgressCallback callback, IStoreCopyContext* context,
-                                        bool overwrite, Walk& walk)
+                                        bool overwrite, Walk& walk, bool* filled)
 {
     if (!record || !sourceFolder)
         return E_INVALIDARG;
@@ -472,6 +494,8 @@ HRESULT StoreFolderFill::AddDirectoryIn(const wchar_t* sourceFolder, const FileI
         result = inner.FillFolder(source, sourceFolder, callback, context, overwrite, walk);
         --walk.depth;
     }
+    if (filled)
+        *filled = true;
     if (noted)
         walk.destinations.erase(made.identity);
     if (self)
@@ -521,6 +545,7 @@ HRESULT StoreFolderFill::FillFolder(const std::wstring& source, const wchar_t* s
 {
     HRESULT result = S_OK;
     std::vector<util::ListedEntry> entries;
+    // A folder that cannot be listed (or only in part) is a failed source, never an empty folder a move deletes.
     if (const int error = ListSourceFolder(source, &entries)) {
         result = StatusOfError(error);
         ReportFailure(context, sourceFolder, result);
@@ -534,8 +559,7 @@ HRESULT StoreFolderFill::FillFolder(const std::wstring& source, const wchar_t* s
     const HRESULT saved = SaveAdded();
     if (FAILED(saved)) {
         ReportFailure(context, sourceFolder, saved);
-        if (SUCCEEDED(result) || IsNoSpace(saved))
-            result = saved;
+        MergeResult(result, saved);
     }
     return result;
 }
@@ -547,9 +571,15 @@ bool StoreFolderFill::AddChild(const util::ListedEntry& entry, const std::wstrin
     util::EntryKind kind = util::EntryKind::Missing;
     const std::unique_ptr<FileInfoRecord> child = ListedRecord(source, entry, &kind);
     const std::wstring childSource = source + child->name;
+    // Its name as text is not its name on disk: opening by it would find nothing.
+    if (!IsUtf8Name(entry.name)) {
+        MergeResult(result, E_NAME_NOT_UTF8);
+        ReportFailure(context, childSource, E_NAME_NOT_UTF8);
+        return true;
+    }
     // The walk adds with overwrite on: a twin would replace (or merge into) what this copy has just stored.
     if (const std::wstring twin = m_added.TwinOf(child->name); !twin.empty()) {
-        result = E_CASE_TWIN;
+        MergeResult(result, E_CASE_TWIN);
         if (context)
             context->NoteCaseTwin(childSource, twin);
         return true;
@@ -572,16 +602,18 @@ bool StoreFolderFill::AddChildFolder(const std::wstring& childSource, const File
     if ((key && (walk.ancestors.count(*key) || walk.destinations.count(*key)))
         || (util::EntryKindOf(childSource) == util::EntryKind::Link
             && OverlapsStore(childSource.c_str(), walk.storeRoot))) {
-        result = StatusOfError(ELOOP);
-        ReportFailure(context, childSource, result);
+        MergeResult(result, StatusOfError(ELOOP));
+        ReportFailure(context, childSource, StatusOfError(ELOOP));
         return true;
     }
-    const HRESULT hr = AddDirectoryIn(childSource.c_str(), &child, nullptr, callback, context, overwrite, walk);
-    if (FAILED(hr)) {
+    bool filled = false;
+    const HRESULT hr
+        = AddDirectoryIn(childSource.c_str(), &child, nullptr, callback, context, overwrite, walk, &filled);
+    // What failed inside the folder was reported there; the folder itself only when it could not be made.
+    if (FAILED(hr) && !filled)
         ReportFailure(context, childSource, hr);
-        result = hr;
-    }
-    return SUCCEEDED(hr) || hr == E_INVALID_NAME;
+    MergeResult(result, hr);
+    return !StopsWalk(hr);
 }
 
 bool StoreFolderFill::AddChildFile(util::EntryKind kind, const std::wstring& childSource, const FileInfoRecord& child,
@@ -607,8 +639,8 @@ bool StoreFolderFill::AddChildFile(util::EntryKind kind, const std::wstring& chi
     }
     if (FAILED(hr))
         ReportFailure(context, childSource, hr);
-    result = hr;
-    return !IsNoSpace(hr) && hr != E_REQUEST_ABORTED;
+    MergeResult(result, hr);
+    return !StopsWalk(hr);
 }
 
 HRESULT AddFileToStore(const wchar_t* sourceFile, const wchar_t* storeFolder, const FileInfoRecord* record,

@@ -28,6 +28,11 @@ struct FileInfoRecord
 // A source that would replace an item the same copy stored: the store does not tell names apart that differ only
 // in case.
 inline constexpr HRESULT E_CASE_TWIN = util::MakeStatus(0x80040380u);
+// A source that grew, shrank, was written or was replaced while it was encrypted: the store would hold what it no
+// longer is.
+inline constexpr HRESULT E_SOURCE_CHANGED = util::MakeStatus(0x80040381u);
+// A source whose name is no UTF-8, which the store's names are: under any other name it would come out renamed.
+inline constexpr HRESULT E_NAME_NOT_UTF8 = util::MakeStatus(0x80040382u);
 
 // The names one copy stored into one store folder, as the store compares them (case folded).
 class AddedNames
@@ -42,8 +47,9 @@ private:
 };
 
 // What a folder copy reports to: the progress dialog (for cancel checks, the folder step and the second text
-// line), the per-file byte count, and every source inside the folder that did not reach the store (so that a
-// move keeps it). The engine callback receives the context as its user data, as an IStoreCopyContext*.
+// line), the per-file byte count, and every source inside the folder that did not reach the store, once, with why
+// (so that a move keeps it and the user learns of it). A folder that holds such a source is not reported for it.
+// The engine callback receives the context as its user data, as an IStoreCopyContext*.
 class IStoreCopyContext
 {
 public:
@@ -100,9 +106,10 @@ private:
     HRESULT AddFileIn(const wchar_t* sourceFile, const FileInfoRecord* record, std::uint32_t* newId,
                       crypt::CryptProgressCallback callback, void* callbackData, bool overwrite,
                       bool timeOfSource = false);
+    // filled (may be null) is set once the walk went into the folder: what failed from then on was reported there.
     HRESULT AddDirectoryIn(const wchar_t* sourceFolder, const FileInfoRecord* record, std::uint32_t* newId,
                            crypt::CryptProgressCallback callback, IStoreCopyContext* context, bool overwrite,
-                           Walk& walk);
+                           Walk& walk, bool* filled = nullptr);
     // The steps of the folder walk: the folder's own item and entry, then its sources one by one. The steps that
     // take result return false when the walk of the folder stops there.
     HRESULT OpenFolderItem(const FileInfoRecord* record, std::uint32_t* newId, IStoreCopyContext* context,
@@ -146,6 +153,8 @@ bool IsStoreOverlap(const wchar_t* sourceFolder);
 
 HRESULT AddFileToStore(const wchar_t* sourceFile, const wchar_t* storeFolder, const FileInfoRecord* record,
                        std::uint32_t* newId, crypt::CryptProgressCallback callback, void* callbackData, bool overwrite);
+// Goes on past a source inside the folder that cannot be stored (told to the context) and returns the first such
+// failure, or the full device or cancel that ended the walk early; S_OK only when every source was stored.
 HRESULT AddDirectoryToStore(const wchar_t* sourceFolder, const wchar_t* storeFolder, const FileInfoRecord* record,
                             std::uint32_t* newId, crypt::CryptProgressCallback callback, IStoreCopyContext* context,
                             bool overwrite);

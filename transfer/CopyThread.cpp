@@ -20,6 +20,12 @@ namespace {
 
 const char kAttention[] = QT_TRANSLATE_NOOP("MainPrj", "Attention!");
 const char kError[] = QT_TRANSLATE_NOOP("MainPrj", "Error");
+const char kLeftOut[] = QT_TRANSLATE_NOOP("MainPrj", "%1 was left out:\n%2");
+const char kSourceChanged[] = QT_TRANSLATE_NOOP("MainPrj", "The file changed while it was being read.");
+const char kNameNotUtf8[] = QT_TRANSLATE_NOOP("MainPrj", "The name is not valid UTF-8.");
+
+// Items left out that one box names at most; each further group gets a box of its own.
+constexpr qsizetype kLeftOutPerBox = 10;
 
 } // namespace
 
@@ -56,9 +62,46 @@ void CopyThread::SetCompletedBytes(std::uint64_t bytes)
     m_completedBytes = bytes;
 }
 
-void CopyThread::NoteFailedSource(const std::wstring&, HRESULT)
+void CopyThread::NoteFailedSource(const std::wstring& sourcePath, HRESULT status)
 {
     m_sourceFailed = true;
+    // A full device and a cancel stop the whole job, which says so itself.
+    if (status == E_NOT_ENOUGH_SPACE || status == E_REQUEST_ABORTED)
+        return;
+    LeaveOut(QDir::toNativeSeparators(QString::fromStdWString(sourcePath)), status);
+}
+
+QString CopyThread::ReasonOf(HRESULT status)
+{
+    if (status == E_SOURCE_CHANGED)
+        return Translate(kSourceChanged);
+    if (status == E_NAME_NOT_UTF8)
+        return Translate(kNameNotUtf8);
+    return util::ErrorText(status);
+}
+
+void CopyThread::LeaveOut(const QString& item, HRESULT status)
+{
+    LeaveOut(item, status, ReasonOf(status));
+}
+
+void CopyThread::LeaveOut(const QString& item, HRESULT status, const QString& reason)
+{
+    LeaveOutWithText(Translate(kLeftOut).arg(item, reason), status);
+}
+
+void CopyThread::LeaveOutWithText(const QString& text, HRESULT status)
+{
+    m_sourceFailed = true;
+    m_leftOut.append(text);
+    if (SUCCEEDED(m_firstLeftOut))
+        m_firstLeftOut = FAILED(status) ? status : E_FAIL;
+}
+
+void CopyThread::ShowLeftOut()
+{
+    for (qsizetype first = 0; first < m_leftOut.size(); first += kLeftOutPerBox)
+        ShowError(m_leftOut.mid(first, kLeftOutPerBox).join(QStringLiteral("\n\n")));
 }
 
 bool CopyThread::IsCancelRequested() const
@@ -91,12 +134,23 @@ void CopyThread::CompleteSteps(int steps)
         m_dialog->JobIoCompletedSteps(steps);
 }
 
-void CopyThread::EndJob(HRESULT code)
+HRESULT CopyThread::EndJob(HRESULT code)
 {
-    if (!m_dialog)
-        return;
-    m_dialog->SetMessageText2(L"");
-    m_dialog->JobIoEnd(code);
+    // Shown now: no manifest is held any more and nothing else is being asked.
+    ShowLeftOut();
+    m_failedOnlyByLeftOut = false;
+    // A cancelled job says so, also when what it did before the cancel went well: a move must delete nothing.
+    if (IsCancelRequested()) {
+        code = E_REQUEST_ABORTED;
+    } else if (SUCCEEDED(code) && FAILED(m_firstLeftOut)) {
+        code = m_firstLeftOut;
+        m_failedOnlyByLeftOut = true;
+    }
+    if (m_dialog) {
+        m_dialog->SetMessageText2(L"");
+        m_dialog->JobIoEnd(code);
+    }
+    return code;
 }
 
 int CopyThread::AskReplace(const char* question, const QString& item)

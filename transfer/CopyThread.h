@@ -17,9 +17,12 @@ class QWidget;
 namespace vora::vaultora {
 
 // What both copy threads share: the dialog and its cancel, the start and end of a job, the question before an
-// existing item is replaced, the error box and the engine's progress callback. The thread is the copy context
-// of every copy it starts, so the callback's data pointer always means the same: this thread as an
+// existing item is replaced, the error box, the items left out and the engine's progress callback. The thread is the
+// copy context of every copy it starts, so the callback's data pointer always means the same: this thread as an
 // IStoreCopyContext (the store passes the context of a folder copy on as the callback's data).
+//
+// An item that does not reach its destination is left out with its reason (LeaveOut): the job goes on where the
+// failure is the item's own, every item left out is named when the job ends, and such a job never ends as a success.
 class CopyThread
     : public WorkerThread
     , public IStoreCopyContext
@@ -27,6 +30,9 @@ class CopyThread
 public:
     // The sources that reached their destination completely, in the order processed.
     QList<QUrl> GetTransferredUrls() const;
+    // The job failed only because items were left out: it was neither cancelled nor stopped, and what it transferred
+    // may leave its source. Read once the thread has ended.
+    bool FailedOnlyByLeftOutItems() const { return m_failedOnlyByLeftOut; }
 
     void RunAsync();
 
@@ -55,8 +61,9 @@ protected:
     void BeginSteps(int steps);
     // Adds steps to the total bar (with a dialog).
     void CompleteSteps(int steps);
-    // Clears the item line and closes the dialog with the job's code.
-    void EndJob(HRESULT code);
+    // Shows the items left out, clears the item line and closes the dialog. Returns the job's code: E_REQUEST_ABORTED
+    // when the user cancelled, the status of the first item left out when code says success, code otherwise.
+    HRESULT EndJob(HRESULT code);
     // Asks whether an existing item may be replaced; question holds one "%s" for the item. The pressed button;
     // No when there is nobody to ask.
     int AskReplace(const char* question, const QString& item);
@@ -65,19 +72,34 @@ protected:
     // An error box over the window that started the job.
     void ShowError(const QString& text) { ShowError(text, m_boxParent.data()); }
 
+    // item (a path as the user knows it) did not reach its destination because of status, said by the status's
+    // text (the store's own codes get theirs here) or by the reason given.
+    void LeaveOut(const QString& item, HRESULT status);
+    void LeaveOut(const QString& item, HRESULT status, const QString& reason);
+    // The same with the whole message given.
+    void LeaveOutWithText(const QString& text, HRESULT status);
+
     ProgressDialog* m_dialog;
     QList<QUrl> m_sources;
     QList<QUrl> m_transferred;
-    // Something below the current folder source did not reach its destination.
+    // Something below the current source did not reach its destination.
     bool m_sourceFailed = false;
 
 private:
     static int ThreadProc(void* self);
     int OnCryptProgress(std::uint64_t total, std::uint64_t done, int phase);
+    // One box per group of items left out, so that a folder of many does not ask for a click for each.
+    void ShowLeftOut();
+    // The text of a status as the reason why an item was left out.
+    static QString ReasonOf(HRESULT status);
 
     std::uint64_t m_completedBytes = 0;
     // Parent of the questions and error boxes, taken on the GUI thread at construction.
     QPointer<QWidget> m_boxParent;
+    // The messages of the items left out, in the order they were met, and the status of the first.
+    QStringList m_leftOut;
+    HRESULT m_firstLeftOut = S_OK;
+    bool m_failedOnlyByLeftOut = false;
 };
 
 } // namespace vora::vaultora

@@ -79,12 +79,7 @@ int CopyToDeviceThread::EncryptItems()
             ShowError(saved == E_NOT_ENOUGH_SPACE ? Translate(kDeviceFull) : util::ErrorText(saved));
         code = saved;
     }
-    ReportCaseTwins();
-    // A source left out is not a success, whatever came after it.
-    if (SUCCEEDED(code) && !m_caseTwins.isEmpty())
-        code = E_CASE_TWIN;
-    EndJob(code);
-    return code;
+    return EndJob(code);
 }
 
 HRESULT CopyToDeviceThread::PrepareStoreRoot()
@@ -105,26 +100,24 @@ CopyToDeviceThread::Next CopyToDeviceThread::EncryptSource(const QUrl& url, HRES
     }
     const bool directory = info.isDir();
     const std::unique_ptr<FileInfoRecord> record = MakeFileInfoRecord(info);
+    const QString shown = QDir::toNativeSeparators(path);
     if (m_dialog)
-        m_dialog->SetMessageText2(QDir::toNativeSeparators(path).toStdWString().c_str());
+        m_dialog->SetMessageText2(shown.toStdWString().c_str());
 
     if (!directory && !info.isFile()) {
         // A pipe, socket or device has no content to store, and reading a pipe would never end.
-        code = util::StatusFromErrorCode(EINVAL);
-        ShowError(util::ErrorText(code));
+        LeaveOut(shown, util::StatusFromErrorCode(EINVAL));
         return Next::Go;
     }
     const std::wstring widePath = path.toStdWString();
     if (directory && IsStoreOverlap(widePath.c_str())) {
-        code = util::StatusFromErrorCode(ELOOP);
-        ShowError(Translate(kHoldsStore).arg(QDir::toNativeSeparators(path)));
+        LeaveOutWithText(Translate(kHoldsStore).arg(shown), util::StatusFromErrorCode(ELOOP));
         return Next::Go;
     }
 
     if (const std::wstring twin = m_added.TwinOf(record->name); !twin.empty()) {
         // Several sources dropped together: this one would replace its twin stored a moment ago.
         NoteCaseTwin(widePath, twin);
-        code = E_CASE_TWIN;
         if (m_dialog)
             CompleteSteps(directory ? util::GetDirectoryProgressSteps(widePath.c_str(), m_dialog)
                                     : util::BytesToProgressSteps(static_cast<std::uint64_t>(info.size())));
@@ -132,24 +125,26 @@ CopyToDeviceThread::Next CopyToDeviceThread::EncryptSource(const QUrl& url, HRES
     }
 
     bool stop = false;
-    code = AddSource(info, *record, stop);
-    if (code != E_FILE_ALREADY_EXISTS && (SUCCEEDED(code) || directory))
+    const HRESULT added = AddSource(info, *record, stop);
+    if (added != E_FILE_ALREADY_EXISTS && (SUCCEEDED(added) || directory))
         m_added.Note(record->name);
-    if (stop)
-        return Next::Stop;
-    if (code == E_FILE_ALREADY_EXISTS || code == E_REQUEST_ABORTED)
-        return Next::Go;
-    if (code == E_NOT_ENOUGH_SPACE) {
+    if (stop || added == E_FILE_ALREADY_EXISTS || added == E_REQUEST_ABORTED) {
+        code = added;
+        return stop ? Next::Stop : Next::Go;
+    }
+    if (added == E_NOT_ENOUGH_SPACE) {
+        code = added;
         ShowError(Translate(kDeviceFull));
         return Next::Stop;
     }
-    // Case twins inside a folder are shown together at the end.
-    if (FAILED(code) && code != E_CASE_TWIN) {
-        ShowError(util::ErrorText(code));
+    // A source left out keeps the job's code as it was; what failed inside a folder was named already.
+    if (FAILED(added)) {
+        if (!m_sourceFailed)
+            LeaveOut(shown, added);
         return Next::Go;
     }
-    // A folder copy goes on past failed files and stops early on a cancel, both with a success code: such a
-    // folder did not reach the store completely.
+    code = added;
+    // A folder copy stops early on a cancel with a success code: such a folder did not reach the store completely.
     if (!directory || (!m_sourceFailed && !IsCancelRequested()))
         m_unsaved.append(url);
     if (!m_fill->HasUnsavedItems())
@@ -199,14 +194,9 @@ HRESULT CopyToDeviceThread::AddOnce(const QFileInfo& info, const FileInfoRecord&
 
 void CopyToDeviceThread::NoteCaseTwin(const std::wstring& sourcePath, const std::wstring& storedName)
 {
-    CopyThread::NoteFailedSource(sourcePath, E_CASE_TWIN);
-    m_caseTwins.append({QString::fromStdWString(sourcePath), QString::fromStdWString(storedName)});
-}
-
-void CopyToDeviceThread::ReportCaseTwins()
-{
-    for (const auto& [source, stored] : m_caseTwins)
-        ShowError(Translate(kCaseTwin).arg(QDir::toNativeSeparators(source), stored));
+    LeaveOutWithText(Translate(kCaseTwin).arg(QDir::toNativeSeparators(QString::fromStdWString(sourcePath)),
+                                              QString::fromStdWString(storedName)),
+                     E_CASE_TWIN);
 }
 
 HRESULT CopyToDeviceThread::SettleFill()

@@ -16,7 +16,8 @@ public:
     // dialog may be null: then nothing is reported and nothing is asked (an existing item is skipped).
     CopyToDeviceThread(ProgressDialog* dialog, const QList<QUrl>& sources, const QString& storeFolder);
 
-    // The job: returns the code of the last item attempted (or of making the store root).
+    // The job: returns the code of the last item attempted that was not left out (or of making the store root), and
+    // a failure when an item was left out (CopyThread::EndJob).
     int EncryptItems();
     int CountProgressSteps();
 
@@ -37,8 +38,6 @@ private:
     HRESULT AddOnce(const QFileInfo& info, const FileInfoRecord& record, bool overwrite);
     // Saves the destination's manifest; the sources it now lists count as transferred.
     HRESULT SettleFill();
-    // Shows the sources left out as case twins, once no manifest is held.
-    void ReportCaseTwins();
 
     QString m_storeFolder;
     std::wstring m_wideStoreFolder;
@@ -48,8 +47,6 @@ private:
     QList<QUrl> m_unsaved;
     // The top-level sources stored so far; the fill is remade while the user is asked, so the record is kept here.
     AddedNames m_added;
-    // Sources left out because this copy stored a name the store does not tell apart from theirs, with that name.
-    QList<std::pair<QString, QString>> m_caseTwins;
 };
 
 } // namespace vora::vaultora

@@ -18,9 +18,11 @@
 #include <QMessageBox>
 
 #include <cerrno>
+#include <map>
 #include <set>
 #include <string>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
 namespace vora::vaultora {
@@ -31,7 +33,7 @@ const char kTitle[] = QT_TRANSLATE_NOOP("MainPrj", "Decrypting...");
 const char kFileExists[] = QT_TRANSLATE_NOOP("MainPrj", "File '%s' already exists.\nDo you want to overwrite it?");
 const char kDirectoryExists[] = QT_TRANSLATE_NOOP(
     "MainPrj", "Directory '%s' already exists.\nContinuing will overwrite existing files.\nDo you want to continue?");
-const char kLeftOut[] = QT_TRANSLATE_NOOP("MainPrj", "%1 was left out:\n%2");
+const char kSameName[] = QT_TRANSLATE_NOOP("MainPrj", "Another of the selected items has the same name.");
 
 // Failures that come from the store item itself, not from the host: the item is left out, the rest goes on.
 bool IsDamagedItemStatus(HRESULT hr)
@@ -40,6 +42,20 @@ bool IsDamagedItemStatus(HRESULT hr)
     return hr == E_STORE_TAMPERED || hr == E_FILE_NOT_FOUND || hr == E_CRYPT_INVALID_HEADER
         || hr == E_CRYPT_NOT_AUTHENTIC || hr == E_CRYPT_ALGORITHM_MISMATCH || hr == E_CRYPT_READ_FILE_FAILED
         || hr == E_CRYPT_BUFFER_TOO_SMALL;
+}
+
+// A failure that concerns the item alone, so that the items after it still come out: a damaged store item, or a
+// host name that the host refuses or that an entry of the other kind holds. A failure of the destination as a
+// whole (full, read-only, gone) would meet every item after it.
+bool IsItemOwnFailure(HRESULT hr)
+{
+    if (IsDamagedItemStatus(hr))
+        return true;
+    for (const int error : {EEXIST, EISDIR, ENOTDIR, ENAMETOOLONG, ELOOP, EILSEQ, EINVAL}) {
+        if (hr == util::StatusFromErrorCode(static_cast<std::uint32_t>(error)))
+            return true;
+    }
+    return false;
 }
 
 // What a store entry is comes from util::EntryKindOf, which follows no link: a link, pipe or device where a file
@@ -137,32 +153,31 @@ int CopyToTempThread::CountFolderSteps(const wchar_t* storeFolder, util::IProgre
     return steps + 1;
 }
 
-HRESULT CopyToTempThread::DecryptOneFile(const std::wstring& storeFile, const std::wstring& hostFile)
+HRESULT CopyToTempThread::DecryptOneFile(const std::wstring& storeFile, int folder, const QString& name,
+                                         const QString& shown)
 {
-    const HRESULT hr = DecryptToHostFile(storeFile, hostFile, m_fileMode, &CryptProgress, ProgressData());
+    const HRESULT hr = DecryptToHostFileAt(storeFile, folder, QFile::encodeName(name).toStdString(), m_fileMode,
+                                           &CryptProgress, ProgressData());
     if (hr == E_REQUEST_ABORTED)
         m_aborted = true;
     if (SUCCEEDED(hr) && IsFileTracingEnabled())
-        TraceFileDecrypted(QString::fromStdWString(storeFile), QString::fromStdWString(hostFile));
+        TraceFileDecrypted(QString::fromStdWString(storeFile), shown);
     return hr;
 }
 
-void CopyToTempThread::ReportDamaged(HRESULT code, const QString& hostPath)
+bool CopyToTempThread::LeaveOutFailed(const QString& hostPath, HRESULT hr)
 {
-    m_damagedBelow = true;
-    if (SUCCEEDED(m_firstDamage))
-        m_firstDamage = code;
-    if (m_dialog)
-        ShowError(Translate(kLeftOut).arg(QDir::toNativeSeparators(hostPath), util::ErrorText(code)), m_dialog);
+    LeaveOut(QDir::toNativeSeparators(hostPath), hr);
+    if (IsItemOwnFailure(hr))
+        return true;
+    if (SUCCEEDED(m_stop))
+        m_stop = hr;
+    return false;
 }
 
-HRESULT CopyToTempThread::MakeHostFolder(const QString& host)
+bool CopyToTempThread::Stopping() const
 {
-    if (host.isEmpty())
-        return util::StatusFromErrorCode(ENOENT);
-    if (::mkdir(QFile::encodeName(host).constData(), m_folderMode) == 0)
-        return S_OK;
-    return util::StatusFromLastError();
+    return FAILED(m_stop) || m_aborted || IsCancelRequested();
 }
 
 int CopyToTempThread::DecryptItems()
@@ -179,27 +194,38 @@ int CopyToTempThread::DecryptItems()
     }
     if (m_dialog)
         BeginSteps(CountProgressSteps());
+    // Opened once, as the user named it: what the copy makes below it is reached through it.
+    m_host.Reset(::open(QFile::encodeName(m_hostFolder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    m_hostError = m_host ? S_OK : util::StatusFromLastError();
 
     HRESULT code = S_OK;
-    m_firstDamage = S_OK;
-    // Items of one name selected together come out under one host name: the second is a repeat, as in a folder.
-    std::set<std::wstring> names;
+    // Items of one name selected together come out under one host name: the second is left out. The store lists a
+    // name once per folder, so two of one folder mean a tampered manifest; two of different folders (the tree view
+    // selects across folders) are only the user's choice.
+    std::map<std::wstring, QString> names;
     for (const QUrl& url : m_sources) {
         const QString path = SourcePath(url);
         const std::wstring name = DisplayNameOf(path.toStdWString().c_str());
-        if (!name.empty() && !names.insert(name).second) {
-            ReportDamaged(E_STORE_TAMPERED, JoinPath(m_hostFolder, QString::fromStdWString(name)));
-            if (m_dialog)
-                CompleteSteps(CountEntrySteps(path));
-            continue;
+        if (!name.empty()) {
+            const QString parent = QFileInfo(path).path();
+            const auto [first, inserted] = names.emplace(name, parent);
+            if (!inserted) {
+                const QString target = QDir::toNativeSeparators(JoinPath(m_hostFolder, QString::fromStdWString(name)));
+                if (first->second == parent)
+                    LeaveOut(target, E_STORE_TAMPERED);
+                else
+                    LeaveOut(target, E_FILE_ALREADY_EXISTS, Translate(kSameName));
+                if (m_dialog)
+                    CompleteSteps(CountEntrySteps(path));
+                continue;
+            }
         }
         if (DecryptSource(url, code) == Next::Stop)
             break;
     }
-    if (SUCCEEDED(code) && FAILED(m_firstDamage))
-        code = m_firstDamage;
-    EndJob(code);
-    return code;
+    if (FAILED(m_stop))
+        code = m_stop;
+    return EndJob(code);
 }
 
 CopyToTempThread::Next CopyToTempThread::DecryptSource(const QUrl& url, HRESULT& code)
@@ -208,59 +234,64 @@ CopyToTempThread::Next CopyToTempThread::DecryptSource(const QUrl& url, HRESULT&
     const std::wstring widePath = path.toStdWString();
     m_declined = false;
     m_aborted = false;
-    m_damagedBelow = false;
+    m_sourceFailed = false;
     const EntryKind kind = util::EntryKindOf(path);
-    const std::wstring name = DisplayNameOf(widePath.c_str());
-    const bool safeName = !name.empty() && IsSafeHostName(name);
+    const std::wstring wideName = DisplayNameOf(widePath.c_str());
+    const bool safeName = !wideName.empty() && IsSafeHostName(wideName);
+    const QString name = QString::fromStdWString(wideName);
     if (kind == EntryKind::Missing || IsForeign(kind) || !safeName) {
-        ReportDamaged(E_STORE_TAMPERED, safeName ? QString::fromStdWString(name) : path);
+        LeaveOut(safeName ? name : path, E_STORE_TAMPERED);
         return Next::Go;
     }
     if (m_dialog)
-        m_dialog->SetMessageText2(name.c_str());
-    const QString target = JoinPath(m_hostFolder, QString::fromStdWString(name));
-    if (kind == EntryKind::File)
-        return DecryptTopFile(url, widePath, target, code);
-
-    bool overwriteAll = false;
-    const std::wstring wideTarget = target.toStdWString();
-    code = DecryptFolder(widePath.c_str(), wideTarget.c_str(), overwriteAll);
-    if (code == E_REQUEST_ABORTED) {
-        code = S_OK;
+        m_dialog->SetMessageText2(wideName.c_str());
+    const QString target = JoinPath(m_hostFolder, name);
+    if (!m_host) {
+        // The destination itself cannot be written into: nothing can come out.
+        LeaveOut(QDir::toNativeSeparators(target), m_hostError);
+        m_stop = m_hostError;
         return Next::Stop;
     }
-    if (FAILED(code) || m_aborted || IsCancelRequested())
+    if (kind == EntryKind::File)
+        return DecryptTopFile(url, widePath, name, target, code);
+
+    bool overwriteAll = false;
+    bool present = false;
+    if (!DecryptFolderInto(path, m_host.Get(), name, target, overwriteAll, present) || Stopping())
         return Next::Stop;
+    if (!present)
+        return Next::Go;
+    code = S_OK;
     m_produced.append(QUrl::fromLocalFile(target));
-    if (!m_declined && !m_damagedBelow)
+    if (!m_declined && !m_sourceFailed)
         m_transferred.append(url);
     return Next::Go;
 }
 
 CopyToTempThread::Next CopyToTempThread::DecryptTopFile(const QUrl& url, const std::wstring& storeFile,
-                                                        const QString& target, HRESULT& code)
+                                                        const QString& name, const QString& target, HRESULT& code)
 {
-    const QFileInfo existing(target);
-    if (existing.exists() && !existing.isDir() && AskReplace(kFileExists, target) != QMessageBox::Yes) {
-        // What was counted for this item: the store file's size.
-        if (m_dialog)
-            CompleteSteps(util::GetFileProgressSteps(storeFile.c_str()));
-        return Next::Go;
+    const util::EntryStatus existing = util::LookAtEntryAt(m_host.Get(), QFile::encodeName(name).constData());
+    if (existing.Exists() && existing.kind != EntryKind::Folder) {
+        const bool replace = AskReplace(kFileExists, target) == QMessageBox::Yes;
+        // Cancelled while asked: nothing more is started, whatever the answer.
+        if (IsCancelRequested())
+            return Next::Stop;
+        if (!replace) {
+            // What was counted for this item: the store file's size.
+            if (m_dialog)
+                CompleteSteps(util::GetFileProgressSteps(storeFile.c_str()));
+            return Next::Go;
+        }
     }
-    const HRESULT hr = DecryptOneFile(storeFile, target.toStdWString());
-    if (hr == E_REQUEST_ABORTED) {
-        code = S_OK;
+    const HRESULT hr = DecryptOneFile(storeFile, m_host.Get(), name, target);
+    if (hr == E_REQUEST_ABORTED)
         return Next::Stop;
-    }
     if (m_dialog)
         m_dialog->SetMessageText3(L"");
-    if (FAILED(hr) && IsDamagedItemStatus(hr)) {
-        ReportDamaged(hr, target);
-        return Next::Go;
-    }
+    if (FAILED(hr))
+        return LeaveOutFailed(target, hr) ? Next::Go : Next::Stop;
     code = hr;
-    if (FAILED(code))
-        return Next::Stop;
     m_produced.append(QUrl::fromLocalFile(target));
     m_transferred.append(url);
     return Next::Go;
@@ -269,104 +300,138 @@ CopyToTempThread::Next CopyToTempThread::DecryptTopFile(const QUrl& url, const s
 HRESULT CopyToTempThread::DecryptFolder(const wchar_t* storeFolder, const wchar_t* hostFolder, bool& overwriteAll)
 {
     const QString store = QString::fromWCharArray(storeFolder ? storeFolder : L"");
-    const QString host = QString::fromWCharArray(hostFolder ? hostFolder : L"");
-    const EntryKind kind = util::EntryKindOf(store);
-    if (store.isEmpty() || (kind != EntryKind::Folder && kind != EntryKind::Missing))
-        return E_STORE_TAMPERED;
-    HRESULT result = S_OK;
-    if (!OpenHostFolder(store, host, overwriteAll, result))
-        return result;
+    const QString host = SourcePath(QUrl::fromLocalFile(QString::fromWCharArray(hostFolder ? hostFolder : L"")));
+    const QFileInfo info(host);
+    const util::UniqueFd parent(::open(QFile::encodeName(info.path()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!parent)
+        return util::StatusFromLastError();
+    bool present = false;
+    const bool go = DecryptFolderInto(store, parent.Get(), info.fileName(), host, overwriteAll, present);
+    if (m_aborted)
+        return E_REQUEST_ABORTED;
+    return go || SUCCEEDED(m_stop) ? S_OK : m_stop;
+}
+
+bool CopyToTempThread::DecryptFolderInto(const QString& storeFolder, int parent, const QString& name,
+                                         const QString& host, bool& overwriteAll, bool& present)
+{
+    present = false;
+    const EntryKind kind = util::EntryKindOf(storeFolder);
+    if (storeFolder.isEmpty() || (kind != EntryKind::Folder && kind != EntryKind::Missing)) {
+        LeaveOut(QDir::toNativeSeparators(host), E_STORE_TAMPERED);
+        return true;
+    }
+    const HostFolder folder = OpenHostFolder(storeFolder, parent, name, host, overwriteAll, present);
+    if (!folder.fd)
+        return !Stopping();
     CompleteSteps(1);
     // A folder whose entry is gone comes out empty, as one without a manifest does.
     if (kind == EntryKind::Missing) {
-        ReportDamaged(E_STORE_TAMPERED, host);
-        return S_OK;
+        LeaveOut(QDir::toNativeSeparators(host), E_STORE_TAMPERED);
+        return true;
     }
-    return DecryptListedItems(store, host, overwriteAll);
+    return DecryptListedItems(storeFolder, folder, overwriteAll);
 }
 
-bool CopyToTempThread::OpenHostFolder(const QString& storeFolder, const QString& host, bool& overwriteAll,
-                                      HRESULT& result)
+CopyToTempThread::HostFolder CopyToTempThread::OpenHostFolder(const QString& storeFolder, int parent,
+                                                              const QString& name, const QString& host,
+                                                              bool& overwriteAll, bool& present)
 {
-    if (!QFileInfo(host).isDir()) {
-        result = MakeHostFolder(host);
-        return SUCCEEDED(result);
+    HostFolder folder;
+    folder.path = host;
+    const QByteArray entry = QFile::encodeName(name);
+    const util::EntryStatus existing = util::LookAtEntryAt(parent, entry.constData());
+    int error = 0;
+    if (existing.kind == EntryKind::Folder) {
+        present = true;
+        if (!overwriteAll) {
+            overwriteAll = AskReplace(kDirectoryExists, host) == QMessageBox::Yes;
+            if (IsCancelRequested())
+                return folder;
+            if (!overwriteAll) {
+                m_declined = true;
+                if (m_dialog) {
+                    const std::wstring wide = storeFolder.toStdWString();
+                    CompleteSteps(CountFolderSteps(wide.c_str(), m_dialog));
+                }
+                return folder;
+            }
+        }
+        error = util::OpenFolderAt(parent, entry.constData(), &folder.fd);
+    } else if (existing.error == ENOENT) {
+        error = util::MakeFolderAt(parent, entry.constData(), m_folderMode, &folder.fd);
+    } else {
+        // A file, link or other entry has the name (a link is not followed), or it cannot be looked at.
+        error = existing.error != 0 ? existing.error : EEXIST;
     }
-    if (overwriteAll)
-        return true;
-    overwriteAll = AskReplace(kDirectoryExists, host) == QMessageBox::Yes;
-    if (overwriteAll)
-        return true;
-    m_declined = true;
-    if (m_dialog) {
-        const std::wstring wide = storeFolder.toStdWString();
-        CompleteSteps(CountFolderSteps(wide.c_str(), m_dialog));
+    if (error != 0) {
+        present = false;
+        folder.fd.Reset();
+        LeaveOutFailed(host, util::StatusFromErrorCode(static_cast<std::uint32_t>(error)));
+        return folder;
     }
-    result = S_OK;
-    return false;
+    present = true;
+    return folder;
 }
 
-HRESULT CopyToTempThread::DecryptListedItems(const QString& storeFolder, const QString& host, bool& overwriteAll)
+bool CopyToTempThread::DecryptListedItems(const QString& storeFolder, const HostFolder& host, bool& overwriteAll)
 {
     std::wstring prefix = storeFolder.toStdWString();
     const std::wstring manifestPath = ManifestPathOf(prefix.c_str());
     const FolderManifest manifest(manifestPath.c_str(), true);
     if (!manifest.IsLoaded()) {
-        ReportDamaged(E_STORE_TAMPERED, host);
-        return S_OK;
+        LeaveOut(QDir::toNativeSeparators(host.path), E_STORE_TAMPERED);
+        return true;
     }
     EnsureTrailingSlash(prefix);
 
-    HRESULT code = S_OK;
     // The store never lists a name twice: a repeat would replace on the host what its first came out as.
     std::set<std::wstring> names;
     for (auto item = manifest.Begin(); item != manifest.End(); ++item) {
-        const QString hostChild = JoinPath(host, QString::fromStdWString(item->GetName()));
+        const QString name = QString::fromStdWString(item->GetName());
+        const QString hostChild = JoinPath(host.path, name);
         if (!IsSafeHostName(item->GetName()) || !names.insert(item->GetName()).second) {
-            ReportDamaged(E_STORE_TAMPERED, hostChild);
+            LeaveOut(QDir::toNativeSeparators(hostChild), E_STORE_TAMPERED);
             continue;
         }
         const std::wstring storeChild = prefix + item->ItemFileName();
         const EntryKind childKind = util::EntryKindOf(QString::fromStdWString(storeChild));
         if (item->IsDirectory()) {
             if (childKind == EntryKind::File || IsForeign(childKind)) {
-                ReportDamaged(E_STORE_TAMPERED, hostChild);
+                LeaveOut(QDir::toNativeSeparators(hostChild), E_STORE_TAMPERED);
                 continue;
             }
-            const std::wstring wideHostChild = hostChild.toStdWString();
-            code = DecryptFolder(storeChild.c_str(), wideHostChild.c_str(), overwriteAll);
-            if (FAILED(code) || m_aborted || IsCancelRequested())
-                break;
+            bool present = false;
+            if (!DecryptFolderInto(QString::fromStdWString(storeChild), host.fd.Get(), name, hostChild, overwriteAll,
+                                   present)
+                || Stopping())
+                return false;
             continue;
         }
         if (childKind != EntryKind::File) {
-            ReportDamaged(childKind == EntryKind::Missing ? E_FILE_NOT_FOUND : E_STORE_TAMPERED, hostChild);
+            LeaveOut(QDir::toNativeSeparators(hostChild),
+                     childKind == EntryKind::Missing ? E_FILE_NOT_FOUND : E_STORE_TAMPERED);
             continue;
         }
-        if (!DecryptChildFile(storeChild, hostChild, item->GetName(), code))
-            break;
+        if (!DecryptChildFile(storeChild, host, name))
+            return false;
     }
-    return code;
+    return true;
 }
 
-bool CopyToTempThread::DecryptChildFile(const std::wstring& storeChild, const QString& hostChild,
-                                        const std::wstring& name, HRESULT& code)
+bool CopyToTempThread::DecryptChildFile(const std::wstring& storeChild, const HostFolder& host, const QString& name)
 {
     if (m_dialog)
-        m_dialog->SetMessageText2(name.c_str());
-    code = DecryptOneFile(storeChild, hostChild.toStdWString());
-    if (code == E_REQUEST_ABORTED) {
-        code = S_OK;
+        m_dialog->SetMessageText2(name.toStdWString().c_str());
+    const QString hostChild = JoinPath(host.path, name);
+    const HRESULT hr = DecryptOneFile(storeChild, host.fd.Get(), name, hostChild);
+    if (hr == E_REQUEST_ABORTED)
         return false;
-    }
     if (m_dialog)
         m_dialog->SetMessageText3(L"");
-    if (FAILED(code) && IsDamagedItemStatus(code)) {
-        ReportDamaged(code, hostChild);
-        code = S_OK;
-        return true;
-    }
-    return SUCCEEDED(code);
+    if (FAILED(hr))
+        return LeaveOutFailed(hostChild, hr);
+    return true;
 }
 
 } // namespace vora::vaultora

@@ -247,4 +247,32 @@ int ListEntries(const std::wstring& folder, std::vector<ListedEntry>* entries, F
     return ListEntries(WidePathToNarrow(folder).c_str(), entries, links);
 }
 
+int OpenFolderAt(int folderFd, const char* name, UniqueFd* folder)
+{
+    if (!name || !*name || !folder)
+        return EINVAL;
+    folder->Reset(::openat(folderFd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (folder->IsValid())
+        return 0;
+    const int error = errno != 0 ? errno : EIO;
+    // The kernel reports a link to a folder as "not a folder" when it must not follow it.
+    if (error == ENOTDIR && LookAtEntryAt(folderFd, name).kind == EntryKind::Link)
+        return ELOOP;
+    return error;
+}
+
+int MakeFolderAt(int folderFd, const char* name, unsigned mode, UniqueFd* folder)
+{
+    if (!name || !*name || !folder)
+        return EINVAL;
+    if (::mkdirat(folderFd, name, static_cast<mode_t>(mode)) != 0)
+        return errno != 0 ? errno : EIO;
+    return OpenFolderAt(folderFd, name, folder);
+}
+
+std::string DescriptorPath(int fd)
+{
+    return "/proc/self/fd/" + std::to_string(fd);
+}
+
 } // namespace vora::util

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "util/UniqueFd.h"
+
 #include <QString>
 
 #include <compare>
@@ -92,5 +94,17 @@ int ListEntries(const std::wstring& folder, std::vector<ListedEntry>* entries,
 
 // The kind of name in the open folder folderFd from a readdir type (DT_*); DT_UNKNOWN asks the file system.
 EntryKind ListedKind(int folderFd, const char* name, unsigned char type);
+
+// Folders reached through the descriptor of the folder they are in, so that a folder renamed or swapped for a link
+// after it was opened changes nothing below it.
+// Opens the folder called name in the open folder folderFd without following a link: ELOOP for a link, ENOTDIR for
+// anything else that is no folder. Returns 0 or the error number.
+int OpenFolderAt(int folderFd, const char* name, UniqueFd* folder);
+// Makes the folder called name in folderFd (mode before the umask; EEXIST when the name is taken) and opens it as
+// OpenFolderAt does.
+int MakeFolderAt(int folderFd, const char* name, unsigned mode, UniqueFd* folder);
+// A path that leads to the open file or folder fd itself, whatever it is called now, for calls that take a path:
+// with "/" and a name added, a name inside an open folder.
+std::string DescriptorPath(int fd);
 
 } // namespace vora::util

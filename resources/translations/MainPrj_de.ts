@@ -749,6 +749,18 @@ Your password has been deleted, but not all of your data could be removed from t
         <translation>Die zulässige Anzahl an Passwortversuchen wurde überschritten!
 Ihr Passwort wurde gelöscht, aber nicht alle Ihre Daten konnten vom Gerät entfernt werden.</translation>
     </message>
+    <message>
+        <source>The file changed while it was being read.</source>
+        <translation>Die Datei hat sich geändert, während sie gelesen wurde.</translation>
+    </message>
+    <message>
+        <source>The name is not valid UTF-8.</source>
+        <translation>Der Name ist kein gültiges UTF-8.</translation>
+    </message>
+    <message>
+        <source>Another of the selected items has the same name.</source>
+        <translation>Ein anderes der ausgewählten Objekte hat denselben Namen.</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>

@@ -749,6 +749,18 @@ Your password has been deleted, but not all of your data could be removed from t
         <translation>Le nombre maximal de tentatives de saisie du mot de passe a été dépassé&#xa0;!
 Votre mot de passe a été supprimé, mais toutes vos données n&apos;ont pas pu être supprimées du périphérique.</translation>
     </message>
+    <message>
+        <source>The file changed while it was being read.</source>
+        <translation>Le fichier a changé pendant sa lecture.</translation>
+    </message>
+    <message>
+        <source>The name is not valid UTF-8.</source>
+        <translation>Le nom n&apos;est pas en UTF-8 valide.</translation>
+    </message>
+    <message>
+        <source>Another of the selected items has the same name.</source>
+        <translation>Un autre des éléments sélectionnés porte le même nom.</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>

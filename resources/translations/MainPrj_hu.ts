@@ -749,6 +749,18 @@ Your password has been deleted, but not all of your data could be removed from t
         <translation>Túllépte a jelszópróbálkozások megengedett számát!
 A jelszava törölve lett, de nem sikerült minden adatát eltávolítani az eszközről.</translation>
     </message>
+    <message>
+        <source>The file changed while it was being read.</source>
+        <translation>A fájl megváltozott olvasás közben.</translation>
+    </message>
+    <message>
+        <source>The name is not valid UTF-8.</source>
+        <translation>A név nem érvényes UTF-8.</translation>
+    </message>
+    <message>
+        <source>Another of the selected items has the same name.</source>
+        <translation>Egy másik kijelölt elemnek is ugyanez a neve.</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>

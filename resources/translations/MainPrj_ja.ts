@@ -749,6 +749,18 @@ Your password has been deleted, but not all of your data could be removed from t
         <translation>パスワードの再試行回数の上限を超えました!
 パスワードは削除されましたが、一部のデータをデバイスから削除できませんでした。</translation>
     </message>
+    <message>
+        <source>The file changed while it was being read.</source>
+        <translation>読み取り中にファイルが変更されました。</translation>
+    </message>
+    <message>
+        <source>The name is not valid UTF-8.</source>
+        <translation>名前が有効な UTF-8 ではありません。</translation>
+    </message>
+    <message>
+        <source>Another of the selected items has the same name.</source>
+        <translation>選択した別の項目に同じ名前があります。</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>

@@ -749,6 +749,18 @@ Your password has been deleted, but not all of your data could be removed from t
         <translation>Przekroczono dozwoloną liczbę prób wprowadzenia hasła!
 Hasło zostało usunięte, ale nie wszystkie dane udało się usunąć z urządzenia.</translation>
     </message>
+    <message>
+        <source>The file changed while it was being read.</source>
+        <translation>Plik zmienił się podczas odczytu.</translation>
+    </message>
+    <message>
+        <source>The name is not valid UTF-8.</source>
+        <translation>Nazwa nie jest poprawnym tekstem UTF-8.</translation>
+    </message>
+    <message>
+        <source>Another of the selected items has the same name.</source>
+        <translation>Inny z zaznaczonych elementów ma taką samą nazwę.</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>

@@ -749,6 +749,18 @@ Your password has been deleted, but not all of your data could be removed from t
         <translation>已超过允许的密码重试次数！
 您的密码已删除，但无法从设备中删除您的全部数据。</translation>
     </message>
+    <message>
+        <source>The file changed while it was being read.</source>
+        <translation>读取文件时文件已更改。</translation>
+    </message>
+    <message>
+        <source>The name is not valid UTF-8.</source>
+        <translation>名称不是有效的 UTF-8。</translation>
+    </message>
+    <message>
+        <source>Another of the selected items has the same name.</source>
+        <translation>所选项目中另有一项同名。</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>

@@ -749,6 +749,18 @@ Your password has been deleted, but not all of your data could be removed from t
         <translation>已超過允許的密碼重試次數！
 您的密碼已刪除，但無法從裝置中移除您的所有資料。</translation>
     </message>
+    <message>
+        <source>The file changed while it was being read.</source>
+        <translation>讀取檔案時檔案已變更。</translation>
+    </message>
+    <message>
+        <source>The name is not valid UTF-8.</source>
+        <translation>名稱不是有效的 UTF-8。</translation>
+    </message>
+    <message>
+        <source>Another of the selected items has the same name.</source>
+        <translation>所選項目中另有一項同名。</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>

@@ -1,4 +1,5 @@
 #include "app/ProgressDialog.h"
+#include "app/TimedProgressJob.h"
 #include "app/WTMessageBoxDialog.h"
 #include "util/StatusCodes.h"
 
@@ -63,6 +64,7 @@ private slots:
     void cancelBeforeFirstBeginIsKept();
     void cancelDisabledIgnoresEscapeAndClose();
     void guiThreadCallsDoNotBlock();
+    void titleGivenBeforeTheJob();
     void construction();
 };
 
@@ -476,6 +478,30 @@ void TestProgressDialog::guiThreadCallsDoNotBlock()
     dialog.JobIoEnd(E_FAIL);
     QCOMPARE(dialog.Exec(), int(E_FAIL));
     QVERIFY(dialog.Failed());
+}
+
+// A timed job's worker never names the dialog (deleting store items, opening a stored file): the window that runs
+// the job names it on the GUI thread before the job starts, and the dialog shows that name while the job runs.
+void TestProgressDialog::titleGivenBeforeTheJob()
+{
+    ProgressDialog dialog(nullptr);
+    dialog.SetCancelEnabled(true);
+    dialog.SetDialogTitle(L"Deleting ...");
+    DialogView view(dialog);
+    QString whileRunning;
+    std::atomic<bool> looked {false};
+    WhenOnGui(
+        &dialog, [&] { return dialog.isVisible() && view.total->value() >= 1; },
+        [&] {
+            whileRunning = dialog.windowTitle();
+            looked = true;
+        });
+    vora::vaultora::TimedProgressJob timed(100);
+    const int code = timed.Run(
+        [](void* flag) { return WaitFor([flag] { return static_cast<std::atomic<bool>*>(flag)->load(); }) ? 0 : -1; },
+        &looked, dialog);
+    QCOMPARE(code, 0);
+    QCOMPARE(whileRunning, QStringLiteral("Deleting ..."));
 }
 
 QTEST_MAIN(TestProgressDialog)

@@ -1,3 +1,6 @@
+#include "AppTestSupport.h"
+
+#include "app/Application.h"
 #include "app/ProgressDialog.h"
 #include "app/ProgressRun.h"
 #include "app/TimedProgressJob.h"
@@ -9,6 +12,7 @@
 
 #include "app/KSqueezedTextLabel.h"
 
+#include <QElapsedTimer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
@@ -23,6 +27,7 @@
 #include <optional>
 #include <thread>
 
+using vora::vaultora::Application;
 using vora::vaultora::ProgressDialog;
 using vora::vaultora::ProgressRunResult;
 using vora::vaultora::RunUnderProgress;
@@ -69,6 +74,15 @@ int AskYesNo()
 }
 
 constexpr int kRunLimitMs = 20000;
+// How long the removal's warning waits for the job to see its cancel before it is answered all the same.
+constexpr int kWarningLimitMs = 8000;
+
+TestDevice* g_device = nullptr;
+
+Application* App()
+{
+    return static_cast<Application*>(QCoreApplication::instance());
+}
 
 } // namespace
 
@@ -79,8 +93,8 @@ class TestProgressRun : public QObject
 private slots:
     void endedLoopReleasesJob_data();
     void endedLoopReleasesJob();
-    // Last: it releases the workers' boxes for the rest of the process.
-    void exitCancelStopsRunningJob();
+    // Last: the device is gone for the rest of the process, and the workers' boxes are released.
+    void unpluggingCancelsRunningJob();
 };
 
 void TestProgressRun::endedLoopReleasesJob_data()
@@ -194,34 +208,68 @@ void TestProgressRun::endedLoopReleasesJob()
     }
 }
 
-void TestProgressRun::exitCancelStopsRunningJob()
+// The stick is pulled while a job waits for the user's answer: the real removal (its mount goes from the mount
+// table) cancels the job before the warning is shown, not only once the warning is answered and the loops end.
+void TestProgressRun::unpluggingCancelsRunningJob()
 {
     ProgressDialog dialog(nullptr);
     dialog.SetCancelEnabled(true);
     auto* text1 = dialog.findChild<KSqueezedTextLabel*>(QStringLiteral("lblText1"));
     auto* cancel = dialog.findChild<QPushButton*>(QStringLiteral("btnCancel"));
     QVERIFY(text1 && cancel);
-    BoxAnswerer boxes(QMessageBox::Yes);
 
     std::atomic<bool> asking {false};
+    std::atomic<bool> cancelSeen {false};
+    std::atomic<bool> warningSeen {false};
+    std::atomic<bool> warningAnswered {false};
+    std::atomic<bool> answeredBeforeCancel {false};
     std::atomic<int> before {-1};
     std::atomic<int> after {-1};
     std::atomic<bool> stopped {false};
     QString shownText;
     bool buttonEnabled = true;
+    int warnings = 0;
+    // The job's question is answered Yes; the warning stays open until the job has seen its cancel, or until a
+    // limit, so that a cancel made only by the end of the loops is told apart.
+    QElapsedTimer warningOpen;
+    QTimer boxes;
+    boxes.setInterval(10);
+    QObject::connect(&boxes, &QTimer::timeout, &boxes, [&] {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            auto* box = qobject_cast<QMessageBox*>(widget);
+            if (!box || !box->isVisible())
+                continue;
+            if (!box->text().contains(QStringLiteral("unplugging"))) {
+                if (QAbstractButton* yes = box->button(QMessageBox::Yes))
+                    yes->click();
+                return;
+            }
+            if (!warningOpen.isValid()) {
+                warningOpen.start();
+                ++warnings;
+                shownText = text1->fullText();
+                buttonEnabled = cancel->isEnabled();
+                warningSeen = true;
+            }
+            if (cancelSeen.load() || warningOpen.hasExpired(kWarningLimitMs)) {
+                warningAnswered = true;
+                box->button(QMessageBox::Ok)->click();
+            }
+            return;
+        }
+    });
+    boxes.start();
     WhenOnGui(
-        this, [&] { return asking.load(); },
-        [&] {
-            // What the removal of the device does before its warning.
-            vora::vaultora::CancelJobsForExit();
-            shownText = text1->fullText();
-            buttonEnabled = cancel->isEnabled();
-        });
+        this, [&] { return asking.load(); }, [] { QVERIFY(g_device->WriteTable(false)); });
     WorkerJob job {[&] {
         dialog.JobIoBegin(100);
         before = AskYesNo();
         asking = true;
         stopped = WaitFor([&] { return vora::vaultora::IsCancelRequested(&dialog); });
+        answeredBeforeCancel = warningAnswered.load();
+        cancelSeen = true;
+        // The dialog is looked at while the warning is open, before the job's end empties it.
+        WaitFor([&] { return warningSeen.load(); });
         after = AskYesNo();
         dialog.JobIoEnd(E_REQUEST_ABORTED);
         return int(E_REQUEST_ABORTED);
@@ -232,15 +280,44 @@ void TestProgressRun::exitCancelStopsRunningJob()
         const Watchdog watchdog("the cancelled job did not end", kRunLimitMs);
         run = RunUnderProgress(dialog, *worker);
     }
+    QVERIFY(App()->IsDeviceRemoved());
+    QCOMPARE(warnings, 1);
     QVERIFY(stopped.load());
+    QVERIFY2(!answeredBeforeCancel.load(), "the job was cancelled only after the warning was answered");
     QCOMPARE(before.load(), int(QMessageBox::Yes));
+    // The job's next question comes back unanswered, without a box.
     QCOMPARE(after.load(), int(QMessageBox::NoButton));
-    QCOMPARE(boxes.seen.size(), qsizetype(1));
     QCOMPARE(shownText, QStringLiteral("Canceling..."));
     QVERIFY(!buttonEnabled);
     QCOMPARE(run->code, int(E_REQUEST_ABORTED));
     QVERIFY(run->cancelled);
 }
 
-QTEST_MAIN(TestProgressRun)
+// The cases run inside a real Application on a simulated stick, whose removal the application watches for.
+int main(int argc, char** argv)
+{
+    TestDevice device;
+    if (!device.IsValid()) {
+        std::fprintf(stderr, "cannot build the simulated device\n");
+        return 1;
+    }
+    device.Publish();
+    g_device = &device;
+    const QString temp = device.Base() + QStringLiteral("/tmp");
+    QDir().mkpath(temp);
+    qputenv("TMPDIR", QFile::encodeName(temp));
+    QByteArray program(argv[0]);
+    QByteArray launch = "-l=" + QFile::encodeName(device.Root());
+    char* appArgv[] = {program.data(), launch.data(), nullptr};
+    int appArgc = 2;
+    try {
+        Application app(appArgc, appArgv);
+        TestProgressRun test;
+        return QTest::qExec(&test, argc, argv);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "the application could not be made: %s\n", e.what());
+        return 1;
+    }
+}
+
 #include "TestProgressRun.moc"

@@ -1072,8 +1072,7 @@ void TestEndToEnd::unpluggingDuringJobEnds_data()
     QTest::addColumn<bool>("answerWhenStopped");
     QTest::newRow("copy in") << QStringLiteral("Copying and Encrypting...") << false;
     QTest::newRow("copy out") << QStringLiteral("Decrypting...") << false;
-    // The opening's dialog keeps the default title: its title is set before the job registers.
-    QTest::newRow("open") << QStringLiteral("Progress Dialog") << true;
+    QTest::newRow("open") << QStringLiteral("Open") << true;
 }
 
 void TestEndToEnd::unpluggingDuringJobEnds()

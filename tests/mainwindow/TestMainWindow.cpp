@@ -38,6 +38,8 @@
 
 #include <memory>
 
+#include <sys/stat.h>
+
 using vora::vaultora::Application;
 using vora::vaultora::MainWindow;
 
@@ -72,6 +74,14 @@ QStringList Texts(const QList<SeenBox>& boxes)
     for (const SeenBox& box : boxes)
         texts.append(box.text);
     return texts;
+}
+
+// A picture of a box as the user sees it, for a look at the failure messages: build/tests/screens/<name>.png.
+void Screenshot(QWidget* window, const QString& name)
+{
+    const QString folder = QStringLiteral(VORA_BINARY_DIR "/tests/screens");
+    QDir().mkpath(folder);
+    window->grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
 }
 
 enum class Operation { CopyToDevice, MoveToDevice, CopyFromDevice, MoveFromDevice, CopyOnHost, MoveOnHost };
@@ -110,6 +120,11 @@ private Q_SLOTS:
     void moveToDeviceKeepsCaseTwins();
     void cancelAtLastItemDeletesNothing();
     void moveFromDeviceDeletesOnlyTransferred();
+    void moveToDeviceKeepsFilesLeftOut();
+    void moveFromDeviceKeepsItemThatFailed();
+    void copyFromDeviceOfTwoItemsOfOneName();
+    void moveFromDeviceCancelledAtQuestion_data();
+    void moveFromDeviceCancelledAtQuestion();
     void transfersInStore_data();
     void transfersInStore();
     void storeDropAnsweredNoKeepsThatSource();
@@ -570,8 +585,8 @@ void TestMainWindow::moveToDeviceKeepsCaseTwins_data()
     QTest::newRow("moved together") << false;
 }
 
-// The store takes "Makefile" and "makefile" for one name: the move stores one, says so of the other and deletes
-// neither source.
+// The store takes "Makefile" and "makefile" for one name: the move stores one, says so of the other and keeps it
+// (and the folder that holds it). A twin moved on its own arrived whole and leaves the host.
 void TestMainWindow::moveToDeviceKeepsCaseTwins()
 {
     QFETCH(bool, asFolder);
@@ -585,8 +600,12 @@ void TestMainWindow::moveToDeviceKeepsCaseTwins()
     QVERIFY(!m_window->MoveToDevice(items, StoreRoot(), QStringLiteral("Encrypted"), true));
     QCOMPARE(answerer.seen.size(), 1);
     QVERIFY2(answerer.seen[0].text.contains(QStringLiteral("differ only in case")), qPrintable(answerer.seen[0].text));
-    QCOMPARE(QDir(source).entryList(QDir::Files), names);
-    for (const QString& name : names)
+    const QString folder = asFolder ? StoreItemIn(QString(), QStringLiteral("src")) : QString();
+    const QString stored = StoreItemIn(folder, names[0]).isEmpty() ? names[1] : names[0];
+    QVERIFY(!StoreItemIn(folder, stored).isEmpty());
+    const QStringList kept = asFolder ? names : QStringList {stored == names[0] ? names[1] : names[0]};
+    QCOMPARE(QDir(source).entryList(QDir::Files), kept);
+    for (const QString& name : kept)
         QCOMPARE(ReadFile(source + QLatin1Char('/') + name), "content of " + name.toUtf8());
 }
 
@@ -664,6 +683,121 @@ void TestMainWindow::moveFromDeviceDeletesOnlyTransferred()
     QVERIFY(!StoreItem(QStringLiteral("x.txt")).isEmpty());
     QVERIFY(StoreItem(QStringLiteral("y.txt")).isEmpty());
     QVERIFY(!QFileInfo::exists(items[1].toLocalFile()));
+}
+
+// A file in a moved folder that cannot be stored: the user is told which and why, the folder stays on the host
+// whole, and a source that arrived whole still leaves it.
+void TestMainWindow::moveToDeviceKeepsFilesLeftOut()
+{
+    const QString source = m_host + QStringLiteral("/src");
+    QVERIFY(WriteFile(source + QStringLiteral("/docs/a.txt"), "a"));
+    QVERIFY(WriteFile(source + QStringLiteral("/single.txt"), "single"));
+    const QString pipe = source + QStringLiteral("/docs/pipe");
+    QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+
+    BoxAnswerer answerer(QMessageBox::Ok);
+    QVERIFY(!m_window->MoveToDevice(Urls(source, {QStringLiteral("docs"), QStringLiteral("single.txt")}), StoreRoot(),
+                                    QStringLiteral("Encrypted"), true));
+    QCOMPARE(answerer.seen.size(), 1);
+    QCOMPARE(answerer.seen[0].title, QStringLiteral("Error"));
+    QCOMPARE(answerer.seen[0].text,
+             QStringLiteral("%1 was left out:\n%2")
+                 .arg(pipe, vora::util::ErrorText(vora::util::StatusFromErrorCode(EINVAL))));
+    QVERIFY(QFileInfo(pipe).exists());
+    QCOMPARE(ReadFile(source + QStringLiteral("/docs/a.txt")), QByteArray("a"));
+    QVERIFY(!QFileInfo::exists(source + QStringLiteral("/single.txt")));
+    QVERIFY(!StoreItem(QStringLiteral("single.txt")).isEmpty());
+}
+
+// A move out whose item meets a folder of its name on the host: the box names it with the system's reason, the other
+// item comes out and leaves the store, the failed one stays in it.
+void TestMainWindow::moveFromDeviceKeepsItemThatFailed()
+{
+    PutIntoStore({QStringLiteral("a.txt"), QStringLiteral("b.txt")});
+    const QString out = m_host + QStringLiteral("/out");
+    QVERIFY(QDir().mkpath(out + QStringLiteral("/a.txt")));
+    const QList<QUrl> items {QUrl::fromLocalFile(StoreItem(QStringLiteral("a.txt"))),
+                             QUrl::fromLocalFile(StoreItem(QStringLiteral("b.txt")))};
+
+    BoxAnswerer answerer(QMessageBox::Ok);
+    answerer.onBox = [](QMessageBox* box) { Screenshot(box, QStringLiteral("copy-out-item-failed")); };
+    QVERIFY(!m_window->MoveFromDevice(items, out, true));
+    QCOMPARE(answerer.seen.size(), 1);
+    QCOMPARE(answerer.seen[0].title, QStringLiteral("Error"));
+    QCOMPARE(answerer.seen[0].icon, QMessageBox::Critical);
+    QCOMPARE(answerer.seen[0].text,
+             QStringLiteral("%1/a.txt was left out:\n%2")
+                 .arg(out, vora::util::ErrorText(vora::util::StatusFromErrorCode(EISDIR))));
+    QCOMPARE(ReadFile(out + QStringLiteral("/b.txt")), QByteArray("stored b.txt"));
+    QVERIFY(QFileInfo(out + QStringLiteral("/a.txt")).isDir());
+    QVERIFY(!StoreItem(QStringLiteral("a.txt")).isEmpty());
+    QVERIFY(StoreItem(QStringLiteral("b.txt")).isEmpty());
+}
+
+// Two selected store items of one name from different folders: the second is left out for that reason, and the box
+// does not call the store tampered with.
+void TestMainWindow::copyFromDeviceOfTwoItemsOfOneName()
+{
+    const QString source = m_host + QStringLiteral("/tree");
+    QVERIFY(WriteFile(source + QStringLiteral("/Reports/summary.txt"), "reports"));
+    QVERIFY(WriteFile(source + QStringLiteral("/Drafts/summary.txt"), "drafts"));
+    {
+        BoxAnswerer none;
+        QVERIFY(m_window->CopyToDevice(Urls(source, {QStringLiteral("Drafts"), QStringLiteral("Reports")}), StoreRoot(),
+                                       QStringLiteral("Encrypted"), true));
+        QVERIFY(none.seen.isEmpty());
+    }
+    const QString drafts = StoreItemIn(QString(), QStringLiteral("Drafts"));
+    const QString reports = StoreItemIn(QString(), QStringLiteral("Reports"));
+    const QList<QUrl> items {QUrl::fromLocalFile(StoreItemIn(drafts, QStringLiteral("summary.txt"))),
+                             QUrl::fromLocalFile(StoreItemIn(reports, QStringLiteral("summary.txt")))};
+    const QString out = m_host + QStringLiteral("/out");
+    QVERIFY(QDir().mkpath(out));
+
+    BoxAnswerer answerer(QMessageBox::Ok);
+    answerer.onBox = [](QMessageBox* box) { Screenshot(box, QStringLiteral("copy-out-same-name")); };
+    QVERIFY(!m_window->CopyFromDevice(items, out, true));
+    QCOMPARE(answerer.seen.size(), 1);
+    QCOMPARE(answerer.seen[0].text,
+             QStringLiteral("%1/summary.txt was left out:\nAnother of the selected items has the same name.").arg(out));
+    QVERIFY(!answerer.seen[0].text.contains(QStringLiteral("tampered")));
+    QCOMPARE(QDir(out).entryList(QDir::Files), QStringList {QStringLiteral("summary.txt")});
+    QCOMPARE(ReadFile(out + QStringLiteral("/summary.txt")), QByteArray(drafts < reports ? "drafts" : "reports"));
+}
+
+void TestMainWindow::moveFromDeviceCancelledAtQuestion_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::newRow("then Yes") << int(QMessageBox::Yes);
+    QTest::newRow("then No") << int(QMessageBox::No);
+}
+
+// The user cancels a move out at its overwrite question: nothing leaves the store, not even the item that came out
+// before the question.
+void TestMainWindow::moveFromDeviceCancelledAtQuestion()
+{
+    QFETCH(int, answer);
+    PutIntoStore({QStringLiteral("a.txt"), QStringLiteral("b.txt"), QStringLiteral("c.txt")});
+    const QString out = m_host + QStringLiteral("/out");
+    QVERIFY(WriteFile(out + QStringLiteral("/b.txt"), "host b"));
+    const QList<QUrl> items {QUrl::fromLocalFile(StoreItem(QStringLiteral("a.txt"))),
+                             QUrl::fromLocalFile(StoreItem(QStringLiteral("b.txt"))),
+                             QUrl::fromLocalFile(StoreItem(QStringLiteral("c.txt")))};
+
+    BoxAnswerer answerer {QMessageBox::StandardButton(answer)};
+    answerer.onBox = [this](QMessageBox*) {
+        for (auto* dialog : m_window->findChildren<vora::vaultora::ProgressDialog*>())
+            if (auto* cancel = dialog->findChild<QPushButton*>(QStringLiteral("btnCancel")))
+                cancel->click();
+    };
+    QVERIFY(!m_window->MoveFromDevice(items, out, true));
+    QCOMPARE(answerer.seen.size(), 1);
+    QVERIFY(answerer.seen[0].text.contains(QStringLiteral("b.txt")));
+    for (const QUrl& item : items)
+        QVERIFY2(QFileInfo::exists(item.toLocalFile()), qPrintable(item.toLocalFile()));
+    QCOMPARE(ReadFile(out + QStringLiteral("/a.txt")), QByteArray("stored a.txt"));
+    QCOMPARE(ReadFile(out + QStringLiteral("/b.txt")), QByteArray("host b"));
+    QVERIFY(!QFileInfo::exists(out + QStringLiteral("/c.txt")));
 }
 
 void TestMainWindow::transfersInStore_data()

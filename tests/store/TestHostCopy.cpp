@@ -14,6 +14,7 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utime.h>
 
 using namespace vora::vaultora;
 using vora::test::TempStore;
@@ -27,6 +28,7 @@ private slots:
     void failureLeavesFolderAsItWas_data();
     void failureLeavesFolderAsItWas();
     void staleTemporariesRemoved();
+    void temporarySwappedForLink();
 
 private:
     // Stores a host file in the store root; returns the store file's path.
@@ -126,6 +128,57 @@ void TestHostCopy::staleTemporariesRemoved()
     QCOMPARE(storetest::ReadAll(other), QByteArray("left"));
     QVERIFY(QFileInfo(link).isSymLink());
     QCOMPARE(storetest::ReadAll(outside), QByteArray("left"));
+}
+
+// Someone who may write into the destination swaps the temporary for a link while the file is decrypted: the
+// decrypted text and its times must go into the file that was created, never through the link, and the link must
+// not take the target's place as if it were the copy.
+void TestHostCopy::temporarySwappedForLink()
+{
+    TempStore store;
+    QVERIFY(store.IsValid());
+    const QString stored = Store(store, QByteArray(3 * 524288, 's'));
+    QVERIFY(!stored.isEmpty());
+    const QString out = store.HostDir() + QStringLiteral("/out");
+    QVERIFY(QDir().mkpath(out));
+    const QString outside = store.HostDir() + QStringLiteral("/outside");
+    QVERIFY(storetest::WriteAll(outside, "not yours"));
+    const utimbuf old {1000000000, 1000000000};
+    QCOMPARE(::utime(QFile::encodeName(outside).constData(), &old), 0);
+    struct Swap
+    {
+        QString out, outside, away;
+        bool done = false;
+    } swap {out, outside, store.HostDir() + QStringLiteral("/taken away")};
+    // The first report comes once the engine has its output open.
+    auto callback = [](std::uint64_t, std::uint64_t, int, void* data) -> int {
+        auto* s = static_cast<Swap*>(data);
+        if (s->done)
+            return 0;
+        s->done = true;
+        const QStringList names = QDir(s->out).entryList({QStringLiteral(".vora-*")}, QDir::Files | QDir::Hidden);
+        if (names.size() == 1) {
+            const QString temporary = s->out + QLatin1Char('/') + names.first();
+            (void)(QFile::rename(temporary, s->away) && QFile::link(s->outside, temporary));
+        }
+        return 0;
+    };
+    const QString target = out + QStringLiteral("/f.txt");
+
+    const HRESULT hr
+        = DecryptToHostFile(stored.toStdWString(), target.toStdWString(), kPrivateCopyMode, callback, &swap);
+
+    QVERIFY(swap.done);
+    QVERIFY(QFileInfo(swap.away).isFile() && !QFileInfo(swap.away).isSymLink());
+    QCOMPARE(storetest::ReadAll(outside), QByteArray("not yours"));
+    struct stat st
+    {
+    };
+    QCOMPARE(::stat(QFile::encodeName(outside).constData(), &st), 0);
+    QCOMPARE(st.st_mtime, old.modtime);
+    QCOMPARE(hr, vora::util::StatusFromErrorCode(EBUSY));
+    QVERIFY(!QFileInfo(target).isSymLink() && !QFileInfo::exists(target));
+    QCOMPARE(QDir(out).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot), QStringList());
 }
 
 QTEST_GUILESS_MAIN(TestHostCopy)

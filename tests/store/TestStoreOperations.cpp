@@ -608,7 +608,8 @@ private slots:
         QVERIFY(l.Find("more"));
     }
 
-    // Files that cannot be stored are remembered; the walk goes on and the folder's result reports a failure.
+    // Files that cannot be stored are remembered, each once; the walk goes on and the folder's result reports a
+    // failure, whatever the order the host lists them in.
     void addDirectoryRemembersFailures()
     {
         TempStore store;
@@ -618,7 +619,8 @@ private slots:
         QCOMPARE(::mkfifo(QFile::encodeName(store.HostDir() + "/d/pipe").constData(), 0600), 0);
         RecordingCopyContext context;
         const HRESULT hr = AddDir(store.HostDir() + "/d", store.Root(), "d", &context);
-        Q_UNUSED(hr);
+        QVERIFY(FAILED(hr));
+        QCOMPARE(context.failed.size(), std::size_t(2));
         QSet<QString> failed;
         for (const auto& f : context.failed) {
             QVERIFY(FAILED(f.second));
@@ -873,12 +875,11 @@ private slots:
         RecordingCopyContext context;
         const HRESULT hr = AddDir(store.HostDir() + "/top", store.Root(), "top", &context);
         QCOMPARE(hr, vora::util::StatusFromErrorCode(ELOOP));
-        // The link, and the folder that holds it, did not reach the store whole.
+        // The link did not reach the store; it is named once, not again for each folder that holds it.
         QStringList failed;
         for (const auto& f : context.failed)
             failed << f.first;
-        failed.sort();
-        QCOMPARE(failed, QStringList({store.HostDir() + "/top/inner", store.HostDir() + "/top/inner/back"}));
+        QCOMPARE(failed, QStringList({store.HostDir() + "/top/inner/back"}));
         const Listing top = List(store.Root() + "/1");
         QVERIFY(top.Find("f"));
         QVERIFY(List(EntryOf(store.Root() + "/1", *top.Find("inner"))).items.empty());

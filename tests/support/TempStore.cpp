@@ -87,10 +87,12 @@ QString TempStore::GetSettingsFileName() const
     return m_settings + QStringLiteral("/Settings.ini");
 }
 
-TmpfsMount::TmpfsMount(qint64 bytes)
+TmpfsMount::TmpfsMount(qint64 bytes, bool readOnly)
 {
     const QByteArray options = "size=" + QByteArray::number(bytes);
-    if (::mount("tmpfs", QFile::encodeName(m_dir.path()).constData(), "tmpfs", 0, options.constData()) == 0)
+    if (::mount("tmpfs", QFile::encodeName(m_dir.path()).constData(), "tmpfs", readOnly ? MS_RDONLY : 0,
+                options.constData())
+        == 0)
         m_mounted = true;
     else
         m_error = QString::fromLocal8Bit(std::strerror(errno));

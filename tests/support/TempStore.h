@@ -54,11 +54,12 @@ private:
     bool m_clientRunning = false;
 };
 
-// A small tmpfs mounted over a fresh temporary folder (needs root); Mounted() is false when that fails.
+// A small tmpfs mounted over a fresh temporary folder (needs root); Mounted() is false when that fails. A read-only
+// one refuses every write, also root's.
 class TmpfsMount
 {
 public:
-    explicit TmpfsMount(qint64 bytes);
+    explicit TmpfsMount(qint64 bytes, bool readOnly = false);
     ~TmpfsMount();
     bool Mounted() const { return m_mounted; }
     QString Path() const { return m_dir.path(); }

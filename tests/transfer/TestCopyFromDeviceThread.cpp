@@ -8,15 +8,18 @@
 
 #include "app/KSqueezedTextLabel.h"
 #include "support/BoxAnswerer.h"
+#include "support/SkipNoTmpfs.h"
 #include "support/TempStore.h"
 
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cwchar>
 #include <deque>
@@ -26,6 +29,7 @@
 
 using vora::test::Bars;
 using vora::test::TempStore;
+using vora::test::TmpfsMount;
 using vora::vaultora::CopyToTempThread;
 using vora::vaultora::FileInfoRecord;
 using vora::vaultora::FolderManifest;
@@ -66,7 +70,29 @@ struct Outcome
     bool cancelled = false;
     QList<QUrl> copied;
     QList<QUrl> transferred;
+    bool failedOnlyByLeftOut = false;
 };
+
+// What the boxes said was left out, one message per item (a box names several, a blank line apart).
+QStringList LeftOut(const QList<SeenBox>& boxes)
+{
+    QStringList items;
+    for (const SeenBox& box : boxes) {
+        if (box.title == QStringLiteral("Error"))
+            items += box.text.split(QStringLiteral("\n\n"));
+    }
+    return items;
+}
+
+QString LeftOutText(const QString& path, HRESULT status)
+{
+    return QStringLiteral("%1 was left out:\n%2").arg(path, vora::util::ErrorText(status));
+}
+
+HRESULT SystemStatus(int error)
+{
+    return vora::util::StatusFromErrorCode(static_cast<std::uint32_t>(error));
+}
 
 QList<QUrl> Urls(const QStringList& paths)
 {
@@ -89,7 +115,7 @@ Outcome RunDecrypt(const QList<QUrl>& items, const QString& hostFolder,
     dialog.Exec();
     thread.wait();
     return {thread.GetReturnCode(), dialog.IsCancelEnabled() && dialog.IsCancelled(), thread.GetCopiedUrls(),
-            thread.GetTransferredUrls()};
+            thread.GetTransferredUrls(), thread.FailedOnlyByLeftOutItems()};
 }
 
 QByteArray Pattern(int size, char seed)
@@ -139,6 +165,9 @@ QString Store(TempStore& store, const QString& hostRelative, const QString& stor
 
 } // namespace
 
+// The names in a host folder, sorted.
+QStringList Entries(const QString& folder);
+
 class TestCopyFromDeviceThread : public QObject
 {
     Q_OBJECT
@@ -150,6 +179,14 @@ private slots:
     void folderQuestion();
     void cancelInsideFolder();
     void failures();
+    void failedItemIsNamed_data();
+    void failedItemIsNamed();
+    void destinationThatTakesNothing_data();
+    void destinationThatTakesNothing();
+    void sameNameFromTwoFolders_data();
+    void sameNameFromTwoFolders();
+    void destinationFolderSwappedForLink();
+    void cancelAtQuestion();
     void tamperedNames_data();
     void tamperedNames();
     void damagedItemsAreLeftOut();
@@ -300,7 +337,8 @@ void TestCopyFromDeviceThread::cancelInsideFolder()
             Qt::BlockingQueuedConnection);
     });
 
-    QCOMPARE(outcome.code, 0);
+    // A cancelled job says so in its code: the owner does not read a cancel as a success.
+    QCOMPARE(outcome.code, int(E_REQUEST_ABORTED));
     QVERIFY(outcome.cancelled);
     QVERIFY(answers.Seen().isEmpty());
     // Sorted by URL: "…/1" (a.txt), "…/2" (b), "…/3" (c.txt).
@@ -329,17 +367,228 @@ void TestCopyFromDeviceThread::failures()
         QCOMPARE(ReadFile(out.path() + QStringLiteral("/a.txt")), QByteArray("a"));
         QVERIFY(QFile::remove(out.path() + QStringLiteral("/a.txt")));
     }
+}
 
-    // A host file where the folder item's folder must go: the folder cannot be made.
-    store.WriteHostFile(QStringLiteral("docs/b.txt"), "b");
-    const QString docs = Store(store, QStringLiteral("docs"), store.Root());
-    QVERIFY(WriteFile(out.path() + QStringLiteral("/docs"), "host file"));
+void TestCopyFromDeviceThread::failedItemIsNamed_data()
+{
+    QTest::addColumn<QString>("blocker"); // what the host already has, relative to the destination
+    QTest::addColumn<bool>("blockerIsFolder");
+    QTest::addColumn<QString>("failed"); // the item named in the box, relative to the destination
+    QTest::addColumn<int>("error");
+    QTest::newRow("folder named like a stored file") << "a.txt" << true << "a.txt" << EISDIR;
+    QTest::newRow("file named like a stored folder") << "docs" << false << "docs" << EEXIST;
+    QTest::newRow("inside a folder, a folder named like a stored file")
+        << "docs/inner.txt" << true << "docs/inner.txt" << EISDIR;
+}
+
+// An item that the host cannot take because of its name is named with the system's reason, and the items after it
+// still come out; the job is no success, but only because of that item, so a move deletes the others.
+void TestCopyFromDeviceThread::failedItemIsNamed()
+{
+    QFETCH(QString, blocker);
+    QFETCH(bool, blockerIsFolder);
+    QFETCH(QString, failed);
+    QFETCH(int, error);
+    TempStore store;
+    QVERIFY(store.IsValid());
+    store.WriteHostFile(QStringLiteral("a.txt"), "a");
+    store.WriteHostFile(QStringLiteral("docs/inner.txt"), "inner");
+    store.WriteHostFile(QStringLiteral("docs/other.txt"), "other");
+    store.WriteHostFile(QStringLiteral("z.txt"), "z");
+    // Stored in this order, so sorted as a.txt, docs, z.txt.
+    QStringList items;
+    for (const QString& name : {QStringLiteral("a.txt"), QStringLiteral("docs"), QStringLiteral("z.txt")})
+        items << Store(store, name, store.Root());
+    QVERIFY(!items.contains(QString()));
+    QTemporaryDir out;
+    const QString blocking = out.path() + QLatin1Char('/') + blocker;
+    QVERIFY(blockerIsFolder ? QDir().mkpath(blocking + QStringLiteral("/kept")) : WriteFile(blocking, "host file"));
+    // The folder question, when the blocker is inside docs, is answered Yes.
+    Answers answers({QMessageBox::Yes});
+
+    const Outcome outcome = RunDecrypt(Urls(items), out.path());
+
+    const HRESULT status = SystemStatus(error);
+    QCOMPARE(outcome.code, int(status));
+    QVERIFY(outcome.failedOnlyByLeftOut);
+    QCOMPARE(LeftOut(answers.Seen()), QStringList {LeftOutText(out.path() + QLatin1Char('/') + failed, status)});
+    // What was there is as it was; everything else came out.
+    if (blockerIsFolder)
+        QVERIFY(QFileInfo(blocking + QStringLiteral("/kept")).isDir());
+    else
+        QCOMPARE(ReadFile(blocking), QByteArray("host file"));
+    QCOMPARE(ReadFile(out.path() + QStringLiteral("/z.txt")), QByteArray("z"));
+    if (failed != QStringLiteral("a.txt"))
+        QCOMPARE(ReadFile(out.path() + QStringLiteral("/a.txt")), QByteArray("a"));
+    if (failed != QStringLiteral("docs"))
+        QCOMPARE(ReadFile(out.path() + QStringLiteral("/docs/other.txt")), QByteArray("other"));
+    // The item that failed, or the folder holding it, is not transferred.
+    QList<QUrl> whole;
+    for (int i = 0; i < items.size(); ++i) {
+        if (!failed.startsWith(QStringList({"a.txt", "docs", "z.txt"}).at(i)))
+            whole << QUrl::fromLocalFile(items[i]);
+    }
+    QCOMPARE(outcome.transferred, whole);
+}
+
+void TestCopyFromDeviceThread::destinationThatTakesNothing_data()
+{
+    QTest::addColumn<bool>("full"); // otherwise read-only
+    QTest::newRow("read-only") << false;
+    QTest::newRow("full") << true;
+}
+
+// A destination that takes nothing more stops the job at the item that met it: that item is named with the system's
+// reason, nothing after it is tried, and the job's code is that failure (a move deletes nothing).
+void TestCopyFromDeviceThread::destinationThatTakesNothing()
+{
+    QFETCH(bool, full);
+    TempStore store;
+    QVERIFY(store.IsValid());
+    store.WriteHostFile(QStringLiteral("a.txt"), "a");
+    store.WriteHostFile(QStringLiteral("big.bin"), Pattern(3 << 20, 'g'));
+    store.WriteHostFile(QStringLiteral("c.txt"), "c");
+    QStringList items;
+    for (const QString& name : {QStringLiteral("a.txt"), QStringLiteral("big.bin"), QStringLiteral("c.txt")})
+        items << Store(store, name, store.Root());
+    QVERIFY(!items.contains(QString()));
+    const bool root = ::geteuid() == 0;
+    // Root writes into any folder whatever its mode: a read-only mount refuses root too.
+    std::unique_ptr<TmpfsMount> mount;
+    std::unique_ptr<QTemporaryDir> folder;
+    QString out;
+    if (full || root) {
+        mount = std::make_unique<TmpfsMount>(1 << 20, !full);
+        if (!mount->Mounted())
+            VORA_SKIP_NO_TMPFS(mount->Error());
+        out = mount->Path();
+    } else {
+        folder = std::make_unique<QTemporaryDir>();
+        out = folder->path();
+        QVERIFY(QFile::setPermissions(out, QFile::ReadOwner | QFile::ExeOwner));
+    }
+    const auto restore = qScopeGuard([&] {
+        if (folder)
+            QFile::setPermissions(out, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    });
     Answers answers;
-    const Outcome blocked = RunDecrypt(Urls({docs}), out.path());
-    QCOMPARE(blocked.code, int(vora::util::StatusFromErrorCode(EEXIST)));
+
+    const Outcome outcome = RunDecrypt(Urls(items), out);
+
+    const HRESULT status = SystemStatus(full ? ENOSPC : root ? EROFS : EACCES);
+    const QString failed = full ? QStringLiteral("/big.bin") : QStringLiteral("/a.txt");
+    QCOMPARE(outcome.code, int(status));
+    QVERIFY(!outcome.failedOnlyByLeftOut);
+    QCOMPARE(LeftOut(answers.Seen()), QStringList {LeftOutText(out + failed, status)});
+    QCOMPARE(outcome.transferred, full ? Urls({items[0]}) : QList<QUrl>());
+    QCOMPARE(Entries(out), full ? QStringList {QStringLiteral("a.txt")} : QStringList());
+}
+
+void TestCopyFromDeviceThread::sameNameFromTwoFolders_data()
+{
+    QTest::addColumn<QString>("inside"); // the relative path of each item's content: empty for two files
+    QTest::newRow("two files") << QString();
+    QTest::newRow("two folders") << QStringLiteral("/f.txt");
+}
+
+// The tree view selects items of different folders: two of one name come out as one host name. The first comes out,
+// the second is named as left out for that reason, and the store is not called tampered with.
+void TestCopyFromDeviceThread::sameNameFromTwoFolders()
+{
+    QFETCH(QString, inside);
+    TempStore store;
+    QVERIFY(store.IsValid());
+    store.WriteHostFile(QStringLiteral("one/same") + inside, "first");
+    store.WriteHostFile(QStringLiteral("two/same") + inside, "second");
+    const QString one = Store(store, QStringLiteral("one"), store.Root());
+    const QString two = Store(store, QStringLiteral("two"), store.Root());
+    QVERIFY(!one.isEmpty() && !two.isEmpty());
+    const QString first = one + QStringLiteral("/1");
+    const QString second = two + QStringLiteral("/1");
+    QTemporaryDir out;
+    Answers answers;
+
+    const Outcome outcome = RunDecrypt(Urls({second, first}), out.path());
+
+    QCOMPARE(outcome.code, int(E_FILE_ALREADY_EXISTS));
+    QVERIFY(outcome.failedOnlyByLeftOut);
+    QCOMPARE(
+        LeftOut(answers.Seen()),
+        QStringList {
+            QStringLiteral("%1/same was left out:\nAnother of the selected items has the same name.").arg(out.path())});
+    QCOMPARE(outcome.transferred, Urls({first}));
+    QCOMPARE(Entries(out.path()), QStringList {QStringLiteral("same")});
+    QCOMPARE(ReadFile(out.path() + QStringLiteral("/same") + inside), QByteArray("first"));
+}
+
+// A folder the copy made is swapped for a link while the copy fills it: its files still go into the folder that was
+// made (wherever it is now), none through the link.
+void TestCopyFromDeviceThread::destinationFolderSwappedForLink()
+{
+    TempStore store;
+    QVERIFY(store.IsValid());
+    store.WriteHostFile(QStringLiteral("docs/a.txt"), "a");
+    store.WriteHostFile(QStringLiteral("docs/b.txt"), "b");
+    store.WriteHostFile(QStringLiteral("docs/sub/c.txt"), "c");
+    const QString docs = Store(store, QStringLiteral("docs"), store.Root());
+    QVERIFY(!docs.isEmpty());
+    QTemporaryDir out;
+    QTemporaryDir outside;
+    const QString made = out.path() + QStringLiteral("/docs");
+    const QString away = out.path() + QStringLiteral("/moved away");
+    Answers answers;
+    bool swapped = false;
+
+    // When the first file inside the folder begins, the folder is renamed and a link to another folder takes its
+    // name (on the worker, as it reports).
+    const Outcome outcome = RunDecrypt(Urls({docs}), out.path(), [&](ProgressDialog& dialog) {
+        QObject::connect(
+            &dialog, &ProgressDialog::JobIoBeginPartial_SI, &dialog,
+            [&](int) {
+                if (std::exchange(swapped, true))
+                    return;
+                (void)(QFile::rename(made, away) && QFile::link(outside.path(), made));
+            },
+            Qt::DirectConnection);
+    });
+
+    QVERIFY(swapped);
+    QVERIFY(QFileInfo(made).isSymLink());
+    QCOMPARE(outcome.code, 0);
     QVERIFY(answers.Seen().isEmpty());
-    QVERIFY(blocked.copied.isEmpty() && blocked.transferred.isEmpty());
-    QCOMPARE(ReadFile(out.path() + QStringLiteral("/docs")), QByteArray("host file"));
+    QCOMPARE(Entries(outside.path()), QStringList());
+    QCOMPARE(ReadFile(away + QStringLiteral("/a.txt")), QByteArray("a"));
+    QCOMPARE(ReadFile(away + QStringLiteral("/b.txt")), QByteArray("b"));
+    QCOMPARE(ReadFile(away + QStringLiteral("/sub/c.txt")), QByteArray("c"));
+}
+
+// The user cancels while a question is open: whatever the answer, nothing more is started, and the job's code says
+// it was cancelled.
+void TestCopyFromDeviceThread::cancelAtQuestion()
+{
+    TempStore store;
+    QVERIFY(store.IsValid());
+    store.WriteHostFile(QStringLiteral("a.txt"), "store a");
+    store.WriteHostFile(QStringLiteral("b.txt"), "store b");
+    const QString a = Store(store, QStringLiteral("a.txt"), store.Root());
+    const QString b = Store(store, QStringLiteral("b.txt"), store.Root());
+    QTemporaryDir out;
+    QVERIFY(WriteFile(out.path() + QStringLiteral("/a.txt"), "host a"));
+    ProgressDialog* shown = nullptr;
+    Answers answers({QMessageBox::No});
+    answers.answerer.onBox = [&, next = answers.answerer.onBox](QMessageBox* box) {
+        shown->findChild<QPushButton*>(QStringLiteral("btnCancel"))->click();
+        next(box);
+    };
+
+    const Outcome outcome = RunDecrypt(Urls({a, b}), out.path(), [&](ProgressDialog& dialog) { shown = &dialog; });
+
+    QVERIFY(outcome.cancelled);
+    QCOMPARE(outcome.code, int(E_REQUEST_ABORTED));
+    QCOMPARE(answers.Seen().size(), 1);
+    QVERIFY(outcome.transferred.isEmpty());
+    QCOMPARE(Entries(out.path()), QStringList {QStringLiteral("a.txt")});
+    QCOMPARE(ReadFile(out.path() + QStringLiteral("/a.txt")), QByteArray("host a"));
 }
 
 void TestCopyFromDeviceThread::tamperedNames_data()
@@ -472,9 +721,10 @@ void TestCopyFromDeviceThread::damagedItemsAreLeftOut()
 
     const Outcome outcome = RunDecrypt(Urls({docs}), out.path());
 
-    // The job ends with the first loss in manifest order.
+    // The job ends with the first loss in manifest order; one box names them all.
     QVERIFY(FAILED(outcome.code));
-    QCOMPARE(answers.Seen().size(), 4);
+    QCOMPARE(answers.Seen().size(), 1);
+    QCOMPARE(LeftOut(answers.Seen()).size(), 4);
     QVERIFY(outcome.transferred.isEmpty());
     QCOMPARE(outcome.copied, Urls({out.path() + QStringLiteral("/docs")}));
     QCOMPARE(Entries(out.path() + QStringLiteral("/docs")),

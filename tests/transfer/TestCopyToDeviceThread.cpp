@@ -27,7 +27,9 @@
 #include <memory>
 
 #include <fcntl.h>
+#include <linux/capability.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 using vora::test::Bars;
@@ -71,7 +73,42 @@ struct Outcome
     QList<QUrl> transferred;
     int begun = -1; // steps given to JobIoBegin
     int completed = 0; // steps reported while the job ran
+    bool failedOnlyByLeftOut = false;
 };
+
+// What the boxes said was left out, one message per item (a box names several, a blank line apart).
+QStringList LeftOut(const QList<SeenBox>& boxes)
+{
+    QStringList items;
+    for (const SeenBox& box : boxes) {
+        if (box.title == QStringLiteral("Error"))
+            items += box.text.split(QStringLiteral("\n\n"));
+    }
+    return items;
+}
+
+QString LeftOutText(const QString& path, const QString& reason)
+{
+    return QStringLiteral("%1 was left out:\n%2").arg(path, reason);
+}
+
+QString SystemText(int error)
+{
+    return vora::util::ErrorText(vora::util::StatusFromErrorCode(static_cast<std::uint32_t>(error)));
+}
+
+// Root reads every file whatever its mode: the calling thread gives up that power, so that a file of mode 000 is
+// unreadable to it as to anyone else. The thread's own capabilities only; the rest of the process keeps them.
+bool DropFileAccessOverride()
+{
+    __user_cap_header_struct header {_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct data[2] {};
+    if (::syscall(SYS_capget, &header, data) != 0)
+        return false;
+    for (const int capability : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH})
+        data[capability / 32].effective &= ~(1u << (capability % 32));
+    return ::syscall(SYS_capset, &header, data) == 0;
+}
 
 QList<QUrl> Urls(const QStringList& paths)
 {
@@ -108,6 +145,7 @@ Outcome RunCopy(const QList<QUrl>& sources, const QString& storeFolder,
     outcome.transferred = thread.GetTransferredUrls();
     outcome.begun = begun;
     outcome.completed = completed;
+    outcome.failedOnlyByLeftOut = thread.FailedOnlyByLeftOutItems();
     return outcome;
 }
 
@@ -142,6 +180,7 @@ private slots:
     void existingItem_data();
     void existingItem();
     void existingFolderMerged();
+    void failedFileKeepsFolderOut_data();
     void failedFileKeepsFolderOut();
     void deviceFull();
     void deviceFullAmongManySources();
@@ -358,25 +397,92 @@ void TestCopyToDeviceThread::existingFolderMerged()
     QCOMPARE(store.DecryptStoreFile(docs[QStringLiteral("keep.txt")]), QByteArray("keep"));
 }
 
+void TestCopyToDeviceThread::failedFileKeepsFolderOut_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::newRow("a pipe") << "pipe";
+    QTest::newRow("unreadable") << "unreadable";
+    QTest::newRow("grown while read") << "grown";
+    QTest::newRow("gone meanwhile") << "gone";
+    QTest::newRow("name not UTF-8") << "name";
+}
+
+// A file inside a copied folder that cannot be stored is named with its reason when the job ends; the files around
+// it are stored, the job is no success and the folder does not count as transferred, so a move keeps it. The
+// sources that did arrive whole may still leave the host.
 void TestCopyToDeviceThread::failedFileKeepsFolderOut()
 {
+    QFETCH(QString, fault);
     TempStore store;
     QVERIFY(store.IsValid());
     store.WriteHostFile(QStringLiteral("docs/a.txt"), "a");
     store.WriteHostFile(QStringLiteral("docs/z.txt"), "z");
-    // A pipe inside the folder cannot be stored; the files around it can.
     const QString folder = store.HostDir() + QStringLiteral("/docs");
-    QCOMPARE(::mkfifo(QFile::encodeName(folder + QStringLiteral("/pipe")).constData(), 0600), 0);
+    QByteArray name = "failing";
+    QString reason;
+    if (fault == QLatin1String("pipe")) {
+        QCOMPARE(::mkfifo(QFile::encodeName(folder + QStringLiteral("/failing")).constData(), 0600), 0);
+        reason = SystemText(EINVAL);
+    } else if (fault == QLatin1String("name")) {
+        name = "caf\xe9.txt"; // Latin-1, as an old archive holds it
+        const int fd = ::open(QFile::encodeName(folder + QLatin1Char('/')).append(name).constData(),
+                              O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        QVERIFY(fd >= 0);
+        ::close(fd);
+        reason = QStringLiteral("The name is not valid UTF-8.");
+    } else {
+        store.WriteHostFile(QStringLiteral("docs/failing"), Pattern(3 << 20, 'f'));
+        reason = fault == QLatin1String("unreadable") ? SystemText(EACCES)
+            : fault == QLatin1String("grown")         ? QStringLiteral("The file changed while it was being read.")
+                                                      : SystemText(ENOENT);
+    }
+    const QString failing = folder + QLatin1Char('/') + QFile::decodeName(name);
+    // Its name is no text: the temporary folder could not remove it.
+    const auto cleanup
+        = qScopeGuard([&] { ::unlink(QFile::encodeName(folder + QLatin1Char('/')).append(name).constData()); });
+    if (fault == QLatin1String("unreadable"))
+        QVERIFY(QFile::setPermissions(failing, QFile::Permissions()));
     const QString single = store.WriteHostFile(QStringLiteral("single.txt"), "single");
     Answers answers;
 
-    const Outcome outcome = RunCopy(Urls({folder, single}), store.Root());
+    const Outcome outcome = RunCopy(Urls({folder, single}), store.Root(), [&](ProgressDialog& dialog) {
+        // On the worker, as it reports.
+        if (fault == QLatin1String("unreadable") && ::geteuid() == 0)
+            QObject::connect(
+                &dialog, &ProgressDialog::JobIoBegin_SI, &dialog, [](int) { QVERIFY(DropFileAccessOverride()); },
+                Qt::DirectConnection);
+        if (fault == QLatin1String("gone"))
+            QObject::connect(
+                &dialog, &ProgressDialog::SetMessageText2_SI, &dialog,
+                [failing](const QString& text) {
+                    if (text == failing)
+                        QFile::remove(failing);
+                },
+                Qt::DirectConnection);
+        if (fault == QLatin1String("grown")) {
+            // Once the file is being read: a step of its own bar.
+            auto reading = std::make_shared<bool>(false);
+            QObject::connect(
+                &dialog, &ProgressDialog::SetMessageText2_SI, &dialog,
+                [failing, reading](const QString& text) { *reading = text == failing; }, Qt::DirectConnection);
+            QObject::connect(
+                &dialog, &ProgressDialog::JobIoCompletedStepsPartial_SI, &dialog,
+                [failing, reading](int) {
+                    QFile file(failing);
+                    if (std::exchange(*reading, false) && file.open(QIODevice::Append))
+                        file.write("appended");
+                },
+                Qt::DirectConnection);
+        }
+    });
 
-    QCOMPARE(outcome.code, 0); // the last item succeeded
+    QVERIFY(FAILED(outcome.code));
+    QVERIFY(outcome.failedOnlyByLeftOut);
+    QCOMPARE(LeftOut(answers.Seen()), QStringList {LeftOutText(failing, reason)});
     QCOMPARE(outcome.transferred, Urls({single}));
     auto docs = StoreItems(StoreItems(store.Root())[QStringLiteral("docs")]);
     QVERIFY(docs.count(QStringLiteral("a.txt")) && docs.count(QStringLiteral("z.txt")));
-    QVERIFY(!docs.count(QStringLiteral("pipe")));
+    QCOMPARE(docs.size(), std::size_t(2));
 }
 
 void TestCopyToDeviceThread::deviceFull()
@@ -447,8 +553,9 @@ void TestCopyToDeviceThread::cancel_data()
     QTest::addColumn<int>("code");
     // Inside the big file: the engine stops it.
     QTest::newRow("inside a file") << false << int(E_REQUEST_ABORTED);
-    // After the folder's first file: the folder walk stops with that file's success, the folder is incomplete.
-    QTest::newRow("between files") << true << 0;
+    // After the folder's first file: the folder walk stops there, the folder is incomplete; the job's code says
+    // it was cancelled all the same.
+    QTest::newRow("between files") << true << int(E_REQUEST_ABORTED);
 }
 
 void TestCopyToDeviceThread::cancel()
@@ -534,23 +641,24 @@ void TestCopyToDeviceThread::failures()
     }
 
     {
-        // A missing source is passed over without a box; a pipe is refused with one.
+        // A missing source is passed over without a box; a pipe is left out, and named.
         Answers answers;
         const Outcome outcome = RunCopy(Urls({missing, a, pipe}), store.Root());
         QCOMPARE(answers.Seen().size(), 1);
         QCOMPARE(answers.Seen().first().title, QStringLiteral("Error"));
-        QCOMPARE(outcome.code, int(vora::util::StatusFromErrorCode(EINVAL)));
+        QCOMPARE(LeftOut(answers.Seen()), QStringList {LeftOutText(pipe, SystemText(EINVAL))});
+        QCOMPARE(outcome.code, int(E_INVALIDARG));
         QCOMPARE(outcome.transferred, Urls({a}));
         QCOMPARE(RunCopy(Urls({missing}), store.Root()).code, int(E_INVALIDARG));
         QCOMPARE(answers.Seen().size(), 1);
     }
     {
-        // A damaged manifest of the destination: one box per item with the status text.
+        // A damaged manifest of the destination: each item is named with the status text.
         Answers answers;
-        const Outcome outcome = RunCopy(Urls({a, store.HostDir() + QStringLiteral("/bad")}), bad);
+        const Outcome outcome = RunCopy(Urls({a, bad}), bad);
         QCOMPARE(outcome.code, int(E_STORE_TAMPERED));
-        QCOMPARE(answers.Seen().size(), 2);
-        QCOMPARE(answers.Seen().at(1).text, vora::util::ErrorText(E_STORE_TAMPERED));
+        const QString tampered = vora::util::ErrorText(E_STORE_TAMPERED);
+        QCOMPARE(LeftOut(answers.Seen()), QStringList({LeftOutText(a, tampered), LeftOutText(bad, tampered)}));
         QVERIFY(outcome.transferred.isEmpty());
     }
     {
@@ -683,30 +791,31 @@ void TestCopyToDeviceThread::caseTwins()
         = RunCopy(insideFolder ? Urls({store.HostDir() + QStringLiteral("/pics")}) : Urls(paths), store.Root());
 
     QVERIFY(FAILED(outcome.code));
-    QCOMPARE(answers.Seen().size(), pairs.size());
+    const QStringList leftOut = LeftOut(answers.Seen());
+    QCOMPARE(leftOut.size(), pairs.size());
     const QString folder = insideFolder ? StoreItems(store.Root()).at(QStringLiteral("pics")) : store.Root();
     const std::map<QString, QString> items = StoreItems(folder);
     QCOMPARE(items.size(), std::size_t(pairs.size()));
     // Each stored item holds the file of its own name; the box names the twin that was left out.
-    QSet<QString> leftOut;
+    QSet<QString> twins;
     for (const auto& [name, path] : items) {
         QCOMPARE(store.DecryptStoreFile(path), content.value(name));
         for (const auto& [first, second] : pairs) {
             if (name == first || name == second)
-                leftOut << (name == first ? second : first);
+                twins << (name == first ? second : first);
         }
     }
-    QCOMPARE(leftOut.size(), pairs.size());
-    for (const SeenBox& box : answers.Seen()) {
-        QVERIFY2(box.text.contains(QStringLiteral("differ only in case")), qPrintable(box.text));
+    QCOMPARE(twins.size(), pairs.size());
+    for (const QString& text : leftOut) {
+        QVERIFY2(text.contains(QStringLiteral("differ only in case")), qPrintable(text));
         bool named = false;
-        for (const QString& name : leftOut)
-            named = named || box.text.contains(QLatin1Char('/') + name + QStringLiteral(" was not copied"));
-        QVERIFY2(named, qPrintable(box.text));
+        for (const QString& name : twins)
+            named = named || text.contains(QLatin1Char('/') + name + QStringLiteral(" was not copied"));
+        QVERIFY2(named, qPrintable(text));
     }
     // A move keeps every twin left out (and, inside a folder, the folder itself).
     for (const QUrl& url : outcome.transferred)
-        QVERIFY(!leftOut.contains(QFileInfo(url.toLocalFile()).fileName()));
+        QVERIFY(!twins.contains(QFileInfo(url.toLocalFile()).fileName()));
     if (insideFolder)
         QVERIFY(outcome.transferred.isEmpty());
     else
