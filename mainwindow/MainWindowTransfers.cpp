@@ -326,34 +326,20 @@ QList<QUrl> MainWindow::FilterSameDestination(QWidget* parent, const QList<QUrl>
 
 QList<QUrl> MainWindow::FilterSubfolderDestination(const QList<QUrl>& sources, const QString& hostFolder)
 {
-    VirtualFileSystemModel* model = m_pPanelManager->GetFileSystemPanel()->GetModel();
-    if (!model)
-        return sources;
-
-    // The paths are taken before the first box: the host model goes on updating while a box is open, and an
-    // update can drop and re-add rows, which would lose the sources' indexes.
-    QStringList paths;
-    for (const QUrl& url : sources)
-        paths.append(model->filePath(model->index(url.toLocalFile(), 0)));
-    QStringList ancestors;
-    for (QModelIndex at = model->index(hostFolder, 0); at.isValid(); at = at.parent())
-        ancestors.append(model->filePath(at));
-
-    for (const QString& folder : ancestors) {
-        const qsizetype found = paths.indexOf(folder);
-        if (found < 0)
+    // The paths themselves: the host panel's model has no row for an entry it hides (".config").
+    QList<QUrl> kept;
+    for (const QUrl& url : sources) {
+        const QString folder = QDir::cleanPath(url.toLocalFile());
+        if (folder.isEmpty() || !util::IsSameOrInside(hostFolder, folder)) {
+            kept.append(url);
             continue;
+        }
         MessageBox::ShowCritical(this, Translate(QT_TRANSLATE_NOOP("MainPrj", "Error")),
                                  tr("Skipping %1.\nThe destination folder %2 is a subfolder of the source folder %3")
                                      .arg(QDir::toNativeSeparators(folder), QDir::toNativeSeparators(hostFolder),
                                           QDir::toNativeSeparators(folder)),
                                  QMessageBox::Ok, QMessageBox::NoButton);
-        paths.removeAt(found);
     }
-
-    QList<QUrl> kept;
-    for (const QString& path : paths)
-        kept.append(QUrl::fromLocalFile(path));
     return kept;
 }
 

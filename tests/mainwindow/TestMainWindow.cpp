@@ -112,6 +112,8 @@ private Q_SLOTS:
     void emptyListAsksNothing();
     void hostCopiesGoToTheCopier_data();
     void hostCopiesGoToTheCopier();
+    void hiddenSourcesReachTheCopier_data();
+    void hiddenSourcesReachTheCopier();
 
     void moveToDeviceDeletesOnlyTransferred_data();
     void moveToDeviceDeletesOnlyTransferred();
@@ -533,6 +535,55 @@ void TestMainWindow::hostCopiesGoToTheCopier()
     QCOMPARE(answerer.seen.size(), 1);
     QVERIFY(answerer.seen[0].text.contains(QStringLiteral("is a subfolder of the source folder")));
     QCOMPARE(QDir(inner).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList {QStringLiteral("deep.txt")});
+}
+
+void TestMainWindow::hiddenSourcesReachTheCopier_data()
+{
+    QTest::addColumn<bool>("move");
+    QTest::newRow("copy") << false;
+    QTest::newRow("move") << true;
+}
+
+// Hidden entries of a folder the computer panel has read (it hides them) are copied and moved like any other,
+// as when another program pastes them; only the destination inside a source is refused.
+void TestMainWindow::hiddenSourcesReachTheCopier()
+{
+    QFETCH(bool, move);
+    const QString source = m_host + QStringLiteral("/src");
+    QVERIFY(WriteFile(source + QStringLiteral("/.hidden.txt"), "hidden"));
+    QVERIFY(WriteFile(source + QStringLiteral("/.config/inner.txt"), "inner"));
+    QVERIFY(WriteFile(source + QStringLiteral("/shown.txt"), "shown"));
+    const QString out = m_host + QStringLiteral("/out");
+    QVERIFY(QDir().mkpath(out));
+    vora::vaultora::VirtualFileSystemModel* host = m_window->GetPanelManager()->GetFileSystemPanel()->GetModel();
+    QVERIFY(!host->filter().testFlag(QDir::Hidden));
+    const QModelIndex folder = host->index(source, 0);
+    host->fetchMore(folder);
+    QTRY_COMPARE(host->rowCount(folder), 1);
+    QVERIFY(!host->index(source + QStringLiteral("/.config"), 0).isValid());
+
+    BoxAnswerer answerer;
+    const QList<QUrl> items {QUrl::fromLocalFile(source + QStringLiteral("/.config")),
+                             QUrl::fromLocalFile(source + QStringLiteral("/.hidden.txt"))};
+    QVERIFY(move ? m_window->MoveOnHost(items, out, true) : m_window->CopyOnHost(items, out, true));
+    QTRY_COMPARE(ReadFile(out + QStringLiteral("/.config/inner.txt")), QByteArray("inner"));
+    QTRY_COMPARE(ReadFile(out + QStringLiteral("/.hidden.txt")), QByteArray("hidden"));
+    QTRY_COMPARE(QFileInfo::exists(source + QStringLiteral("/.config")), !move);
+    QTRY_COMPARE(QFileInfo::exists(source + QStringLiteral("/.hidden.txt")), !move);
+    QVERIFY(answerer.seen.isEmpty());
+
+    // A hidden folder into its own subfolder: the box, and nothing is queued.
+    const QString config = (move ? out : source) + QStringLiteral("/.config");
+    QVERIFY(QDir().mkpath(config + QStringLiteral("/sub")));
+    const QList<QUrl> self {QUrl::fromLocalFile(config)};
+    QVERIFY(move ? m_window->MoveOnHost(self, config + QStringLiteral("/sub"), true)
+                 : m_window->CopyOnHost(self, config + QStringLiteral("/sub"), true));
+    QCOMPARE(answerer.seen.size(), 1);
+    QCOMPARE(answerer.seen[0].text,
+             QStringLiteral("Skipping %1.\nThe destination folder %2 is a subfolder of the source folder %3")
+                 .arg(config, config + QStringLiteral("/sub"), config));
+    QCOMPARE(QDir(config + QStringLiteral("/sub")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+             QStringList {});
 }
 
 void TestMainWindow::emptyListAsksNothing()
