@@ -49,9 +49,10 @@ configure() {
 build_for() {
     local dir=$1 name=$2; shift 2
     local targets
-    local known
-    known=$(ninja -C "$dir" -t targets all | sed 's/: .*//')
-    targets=$(cd "$dir" && ctest -N "$@" | sed -n 's/^ *Test *#[0-9]*: //p' | grep -Fx -e "$known")
+    # The build's targets go to grep as a file: from a clone at a long path their list outgrows one argument.
+    local known="$dir/known-targets.txt"
+    ninja -C "$dir" -t targets all | sed 's/: .*//' >"$known"
+    targets=$(cd "$dir" && ctest -N "$@" | sed -n 's/^ *Test *#[0-9]*: //p' | grep -Fx -f "$known")
     if [ -z "$targets" ]; then
         fail "$name: no test selected by ctest $*"; return 1
     fi
