@@ -18,7 +18,7 @@ struct CapsLockTexts
 };
 
 // The Caps Lock indicator of the password windows: "ON" or "OFF", after a caption, as the keyboard is now. It
-// follows the state by itself (the keyboard's notices, its showing, the application's activation, screen and
+// follows the state by itself (the keyboard's notices, its own showing, the application's activation, screen and
 // window events, a language change), so a window only places it; where the session cannot tell the state (a
 // native Wayland session) it stays hidden, with its caption, rather than claim "OFF".
 class CapsLockLabel : public QLabel
