@@ -1,5 +1,6 @@
 #include "dialogs/CapsLockLabel.h"
 
+#include "app/Application.h"
 #include "util/Platform.h"
 
 #include <QCoreApplication>
@@ -14,6 +15,13 @@ CapsLockLabel::CapsLockLabel(QWidget* parent)
 {
     if (!util::IsCapsLockStateKnown())
         hide();
+    // A second look whenever the application or one of its windows comes back, or a screen changes: the moments
+    // the lock may have been switched while the program was not being watched.
+    if (Application* app = Application::Instance()) {
+        for (const auto signal : {&Application::ApplicationAvailableWindowBoundsChanged, &Application::ApplicationShown,
+                                  &Application::ApplicationActivated, &Application::WindowActivated})
+            connect(app, signal, this, &CapsLockLabel::Refresh);
+    }
 }
 
 void CapsLockLabel::SetTexts(const CapsLockTexts& texts)

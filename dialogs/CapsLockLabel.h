@@ -18,8 +18,9 @@ struct CapsLockTexts
 };
 
 // The Caps Lock indicator of the password windows: "ON" or "OFF", after a caption, as the keyboard is now. It
-// follows the state as it changes, and where the session cannot tell the state (a native Wayland session) it
-// stays hidden, with its caption, rather than claim "OFF".
+// follows the state by itself (the keyboard's notices, its own showing, the application's activation, screen and
+// window events, a language change), so a window only places it; where the session cannot tell the state (a
+// native Wayland session) it stays hidden, with its caption, rather than claim "OFF".
 class CapsLockLabel : public QLabel
 {
     Q_OBJECT

@@ -3,7 +3,6 @@
 #include "ui_ChangePasswordDialog.h"
 
 #include <QDialog>
-#include <QString>
 
 namespace vora::vaultora {
 
@@ -16,34 +15,20 @@ class ChangePasswordDialog
     Q_OBJECT
 
 public:
-    static constexpr int MinimumPasswordLength = 6;
-    static constexpr int MaximumPasswordLength = 256;
-
     explicit ChangePasswordDialog(QWidget* parent = nullptr);
     ~ChangePasswordDialog() override;
-
-    // The length rule of the setup wizard's password page.
-    static bool ValidatePassword(const QString& password, QString& message);
 
 public Q_SLOTS:
     void accept() override;
 
 protected:
-    void keyPressEvent(QKeyEvent* event) override;
-    void keyReleaseEvent(QKeyEvent* event) override;
-    void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private Q_SLOTS:
     bool ValidateInput();
-    void OnApplicationAvailableWindowBoundsChanged();
-    void OnApplicationShown();
-    void OnApplicationActivated();
-    void OnWindowActivated();
 
 private:
     bool ApplyPasswordChange();
-    void UpdateCapsLockLabel();
     void SetTexts();
 };
 

@@ -6,14 +6,12 @@
 #include "crypt/ApplicationPropertyBag.h"
 #include "crypt/SecurityParameters.h"
 #include "dialogs/CapsLockLabel.h"
-#include "dialogs/SetupPasswordWizardPage.h"
 #include "util/StatusCodes.h"
 #include "util/StyleSheets.h"
 
 #include <QCoreApplication>
 #include <QEvent>
 #include <QIcon>
-#include <QKeyEvent>
 #include <QPixmap>
 #include <QPushButton>
 #include <QSplashScreen>
@@ -55,18 +53,11 @@ LoginDialog::LoginDialog(QSplashScreen* splash, QWidget* parent)
     connect(m_pButtonBox, &QDialogButtonBox::accepted, this, &LoginDialog::Login);
     connect(m_pPasswordReminderLinkLabel, &QLabel::linkActivated, this, &LoginDialog::LoadPasswordReminder);
     connect(m_pResetToFactoryDefaultPushButton, &QPushButton::clicked, this, &LoginDialog::ResetToFactoryDefault);
-    Application* app = Application::Instance();
-    connect(app, &Application::ApplicationAvailableWindowBoundsChanged, this,
-            &LoginDialog::OnApplicationAvailableWindowBoundsChanged);
-    connect(app, &Application::ApplicationShown, this, &LoginDialog::OnApplicationShown);
-    connect(app, &Application::ApplicationActivated, this, &LoginDialog::OnApplicationActivated);
-    connect(app, &Application::WindowActivated, this, &LoginDialog::OnWindowActivated);
-    UpdateCapsLockLabel();
 }
 
 LoginDialog::~LoginDialog()
 {
-    m_pPasswordLineEdit->setText(QString(MaximumPasswordLength, QLatin1Char('0')));
+    OverwritePasswordFields({m_pPasswordLineEdit});
 }
 
 void LoginDialog::RetranslateTexts()
@@ -89,11 +80,6 @@ void LoginDialog::RetranslateButtons()
 {
     m_pButtonBox->button(QDialogButtonBox::Ok)->setText(Translate(QT_TRANSLATE_NOOP("MainPrj", "&Login")));
     m_pButtonBox->button(QDialogButtonBox::Cancel)->setText(Translate(QT_TRANSLATE_NOOP("MainPrj", "&Cancel")));
-}
-
-void LoginDialog::UpdateCapsLockLabel()
-{
-    m_pCapsLockStatusLabel->Refresh();
 }
 
 bool LoginDialog::LoadFailedLoginCount()
@@ -170,22 +156,16 @@ void LoginDialog::Login()
         return;
     }
 
-    QString password = m_pPasswordLineEdit->text();
-    const qsizetype n = password.size();
+    PasswordCopy password(m_pPasswordLineEdit);
+    const qsizetype n = password.Text().size();
     if (n < m_minimumPasswordLength) {
-        MessageBox::ShowCritical(
-            this, ErrorTitle(),
-            FormatCount(Translate(QT_TRANSLATE_NOOP(
-                            "MainPrj", "The password is too short.\nThe password must have at least %d characters.")),
-                        m_minimumPasswordLength),
-            QMessageBox::Ok, QMessageBox::NoButton);
+        MessageBox::ShowCritical(this, ErrorTitle(), PasswordTooShortMessage(m_minimumPasswordLength), QMessageBox::Ok,
+                                 QMessageBox::NoButton);
     } else if (n <= MaximumPasswordLength) {
-        password.detach();
         crypt::SecurityParameters& security = Application::Instance()->GetSecurityParameters();
-        const HRESULT hr = security.Login(reinterpret_cast<const std::uint8_t*>(password.utf16()),
-                                          static_cast<std::uint16_t>(n * 2));
+        const HRESULT hr = security.Login(password.Bytes(), password.ByteCount());
         if (SUCCEEDED(hr)) {
-            password.fill(QLatin1Char('0'));
+            password.Overwrite();
             if (security.GetMasterKeySize() == kMasterKeySize) {
                 ResetFailedLoginCount();
                 m_loggedIn = true;
@@ -203,7 +183,7 @@ void LoginDialog::Login()
         MessageBox::ShowCritical(this, ErrorTitle(), text, QMessageBox::Ok, QMessageBox::NoButton);
     }
 
-    password.fill(QLatin1Char('0'));
+    password.Overwrite();
     if (m_failedLoginCount == WarningFailedLoginCount) {
         MessageBox::ShowCritical(this, ErrorTitle(),
                                  Translate(QT_TRANSLATE_NOOP("MainPrj",
@@ -277,7 +257,6 @@ void LoginDialog::reject()
 void LoginDialog::ShowFirstTime()
 {
     Application::Instance()->setActivationWindow(this, true);
-    UpdateCapsLockLabel();
     if (m_pSplashScreen) {
         m_pSplashScreen->show();
         QCoreApplication::processEvents();
@@ -303,63 +282,15 @@ bool LoginDialog::event(QEvent* event)
     return handled;
 }
 
-void LoginDialog::showEvent(QShowEvent* event)
-{
-    QDialog::showEvent(event);
-    UpdateCapsLockLabel();
-}
-
-void LoginDialog::keyPressEvent(QKeyEvent* event)
-{
-    QDialog::keyPressEvent(event);
-    if (event->key() == Qt::Key_CapsLock)
-        UpdateCapsLockLabel();
-}
-
-void LoginDialog::keyReleaseEvent(QKeyEvent* event)
-{
-    QDialog::keyReleaseEvent(event);
-    if (event->key() == Qt::Key_CapsLock)
-        UpdateCapsLockLabel();
-}
-
 void LoginDialog::changeEvent(QEvent* event)
 {
     QDialog::changeEvent(event);
-    switch (event->type()) {
-    case QEvent::LanguageChange:
+    if (event->type() == QEvent::LanguageChange) {
+        // The indicator then shows the state again in the new language, by itself.
         label->setText(QCoreApplication::translate("LoginDialog", "Caps Lock:", nullptr));
         m_pCapsLockStatusLabel->setText(QCoreApplication::translate("LoginDialog", "OFF", nullptr));
         RetranslateTexts();
-        UpdateCapsLockLabel();
-        break;
-    case QEvent::WindowActivate:
-    case QEvent::ApplicationActivate:
-        UpdateCapsLockLabel();
-        break;
-    default:
-        break;
     }
-}
-
-void LoginDialog::OnApplicationAvailableWindowBoundsChanged()
-{
-    UpdateCapsLockLabel();
-}
-
-void LoginDialog::OnApplicationShown()
-{
-    UpdateCapsLockLabel();
-}
-
-void LoginDialog::OnApplicationActivated()
-{
-    UpdateCapsLockLabel();
-}
-
-void LoginDialog::OnWindowActivated()
-{
-    UpdateCapsLockLabel();
 }
 
 } // namespace vora::vaultora

@@ -2,6 +2,8 @@
 
 #include "ui_LoginDialog.h"
 
+#include "dialogs/PasswordFields.h"
+
 #include <QDialog>
 
 class QSplashScreen;
@@ -17,7 +19,6 @@ class LoginDialog
     Q_OBJECT
 
 public:
-    static constexpr int MaximumPasswordLength = 256;
     static constexpr int WarningFailedLoginCount = 9;
     static constexpr int WipeFailedLoginCount = 10;
 
@@ -34,24 +35,16 @@ public Q_SLOTS:
 
 protected:
     bool event(QEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    void keyReleaseEvent(QKeyEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private Q_SLOTS:
     void ResetToFactoryDefault();
     void Login();
     void LoadPasswordReminder();
-    void OnApplicationAvailableWindowBoundsChanged();
-    void OnApplicationShown();
-    void OnApplicationActivated();
-    void OnWindowActivated();
 
 private:
     void RetranslateTexts();
     void RetranslateButtons();
-    void UpdateCapsLockLabel();
     bool LoadFailedLoginCount();
     bool SaveFailedLoginCount();
     bool ResetFailedLoginCount();
@@ -62,7 +55,7 @@ private:
     QSplashScreen* m_pSplashScreen;
     bool m_loggedIn = false;
     int m_failedLoginCount = 11;
-    int m_minimumPasswordLength = 6;
+    int m_minimumPasswordLength = MinimumPasswordLength;
 };
 
 } // namespace vora::vaultora

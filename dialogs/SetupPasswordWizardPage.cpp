@@ -1,14 +1,12 @@
 #include "dialogs/SetupPasswordWizardPage.h"
 
-#include "app/Application.h"
 #include "app/Translate.h"
 #include "dialogs/CapsLockLabel.h"
+#include "dialogs/PasswordFields.h"
 #include "dialogs/SetupWizardPageIds.h"
 #include "util/StyleSheets.h"
 
-#include <QCoreApplication>
 #include <QEvent>
-#include <QKeyEvent>
 
 namespace vora::vaultora {
 
@@ -20,15 +18,6 @@ constexpr CapsLockTexts kCapsLockTexts {"vora::vaultora::SetupPasswordWizardPage
                                         QT_TRANSLATE_NOOP("vora::vaultora::SetupPasswordWizardPage", "OFF")};
 
 } // namespace
-
-QString FormatCount(QString text, int number)
-{
-    const qsizetype at = text.indexOf(QLatin1String("%d"));
-    if (at < 0)
-        return text;
-    text.replace(at, 2, QStringLiteral("%1"));
-    return text.arg(number);
-}
 
 SetupPasswordWizardPage::SetupPasswordWizardPage(QWidget* parent)
     : QWizardPage(parent)
@@ -44,20 +33,11 @@ SetupPasswordWizardPage::SetupPasswordWizardPage(QWidget* parent)
     connect(m_pPasswordLineEdit, &QLineEdit::textEdited, this, &QWizardPage::completeChanged);
     connect(m_pConfirmPasswordLineEdit, &QLineEdit::textEdited, this, &QWizardPage::completeChanged);
     connect(m_pPasswordReminderLineEdit, &QLineEdit::textChanged, this, &QWizardPage::completeChanged);
-    Application* app = Application::Instance();
-    connect(app, &Application::ApplicationAvailableWindowBoundsChanged, this,
-            &SetupPasswordWizardPage::OnApplicationAvailableWindowBoundsChanged);
-    connect(app, &Application::ApplicationShown, this, &SetupPasswordWizardPage::OnApplicationShown);
-    connect(app, &Application::ApplicationActivated, this, &SetupPasswordWizardPage::OnApplicationActivated);
-    connect(app, &Application::WindowActivated, this, &SetupPasswordWizardPage::OnWindowActivated);
-    UpdateCapsLockLabel();
 }
 
 SetupPasswordWizardPage::~SetupPasswordWizardPage()
 {
-    const QString zeros(MaximumPasswordLength, QLatin1Char('0'));
-    m_pPasswordLineEdit->setText(zeros);
-    m_pConfirmPasswordLineEdit->setText(zeros);
+    OverwritePasswordFields({m_pPasswordLineEdit, m_pConfirmPasswordLineEdit});
 }
 
 void SetupPasswordWizardPage::SetTexts()
@@ -79,112 +59,23 @@ QString SetupPasswordWizardPage::GetPasswordReminder() const
     return m_pPasswordReminderLineEdit->text();
 }
 
-bool SetupPasswordWizardPage::ValidatePassword(const QString& password, QString& message)
-{
-    message.clear();
-    const qsizetype n = password.size();
-    if (n >= 1 && n < MinimumPasswordLength) {
-        message
-            = FormatCount(Translate(QT_TRANSLATE_NOOP(
-                              "MainPrj", "The password is too short.\nThe password must have at least %d characters.")),
-                          MinimumPasswordLength);
-        return false;
-    }
-    if (n > MaximumPasswordLength) {
-        message
-            = FormatCount(Translate(QT_TRANSLATE_NOOP(
-                              "MainPrj", "The password is too long.\nThe password must have at most %d characters.")),
-                          MaximumPasswordLength);
-        return false;
-    }
-    // An empty password is refused as well; callers test for it first and show their own text.
-    return n > 0;
-}
-
-bool SetupPasswordWizardPage::ValidateReminder(const QLineEdit* reminderField, const QString& password,
-                                               QString& message)
-{
-    QString reminder = reminderField->text();
-    const bool acceptable = reminder != password;
-    if (!acceptable)
-        message = QCoreApplication::translate("vora::vaultora::ChangePasswordDialog",
-                                              "The password reminder can not be the same as the password!");
-    reminder.fill(QLatin1Char('0'));
-    return acceptable;
-}
-
 bool SetupPasswordWizardPage::ValidateInput()
 {
     QString message;
-    bool result = false;
-    QString password = m_pPasswordLineEdit->text();
-    if (password.isEmpty()) {
-        message = FormatCount(
-            Translate(QT_TRANSLATE_NOOP("MainPrj",
-                                        "Please enter a new password.\nThe password must have at least %d "
-                                        "characters.\nIt is recommended that you incorporate letters, "
-                                        "numbers and symbols for maximum security.")),
-            MinimumPasswordLength);
-    } else if (ValidatePassword(password, message)) {
-        QString confirmation = m_pConfirmPasswordLineEdit->text();
-        if (confirmation.isEmpty()) {
-            message = Translate(QT_TRANSLATE_NOOP(
-                "MainPrj", "Confirmation Password is empty.\nPlease reenter your password to confirm."));
-        } else if (confirmation == password) {
-            message = Translate(QT_TRANSLATE_NOOP("MainPrj", "Please click <Next> to continue"));
-            result = ValidateReminder(m_pPasswordReminderLineEdit, password, message);
-        } else {
-            message
-                = Translate(QT_TRANSLATE_NOOP("MainPrj", "Confirmation Password does not match. Please retype it."));
-        }
-        confirmation.fill(QLatin1Char('0'));
-    }
-    password.fill(QLatin1Char('0'));
+    const bool result
+        = ValidateNewPassword(m_pPasswordLineEdit, m_pConfirmPasswordLineEdit, m_pPasswordReminderLineEdit,
+                              Translate(QT_TRANSLATE_NOOP("MainPrj", "Please click <Next> to continue")), message);
     m_pPasswordInfoLabel->setText(message);
     return result;
-}
-
-void SetupPasswordWizardPage::UpdateCapsLockLabel()
-{
-    m_pCapsLockLabel->Refresh();
-}
-
-void SetupPasswordWizardPage::keyPressEvent(QKeyEvent* event)
-{
-    QWizardPage::keyPressEvent(event);
-    if (event->key() == Qt::Key_CapsLock)
-        UpdateCapsLockLabel();
-}
-
-void SetupPasswordWizardPage::keyReleaseEvent(QKeyEvent* event)
-{
-    QWizardPage::keyReleaseEvent(event);
-    if (event->key() == Qt::Key_CapsLock)
-        UpdateCapsLockLabel();
-}
-
-void SetupPasswordWizardPage::showEvent(QShowEvent* event)
-{
-    QWizardPage::showEvent(event);
-    UpdateCapsLockLabel();
 }
 
 void SetupPasswordWizardPage::changeEvent(QEvent* event)
 {
     QWizardPage::changeEvent(event);
-    switch (event->type()) {
-    case QEvent::LanguageChange:
+    if (event->type() == QEvent::LanguageChange) {
         retranslateUi(this);
         SetTexts();
         ValidateInput();
-        UpdateCapsLockLabel();
-        break;
-    case QEvent::WindowActivate:
-    case QEvent::ApplicationActivate:
-        UpdateCapsLockLabel();
-        break;
-    default:
-        break;
     }
 }
 
@@ -197,26 +88,6 @@ bool SetupPasswordWizardPage::isComplete() const
 int SetupPasswordWizardPage::nextId() const
 {
     return SetupWizardPageId::Finalize;
-}
-
-void SetupPasswordWizardPage::OnApplicationAvailableWindowBoundsChanged()
-{
-    UpdateCapsLockLabel();
-}
-
-void SetupPasswordWizardPage::OnApplicationShown()
-{
-    UpdateCapsLockLabel();
-}
-
-void SetupPasswordWizardPage::OnApplicationActivated()
-{
-    UpdateCapsLockLabel();
-}
-
-void SetupPasswordWizardPage::OnWindowActivated()
-{
-    UpdateCapsLockLabel();
 }
 
 } // namespace vora::vaultora

@@ -6,6 +6,7 @@
 #include "app/Translate.h"
 #include "crypt/ApplicationPropertyBag.h"
 #include "crypt/SecurityParameters.h"
+#include "dialogs/PasswordFields.h"
 #include "dialogs/SetupEulaWizardPage.h"
 #include "dialogs/SetupFinalizeWizardPage.h"
 #include "dialogs/SetupIntroductionWizardPage.h"
@@ -169,12 +170,8 @@ bool SetupWizard::SaveConfiguration()
 
 bool SetupWizard::CreatePassword()
 {
-    QString password = GetPassword();
-    password.detach();
-    const HRESULT hr = Application::Instance()->GetSecurityParameters().Create(
-        reinterpret_cast<const std::uint8_t*>(password.utf16()), static_cast<std::uint32_t>(password.size() * 2));
-    password.fill(QLatin1Char('0'));
-    return SUCCEEDED(hr);
+    const PasswordCopy password(GetPassword());
+    return SUCCEEDED(Application::Instance()->GetSecurityParameters().Create(password.Bytes(), password.ByteCount()));
 }
 
 bool SetupWizard::SavePasswordReminder()

@@ -1,4 +1,5 @@
 #include "AppTestSupport.h"
+#include "support/BindMount.h"
 #include "support/BoxAnswerer.h"
 #include "support/DesktopHandlers.h"
 
@@ -28,6 +29,7 @@
 #include <functional>
 #include <optional>
 
+using vora::test::BindMount;
 using vora::vaultora::Application;
 using vora::vaultora::ApplicationPropertyBag;
 using Outcome = vora::vaultora::DesktopOpener::Outcome;
@@ -71,34 +73,6 @@ void SaveScreen(QWidget* window, const QString& name)
     QDir().mkpath(folder);
     window->grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
 }
-
-// Mounts source onto target (a bind mount), read-only when asked: a write-protected stick, or a folder that cannot
-// be removed while something is mounted on it. 0, or the error number (EPERM: this process may not mount).
-int BindMount(const QString& source, const QString& target, bool readOnly)
-{
-    if (::geteuid() != 0)
-        return EPERM;
-    const QByteArray from = QFile::encodeName(source);
-    const QByteArray to = QFile::encodeName(target);
-    if (::mount(from.constData(), to.constData(), nullptr, MS_BIND, nullptr) != 0)
-        return errno;
-    if (readOnly && ::mount(nullptr, to.constData(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr) != 0) {
-        const int error = errno;
-        ::umount2(to.constData(), MNT_DETACH);
-        return error;
-    }
-    return 0;
-}
-
-// A case that needs a mount of its own is skipped, saying so, where mounting is not allowed.
-#define VORA_VERIFY_MOUNTED(error)                                                                                     \
-    do {                                                                                                               \
-        const int vora_error = (error);                                                                                \
-        if (vora_error == EPERM)                                                                                       \
-            QSKIP("NOT CHECKED: this case needs a mount of its own, and mounting needs root; ctest still counts the "  \
-                  "program as passed");                                                                                \
-        QVERIFY2(vora_error == 0, std::strerror(vora_error));                                                          \
-    } while (false)
 
 // Receives the documents that the application hands to the desktop.
 class UrlRecorder : public QObject

@@ -4,6 +4,7 @@
 #include "app/Application.h"
 #include "app/Translate.h"
 #include "dialogs/LoginDialog.h"
+#include "support/BindMount.h"
 #include "support/BoxAnswerer.h"
 
 #include <QApplication>
@@ -19,12 +20,10 @@
 #include <QTest>
 
 #include <cerrno>
-#include <cstring>
 #include <memory>
 
 #include <sys/mount.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 using vora::vaultora::Application;
 using vora::vaultora::ApplicationPropertyBag;
@@ -237,6 +236,7 @@ void TestLoginDialog::attempt_data()
     QTest::newRow("letter case counts") << 2 << kPassword.toLower() << QStringList {kIncorrect} << Outcome::Open << 3;
     QTest::newRow("too short counts as a failure")
         << -1 << QStringLiteral("abcde") << QStringList {kTooShort} << Outcome::Open << 1;
+    QTest::newRow("nothing typed is too short") << -1 << QString() << QStringList {kTooShort} << Outcome::Open << 1;
     QTest::newRow("256 characters reach the block")
         << -1 << QString(256, QLatin1Char('x')) << QStringList {kIncorrect} << Outcome::Open << 1;
     QTest::newRow("ninth failure warns") << 8 << QStringLiteral("wrong password") << QStringList {kIncorrect, kBeware}
@@ -580,14 +580,8 @@ void TestLoginDialog::wipeNamesWhatStays()
         if (held)
             ::umount2(native.constData(), MNT_DETACH);
     });
-    if (held) {
-        if (::geteuid() != 0)
-            QSKIP("NOT CHECKED: this case needs a read-only mount of its own, and mounting needs root; ctest still "
-                  "counts the program as passed");
-        QVERIFY2(::mount(native.constData(), native.constData(), nullptr, MS_BIND, nullptr) == 0, std::strerror(errno));
-        QVERIFY2(::mount(nullptr, native.constData(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr) == 0,
-                 std::strerror(errno));
-    }
+    if (held)
+        VORA_VERIFY_MOUNTED(vora::test::BindMount(stays, stays, true));
     if (!resetButton)
         StoreCount(10);
 

@@ -76,6 +76,7 @@ private Q_SLOTS:
     void passwordPage_data();
     void passwordPage();
     void capsLockUnknownIsNotShown();
+    void destructionOverwritesPasswords();
     void finish_data();
     void finish();
     void unwritableSettingsFailsFinish();
@@ -185,6 +186,26 @@ void TestSetupWizard::capsLockUnknownIsNotShown()
     QWidget* page = wizard.currentPage();
     QVERIFY(page->findChild<QLineEdit*>(QStringLiteral("m_pPasswordLineEdit"))->isVisible());
     QVERIFY(!page->findChild<QLabel*>(QStringLiteral("m_pCapsLockLabel"))->isVisible());
+}
+
+void TestSetupWizard::destructionOverwritesPasswords()
+{
+    QStringList last(3);
+    {
+        SetupWizard wizard(nullptr);
+        int i = 0;
+        for (const char* name : {"m_pPasswordLineEdit", "m_pConfirmPasswordLineEdit", "m_pPasswordReminderLineEdit"}) {
+            auto* edit = wizard.findChild<QLineEdit*>(QString::fromLatin1(name));
+            QVERIFY(edit);
+            edit->setText(QStringLiteral("Setup Pass 7"));
+            last[i] = edit->text();
+            connect(edit, &QLineEdit::textChanged, this, [&last, i](const QString& text) { last[i] = text; });
+            ++i;
+        }
+    }
+    // The reminder is no secret: it keeps its text.
+    const QString zeros(256, QLatin1Char('0'));
+    QCOMPARE(last, (QStringList {zeros, zeros, QStringLiteral("Setup Pass 7")}));
 }
 
 void TestSetupWizard::RunToFinish(SetupWizard& wizard, const QString& password, const QString& reminder)
