@@ -75,6 +75,7 @@ private slots:
     void plantedLinksNotFollowed_data();
     void plantedLinksNotFollowed();
     void keepsTargetThatAppeared();
+    void reservedNameTakenByPipe();
     void newTargetWrittenInPlace();
     void fullDevice();
 
@@ -241,6 +242,22 @@ void TestReplaceBeside::keepsTargetThatAppeared()
     QCOMPARE(RenameNoReplace(Narrow(other).c_str(), Narrow(m_target).c_str()), EEXIST);
     QCOMPARE(RenameNoReplace(Narrow(other).c_str(), Narrow(m_dir->filePath("free")).c_str()), 0);
     QCOMPARE(Entries(m_dir->path()), QStringList({"free", "target"}));
+}
+
+// What a producer wrote at the reserved name is flushed only as a regular file: a pipe put there instead fails the
+// durable commit at once (opening it to flush would wait for a writer forever) and never takes the target's place.
+void TestReplaceBeside::reservedNameTakenByPipe()
+{
+    QVERIFY(WriteFile(m_target, "old content"));
+    Writer writer(Narrow(m_target), Writer::TemporaryName::Suffix(".new"));
+    QCOMPARE(writer.Reserve(), 0);
+    QCOMPARE(::mkfifo(writer.Path().c_str(), 0600), 0);
+
+    QCOMPARE(writer.Commit({.replace = true, .durable = true}), kNotRegularFileError);
+    QVERIFY(!writer.IsCommitted());
+    QCOMPARE(ReadFile(m_target), QByteArray("old content"));
+    writer.Discard();
+    QCOMPARE(Entries(m_dir->path()), QStringList {"target"});
 }
 
 // A new target may be written straight into: created exclusively, removed when the write is given up. An existing
