@@ -246,7 +246,7 @@ bool WriteResourceCopy(const QString& resource, const QString& destination)
         return false;
     util::ReplaceBesideWriter writer(QFile::encodeName(destination).toStdString(),
                                      util::ReplaceBesideWriter::TemporaryName::Suffix(".part"),
-                                     util::ReplaceBesideWriter::Placement::StraightWhenNew);
+                                     util::ReplaceBesideWriter::Placement::BesideOnlyToReplace);
     if (writer.Create(0600) != 0)
         return false;
     constexpr qint64 kChunk = 1 << 16;

@@ -1,5 +1,7 @@
 #include "crypt/ApplicationPropertyBag.h"
 
+#include "crypt/LittleEndian.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -57,8 +59,7 @@ HRESULT ApplicationPropertyBag::WriteProperty(std::uint32_t index, std::uint32_t
     char tag[TagLength];
     MakeTag(index, tag);
     std::memcpy(record.data(), tag, TagLength);
-    for (int i = 0; i < 4; ++i)
-        record[TagLength + i] = static_cast<std::uint8_t>(length >> (8 * i));
+    crypt::detail::Put32(record.data() + TagLength, length);
     if (length > 0)
         std::memcpy(record.data() + GetDataOffset(), data, length);
 
@@ -108,9 +109,7 @@ HRESULT ApplicationPropertyBag::ReadProperty(std::uint32_t index, std::uint32_t*
     MakeTag(index, tag);
     if (std::memcmp(record.data(), tag, TagLength) != 0)
         return E_PROPERTY_NOT_SET;
-    std::uint32_t n = 0;
-    for (int i = 0; i < 4; ++i)
-        n |= static_cast<std::uint32_t>(record[TagLength + i]) << (8 * i);
+    const std::uint32_t n = crypt::detail::Get32(record.data() + TagLength);
     if (n > m_recordSize - GetDataOffset())
         return E_PROPERTY_READ_FAILED;
     if (n > *length) {

@@ -3,8 +3,6 @@
 #include "util/FileSystem.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <system_error>
 
 namespace vora::crypt {
 
@@ -22,18 +20,6 @@ ChunkReader::ChunkReader(int fd, ChunkSlots& buffers, std::uint32_t chunkLength,
 {
 }
 
-ChunkReader::~ChunkReader()
-{
-    if (!m_thread.joinable())
-        return;
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_stop = true;
-    }
-    m_wake.notify_all();
-    m_thread.join();
-}
-
 HRESULT ChunkReader::Next(std::uint8_t** data, std::uint32_t* count)
 {
     std::unique_lock<std::mutex> lock(m_mutex);
@@ -46,8 +32,8 @@ HRESULT ChunkReader::Next(std::uint8_t** data, std::uint32_t* count)
         lock.lock();
         // Without a thread to spare the later chunks are read here too.
         if (result.error == 0 && result.count == m_chunkLength)
-            StartThread();
-    } else if (m_thread.joinable()) {
+            m_thread.Start([this] { Run(); });
+    } else if (m_thread.IsStarted()) {
         m_wake.wait(lock, [this] { return !m_ready.empty() || m_finished; });
         // Past the end there is nothing more: an empty chunk.
         if (!m_ready.empty()) {
@@ -64,7 +50,7 @@ HRESULT ChunkReader::Next(std::uint8_t** data, std::uint32_t* count)
     *count = result.count;
     if (result.error == OutOfMemory)
         return E_OUTOFMEMORY;
-    return result.error == 0 ? S_OK : vora::util::StatusFromErrorCode(result.error);
+    return vora::util::StatusFromErrorNumber(static_cast<int>(result.error));
 }
 
 void ChunkReader::Release()
@@ -87,22 +73,10 @@ ChunkReader::Result ChunkReader::ReadChunk(std::uint64_t index)
     const std::uint64_t offset = index * m_chunkLength;
     const auto length
         = static_cast<std::uint32_t>(offset >= m_limit ? 0 : std::min<std::uint64_t>(m_chunkLength, m_limit - offset));
-    if (length > 0 && !vora::util::ReadFromFile(m_fd, slot, length, &result.count)) {
-        const std::uint32_t code = vora::util::GetLastErrorCode();
-        result.error = code != 0 ? code : static_cast<std::uint32_t>(EIO);
-    }
+    if (length > 0 && !vora::util::ReadFromFile(m_fd, slot, length, &result.count))
+        result.error = static_cast<std::uint32_t>(vora::util::LastErrorNumber());
     m_slots.Touch(index, result.count);
     return result;
-}
-
-bool ChunkReader::StartThread()
-{
-    try {
-        m_thread = std::thread([this] { Run(); });
-    } catch (const std::system_error&) {
-        return false;
-    }
-    return true;
 }
 
 void ChunkReader::Run()

@@ -1,13 +1,13 @@
 #pragma once
 
 #include "crypt/ChunkSlots.h"
+#include "crypt/ChunkThread.h"
 #include "util/StatusCodes.h"
 
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <mutex>
-#include <thread>
 
 namespace vora::crypt {
 
@@ -19,9 +19,8 @@ namespace vora::crypt {
 class ChunkReader
 {
 public:
+    // Going, it waits for the read in progress (into a slot of the caller's) and stops the thread.
     ChunkReader(int fd, ChunkSlots& slotsToFill, std::uint32_t chunkLength, std::uint64_t limit = UINT64_MAX);
-    // Waits for the read in progress (into a slot of the caller's) and stops the thread.
-    ~ChunkReader();
 
     ChunkReader(const ChunkReader&) = delete;
     ChunkReader& operator=(const ChunkReader&) = delete;
@@ -42,7 +41,6 @@ private:
 
     // Reads chunk index into its slot.
     Result ReadChunk(std::uint64_t index);
-    bool StartThread();
     void Run();
 
     int m_fd;
@@ -50,7 +48,6 @@ private:
     std::uint32_t m_chunkLength;
     // The bytes to read at most: a source of known size needs no read that finds its end.
     std::uint64_t m_limit;
-    std::thread m_thread;
     std::mutex m_mutex;
     std::condition_variable m_wake;
     std::deque<Result> m_ready; // chunks read and not yet handed out, oldest first
@@ -58,6 +55,7 @@ private:
     std::uint64_t m_released = 0;
     bool m_stop = false;
     bool m_finished = false; // the thread read the last chunk or failed
+    ChunkThread m_thread {m_mutex, m_wake, m_stop}; // last: it stops before the members it uses go
 };
 
 } // namespace vora::crypt

@@ -3,7 +3,6 @@
 #include "util/FileSystem.h"
 
 #include <cerrno>
-#include <system_error>
 
 #include <sys/uio.h>
 
@@ -52,18 +51,6 @@ ChunkWriter::ChunkWriter(int fd)
 {
 }
 
-ChunkWriter::~ChunkWriter()
-{
-    if (!m_thread.joinable())
-        return;
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_stop = true;
-    }
-    m_wake.notify_all();
-    m_thread.join();
-}
-
 void ChunkWriter::Lead(const std::uint8_t* data, std::uint32_t count)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -79,12 +66,12 @@ void ChunkWriter::Queue(const std::uint8_t* data, std::uint32_t count, bool only
     bytes.count = count;
     m_lead = Bytes {};
     m_entries.push_back(Entry {bytes});
-    if (m_thread.joinable()) {
+    if (m_thread.IsStarted()) {
         lock.unlock();
         m_wake.notify_all();
         return;
     }
-    if (!only && StartThread())
+    if (!only && m_thread.Start([this] { Run(); }))
         return;
     // Nothing to overlap with, or no thread to spare: write on the caller's thread.
     Entry& entry = m_entries.back();
@@ -121,17 +108,7 @@ HRESULT ChunkWriter::Collect(std::uint32_t* written)
     m_entries.pop_front();
     --m_next;
     *written = entry.written;
-    return entry.error == 0 ? S_OK : vora::util::StatusFromErrorCode(entry.error);
-}
-
-bool ChunkWriter::StartThread()
-{
-    try {
-        m_thread = std::thread([this] { Run(); });
-    } catch (const std::system_error&) {
-        return false;
-    }
-    return true;
+    return vora::util::StatusFromErrorNumber(static_cast<int>(entry.error));
 }
 
 void ChunkWriter::Run()
@@ -168,10 +145,8 @@ void ChunkWriter::WriteEntry(const Bytes& bytes, std::uint32_t* written, std::ui
     const bool ok = bytes.leadCount > 0
         ? WriteWithLead(m_fd, bytes, written)
         : bytes.count == 0 || vora::util::WriteToFile(m_fd, bytes.data, bytes.count, written);
-    if (!ok) {
-        const std::uint32_t code = vora::util::GetLastErrorCode();
-        *error = code != 0 ? code : static_cast<std::uint32_t>(EIO);
-    }
+    if (!ok)
+        *error = static_cast<std::uint32_t>(vora::util::LastErrorNumber());
 }
 
 } // namespace vora::crypt

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "crypt/ChunkThread.h"
 #include "util/StatusCodes.h"
 
 #include <condition_variable>
@@ -7,7 +8,6 @@
 #include <cstdint>
 #include <deque>
 #include <mutex>
-#include <thread>
 
 namespace vora::crypt {
 
@@ -19,10 +19,9 @@ namespace vora::crypt {
 class ChunkWriter
 {
 public:
+    // Going, it waits for the write in progress (its bytes are the caller's) and stops the thread; writes still
+    // queued are dropped.
     explicit ChunkWriter(int fd);
-    // Waits for the write in progress (its bytes are the caller's) and stops the thread; writes still queued are
-    // dropped.
-    ~ChunkWriter();
 
     ChunkWriter(const ChunkWriter&) = delete;
     ChunkWriter& operator=(const ChunkWriter&) = delete;
@@ -57,14 +56,12 @@ private:
         bool done = false;
     };
 
-    bool StartThread();
     void Run();
     // Writes one entry's bytes and notes the outcome (written: the bytes of data written); the entry's fields are the
     // caller's until done is set.
     void WriteEntry(const Bytes& bytes, std::uint32_t* written, std::uint32_t* error);
 
     int m_fd;
-    std::thread m_thread;
     mutable std::mutex m_mutex;
     std::condition_variable m_wake;
     std::deque<Entry> m_entries; // pending writes, oldest first
@@ -72,6 +69,7 @@ private:
     std::size_t m_next = 0; // index in m_entries of the next write for the thread
     std::uint32_t m_failure = 0; // the first failed write's error: later writes are skipped
     bool m_stop = false;
+    ChunkThread m_thread {m_mutex, m_wake, m_stop}; // last: it stops before the members it uses go
 };
 
 } // namespace vora::crypt

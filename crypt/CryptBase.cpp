@@ -16,6 +16,8 @@
 #include <cwchar>
 #include <string>
 
+#include <fcntl.h>
+
 namespace vora::crypt {
 
 using namespace vora::util;
@@ -149,7 +151,7 @@ HRESULT CryptBase::EncryptFile(const wchar_t* sourcePath, const wchar_t* destina
     UniqueFd source(OpenForRead(sourcePath));
     const EntryStatus seen = source ? LookAtOpenFile(source.Get()) : EntryStatus {};
     if (!source || !seen.Exists()) {
-        const HRESULT hr = source ? StatusFromErrorCode(static_cast<std::uint32_t>(seen.error)) : StatusFromLastError();
+        const HRESULT hr = source ? StatusFromErrorNumber(seen.error) : StatusFromLastError();
         report.Start(0);
         return hr;
     }
@@ -178,8 +180,10 @@ HRESULT CryptBase::EncryptOpenFile(const OpenSource& source, const wchar_t* dest
         report.Start(0);
         return E_INVALIDARG;
     }
+    // Exclusively: nothing that has the name (a planted link or file) is written through or lost.
     UniqueFd destination;
-    const HRESULT hr = detail::CreateDestination(destinationPath, &destination);
+    const HRESULT hr
+        = StatusFromErrorNumber(CreateFile(WidePathToNarrow(destinationPath).c_str(), O_WRONLY, 0666, &destination));
     report.Start(source.size);
     if (FAILED(hr))
         return hr;

@@ -1,6 +1,8 @@
 #include "crypt/EncryptedFileAccess.h"
 
 #include "crypt/CryptBase.h"
+#include "crypt/LittleEndian.h"
+#include "util/Entries.h"
 #include "util/FileSystem.h"
 #include "util/Platform.h"
 
@@ -49,12 +51,6 @@ HRESULT OpenDestination(const wchar_t* path, int reserved, UniqueFd* fd, std::ui
     return hr;
 }
 
-HRESULT CreateDestination(const wchar_t* path, UniqueFd* fd)
-{
-    fd->Reset(::open(WidePathToNarrow(path).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
-    return fd->IsValid() ? S_OK : StatusFromLastError();
-}
-
 CipherSession::~CipherSession()
 {
     if (!m_begun)
@@ -67,12 +63,10 @@ CipherSession::~CipherSession()
 
 HRESULT OpenEncryptedFile(const wchar_t* path, UniqueFd* fd)
 {
-    fd->Reset(OpenDeviceFileForRead(path));
-    if (fd->IsValid())
-        return S_OK;
-    if (IsTamperedEntryError(errno))
-        return E_STORE_TAMPERED;
-    return StatusFromLastError();
+    if (path == nullptr)
+        return StatusFromErrorNumber(EINVAL);
+    const int error = OpenFile(WidePathToNarrow(path).c_str(), O_RDONLY, fd);
+    return IsTamperedEntryError(error) ? E_STORE_TAMPERED : StatusFromErrorNumber(error);
 }
 
 HRESULT EncryptedSource::Begin(std::uint16_t version, Utf16String* name)
@@ -105,7 +99,7 @@ HRESULT EncryptedSource::Begin(std::uint16_t version, Utf16String* name)
     if (SUCCEEDED(hr) && name) {
         name->clear();
         for (std::uint32_t i = 0; i + 1 < length; i += 2) {
-            const auto unit = static_cast<char16_t>(buffer[i] | (buffer[i + 1] << 8));
+            const auto unit = static_cast<char16_t>(Get16(buffer + i));
             if (unit == 0)
                 break;
             name->push_back(unit);
@@ -143,10 +137,8 @@ HRESULT BeginEncryptedFile(CryptBase& engine, CipherSession& session, std::uint1
     std::uint8_t buffer[CryptBase::NameBufferLength] = {};
     std::uint32_t length
         = static_cast<std::uint32_t>(std::min<std::size_t>(units.size() * 2, CryptBase::NameBufferLength));
-    for (std::uint32_t i = 0; i < length / 2; ++i) {
-        buffer[2 * i] = static_cast<std::uint8_t>(units[i] & 0xFF);
-        buffer[2 * i + 1] = static_cast<std::uint8_t>(units[i] >> 8);
-    }
+    for (std::uint32_t i = 0; i < length / 2; ++i)
+        Put16(buffer + 2 * i, static_cast<std::uint16_t>(units[i]));
     if (length > 0)
         hr = engine.EncryptBlock(buffer, &length, CryptBase::NameBufferLength, true);
     if (SUCCEEDED(hr))

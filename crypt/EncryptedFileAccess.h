@@ -17,10 +17,6 @@ namespace detail {
 // is locked by another process. *attributes receives the attributes to restore (normal unless taken here).
 HRESULT OpenDestination(const wchar_t* path, int reserved, vora::util::UniqueFd* fd, std::uint32_t* attributes);
 
-// Creates a new destination for writing: exclusively and without following a link, so that nothing that has the
-// name (a planted link or file) is written through or lost.
-HRESULT CreateDestination(const wchar_t* path, vora::util::UniqueFd* fd);
-
 // Opens an encrypted file that comes from the device: no link is followed and a pipe never blocks. A link or a file
 // that is not regular gives E_STORE_TAMPERED, any other failure the converted error.
 HRESULT OpenEncryptedFile(const wchar_t* path, vora::util::UniqueFd* fd);

@@ -21,16 +21,6 @@ constexpr std::uint32_t CreateBlockLength = 4096;
 // The replacement is copied through a buffer of this size.
 constexpr std::uint64_t CopyBlockLength = 64 * 1024;
 
-int LastError()
-{
-    return errno != 0 ? errno : EIO;
-}
-
-HRESULT StatusOf(int error)
-{
-    return util::StatusFromErrorCode(static_cast<std::uint32_t>(error));
-}
-
 // All of length bytes at offset; false with errno set.
 bool WriteAllAt(int fd, const std::uint8_t* data, std::size_t length, std::uint64_t offset)
 {
@@ -73,7 +63,8 @@ HRESULT FileStream::Open(const wchar_t* path, std::uint32_t size)
     if (kind != vora::util::EntryKind::Missing && kind != vora::util::EntryKind::File)
         return E_STORE_TAMPERED;
     if (vora::util::PathAccess(path, F_OK) != 0) {
-        const util::UniqueFd create(::open(narrow.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
+        util::UniqueFd create;
+        util::CreateFile(narrow.c_str(), O_WRONLY, 0666, &create);
         const std::vector<std::uint8_t> zeros(CreateBlockLength, 0);
         std::uint64_t offset = 0;
         while (create && offset < size) {
@@ -88,16 +79,9 @@ HRESULT FileStream::Open(const wchar_t* path, std::uint32_t size)
     m_held.clear();
     m_position = 0;
     m_failed = false;
-    util::UniqueFd fd(::open(narrow.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-    if (!fd)
-        return errno == ELOOP ? E_STORE_TAMPERED : E_FAIL;
-    struct stat st
-    {
-    };
-    if (::fstat(fd.Get(), &st) != 0)
-        return E_FAIL;
-    if (!S_ISREG(st.st_mode))
-        return E_STORE_TAMPERED;
+    util::UniqueFd fd;
+    if (const int error = util::OpenFile(narrow.c_str(), O_RDWR, &fd))
+        return util::IsTamperedEntryError(error) ? E_STORE_TAMPERED : E_FAIL;
     m_fd = std::move(fd);
     m_path = path;
     return S_OK;
@@ -253,10 +237,10 @@ HRESULT FileStream::CommitInPlace()
 {
     for (const HeldWrite& write : m_held) {
         if (!WriteAllAt(m_fd.Get(), write.bytes.data(), write.bytes.size(), write.offset))
-            return StatusOf(LastError());
+            return util::StatusFromErrorNumber(util::LastErrorNumber());
     }
     if (const int error = util::DurableSteps::Current().SyncFile(m_fd.Get()))
-        return StatusOf(error);
+        return util::StatusFromErrorNumber(error);
     return S_OK;
 }
 
@@ -269,20 +253,18 @@ HRESULT FileStream::CommitByReplacing()
     util::ReplaceBesideWriter writer(util::WidePathToNarrow(m_path), TemporaryName());
     // Made readable too: once renamed into place it is the file this stream goes on with.
     util::UniqueFd fd;
-    int error = writer.CreateBy([&fd, mode](const std::string& path) {
-        fd.Reset(::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
-        return fd ? 0 : LastError();
-    });
+    int error = writer.CreateBy(
+        [&fd, mode](const std::string& path) { return util::CreateFile(path.c_str(), O_RDWR, mode, &fd); });
     if (error != 0)
-        return StatusOf(error);
+        return util::StatusFromErrorNumber(error);
     const std::uint64_t size = Size();
     std::vector<std::uint8_t> block(CopyBlockLength);
     for (std::uint64_t offset = 0; offset < size;) {
         const std::int64_t n = ReadAt(offset, block.data(), block.size());
         if (n <= 0)
-            return StatusOf(n < 0 ? LastError() : EIO);
+            return util::StatusFromErrorNumber(n < 0 ? util::LastErrorNumber() : EIO);
         if (!WriteAllAt(fd.Get(), block.data(), static_cast<std::size_t>(n), offset))
-            return StatusOf(LastError());
+            return util::StatusFromErrorNumber(util::LastErrorNumber());
         offset += static_cast<std::uint64_t>(n);
     }
     error = writer.Commit({.replace = true, .durable = true});
@@ -290,7 +272,7 @@ HRESULT FileStream::CommitByReplacing()
     // writes must go there, not into the file that was replaced.
     if (writer.IsCommitted())
         m_fd = std::move(fd);
-    return error == 0 ? S_OK : StatusOf(error);
+    return util::StatusFromErrorNumber(error);
 }
 
 HRESULT FileStream::Revert()

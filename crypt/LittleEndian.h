@@ -2,7 +2,8 @@
 
 #include <cstdint>
 
-// Little-endian fields of the on-disk records (key blob, security record).
+// Little-endian fields of the on-disk records (key blob, security record, property records, the UTF-16 units of
+// the name in an encrypted-file header).
 namespace vora::crypt::detail {
 
 inline void Put16(std::uint8_t* p, std::uint16_t v)

@@ -112,7 +112,7 @@ HRESULT SecurityParameters::CreateFile(const wchar_t* path, std::uint32_t size)
     // What an interrupted start left at the temporary name (or was planted there) goes, a link as a link.
     util::ReplaceBesideWriter writer(target, vaultora::FileStream::TemporaryName());
     if (const int error = writer.Create(0600))
-        return util::StatusFromErrorCode(static_cast<std::uint32_t>(error));
+        return util::StatusFromErrorNumber(error);
     if (!WriteZeros(writer.Descriptor(), size))
         return util::StatusFromLastError();
     // The data is on the device before the name is: a stick pulled after the rename keeps a whole file. An existing
@@ -120,7 +120,7 @@ HRESULT SecurityParameters::CreateFile(const wchar_t* path, std::uint32_t size)
     const int error = writer.Commit({.replace = false, .durable = true});
     if (error == EEXIST)
         return E_FILE_ALREADY_EXISTS;
-    return error == 0 ? S_OK : util::StatusFromErrorCode(static_cast<std::uint32_t>(error));
+    return util::StatusFromErrorNumber(error);
 }
 
 void SecurityParameters::SetStream(IStream* stream)

@@ -1,5 +1,6 @@
 #include "filecopier/FileCopyEngine.h"
 
+#include "util/FileSystem.h"
 #include "util/Paths.h"
 #include "util/ReplaceBeside.h"
 #include "util/UniqueFd.h"
@@ -13,7 +14,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 
 namespace vora::vaultora {
 
@@ -50,7 +50,7 @@ QString Decode(const QByteArray& path)
 
 QString SystemText(int error)
 {
-    return QString::fromLocal8Bit(std::strerror(error));
+    return QString::fromStdWString(util::ErrorCodeToText(error));
 }
 
 // The target folder holds the user's files: a temporary gets a name no other file has.
@@ -276,8 +276,10 @@ FileCopyEngine::Outcome FileCopyEngine::RemoveCopiedSources(const QByteArray& ta
 {
     for (;;) {
         // One flush of the target's file system carries the copies' data, their names and the folder.
-        const UniqueFd folder(::open(target.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-        const int error = !folder ? errno : (::syncfs(folder.Get()) == 0 ? 0 : errno);
+        UniqueFd folder;
+        int error = util::OpenFolder(target.constData(), &folder);
+        if (error == 0 && ::syncfs(folder.Get()) != 0)
+            error = errno;
         if (error == 0)
             break;
         // Not known to be on the disk: every source stays.
@@ -323,14 +325,13 @@ FileCopyEngine::Step FileCopyEngine::CopyFileOnce(const QByteArray& source, cons
         return Committed(writer.Commit({.replace = replace, .durable = durable}), writer.IsCommitted(), target);
     }
 
-    UniqueFd in(::open(source.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-    if (!in)
-        return failed(tr("Cannot read %1: %2"), source, errno);
+    UniqueFd in;
+    // A pipe or device node is no file to copy: an invalid source.
+    if (const int error = util::OpenFile(source.constData(), O_RDONLY, &in))
+        return failed(tr("Cannot read %1: %2"), source, error == util::kNotRegularFileError ? EINVAL : error);
     const EntryStatus opened = util::LookAtOpenFile(in.Get());
     if (!opened.Exists())
         return failed(tr("Cannot read %1: %2"), source, opened.error);
-    if (opened.kind != EntryKind::File)
-        return failed(tr("Cannot read %1: %2"), source, EINVAL);
 
     if (const int error = writer.Create(0600))
         return failed(tr("Cannot write in the folder %1: %2"), folder, error);

@@ -90,17 +90,15 @@ bool OpenLogFile(QFile& file, QIODevice::OpenMode mode)
     const util::EntryKind kind = util::EntryKindOf(path.constData());
     if (kind != util::EntryKind::Missing && kind != util::EntryKind::File)
         return false;
-    int flags = O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK;
+    int flags = O_RDONLY;
     if ((mode & QIODevice::ReadWrite) == QIODevice::ReadWrite)
-        flags |= O_RDWR | O_CREAT;
+        flags = O_RDWR | O_CREAT;
     else if (mode & QIODevice::WriteOnly)
-        flags |= O_WRONLY | O_CREAT;
-    else
-        flags |= O_RDONLY;
+        flags = O_WRONLY | O_CREAT;
     if (mode & QIODevice::Truncate)
         flags |= O_TRUNC;
-    util::UniqueFd fd(::open(path.constData(), flags, 0666));
-    if (!fd || util::LookAtOpenFile(fd.Get()).kind != util::EntryKind::File
+    util::UniqueFd fd;
+    if (util::OpenFile(path.constData(), flags, &fd, 0666) != 0
         || !file.open(fd.Get(), mode & ~QIODevice::Truncate, QFileDevice::AutoCloseHandle))
         return false;
     fd.Release(); // the file closes it now

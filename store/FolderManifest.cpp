@@ -293,12 +293,12 @@ FolderManifest::~FolderManifest()
 
 HRESULT FolderManifest::LockFolder(const std::wstring& folder)
 {
-    util::UniqueFd fd(::open(util::WidePathToNarrow(folder).c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    if (!fd) {
+    util::UniqueFd fd;
+    if (const int error = util::OpenFolder(util::WidePathToNarrow(folder).c_str(), &fd)) {
         // A folder not made yet has nothing to guard; a link or a file in its place is a tampered store.
-        if (errno == ENOENT)
+        if (error == ENOENT)
             return S_FALSE;
-        return errno == ELOOP || errno == ENOTDIR ? E_STORE_TAMPERED : util::StatusFromLastError();
+        return error == ELOOP || error == ENOTDIR ? E_STORE_TAMPERED : util::StatusFromErrorNumber(error);
     }
     const util::EntryStatus status = util::LookAtOpenFile(fd.Get());
     if (!status.Exists())

@@ -175,7 +175,7 @@ HRESULT EncryptEntry(const wchar_t* sourceFile, const util::UniqueFd& source, co
                      const std::wstring& entryPath, crypt::CryptProgressCallback callback, void* callbackData)
 {
     util::ReplaceBesideWriter writer(entryPath, StoreTemporaryName(),
-                                     util::ReplaceBesideWriter::Placement::StraightWhenNew);
+                                     util::ReplaceBesideWriter::Placement::BesideOnlyToReplace);
     HRESULT hr = ReserveStoreTemporary(writer);
     if (FAILED(hr))
         return hr;

@@ -1,5 +1,6 @@
 #include "util/Entries.h"
 
+#include "util/StatusCodes.h"
 #include "util/UniqueFd.h"
 #include "util/WideString.h"
 
@@ -39,7 +40,7 @@ EntryStatus FromStat(int result, const struct stat& st)
 {
     EntryStatus status;
     if (result != 0) {
-        status.error = errno != 0 ? errno : EIO;
+        status.error = LastErrorNumber();
         return status;
     }
     status.kind = KindOfMode(st.st_mode);
@@ -99,12 +100,14 @@ int ListOpenFolder(UniqueFd folder, std::vector<std::string>* names)
 // *error set, when it cannot be opened.
 UniqueFd OpenFolderToList(const char* folder, FolderLinks links, int* error)
 {
-    const bool refused = links == FolderLinks::Refused;
-    UniqueFd fd(::open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC | (refused ? O_NOFOLLOW : 0)));
-    *error = fd ? 0 : errno;
-    // The kernel reports a link to a folder as "not a folder" when it must not follow it.
-    if (*error == ENOTDIR && refused && EntryKindOf(folder) == EntryKind::Link)
-        *error = ELOOP;
+    UniqueFd fd;
+    if (links == FolderLinks::Followed) {
+        fd.Reset(::open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        *error = fd ? 0 : errno;
+    } else {
+        // An empty path names nothing, as it does for open.
+        *error = *folder ? OpenFolderAt(AT_FDCWD, folder, &fd) : ENOENT;
+    }
     return fd;
 }
 
@@ -247,6 +250,57 @@ int ListEntries(const std::wstring& folder, std::vector<ListedEntry>* entries, F
     return ListEntries(WidePathToNarrow(folder).c_str(), entries, links);
 }
 
+bool IsTamperedEntryError(int error)
+{
+    return error == ELOOP || error == kNotRegularFileError;
+}
+
+int OpenFileAt(int folderFd, const char* name, int flags, UniqueFd* file, unsigned createMode)
+{
+    if (!name || !*name || !file)
+        return EINVAL;
+    // Emptied below, once it is known to be a regular file: never a device through a name that changed kind.
+    const bool truncate = (flags & O_TRUNC) != 0;
+    file->Reset(::openat(folderFd, name, (flags & ~O_TRUNC) | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC,
+                         static_cast<mode_t>(createMode)));
+    if (!file->IsValid()) {
+        const int error = LastErrorNumber();
+        // A folder opened for writing, a pipe without a reader or a device without a driver: the wrong kind of file.
+        if (error == EISDIR || (error == ENXIO && LookAtEntryAt(folderFd, name).kind == EntryKind::Other))
+            return kNotRegularFileError;
+        return error;
+    }
+    // A file made here exclusively is a regular file.
+    if ((flags & (O_CREAT | O_EXCL)) != (O_CREAT | O_EXCL)) {
+        const EntryStatus opened = LookAtOpenFile(file->Get());
+        if (opened.kind != EntryKind::File) {
+            file->Reset();
+            return opened.Exists() ? kNotRegularFileError : opened.error;
+        }
+    }
+    if (truncate && ::ftruncate(file->Get(), 0) != 0) {
+        const int error = LastErrorNumber();
+        file->Reset();
+        return error;
+    }
+    return 0;
+}
+
+int OpenFile(const char* path, int flags, UniqueFd* file, unsigned createMode)
+{
+    return OpenFileAt(AT_FDCWD, path, flags, file, createMode);
+}
+
+int CreateFileAt(int folderFd, const char* name, int access, unsigned mode, UniqueFd* file)
+{
+    return OpenFileAt(folderFd, name, access | O_CREAT | O_EXCL, file, mode);
+}
+
+int CreateFile(const char* path, int access, unsigned mode, UniqueFd* file)
+{
+    return CreateFileAt(AT_FDCWD, path, access, mode, file);
+}
+
 int OpenFolderAt(int folderFd, const char* name, UniqueFd* folder)
 {
     if (!name || !*name || !folder)
@@ -254,11 +308,16 @@ int OpenFolderAt(int folderFd, const char* name, UniqueFd* folder)
     folder->Reset(::openat(folderFd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     if (folder->IsValid())
         return 0;
-    const int error = errno != 0 ? errno : EIO;
+    const int error = LastErrorNumber();
     // The kernel reports a link to a folder as "not a folder" when it must not follow it.
     if (error == ENOTDIR && LookAtEntryAt(folderFd, name).kind == EntryKind::Link)
         return ELOOP;
     return error;
+}
+
+int OpenFolder(const char* path, UniqueFd* folder)
+{
+    return OpenFolderAt(AT_FDCWD, path, folder);
 }
 
 int MakeFolderAt(int folderFd, const char* name, unsigned mode, UniqueFd* folder)
@@ -266,8 +325,41 @@ int MakeFolderAt(int folderFd, const char* name, unsigned mode, UniqueFd* folder
     if (!name || !*name || !folder)
         return EINVAL;
     if (::mkdirat(folderFd, name, static_cast<mode_t>(mode)) != 0)
-        return errno != 0 ? errno : EIO;
+        return LastErrorNumber();
     return OpenFolderAt(folderFd, name, folder);
+}
+
+int OpenFolderBelow(int baseFd, std::string_view relative, UniqueFd* folder, std::optional<unsigned> makeMode)
+{
+    if (!folder)
+        return EINVAL;
+    UniqueFd current;
+    int at = baseFd;
+    while (!relative.empty()) {
+        const std::size_t slash = relative.find('/');
+        const std::string name(relative.substr(0, slash));
+        relative = slash == std::string_view::npos ? std::string_view() : relative.substr(slash + 1);
+        if (name.empty() || name == ".")
+            continue;
+        if (name == "..")
+            return EINVAL;
+        UniqueFd next;
+        int error = OpenFolderAt(at, name.c_str(), &next);
+        if (error == ENOENT && makeMode) {
+            error = MakeFolderAt(at, name.c_str(), *makeMode, &next);
+            // Made by someone else in the meantime: it is opened as it is.
+            if (error == EEXIST)
+                error = OpenFolderAt(at, name.c_str(), &next);
+        }
+        if (error != 0)
+            return error;
+        current = std::move(next);
+        at = current.Get();
+    }
+    if (!current)
+        return OpenFolderAt(baseFd, ".", folder);
+    *folder = std::move(current);
+    return 0;
 }
 
 std::string DescriptorPath(int fd)

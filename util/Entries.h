@@ -4,11 +4,13 @@
 
 #include <QString>
 
+#include <cerrno>
 #include <compare>
 #include <cstdint>
 #include <ctime>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vora::util {
@@ -95,14 +97,45 @@ int ListEntries(const std::wstring& folder, std::vector<ListedEntry>* entries,
 // The kind of name in the open folder folderFd from a readdir type (DT_*); DT_UNKNOWN asks the file system.
 EntryKind ListedKind(int folderFd, const char* name, unsigned char type);
 
+// Opening without following a link: every open of a file or folder on the device or in the program's own folders
+// goes through these. An *At function looks up one name in the open folder folderFd (AT_FDCWD: a path, relative to
+// the working folder, or absolute); the path forms take a path. Only the last name of a path is not followed: its
+// folders must be the program's own, or be reached with OpenFolderBelow. Each returns 0 or an error number: ELOOP
+// for a link where the entry belongs, ENOENT when nothing has the name.
+
+// The error for anything but a regular file where a file belongs: a pipe, socket, device node or folder. A pipe
+// would block a reader forever, a device node is no file of ours.
+inline constexpr int kNotRegularFileError = EMEDIUMTYPE;
+// Whether an open failed on what stands at the name (a link, or a file of the wrong kind) rather than for an
+// ordinary reason: on the device, the sign of a tampered store.
+bool IsTamperedEntryError(int error);
+
+// Opens the regular file called name in folderFd, never blocking on a pipe. flags: O_RDONLY, O_WRONLY or O_RDWR,
+// with O_CREAT (made with createMode, before the umask, when missing), O_EXCL, O_TRUNC (emptied only once it is
+// known to be a regular file) or O_APPEND as needed. Anything but a regular file gives kNotRegularFileError.
+int OpenFileAt(int folderFd, const char* name, int flags, UniqueFd* file, unsigned createMode = 0600);
+int OpenFile(const char* path, int flags, UniqueFd* file, unsigned createMode = 0600);
+// Makes the file called name in folderFd and opens it with access (O_WRONLY or O_RDWR), exclusively: EEXIST when
+// anything, a dangling link included, has the name, so that nothing that was there is written through or lost.
+int CreateFileAt(int folderFd, const char* name, int access, unsigned mode, UniqueFd* file);
+int CreateFile(const char* path, int access, unsigned mode, UniqueFd* file);
+
 // Folders reached through the descriptor of the folder they are in, so that a folder renamed or swapped for a link
 // after it was opened changes nothing below it.
-// Opens the folder called name in the open folder folderFd without following a link: ELOOP for a link, ENOTDIR for
-// anything else that is no folder. Returns 0 or the error number.
+// Opens the folder called name in the open folder folderFd: ELOOP for a link, ENOTDIR for anything else that is no
+// folder.
 int OpenFolderAt(int folderFd, const char* name, UniqueFd* folder);
+int OpenFolder(const char* path, UniqueFd* folder);
 // Makes the folder called name in folderFd (mode before the umask; EEXIST when the name is taken) and opens it as
 // OpenFolderAt does.
 int MakeFolderAt(int folderFd, const char* name, unsigned mode, UniqueFd* folder);
+// Opens the folder at relative below the open folder baseFd one name at a time through OpenFolderAt, so that no link
+// is followed anywhere on the way. Names are separated by '/'; empty names and "." are skipped (an empty path opens
+// the base itself once more) and ".." is refused (EINVAL): the folder opened always lies below the base. With
+// makeMode given, a folder missing on the way is made with that mode (before the umask), as MakeFolderAt does.
+// Returns 0 or the error of the first name that failed, as OpenFolderAt and MakeFolderAt give it.
+int OpenFolderBelow(int baseFd, std::string_view relative, UniqueFd* folder,
+                    std::optional<unsigned> makeMode = std::nullopt);
 // A path that leads to the open file or folder fd itself, whatever it is called now, for calls that take a path:
 // with "/" and a name added, a name inside an open folder.
 std::string DescriptorPath(int fd);

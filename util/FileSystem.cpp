@@ -113,10 +113,10 @@ private:
     {
         if (m_removal.MakesWritable())
             MakeWritable(atFd, name);
-        // O_NOFOLLOW: a folder swapped for a link meanwhile is not entered.
-        UniqueFd fd(::openat(atFd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-        if (!fd)
-            return errno != 0 ? errno : EIO;
+        // A folder swapped for a link meanwhile is not entered.
+        UniqueFd fd;
+        if (const int error = OpenFolderAt(atFd, name, &fd))
+            return error;
         RemovalLevel& level = m_levels.emplace_back();
         level.fd = std::move(fd);
         level.pathLength = pathLength;
@@ -258,32 +258,6 @@ int OpenForWrite(const wchar_t* path, int /*reserved*/)
         return -1;
     }
     return ::open(WidePathToNarrow(path).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0777);
-}
-
-bool IsTamperedEntryError(int error)
-{
-    return error == ELOOP || error == kNotRegularFileError;
-}
-
-int OpenDeviceFileForRead(const wchar_t* path)
-{
-    if (!path) {
-        errno = EINVAL;
-        return -1;
-    }
-    const int fd = ::open(WidePathToNarrow(path).c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return -1;
-    struct stat st
-    {
-    };
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        const int error = S_ISREG(st.st_mode) ? errno : kNotRegularFileError;
-        ::close(fd);
-        errno = error;
-        return -1;
-    }
-    return fd;
 }
 
 bool ReadFromFile(int fd, void* buffer, std::uint32_t count, std::uint32_t* bytesRead)

@@ -38,7 +38,8 @@ inline constexpr std::uint32_t kAttributeDirectory = 16;
 // Error codes: the calling thread's errno.
 std::uint32_t GetLastErrorCode();
 void SetLastErrorCode(std::uint32_t code);
-// The system's text for an error number; empty only when the lookup itself fails.
+// The system's own text for an error number, safe on any thread (strerror_r): every text of a system error comes
+// from here. Empty only when the lookup itself fails.
 std::wstring ErrorCodeToText(int error);
 
 // File handles are POSIX descriptors; -1 is invalid.
@@ -46,12 +47,6 @@ int OpenForRead(const wchar_t* path);
 // Write-only, created when missing and truncated, mode 0777 before the umask. The second argument is ignored.
 int OpenForWrite(const wchar_t* path, int reserved = 0);
 
-// Opens of files on the device, which is outside input: no link is followed and nothing but a regular file is
-// opened (a pipe would block a reader forever). A link fails with ELOOP, any other kind of file with
-// kNotRegularFileError; IsTamperedEntryError tells both from ordinary failures.
-inline constexpr int kNotRegularFileError = EMEDIUMTYPE;
-bool IsTamperedEntryError(int error);
-int OpenDeviceFileForRead(const wchar_t* path);
 // A short count (0 at end of file) is success.
 bool ReadFromFile(int fd, void* buffer, std::uint32_t count, std::uint32_t* bytesRead);
 // Writes the whole buffer; false when the system refused part of it (bytesWritten says how much went out).

@@ -1,6 +1,7 @@
 #include "util/ReplaceBeside.h"
 
 #include "util/Entries.h"
+#include "util/StatusCodes.h"
 #include "util/WideString.h"
 
 #include <QRandomGenerator>
@@ -22,11 +23,6 @@ namespace vora::util {
 namespace {
 
 constexpr int kNameAttempts = 100;
-
-int LastError()
-{
-    return errno != 0 ? errno : EIO;
-}
 
 std::string FolderOf(const std::string& path)
 {
@@ -50,22 +46,23 @@ std::string RandomName(const std::string& prefix)
     return prefix + digits;
 }
 
-int CreateExclusively(const std::string& path, unsigned mode, UniqueFd* fd)
-{
-    fd->Reset(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, static_cast<mode_t>(mode)));
-    return fd->IsValid() ? 0 : LastError();
-}
-
-int SyncPath(const std::string& path, int flags)
+int SyncFilePath(const std::string& path)
 {
     // A link has no content of its own to flush: the folder's flush keeps it.
-    if (flags == 0 && EntryKindOf(path.c_str()) == EntryKind::Link)
+    if (EntryKindOf(path.c_str()) == EntryKind::Link)
         return 0;
-    const UniqueFd fd(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | flags));
-    if (!fd)
-        return LastError();
-    DurableSteps& steps = DurableSteps::Current();
-    return flags & O_DIRECTORY ? steps.SyncFolder(fd.Get()) : steps.SyncFile(fd.Get());
+    UniqueFd fd;
+    if (const int error = OpenFile(path.c_str(), O_RDONLY, &fd))
+        return error;
+    return DurableSteps::Current().SyncFile(fd.Get());
+}
+
+int SyncFolderPath(const std::string& path)
+{
+    UniqueFd fd;
+    if (const int error = OpenFolder(path.c_str(), &fd))
+        return error;
+    return DurableSteps::Current().SyncFolder(fd.Get());
 }
 
 DurableSteps g_systemSteps;
@@ -75,19 +72,19 @@ std::atomic<DurableSteps*> g_steps {&g_systemSteps};
 
 int DurableSteps::SyncFile(int fd)
 {
-    return ::fsync(fd) == 0 ? 0 : LastError();
+    return ::fsync(fd) == 0 ? 0 : LastErrorNumber();
 }
 
 int DurableSteps::Rename(const char* from, const char* to, bool replace)
 {
     if (!replace)
         return RenameNoReplace(from, to);
-    return ::rename(from, to) == 0 ? 0 : LastError();
+    return ::rename(from, to) == 0 ? 0 : LastErrorNumber();
 }
 
 int DurableSteps::SyncFolder(int fd)
 {
-    return ::fsync(fd) == 0 ? 0 : LastError();
+    return ::fsync(fd) == 0 ? 0 : LastErrorNumber();
 }
 
 DurableSteps& DurableSteps::Current()
@@ -126,14 +123,14 @@ std::wstring ReplaceBesideWriter::WidePath() const
 int ReplaceBesideWriter::Create(unsigned mode)
 {
     for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
-        const int error
-            = CreateBy([this, mode](const std::string& path) { return CreateExclusively(path, mode, &m_fd); });
+        const int error = CreateBy(
+            [this, mode](const std::string& path) { return CreateFile(path.c_str(), O_WRONLY, mode, &m_fd); });
         if (error != 0 || !m_name.unique)
             return error;
         // Locked while it exists, so that RemoveStaleTemporaries tells it from a dead writer's. That one may have
         // taken it in the moment before the lock: then it is gone, and another name is drawn.
         if (::flock(m_fd.Get(), LOCK_EX) != 0)
-            return LastError();
+            return LastErrorNumber();
         const EntryStatus opened = LookAtOpenFile(m_fd.Get());
         const EntryStatus named = LookAtEntry(m_path.c_str());
         if (opened.Exists() && named.Exists() && opened.identity == named.identity)
@@ -158,10 +155,10 @@ int ReplaceBesideWriter::Prepare(const Creator* create)
 {
     Discard();
     m_committed = false;
-    m_straight = false;
+    m_intoTarget = false;
     if (m_target.empty())
         return EINVAL;
-    if (m_placement == Placement::StraightWhenNew) {
+    if (m_placement == Placement::BesideOnlyToReplace) {
         const EntryStatus existing = LookAtEntry(m_target.c_str());
         if (existing.error != 0 && existing.error != ENOENT)
             return existing.error;
@@ -170,7 +167,7 @@ int ReplaceBesideWriter::Prepare(const Creator* create)
                 if (const int error = (*create)(m_target))
                     return error;
             }
-            m_straight = true;
+            m_intoTarget = true;
             m_path = m_target;
             return 0;
         }
@@ -186,7 +183,7 @@ int ReplaceBesideWriter::PrepareSuffix(const Creator* create)
     if (stale.kind == EntryKind::Folder)
         return EISDIR;
     if (stale.Exists() && ::unlink(path.c_str()) != 0 && errno != ENOENT)
-        return LastError();
+        return LastErrorNumber();
     if (create) {
         if (const int error = (*create)(path))
             return error;
@@ -229,7 +226,7 @@ int ReplaceBesideWriter::Close(bool durable)
             return error;
         }
     }
-    return m_fd.Close() ? 0 : LastError();
+    return m_fd.Close() ? 0 : LastErrorNumber();
 }
 
 int ReplaceBesideWriter::Commit(CommitOptions options)
@@ -243,15 +240,15 @@ int ReplaceBesideWriter::Commit(CommitOptions options)
         return error;
     // A producer wrote the file by path: it is flushed through a descriptor of its own.
     if (!opened && options.durable) {
-        if (const int error = SyncPath(m_path, 0))
+        if (const int error = SyncFilePath(m_path))
             return error;
     }
-    if (!m_straight) {
+    if (!m_intoTarget) {
         if (const int error = DurableSteps::Current().Rename(m_path.c_str(), m_target.c_str(), options.replace))
             return error;
     }
     m_committed = true;
-    return options.durable ? SyncPath(FolderOf(m_target), O_DIRECTORY) : 0;
+    return options.durable ? SyncFolderPath(FolderOf(m_target)) : 0;
 }
 
 void ReplaceBesideWriter::Discard()
@@ -277,14 +274,14 @@ int RemoveStaleTemporaries(const std::string& folder, const std::string& prefix)
 {
     const UniqueFd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!dir)
-        return LastError();
+        return LastErrorNumber();
     std::vector<std::string> names;
     const int error = ListEntryNamesAt(dir.Get(), &names);
     for (const std::string& name : names) {
         if (!IsUniqueTemporaryName(name, prefix))
             continue;
-        const UniqueFd file(::openat(dir.Get(), name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-        if (!file)
+        UniqueFd file;
+        if (OpenFileAt(dir.Get(), name.c_str(), O_RDONLY, &file) != 0)
             continue;
         const EntryStatus opened = LookAtOpenFile(file.Get());
         // A running writer holds its lock: only a file whose lock is free was left by one that ended.
@@ -302,14 +299,14 @@ int RenameNoReplace(const char* from, const char* to)
     if (::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0)
         return 0;
     if (errno != EINVAL && errno != ENOSYS)
-        return LastError();
+        return LastErrorNumber();
     // A file system without the no-replace rename: look first, then rename.
     const EntryStatus existing = LookAtEntry(to);
     if (existing.Exists())
         return EEXIST;
     if (existing.error != ENOENT)
         return existing.error;
-    return ::rename(from, to) == 0 ? 0 : LastError();
+    return ::rename(from, to) == 0 ? 0 : LastErrorNumber();
 }
 
 int RenameNoReplace(const std::wstring& from, const std::wstring& to)

@@ -38,8 +38,8 @@ public:
 // caller make it exclusively at the name the writer chose (symlink); Reserve only frees the name for a producer that
 // creates the file itself by path (the encryption engine).
 //
-// With Placement::StraightWhenNew a target that does not exist yet is written straight into, created exclusively:
-// only an overwrite then needs the temporary and the rename, and Discard removes the unfinished target.
+// With Placement::BesideOnlyToReplace a target that does not exist yet is written into directly, created
+// exclusively: only an overwrite then needs the temporary and the rename, and Discard removes the unfinished target.
 //
 // Functions return 0 or an error number. Used by one thread.
 class ReplaceBesideWriter
@@ -59,7 +59,7 @@ public:
         bool unique = false;
     };
 
-    enum class Placement { Beside, StraightWhenNew };
+    enum class Placement { Beside, BesideOnlyToReplace };
 
     struct CommitOptions
     {
@@ -90,12 +90,12 @@ public:
     int Reserve();
 
     const std::string& Target() const { return m_target; }
-    // Where the content goes: the temporary, or the target itself when it is written straight into.
+    // Where the content goes: the temporary, or the target itself when it is written into directly.
     const std::string& Path() const { return m_path; }
     std::wstring WidePath() const;
     // The descriptor Create opened; -1 after Close or with Reserve.
     int Descriptor() const { return m_fd.Get(); }
-    bool IsStraight() const { return m_straight; }
+    bool WritesIntoTarget() const { return m_intoTarget; }
     bool IsCommitted() const { return m_committed; }
 
     // Closes the descriptor (first flushing it to disk when durable), reporting a late write error.
@@ -118,7 +118,7 @@ private:
     Placement m_placement;
     std::string m_path;
     UniqueFd m_fd;
-    bool m_straight = false;
+    bool m_intoTarget = false;
     bool m_committed = false;
 };
 

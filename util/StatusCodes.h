@@ -90,6 +90,18 @@ constexpr HRESULT StatusFromErrorCode(std::uint32_t error)
 // StatusFromErrorCode of the calling thread's errno.
 HRESULT StatusFromLastError();
 
+// The result of a function that returns 0 or an error number, as a status code: 0 is S_OK, n is 0x80070000 | n.
+constexpr HRESULT StatusFromErrorNumber(int error)
+{
+    return error == 0 ? S_OK : StatusFromErrorCode(static_cast<std::uint32_t>(error));
+}
+
+// The calling thread's errno after a call that failed; EIO when it left none, so that a failure never reads as 0.
+inline int LastErrorNumber()
+{
+    return errno != 0 ? errno : EIO;
+}
+
 // Translated text of one of the program's own codes; the whole code or its low 16 bits may be passed.
 // Empty when the code has no text.
 QString ErrorMessage(HRESULT code);
@@ -101,7 +113,9 @@ QString FormatErrorText(int programError, int systemError, va_list args);
 // Same, with the arguments given directly.
 QString FormatErrorTextArgs(int programError, int systemError, ...);
 
-// Text of any status code with printf-style arguments; never empty.
+// Text of any status code with printf-style arguments, for the user; never empty. Not the same as ErrorCodeToText
+// (util/FileSystem.h), the system's bare text of an error number: a system status shows here as the line
+// "Os error (0x...): " followed by that text.
 QString ErrorText(HRESULT code, ...);
 
 } // namespace vora::util

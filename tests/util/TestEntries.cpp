@@ -42,6 +42,31 @@ QStringList Sorted(const std::vector<std::string>& names)
     return list;
 }
 
+// Puts an entry of the given kind at path: a file holding "12345", a folder, a link to a file or a folder outside,
+// a dangling link or a pipe; "missing" puts nothing.
+bool Plant(const QString& kind, const QString& path, const QString& outside)
+{
+    if (kind == "file")
+        return WriteFile(path, "12345");
+    if (kind == "folder")
+        return QDir().mkdir(path);
+    if (kind == "link-file")
+        return QFile::link(outside + "/victim", path);
+    if (kind == "link-folder")
+        return QFile::link(outside, path);
+    if (kind == "dangling")
+        return QFile::link(outside + "/gone", path);
+    if (kind == "fifo")
+        return ::mkfifo(Encoded(path).constData(), 0600) == 0;
+    return kind == "missing";
+}
+
+QByteArray Content(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
 // Fills the device until a write fails for want of space.
 bool FillDevice(const QString& folder)
 {
@@ -72,6 +97,12 @@ private slots:
     void listing();
     void listingFailures_data();
     void listingFailures();
+    void fileOpens_data();
+    void fileOpens();
+    void exclusiveCreate_data();
+    void exclusiveCreate();
+    void folderBelow_data();
+    void folderBelow();
     void fullDeviceStillListsAndRemoves();
 
 private:
@@ -108,18 +139,7 @@ void TestEntries::kinds()
     QFETCH(QString, plant);
     QFETCH(EntryKind, kind);
     const QString path = m_dir->filePath("entry");
-    if (plant == "file")
-        QVERIFY(WriteFile(path, "12345"));
-    else if (plant == "folder")
-        QVERIFY(QDir().mkdir(path));
-    else if (plant == "link-file")
-        QVERIFY(QFile::link(m_outside + "/victim", path));
-    else if (plant == "link-folder")
-        QVERIFY(QFile::link(m_outside, path));
-    else if (plant == "dangling")
-        QVERIFY(QFile::link(m_outside + "/gone", path));
-    else if (plant == "fifo")
-        QCOMPARE(::mkfifo(Encoded(path).constData(), 0600), 0);
+    QVERIFY(Plant(plant, path, m_outside));
 
     QCOMPARE(EntryKindOf(path), kind);
     QCOMPARE(EntryKindOf(path.toStdWString()), kind);
@@ -225,6 +245,156 @@ void TestEntries::listingFailures()
     std::vector<ListedEntry> listed;
     QCOMPARE(ListEntries(path.toStdWString(), &listed, followed ? FolderLinks::Followed : FolderLinks::Refused), error);
     QCOMPARE(listed.size(), std::size_t(error == 0 ? 1 : 0));
+}
+
+void TestEntries::fileOpens_data()
+{
+    QTest::addColumn<QString>("plant");
+    QTest::addColumn<int>("flags");
+    QTest::addColumn<int>("error");
+
+    QTest::newRow("file") << "file" << O_RDONLY << 0;
+    QTest::newRow("file, emptied") << "file" << (O_WRONLY | O_TRUNC) << 0;
+    QTest::newRow("link to a file") << "link-file" << O_RDONLY << ELOOP;
+    QTest::newRow("link to a file, emptied") << "link-file" << (O_WRONLY | O_TRUNC) << ELOOP;
+    QTest::newRow("dangling link, made when missing") << "dangling" << (O_WRONLY | O_CREAT) << ELOOP;
+    QTest::newRow("pipe") << "fifo" << O_RDONLY << kNotRegularFileError;
+    QTest::newRow("pipe without a reader") << "fifo" << (O_WRONLY | O_TRUNC) << kNotRegularFileError;
+    QTest::newRow("folder") << "folder" << O_RDONLY << kNotRegularFileError;
+    QTest::newRow("folder, for writing") << "folder" << O_RDWR << kNotRegularFileError;
+    QTest::newRow("missing") << "missing" << O_RDONLY << ENOENT;
+    QTest::newRow("missing, made") << "missing" << (O_RDWR | O_CREAT) << 0;
+}
+
+// Nothing but a regular file is opened, a pipe without blocking, and nothing is written or emptied through a link;
+// the failures that a planted entry causes are told from ordinary ones.
+void TestEntries::fileOpens()
+{
+    QFETCH(QString, plant);
+    QFETCH(int, flags);
+    QFETCH(int, error);
+    const QString path = m_dir->filePath("entry");
+    QVERIFY(Plant(plant, path, m_outside));
+
+    UniqueFd fd;
+    QCOMPARE(OpenFile(Encoded(path).constData(), flags, &fd), error);
+    QCOMPARE(fd.IsValid(), error == 0);
+    QCOMPARE(IsTamperedEntryError(error), error == ELOOP || error == kNotRegularFileError);
+    QCOMPARE(Content(m_outside + "/victim"), QByteArray("keep me"));
+    QCOMPARE(EntryKindOf(m_outside + "/gone"), EntryKind::Missing);
+    if (error != 0)
+        return;
+    QCOMPARE(LookAtOpenFile(fd.Get()).size, std::uint64_t(plant == "file" && !(flags & O_TRUNC) ? 5 : 0));
+    if (flags & O_CREAT)
+        QCOMPARE(EntryKindOf(path), EntryKind::File);
+
+    // The same through the folder's descriptor.
+    UniqueFd folder;
+    QCOMPARE(OpenFolder(Encoded(m_dir->path()).constData(), &folder), 0);
+    UniqueFd again;
+    QCOMPARE(OpenFileAt(folder.Get(), "entry", O_RDONLY, &again), 0);
+    QCOMPARE(LookAtOpenFile(again.Get()).identity, LookAtOpenFile(fd.Get()).identity);
+}
+
+void TestEntries::exclusiveCreate_data()
+{
+    QTest::addColumn<QString>("plant");
+    QTest::addColumn<int>("error");
+
+    QTest::newRow("free name") << "missing" << 0;
+    QTest::newRow("file") << "file" << EEXIST;
+    QTest::newRow("link to a file") << "link-file" << EEXIST;
+    QTest::newRow("dangling link") << "dangling" << EEXIST;
+    QTest::newRow("folder") << "folder" << EEXIST;
+}
+
+// A new file is made only where nothing has the name: what has it stays as it was and nothing is made through it.
+void TestEntries::exclusiveCreate()
+{
+    QFETCH(QString, plant);
+    QFETCH(int, error);
+    const QString path = m_dir->filePath("entry");
+    QVERIFY(Plant(plant, path, m_outside));
+    const EntryStatus before = LookAtEntry(path);
+
+    UniqueFd fd;
+    QCOMPARE(CreateFile(Encoded(path).constData(), O_RDWR, 0600, &fd), error);
+    QCOMPARE(fd.IsValid(), error == 0);
+    QCOMPARE(Content(m_outside + "/victim"), QByteArray("keep me"));
+    QCOMPARE(EntryKindOf(m_outside + "/gone"), EntryKind::Missing);
+    if (error != 0) {
+        QCOMPARE(LookAtEntry(path).identity, before.identity);
+        QCOMPARE(LookAtEntry(path).size, before.size);
+        return;
+    }
+    const EntryStatus made = LookAtOpenFile(fd.Get());
+    QCOMPARE(made.kind, EntryKind::File);
+    QCOMPARE(made.size, std::uint64_t(0));
+    QCOMPARE(made.permissions & 0077, 0u);
+    QCOMPARE(LookAtEntry(path).identity, made.identity);
+    QCOMPARE(::write(fd.Get(), "ab", 2), ssize_t(2));
+    char read[2] = {};
+    QCOMPARE(::pread(fd.Get(), read, 2, 0), ssize_t(2));
+}
+
+void TestEntries::folderBelow_data()
+{
+    QTest::addColumn<QString>("relative");
+    QTest::addColumn<bool>("make");
+    QTest::addColumn<int>("error");
+    QTest::addColumn<QString>("opened"); // below the base, when it opens
+
+    QTest::newRow("the base itself") << "" << false << 0 << "";
+    QTest::newRow("nested") << "a/b" << false << 0 << "a/b";
+    QTest::newRow("empty names and dots") << "/a//./b/" << false << 0 << "a/b";
+    QTest::newRow("link") << "link" << false << ELOOP << "";
+    QTest::newRow("through a link, made") << "link/made" << true << ELOOP << "";
+    QTest::newRow("file") << "a/file" << false << ENOTDIR << "";
+    QTest::newRow("through a file") << "a/file/x" << true << ENOTDIR << "";
+    QTest::newRow("pipe") << "a/fifo" << false << ENOTDIR << "";
+    QTest::newRow("up and back") << "a/../a" << false << EINVAL << "";
+    QTest::newRow("missing") << "a/new/deeper" << false << ENOENT << "";
+    QTest::newRow("missing, made") << "a/new/deeper" << true << 0 << "a/new/deeper";
+    QTest::newRow("existing, made") << "a/b" << true << 0 << "a/b";
+}
+
+// A folder below a base is reached through real folders only: a link anywhere on the way is not followed, and with
+// making, nothing is made behind one.
+void TestEntries::folderBelow()
+{
+    QFETCH(QString, relative);
+    QFETCH(bool, make);
+    QFETCH(int, error);
+    QFETCH(QString, opened);
+    const QString base = m_dir->filePath("base");
+    QVERIFY(QDir().mkpath(base + "/a/b"));
+    QVERIFY(QDir().mkdir(m_outside + "/sub"));
+    QVERIFY(QFile::link(m_outside, base + "/link"));
+    QVERIFY(WriteFile(base + "/a/file", "x"));
+    QCOMPARE(::mkfifo(Encoded(base + "/a/fifo").constData(), 0600), 0);
+    UniqueFd baseFd;
+    QCOMPARE(OpenFolder(Encoded(base).constData(), &baseFd), 0);
+
+    UniqueFd folder;
+    QCOMPARE(OpenFolderBelow(baseFd.Get(), Encoded(relative).toStdString(), &folder,
+                             make ? std::optional<unsigned>(0700) : std::nullopt),
+             error);
+    QCOMPARE(folder.IsValid(), error == 0);
+    QCOMPARE(Sorted([this] {
+                 std::vector<std::string> names;
+                 ListEntryNames(Encoded(m_outside).constData(), &names);
+                 return names;
+             }()),
+             QStringList({"sub", "victim"}));
+    const bool makesNew = make && error == 0 && relative.contains("new");
+    QCOMPARE(EntryKindOf(base + "/a/new"), makesNew ? EntryKind::Folder : EntryKind::Missing);
+    if (error != 0)
+        return;
+    const EntryStatus expected = LookAtEntry(opened.isEmpty() ? base : base + "/" + opened);
+    QCOMPARE(expected.kind, EntryKind::Folder);
+    QCOMPARE(LookAtOpenFile(folder.Get()).identity, expected.identity);
+    if (makesNew)
+        QCOMPARE(expected.permissions & 0077, 0u);
 }
 
 // Cleaning up a full stick must work: looking at and listing entries needs no space, and a tree is removed.

@@ -109,8 +109,6 @@ private slots:
     void handles();
     void writeToFullDevice();
     void seekNegativeKeepsPosition();
-    void deviceFileOpens_data();
-    void deviceFileOpens();
     void createDirectoryPath_data();
     void createDirectoryPath();
     void deleteDirectoryTree();
@@ -260,50 +258,6 @@ void TestFileSystem::seekNegativeKeepsPosition()
     QVERIFY(SeekFile(fd, 0, SEEK_CUR, &position));
     QCOMPARE(position, 3ll);
     CloseFile(fd);
-}
-
-void TestFileSystem::deviceFileOpens_data()
-{
-    QTest::addColumn<QString>("kind");
-    QTest::addColumn<int>("error");
-    QTest::newRow("regular file") << "file" << 0;
-    QTest::newRow("link to a file") << "link" << ELOOP;
-    QTest::newRow("named pipe") << "fifo" << kNotRegularFileError;
-    QTest::newRow("folder") << "folder" << kNotRegularFileError;
-    QTest::newRow("missing") << "missing" << ENOENT;
-}
-
-// A pipe must be refused without blocking: nothing writes to it.
-void TestFileSystem::deviceFileOpens()
-{
-    QFETCH(QString, kind);
-    QFETCH(int, error);
-    const QString target = m_dir.filePath("target");
-    WriteFile(target, "content");
-    const QString path = m_dir.filePath("entry-" + kind);
-    if (kind == "file")
-        WriteFile(path, "content");
-    else if (kind == "link")
-        QVERIFY(QFile::link(target, path));
-    else if (kind == "fifo")
-        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
-    else if (kind == "folder")
-        QVERIFY(QDir().mkdir(path));
-
-    errno = 0;
-    const int fd = OpenDeviceFileForRead(W(path).c_str());
-    if (error == 0) {
-        QVERIFY(fd >= 0);
-        char buffer[16] = {};
-        std::uint32_t read = 0;
-        QVERIFY(ReadFromFile(fd, buffer, sizeof buffer, &read));
-        QCOMPARE(QByteArray(buffer, int(read)), QByteArray("content"));
-        CloseFile(fd);
-    } else {
-        QCOMPARE(fd, -1);
-        QCOMPARE(errno, error);
-        QCOMPARE(IsTamperedEntryError(errno), error != ENOENT);
-    }
 }
 
 void TestFileSystem::createDirectoryPath_data()

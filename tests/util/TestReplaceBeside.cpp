@@ -75,7 +75,8 @@ private slots:
     void plantedLinksNotFollowed_data();
     void plantedLinksNotFollowed();
     void keepsTargetThatAppeared();
-    void straightWhenNew();
+    void reservedNameTakenByPipe();
+    void newTargetWrittenInPlace();
     void fullDevice();
 
 private:
@@ -243,28 +244,44 @@ void TestReplaceBeside::keepsTargetThatAppeared()
     QCOMPARE(Entries(m_dir->path()), QStringList({"free", "target"}));
 }
 
+// What a producer wrote at the reserved name is flushed only as a regular file: a pipe put there instead fails the
+// durable commit at once (opening it to flush would wait for a writer forever) and never takes the target's place.
+void TestReplaceBeside::reservedNameTakenByPipe()
+{
+    QVERIFY(WriteFile(m_target, "old content"));
+    Writer writer(Narrow(m_target), Writer::TemporaryName::Suffix(".new"));
+    QCOMPARE(writer.Reserve(), 0);
+    QCOMPARE(::mkfifo(writer.Path().c_str(), 0600), 0);
+
+    QCOMPARE(writer.Commit({.replace = true, .durable = true}), kNotRegularFileError);
+    QVERIFY(!writer.IsCommitted());
+    QCOMPARE(ReadFile(m_target), QByteArray("old content"));
+    writer.Discard();
+    QCOMPARE(Entries(m_dir->path()), QStringList {"target"});
+}
+
 // A new target may be written straight into: created exclusively, removed when the write is given up. An existing
 // one still goes through the temporary.
-void TestReplaceBeside::straightWhenNew()
+void TestReplaceBeside::newTargetWrittenInPlace()
 {
     {
-        Writer writer(Narrow(m_target), Writer::TemporaryName::Suffix(".new"), Writer::Placement::StraightWhenNew);
+        Writer writer(Narrow(m_target), Writer::TemporaryName::Suffix(".new"), Writer::Placement::BesideOnlyToReplace);
         QCOMPARE(writer.Create(0600), 0);
-        QVERIFY(writer.IsStraight());
+        QVERIFY(writer.WritesIntoTarget());
         QCOMPARE(writer.Path(), writer.Target());
         QCOMPARE(WriteAll(writer, "partial"), 0);
     }
     QCOMPARE(EntryKindOf(m_target), EntryKind::Missing);
 
-    Writer fresh(Narrow(m_target), Writer::TemporaryName::Suffix(".new"), Writer::Placement::StraightWhenNew);
+    Writer fresh(Narrow(m_target), Writer::TemporaryName::Suffix(".new"), Writer::Placement::BesideOnlyToReplace);
     QCOMPARE(fresh.Create(0600), 0);
     QCOMPARE(WriteAll(fresh, "first"), 0);
     QCOMPARE(fresh.Commit(), 0);
     QCOMPARE(ReadFile(m_target), QByteArray("first"));
 
-    Writer over(Narrow(m_target), Writer::TemporaryName::Suffix(".new"), Writer::Placement::StraightWhenNew);
+    Writer over(Narrow(m_target), Writer::TemporaryName::Suffix(".new"), Writer::Placement::BesideOnlyToReplace);
     QCOMPARE(over.Create(0600), 0);
-    QVERIFY(!over.IsStraight());
+    QVERIFY(!over.WritesIntoTarget());
     QCOMPARE(WriteAll(over, "second"), 0);
     QCOMPARE(ReadFile(m_target), QByteArray("first"));
     QCOMPARE(over.Commit(), 0);
