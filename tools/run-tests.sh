@@ -50,7 +50,8 @@ build_for() {
     local dir=$1 name=$2; shift 2
     local targets
     # The build's targets go to grep as a file: from a clone at a long path their list outgrows one argument.
-    local known="$dir/known-targets.txt"
+    local known
+    known="$(cd "$dir" && pwd)/known-targets.txt"
     ninja -C "$dir" -t targets all | sed 's/: .*//' >"$known"
     targets=$(cd "$dir" && ctest -N "$@" | sed -n 's/^ *Test *#[0-9]*: //p' | grep -Fx -f "$known")
     if [ -z "$targets" ]; then
