@@ -34,14 +34,4 @@ void SetupFinalizeWizardPage::changeEvent(QEvent* event)
     }
 }
 
-bool SetupFinalizeWizardPage::isComplete() const
-{
-    return true;
-}
-
-int SetupFinalizeWizardPage::nextId() const
-{
-    return -1;
-}
-
 } // namespace vora::vaultora

@@ -6,7 +6,7 @@
 
 namespace vora::vaultora {
 
-// The closing page; its Finish button runs the wizard's accept.
+// The closing page, the wizard's last: always complete, its Finish button runs the wizard's accept.
 class SetupFinalizeWizardPage
     : public QWizardPage
     , private Ui::SetupFinalizeWizardPage
@@ -18,8 +18,6 @@ public:
 
 protected:
     void changeEvent(QEvent* event) override;
-    bool isComplete() const override;
-    int nextId() const override;
 
 private:
     void SetTexts();
