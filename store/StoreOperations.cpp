@@ -71,20 +71,6 @@ bool IsUtf8Name(const std::string& name)
         == QByteArray::fromRawData(name.data(), static_cast<qsizetype>(name.size()));
 }
 
-// A name as the manifest compares it.
-std::wstring FoldedName(const wchar_t* name)
-{
-    std::wstring folded = name ? name : L"";
-    for (wchar_t& c : folded)
-        c = static_cast<wchar_t>(QChar::toCaseFolded(static_cast<char32_t>(c)));
-    return folded;
-}
-
-HRESULT StatusOfError(int error)
-{
-    return error == 0 ? S_OK : util::StatusFromErrorCode(static_cast<std::uint32_t>(error));
-}
-
 // Inside the store nothing is reached through a link: a link where a folder should be is a tampered store.
 bool IsLink(const std::wstring& path)
 {
@@ -196,7 +182,7 @@ HRESULT EncryptEntry(const wchar_t* sourceFile, const util::UniqueFd& source, co
     // What was stored is not what the source holds now: a move must not delete it.
     if (SourceChanged(source.Get(), before, sourceFile))
         return E_SOURCE_CHANGED;
-    hr = StatusOfError(writer.Commit());
+    hr = util::StatusFromErrorNumber(writer.Commit());
     if (SUCCEEDED(hr) && IsFileTracingEnabled())
         TraceFileEncrypted(QString::fromWCharArray(sourceFile), QString::fromStdWString(entryPath));
     return hr;
@@ -217,7 +203,7 @@ HRESULT MakeEntryFolder(const std::wstring& folderPath, util::IProgressDlg* dial
     // An existing folder counts as made (an overwritten item); anything else of that name does not.
     if (error == 0 && util::EntryKindOf(folderPath) != util::EntryKind::Folder)
         error = EEXIST;
-    return StatusOfError(error);
+    return util::StatusFromErrorNumber(error);
 }
 
 // Removes a store folder's tree; 0, or the error number of the first failure (ENOENT for a missing folder).
@@ -233,7 +219,7 @@ HRESULT EnsureStoreRoot()
         return E_UNEXPECTED;
     if (!QFileInfo(GetStoreRoot()).isDir()) {
         if (const int error = util::CreateDirectoryPath(root.c_str(), false, 0))
-            return MapNoSpace(StatusOfError(error));
+            return MapNoSpace(util::StatusFromErrorNumber(error));
         util::SetPathAttributes(root.c_str(), util::GetPathAttributes(root.c_str()) | util::kAttributeHidden);
     }
     return S_OK;
@@ -436,10 +422,10 @@ HRESULT StoreFolderFill::AddFileIn(const wchar_t* sourceFile, const FileInfoReco
         return util::StatusFromLastError();
     const util::EntryStatus before = util::LookAtOpenFile(source.Get());
     if (!before.Exists())
-        return StatusOfError(before.error);
+        return util::StatusFromErrorNumber(before.error);
     // What was listed as a file may have been replaced since; a pipe or a folder has no content to store.
     if (before.kind != util::EntryKind::File)
-        return StatusOfError(EINVAL);
+        return util::StatusFromErrorNumber(EINVAL);
     const std::uint64_t time = timeOfSource ? StoreTimeOf(before.writeTime.tv_sec) : record->time;
     const FolderManifestItem* added
         = exists ? &*existing : manifest.AddItem(record->name, false, time, m_folder.c_str());
@@ -473,7 +459,7 @@ HRESULT StoreFolderFill::AddDirectoryIn(const wchar_t* sourceFolder, const FileI
     if (!IsLoaded())
         return E_STORE_TAMPERED;
     if (walk.depth == 0 && OverlapsStore(sourceFolder, walk.storeRoot))
-        return StatusOfError(ELOOP);
+        return util::StatusFromErrorNumber(ELOOP);
     std::wstring folderPath;
     const HRESULT opened = OpenFolderItem(record, newId, context, overwrite, folderPath);
     // A cancel before the folder was made ends the walk with nothing done.
@@ -547,7 +533,7 @@ HRESULT StoreFolderFill::FillFolder(const std::wstring& source, const wchar_t* s
     std::vector<util::ListedEntry> entries;
     // A folder that cannot be listed (or only in part) is a failed source, never an empty folder a move deletes.
     if (const int error = ListSourceFolder(source, &entries)) {
-        result = StatusOfError(error);
+        result = util::StatusFromErrorNumber(error);
         ReportFailure(context, sourceFolder, result);
     }
     util::IProgressDlg* dialog = context ? context->GetProgressDialog() : nullptr;
@@ -602,8 +588,8 @@ bool StoreFolderFill::AddChildFolder(const std::wstring& childSource, const File
     if ((key && (walk.ancestors.count(*key) || walk.destinations.count(*key)))
         || (util::EntryKindOf(childSource) == util::EntryKind::Link
             && OverlapsStore(childSource.c_str(), walk.storeRoot))) {
-        MergeResult(result, StatusOfError(ELOOP));
-        ReportFailure(context, childSource, StatusOfError(ELOOP));
+        MergeResult(result, util::StatusFromErrorNumber(ELOOP));
+        ReportFailure(context, childSource, util::StatusFromErrorNumber(ELOOP));
         return true;
     }
     bool filled = false;
@@ -635,7 +621,7 @@ bool StoreFolderFill::AddChildFile(util::EntryKind kind, const std::wstring& chi
     } else {
         const int unseen = util::LookAtEntry(childSource).error;
         const bool link = kind == util::EntryKind::Link || kind == util::EntryKind::Missing;
-        hr = StatusOfError(unseen != 0 && unseen != ENOENT ? unseen : link ? ENOENT : EINVAL);
+        hr = util::StatusFromErrorNumber(unseen != 0 && unseen != ENOENT ? unseen : link ? ENOENT : EINVAL);
     }
     if (FAILED(hr))
         ReportFailure(context, childSource, hr);
@@ -696,7 +682,7 @@ HRESULT MakeDirectoryIn(const wchar_t* parentFolder, const wchar_t* displayName,
     const FolderManifestItem item = *added;
     const std::wstring path = ItemPathOf(item, parentFolder);
     if (const int error = util::CreateDirectoryPath(path.c_str(), false, 0))
-        return StatusOfError(error);
+        return util::StatusFromErrorNumber(error);
     newPath = path;
     util::SetPathAttributes(path.c_str(), util::GetPathAttributes(path.c_str()) | util::kAttributeHidden);
     hr = manifest.Save();
@@ -769,7 +755,7 @@ HRESULT DeleteItemIn(const wchar_t* storePath, util::IProgressDlg* dialog)
     if (folder) {
         // An entry folder that is already gone counts as removed.
         const int error = RemoveStoreTree(path, dialog, true, true);
-        return error == ENOENT ? S_OK : StatusOfError(error);
+        return error == ENOENT ? S_OK : util::StatusFromErrorNumber(error);
     }
     if (dialog)
         dialog->SetMessageText2(path.c_str());
