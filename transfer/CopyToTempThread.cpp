@@ -220,7 +220,7 @@ int CopyToTempThread::DecryptItems()
                 continue;
             }
         }
-        if (DecryptSource(url, code) == Next::Stop)
+        if (DecryptSource(url, code) == AfterSource::StopJob)
             break;
     }
     if (FAILED(m_stop))
@@ -228,7 +228,7 @@ int CopyToTempThread::DecryptItems()
     return EndJob(code);
 }
 
-CopyToTempThread::Next CopyToTempThread::DecryptSource(const QUrl& url, HRESULT& code)
+CopyToTempThread::AfterSource CopyToTempThread::DecryptSource(const QUrl& url, HRESULT& code)
 {
     const QString path = SourcePath(url);
     const std::wstring widePath = path.toStdWString();
@@ -241,7 +241,7 @@ CopyToTempThread::Next CopyToTempThread::DecryptSource(const QUrl& url, HRESULT&
     const QString name = QString::fromStdWString(wideName);
     if (kind == EntryKind::Missing || IsForeign(kind) || !safeName) {
         LeaveOut(safeName ? name : path, E_STORE_TAMPERED);
-        return Next::Go;
+        return AfterSource::NextSource;
     }
     if (m_dialog)
         m_dialog->SetMessageText2(wideName.c_str());
@@ -250,7 +250,7 @@ CopyToTempThread::Next CopyToTempThread::DecryptSource(const QUrl& url, HRESULT&
         // The destination itself cannot be written into: nothing can come out.
         LeaveOut(QDir::toNativeSeparators(target), m_hostError);
         m_stop = m_hostError;
-        return Next::Stop;
+        return AfterSource::StopJob;
     }
     if (kind == EntryKind::File)
         return DecryptTopFile(url, widePath, name, target, code);
@@ -258,17 +258,17 @@ CopyToTempThread::Next CopyToTempThread::DecryptSource(const QUrl& url, HRESULT&
     bool overwriteAll = false;
     bool present = false;
     if (!DecryptFolderInto(path, m_host.Get(), name, target, overwriteAll, present) || Stopping())
-        return Next::Stop;
+        return AfterSource::StopJob;
     if (!present)
-        return Next::Go;
+        return AfterSource::NextSource;
     code = S_OK;
     m_produced.append(QUrl::fromLocalFile(target));
     if (!m_declined && !m_sourceFailed)
         m_transferred.append(url);
-    return Next::Go;
+    return AfterSource::NextSource;
 }
 
-CopyToTempThread::Next CopyToTempThread::DecryptTopFile(const QUrl& url, const std::wstring& storeFile,
+CopyToTempThread::AfterSource CopyToTempThread::DecryptTopFile(const QUrl& url, const std::wstring& storeFile,
                                                         const QString& name, const QString& target, HRESULT& code)
 {
     const util::EntryStatus existing = util::LookAtEntryAt(m_host.Get(), QFile::encodeName(name).constData());
@@ -276,25 +276,25 @@ CopyToTempThread::Next CopyToTempThread::DecryptTopFile(const QUrl& url, const s
         const bool replace = AskReplace(kFileExists, target) == QMessageBox::Yes;
         // Cancelled while asked: nothing more is started, whatever the answer.
         if (IsCancelRequested())
-            return Next::Stop;
+            return AfterSource::StopJob;
         if (!replace) {
             // What was counted for this item: the store file's size.
             if (m_dialog)
                 CompleteSteps(util::GetFileProgressSteps(storeFile.c_str()));
-            return Next::Go;
+            return AfterSource::NextSource;
         }
     }
     const HRESULT hr = DecryptOneFile(storeFile, m_host.Get(), name, target);
     if (hr == E_REQUEST_ABORTED)
-        return Next::Stop;
+        return AfterSource::StopJob;
     if (m_dialog)
         m_dialog->SetMessageText3(L"");
     if (FAILED(hr))
-        return LeaveOutFailed(target, hr) ? Next::Go : Next::Stop;
+        return LeaveOutFailed(target, hr) ? AfterSource::NextSource : AfterSource::StopJob;
     code = hr;
     m_produced.append(QUrl::fromLocalFile(target));
     m_transferred.append(url);
-    return Next::Go;
+    return AfterSource::NextSource;
 }
 
 HRESULT CopyToTempThread::DecryptFolder(const wchar_t* storeFolder, const wchar_t* hostFolder, bool& overwriteAll)

@@ -41,7 +41,7 @@ public:
     QList<QUrl> GetCopiedUrls() const;
 
 private:
-    enum class Next { Go, Stop };
+    enum class AfterSource { NextSource, StopJob };
     // A host folder the copy writes into: held open, and shown by its path.
     struct HostFolder
     {
@@ -50,8 +50,8 @@ private:
     };
 
     int RunJob() override { return DecryptItems(); }
-    Next DecryptSource(const QUrl& url, HRESULT& code);
-    Next DecryptTopFile(const QUrl& url, const std::wstring& storeFile, const QString& name, const QString& target,
+    AfterSource DecryptSource(const QUrl& url, HRESULT& code);
+    AfterSource DecryptTopFile(const QUrl& url, const std::wstring& storeFile, const QString& name, const QString& target,
                         HRESULT& code);
     // Decrypts the store folder into the folder called name in parent (shown as host); present tells whether that
     // folder is there now (made, filled or declined). False when the job stops.
