@@ -100,4 +100,12 @@ HRESULT DecryptToHostFile(const std::wstring& storeFile, const std::wstring& tar
     return DecryptToHostFileAt(storeFile, folderFd.Get(), name, mode, callback, userData);
 }
 
+bool IsDamagedItem(HRESULT status)
+{
+    // A length that is no whole number of cipher blocks comes back as a buffer too small for the last block.
+    return status == E_FILE_NOT_FOUND || status == E_CRYPT_INVALID_HEADER || status == E_CRYPT_NOT_AUTHENTIC
+        || status == E_CRYPT_ALGORITHM_MISMATCH || status == E_CRYPT_READ_FILE_FAILED
+        || status == E_CRYPT_BUFFER_TOO_SMALL;
+}
+
 } // namespace vora::vaultora
