@@ -108,15 +108,6 @@ std::wstring WithBackupSuffix(const std::wstring& path)
     return path + kBackupSuffix;
 }
 
-// The key under which NamesEqualIgnoringCase finds two names equal: every code point case-folded.
-std::wstring FoldedName(const wchar_t* name)
-{
-    std::wstring folded = name ? name : L"";
-    for (wchar_t& c : folded)
-        c = static_cast<wchar_t>(QChar::toCaseFolded(static_cast<char32_t>(c)));
-    return folded;
-}
-
 std::wstring FolderOfManifest(const std::wstring& manifestPath)
 {
     const std::size_t slash = manifestPath.rfind(L'/');
@@ -251,20 +242,17 @@ bool IsManifestFileName(const wchar_t* name)
     return n == L".manifest" || n == L".manifest.bak";
 }
 
+std::wstring FoldedName(const wchar_t* name)
+{
+    std::wstring folded = name ? name : L"";
+    for (wchar_t& c : folded)
+        c = static_cast<wchar_t>(QChar::toCaseFolded(static_cast<char32_t>(c)));
+    return folded;
+}
+
 bool NamesEqualIgnoringCase(const std::wstring& a, const wchar_t* b)
 {
-    if (!b)
-        return false;
-    const std::size_t length = std::wcslen(b);
-    if (a.size() != length)
-        return false;
-    for (std::size_t i = 0; i < length; ++i) {
-        const char32_t ca = static_cast<char32_t>(a[i]);
-        const char32_t cb = static_cast<char32_t>(b[i]);
-        if (ca != cb && QChar::toCaseFolded(ca) != QChar::toCaseFolded(cb))
-            return false;
-    }
-    return true;
+    return b && a.size() == std::wcslen(b) && FoldedName(a.c_str()) == FoldedName(b);
 }
 
 FolderManifest::FolderManifest(const wchar_t* path, bool readOnly)

@@ -133,7 +133,10 @@ HRESULT ReserveStoreTemporary(util::ReplaceBesideWriter& writer);
 // ".manifest" or ".manifest.bak", case-sensitive.
 bool IsManifestFileName(const wchar_t* name);
 
-// Case-insensitive equality of two names by simple Unicode case folding, per code point.
+// A name as the store compares it: every code point by simple Unicode case folding. Two names of one folded name
+// are one name to the store; null folds to "".
+std::wstring FoldedName(const wchar_t* name);
+// Case-insensitive equality of two names: the same FoldedName.
 bool NamesEqualIgnoringCase(const std::wstring& a, const wchar_t* b);
 
 } // namespace vora::vaultora

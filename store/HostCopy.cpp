@@ -24,11 +24,6 @@ const char kTemporaryPrefix[] = ".vora-";
 // A folder is looked through for the temporaries of killed copies at most this often, not once per copied file.
 constexpr qint64 kStaleCheckInterval = 60 * 1000;
 
-HRESULT StatusOf(int error)
-{
-    return error == 0 ? S_OK : util::StatusFromErrorCode(static_cast<std::uint32_t>(error));
-}
-
 std::wstring Wide(const std::string& path)
 {
     return QString::fromStdString(path).toStdWString();
@@ -63,7 +58,7 @@ HRESULT DecryptToHostFileAt(const std::wstring& storeFile, int folderFd, const s
                             crypt::CryptProgressCallback callback, void* userData)
 {
     if (folderFd < 0)
-        return StatusOf(EBADF);
+        return util::StatusFromErrorNumber(EBADF);
     if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos)
         return E_INVALIDARG;
     crypt::ComPtr<crypt::ICrypt> engine;
@@ -74,7 +69,7 @@ HRESULT DecryptToHostFileAt(const std::wstring& storeFile, int folderFd, const s
     util::ReplaceBesideWriter writer(util::DescriptorPath(folderFd) + '/' + name,
                                      util::ReplaceBesideWriter::TemporaryName::Unique(kTemporaryPrefix));
     RemoveStaleTemporariesIn(folderFd);
-    hr = StatusOf(writer.Create(mode));
+    hr = util::StatusFromErrorNumber(writer.Create(mode));
     if (FAILED(hr))
         return hr;
     const util::EntryStatus created = util::LookAtOpenFile(writer.Descriptor());
@@ -87,8 +82,8 @@ HRESULT DecryptToHostFileAt(const std::wstring& storeFile, int folderFd, const s
     // The rename moves what has the temporary's name: that must still be the file written.
     const util::EntryStatus named = util::LookAtEntry(writer.Path().c_str());
     if (!created.Exists() || named.kind != util::EntryKind::File || named.identity != created.identity)
-        return StatusOf(EBUSY);
-    const HRESULT committed = StatusOf(writer.Commit());
+        return util::StatusFromErrorNumber(EBUSY);
+    const HRESULT committed = util::StatusFromErrorNumber(writer.Commit());
     return FAILED(committed) ? committed : hr;
 }
 
@@ -103,6 +98,14 @@ HRESULT DecryptToHostFile(const std::wstring& storeFile, const std::wstring& tar
     if (!folderFd)
         return util::StatusFromLastError();
     return DecryptToHostFileAt(storeFile, folderFd.Get(), name, mode, callback, userData);
+}
+
+bool IsDamagedItem(HRESULT status)
+{
+    // A length that is no whole number of cipher blocks comes back as a buffer too small for the last block.
+    return status == E_FILE_NOT_FOUND || status == E_CRYPT_INVALID_HEADER || status == E_CRYPT_NOT_AUTHENTIC
+        || status == E_CRYPT_ALGORITHM_MISMATCH || status == E_CRYPT_READ_FILE_FAILED
+        || status == E_CRYPT_BUFFER_TOO_SMALL;
 }
 
 } // namespace vora::vaultora

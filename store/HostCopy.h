@@ -27,4 +27,8 @@ HRESULT DecryptToHostFileAt(const std::wstring& storeFile, int folderFd, const s
 HRESULT DecryptToHostFile(const std::wstring& storeFile, const std::wstring& target, unsigned mode,
                           crypt::CryptProgressCallback callback, void* userData);
 
+// Whether a failed decryption says that the stored file itself cannot be read back: missing, not an encrypted file
+// of this store, or cut short.
+bool IsDamagedItem(HRESULT status);
+
 } // namespace vora::vaultora

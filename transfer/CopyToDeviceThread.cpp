@@ -68,11 +68,11 @@ int CopyToDeviceThread::EncryptItems()
     HRESULT code = PrepareStoreRoot();
     const bool rootReady = SUCCEEDED(code);
     for (int i = 0; rootReady && i < m_sources.size(); ++i) {
-        if (IsCancelRequested() || EncryptSource(m_sources.at(i), code) == Next::Stop)
+        if (IsCancelRequested() || EncryptSource(m_sources.at(i), code) == AfterSource::StopJob)
             break;
     }
 
-    const HRESULT saved = SettleFill();
+    const HRESULT saved = SaveManifestAndMarkTransferred();
     m_fill.reset();
     if (FAILED(saved)) {
         if (code != saved)
@@ -90,13 +90,13 @@ HRESULT CopyToDeviceThread::PrepareStoreRoot()
     return code;
 }
 
-CopyToDeviceThread::Next CopyToDeviceThread::EncryptSource(const QUrl& url, HRESULT& code)
+CopyToDeviceThread::AfterSource CopyToDeviceThread::EncryptSource(const QUrl& url, HRESULT& code)
 {
     const QString path = SourcePath(url);
     const QFileInfo info(path);
     if (path.isEmpty() || !info.exists()) {
         code = E_INVALIDARG;
-        return Next::Go;
+        return AfterSource::NextSource;
     }
     const bool directory = info.isDir();
     const std::unique_ptr<FileInfoRecord> record = MakeFileInfoRecord(info);
@@ -107,12 +107,12 @@ CopyToDeviceThread::Next CopyToDeviceThread::EncryptSource(const QUrl& url, HRES
     if (!directory && !info.isFile()) {
         // A pipe, socket or device has no content to store, and reading a pipe would never end.
         LeaveOut(shown, util::StatusFromErrorCode(EINVAL));
-        return Next::Go;
+        return AfterSource::NextSource;
     }
     const std::wstring widePath = path.toStdWString();
     if (directory && IsStoreOverlap(widePath.c_str())) {
         LeaveOutWithText(Translate(kHoldsStore).arg(shown), util::StatusFromErrorCode(ELOOP));
-        return Next::Go;
+        return AfterSource::NextSource;
     }
 
     if (const std::wstring twin = m_added.TwinOf(record->name); !twin.empty()) {
@@ -121,7 +121,7 @@ CopyToDeviceThread::Next CopyToDeviceThread::EncryptSource(const QUrl& url, HRES
         if (m_dialog)
             CompleteSteps(directory ? util::GetDirectoryProgressSteps(widePath.c_str(), m_dialog)
                                     : util::BytesToProgressSteps(static_cast<std::uint64_t>(info.size())));
-        return Next::Go;
+        return AfterSource::NextSource;
     }
 
     bool stop = false;
@@ -130,26 +130,26 @@ CopyToDeviceThread::Next CopyToDeviceThread::EncryptSource(const QUrl& url, HRES
         m_added.Note(record->name);
     if (stop || added == E_FILE_ALREADY_EXISTS || added == E_REQUEST_ABORTED) {
         code = added;
-        return stop ? Next::Stop : Next::Go;
+        return stop ? AfterSource::StopJob : AfterSource::NextSource;
     }
     if (added == E_NOT_ENOUGH_SPACE) {
         code = added;
         ShowError(Translate(kDeviceFull));
-        return Next::Stop;
+        return AfterSource::StopJob;
     }
     // A source left out keeps the job's code as it was; what failed inside a folder was named already.
     if (FAILED(added)) {
         if (!m_sourceFailed)
             LeaveOut(shown, added);
-        return Next::Go;
+        return AfterSource::NextSource;
     }
     code = added;
     // A folder copy stops early on a cancel with a success code: such a folder did not reach the store completely.
     if (!directory || (!m_sourceFailed && !IsCancelRequested()))
         m_unsaved.append(url);
     if (!m_fill->HasUnsavedItems())
-        SettleFill();
-    return Next::Go;
+        SaveManifestAndMarkTransferred();
+    return AfterSource::NextSource;
 }
 
 HRESULT CopyToDeviceThread::AddSource(const QFileInfo& info, const FileInfoRecord& record, bool& stop)
@@ -159,7 +159,7 @@ HRESULT CopyToDeviceThread::AddSource(const QFileInfo& info, const FileInfoRecor
     if (code != E_FILE_ALREADY_EXISTS)
         return code;
     // No manifest stays locked while the user is asked.
-    const HRESULT saved = SettleFill();
+    const HRESULT saved = SaveManifestAndMarkTransferred();
     m_fill.reset();
     if (FAILED(saved))
         return saved;
@@ -199,7 +199,7 @@ void CopyToDeviceThread::NoteCaseTwin(const std::wstring& sourcePath, const std:
                      E_CASE_TWIN);
 }
 
-HRESULT CopyToDeviceThread::SettleFill()
+HRESULT CopyToDeviceThread::SaveManifestAndMarkTransferred()
 {
     const HRESULT saved = m_fill ? m_fill->Finish() : S_OK;
     // After a failed save the fill is dropped: what it did not save is never listed.

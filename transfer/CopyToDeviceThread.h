@@ -26,18 +26,18 @@ public:
 
 private:
     // What became of one source.
-    enum class Next { Go, Stop };
+    enum class AfterSource { NextSource, StopJob };
 
     int RunJob() override { return EncryptItems(); }
     // Makes the store root when it is missing; a failure is shown and ends the job.
     HRESULT PrepareStoreRoot();
-    Next EncryptSource(const QUrl& url, HRESULT& code);
+    AfterSource EncryptSource(const QUrl& url, HRESULT& code);
     // Adds one source, asking once before it replaces an item of that name. E_FILE_ALREADY_EXISTS when the user
     // kept the item; stop is set when the user cancelled meanwhile.
     HRESULT AddSource(const QFileInfo& info, const FileInfoRecord& record, bool& stop);
     HRESULT AddOnce(const QFileInfo& info, const FileInfoRecord& record, bool overwrite);
     // Saves the destination's manifest; the sources it now lists count as transferred.
-    HRESULT SettleFill();
+    HRESULT SaveManifestAndMarkTransferred();
 
     QString m_storeFolder;
     std::wstring m_wideStoreFolder;

@@ -1,0 +1,555 @@
+#include "store/StoreOperations.h"
+
+#include "store/FileTrace.h"
+#include "store/StoreEngine.h"
+#include "store/StoreHost.h"
+#include "store/StoreInternal.h"
+#include "util/Entries.h"
+#include "util/FileSystem.h"
+#include "util/Paths.h"
+#include "util/Progress.h"
+#include "util/ReplaceBeside.h"
+#include "util/UniqueFd.h"
+#include "util/WideString.h"
+
+#include <QFileInfo>
+#include <QString>
+
+#include <cerrno>
+#include <cwchar>
+#include <fcntl.h>
+#include <memory>
+#include <set>
+#include <sys/stat.h>
+#include <unistd.h>
+
+// The copy into the store: host files and folders encrypted into a store folder whose manifest stays loaded.
+
+namespace vora::vaultora {
+
+namespace {
+
+// A failed source inside a folder copy, told to the copy context.
+void ReportFailure(IStoreCopyContext* context, const std::wstring& path, HRESULT hr)
+{
+    if (context)
+        context->NoteFailedSource(path, MapNoSpace(hr));
+}
+
+// Failures that end a folder walk: nothing after them can be stored.
+bool StopsWalk(HRESULT hr)
+{
+    return IsNoSpace(hr) || hr == E_REQUEST_ABORTED;
+}
+
+// A folder's result takes its first failure, so that one failed source is not hidden by the successes after it; a
+// failure that ends the walk takes its place, since the caller acts on it.
+void MergeResult(HRESULT& result, HRESULT hr)
+{
+    if (FAILED(hr) && (SUCCEEDED(result) || StopsWalk(hr)))
+        result = hr;
+}
+
+// A listed name that is no UTF-8: the store keeps names as text, and any other name would bring the file back
+// renamed.
+bool IsUtf8Name(const std::string& name)
+{
+    return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())).toUtf8()
+        == QByteArray::fromRawData(name.data(), static_cast<qsizetype>(name.size()));
+}
+
+// The source grew, shrank, was written or was replaced since it was looked at.
+bool SourceChanged(int fd, const util::EntryStatus& before, const wchar_t* path)
+{
+    const util::EntryStatus now = util::LookAtOpenFile(fd);
+    const std::optional<util::EntryIdentity> named = util::TargetIdentityOf(std::wstring(path));
+    return !now.Exists() || !named || now.size != before.size || now.writeTime.tv_sec != before.writeTime.tv_sec
+        || now.writeTime.tv_nsec != before.writeTime.tv_nsec || *named != before.identity;
+}
+
+// The entries of a host folder being copied (which may be reached through a link: folder copies follow links to
+// folders), each with its kind as listed; 0, or the error that kept it from being listed. A missing folder lists
+// nothing.
+int ListSourceFolder(const std::wstring& folder, std::vector<util::ListedEntry>* entries)
+{
+    const int error = util::ListEntries(folder, entries, util::FolderLinks::Followed);
+    return error == ENOENT ? 0 : error;
+}
+
+// The record of a listed source and what the walk takes it for, links followed: a file, a folder, a link that leads
+// to neither or something else. Only a folder and a link are looked at here; a file's time comes from the look at it
+// once it is open.
+std::unique_ptr<FileInfoRecord> ListedRecord(const std::wstring& source, const util::ListedEntry& entry,
+                                             util::EntryKind* kind)
+{
+    const QString name = QFile::decodeName(entry.name.c_str());
+    auto record = std::make_unique<FileInfoRecord>();
+    *kind = entry.kind;
+    record->time = 0;
+    if (entry.kind == util::EntryKind::Link) {
+        const QFileInfo target(QString::fromStdWString(source) + name);
+        if (target.isDir() || target.isFile()) {
+            *kind = target.isDir() ? util::EntryKind::Folder : util::EntryKind::File;
+            record->time = StoreTimeOf(static_cast<time_t>(target.lastModified().toSecsSinceEpoch()));
+        }
+    } else if (entry.kind == util::EntryKind::Folder) {
+        const util::EntryStatus folder = util::LookAtEntry(source + name.toStdWString());
+        *kind = folder.kind;
+        if (folder.kind == util::EntryKind::Folder)
+            record->time = StoreTimeOf(folder.writeTime.tv_sec);
+    }
+    record->attributes = *kind == util::EntryKind::Folder ? util::kAttributeDirectory : 0;
+    SetRecordName(*record, name.toStdWString());
+    return record;
+}
+
+// The path below the store root with every link resolved; empty when it cannot be resolved.
+QString CanonicalPath(const QString& path)
+{
+    return QFileInfo(path).canonicalFilePath();
+}
+
+// A source folder that is the store root, lies inside it or holds it would copy the store into itself, level after
+// level.
+bool OverlapsStore(const wchar_t* sourceFolder, const QString& storeRoot)
+{
+    if (storeRoot.isEmpty())
+        return false;
+    const QString source = CanonicalPath(QString::fromWCharArray(sourceFolder));
+    return !source.isEmpty() && (util::IsSameOrInside(source, storeRoot) || util::IsSameOrInside(storeRoot, source));
+}
+
+// Encrypts the open source into the entry. A new entry is written straight into its name, created exclusively; an
+// overwrite goes beside the entry and is renamed over it only when complete, so a failed or cancelled overwrite
+// leaves the stored version as it was.
+HRESULT EncryptEntry(const wchar_t* sourceFile, const util::UniqueFd& source, const util::EntryStatus& before,
+                     const std::wstring& entryPath, crypt::CryptProgressCallback callback, void* callbackData)
+{
+    util::ReplaceBesideWriter writer(entryPath, StoreTemporaryName(),
+                                     util::ReplaceBesideWriter::Placement::BesideOnlyToReplace);
+    HRESULT hr = ReserveStoreTemporary(writer);
+    if (FAILED(hr))
+        return hr;
+    crypt::ComPtr<crypt::ICrypt> engine;
+    hr = CreateStoreEngine(&engine);
+    if (FAILED(hr))
+        return hr;
+    const wchar_t* slash = std::wcsrchr(sourceFile, L'/');
+    crypt::OpenSource open;
+    open.fd = source.Get();
+    open.name = slash ? slash + 1 : L"";
+    open.size = before.size;
+    open.accessTime = before.accessTime.tv_sec;
+    open.writeTime = before.writeTime.tv_sec;
+    hr = engine->EncryptOpenFile(open, writer.WidePath().c_str(), callback, callbackData);
+    if (FAILED(hr))
+        return hr;
+    // What was stored is not what the source holds now: a move must not delete it.
+    if (SourceChanged(source.Get(), before, sourceFile))
+        return E_SOURCE_CHANGED;
+    hr = util::StatusFromErrorNumber(writer.Commit());
+    if (SUCCEEDED(hr) && IsFileTracingEnabled())
+        TraceFileEncrypted(QString::fromWCharArray(sourceFile), QString::fromStdWString(entryPath));
+    return hr;
+}
+
+// Makes the numbered folder of a folder item.
+HRESULT MakeEntryFolder(const std::wstring& folderPath, util::IProgressDlg* dialog)
+{
+    if (IsLink(folderPath))
+        return E_STORE_TAMPERED;
+    // The folder it goes into is there as a rule: one mkdir, not one for every folder of a deep path.
+    int error = ::mkdir(util::WidePathToNarrow(folderPath).c_str(), 0777) == 0 || errno == EEXIST ? 0 : errno;
+    if (error == ENOENT)
+        error = util::CreateDirectoryPath(folderPath.c_str(), false, 0);
+    util::SetPathAttributes(folderPath.c_str(), util::GetPathAttributes(folderPath.c_str()) | util::kAttributeHidden);
+    if (dialog)
+        dialog->JobIoCompletedSteps(1);
+    // An existing folder counts as made (an overwritten item); anything else of that name does not.
+    if (error == 0 && util::EntryKindOf(folderPath) != util::EntryKind::Folder)
+        error = EEXIST;
+    return util::StatusFromErrorNumber(error);
+}
+
+} // namespace
+
+std::wstring AddedNames::TwinOf(const wchar_t* name) const
+{
+    const auto found = m_names.find(FoldedName(name));
+    return found == m_names.end() ? std::wstring() : found->second;
+}
+
+void AddedNames::Note(const wchar_t* name)
+{
+    m_names.emplace(FoldedName(name), name ? name : L"");
+}
+
+struct StoreFolderFill::Walk
+{
+    // The source folders being copied, to notice a symbolic link that leads back into one of them.
+    std::set<util::EntryIdentity> ancestors;
+    // The store folders that hold what the walk writes: the folder copied into with every folder above it, and the
+    // entry folders being filled. A source folder below the first that is one of them would copy its own output;
+    // comparing identities costs no walk of the path at each level.
+    std::set<util::EntryIdentity> destinations;
+    // The store root with every link resolved, for the check of the first folder and of links; empty when
+    // unresolved.
+    QString storeRoot;
+    int depth = 0;
+};
+
+namespace {
+
+// The identities of a folder and of every folder above it.
+void NoteFolderAndAbove(const QString& folder, std::set<util::EntryIdentity>& identities)
+{
+    for (QString path = CanonicalPath(folder); !path.isEmpty();) {
+        if (const std::optional<util::EntryIdentity> id = util::TargetIdentityOf(path))
+            identities.insert(*id);
+        const QString above = QFileInfo(path).path();
+        if (above == path)
+            break;
+        path = above;
+    }
+}
+
+} // namespace
+
+bool IsStoreOverlap(const wchar_t* sourceFolder)
+{
+    return sourceFolder && OverlapsStore(sourceFolder, CanonicalPath(GetStoreRoot()));
+}
+
+StoreFolderFill::StoreFolderFill(const wchar_t* storeFolder)
+    : StoreFolderFill(storeFolder, false)
+{
+}
+
+StoreFolderFill::StoreFolderFill(const wchar_t* storeFolder, bool saveEachItem)
+    : m_folder(storeFolder ? storeFolder : L"")
+    , m_saveEachItem(saveEachItem)
+{
+    if (!IsLink(m_folder))
+        m_manifest = std::make_unique<FolderManifest>(ManifestPathOf(m_folder.c_str()).c_str(), false);
+}
+
+StoreFolderFill::~StoreFolderFill()
+{
+    if (!m_finishFailed)
+        SaveAdded();
+}
+
+bool StoreFolderFill::IsLoaded() const
+{
+    return m_manifest && m_manifest->IsLoaded();
+}
+
+HRESULT StoreFolderFill::Finish()
+{
+    return MapNoSpace(SaveAdded());
+}
+
+HRESULT StoreFolderFill::AddFile(const wchar_t* sourceFile, const FileInfoRecord* record, std::uint32_t* newId,
+                                 crypt::CryptProgressCallback callback, void* callbackData, bool overwrite)
+{
+    return MapNoSpace(AddFileIn(sourceFile, record, newId, callback, callbackData, overwrite));
+}
+
+HRESULT StoreFolderFill::AddDirectory(const wchar_t* sourceFolder, const FileInfoRecord* record, std::uint32_t* newId,
+                                      crypt::CryptProgressCallback callback, IStoreCopyContext* context, bool overwrite)
+{
+    // One read of the trace settings and one write of the trace records for the whole folder.
+    TraceBatch trace;
+    Walk walk;
+    walk.storeRoot = CanonicalPath(GetStoreRoot());
+    NoteFolderAndAbove(walk.storeRoot, walk.destinations);
+    NoteFolderAndAbove(QString::fromStdWString(m_folder), walk.destinations);
+    return MapNoSpace(AddDirectoryIn(sourceFolder, record, newId, callback, context, overwrite, walk));
+}
+
+HRESULT StoreFolderFill::SaveAdded()
+{
+    if (!IsLoaded() || m_unsaved == 0)
+        return S_OK;
+    const HRESULT hr = m_manifest->Save();
+    m_finishFailed = FAILED(hr);
+    if (SUCCEEDED(hr))
+        m_unsaved = 0;
+    return hr;
+}
+
+HRESULT StoreFolderFill::ItemAdded(std::uint32_t id, const std::wstring& entryPath, bool folder)
+{
+    ++m_unsaved;
+    // A growing manifest is saved when it has doubled since its last save: the saves of n items write O(n) in all.
+    if (!m_saveEachItem && m_unsaved * 2 < m_manifest->Count())
+        return S_OK;
+    const HRESULT hr = m_manifest->Save();
+    if (SUCCEEDED(hr)) {
+        m_unsaved = 0;
+        return hr;
+    }
+    if (m_saveEachItem) {
+        // The saved manifest does not list the item: remove what would become an orphan.
+        m_manifest->RemoveItemById(id);
+        --m_unsaved;
+        if (folder)
+            util::DeleteDirectoryTree(entryPath.c_str(), nullptr, 0);
+        else
+            util::DeleteFileIfPresent(entryPath.c_str());
+    }
+    return hr;
+}
+
+HRESULT StoreFolderFill::AddFileIn(const wchar_t* sourceFile, const FileInfoRecord* record, std::uint32_t* newId,
+                                   crypt::CryptProgressCallback callback, void* callbackData, bool overwrite,
+                                   bool timeOfSource)
+{
+    if (!record || !sourceFile)
+        return E_INVALIDARG;
+    if (!IsValidStoreName(record->name))
+        return E_INVALID_NAME;
+    if (!IsLoaded())
+        return E_STORE_TAMPERED;
+    FolderManifest& manifest = *m_manifest;
+    auto existing = manifest.FindItemByName(record->name);
+    const bool exists = existing != manifest.End();
+    if (exists && !overwrite)
+        return E_FILE_ALREADY_EXISTS;
+    // Held open over the encryption to see whether the source changed meanwhile (a pipe would block the open).
+    const util::UniqueFd source(::open(util::WidePathToNarrow(sourceFile).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    if (!source)
+        return util::StatusFromLastError();
+    const util::EntryStatus before = util::LookAtOpenFile(source.Get());
+    if (!before.Exists())
+        return util::StatusFromErrorNumber(before.error);
+    // What was listed as a file may have been replaced since; a pipe or a folder has no content to store.
+    if (before.kind != util::EntryKind::File)
+        return util::StatusFromErrorNumber(EINVAL);
+    const std::uint64_t time = timeOfSource ? StoreTimeOf(before.writeTime.tv_sec) : record->time;
+    const FolderManifestItem* added
+        = exists ? &*existing : manifest.AddItem(record->name, false, time, m_folder.c_str());
+    if (!added)
+        return E_OUT_OF_RANGE;
+    const FolderManifestItem item = *added;
+    if (newId)
+        *newId = item.GetId();
+    const std::wstring entryPath = ItemPathOf(item, m_folder.c_str());
+
+    const HRESULT hr = EncryptEntry(sourceFile, source, before, entryPath, callback, callbackData);
+    if (FAILED(hr)) {
+        if (!exists)
+            manifest.RemoveItemById(item.GetId());
+        return hr;
+    }
+    if (!exists)
+        return ItemAdded(item.GetId(), entryPath, false);
+    // The item was listed already and now holds the new content: a failed save changes nothing saved.
+    return m_saveEachItem ? manifest.Save() : S_OK;
+}
+
+HRESULT StoreFolderFill::AddDirectoryIn(const wchar_t* sourceFolder, const FileInfoRecord* record, std::uint32_t* newId,
+                                        crypt::CryptProgressCallback callback, IStoreCopyContext* context,
+                                        bool overwrite, Walk& walk, bool* filled)
+{
+    if (!record || !sourceFolder)
+        return E_INVALIDARG;
+    if (!IsValidStoreName(record->name))
+        return E_INVALID_NAME;
+    if (!IsLoaded())
+        return E_STORE_TAMPERED;
+    if (walk.depth == 0 && OverlapsStore(sourceFolder, walk.storeRoot))
+        return util::StatusFromErrorNumber(ELOOP);
+    std::wstring folderPath;
+    const HRESULT opened = OpenFolderItem(record, newId, context, overwrite, folderPath);
+    // A cancel before the folder was made ends the walk with nothing done.
+    if (FAILED(opened) || folderPath.empty())
+        return opened;
+
+    std::wstring source = sourceFolder;
+    EnsureTrailingSlash(source);
+    const std::optional<util::EntryIdentity> self = util::TargetIdentityOf(source);
+    if (self)
+        walk.ancestors.insert(*self);
+    const util::EntryStatus made = util::LookAtEntry(folderPath);
+    const bool noted = made.Exists() && walk.destinations.insert(made.identity).second;
+    HRESULT result = S_OK;
+    {
+        ++walk.depth;
+        StoreFolderFill inner(folderPath.c_str(), false);
+        result = inner.FillFolder(source, sourceFolder, callback, context, overwrite, walk);
+        --walk.depth;
+    }
+    if (filled)
+        *filled = true;
+    if (noted)
+        walk.destinations.erase(made.identity);
+    if (self)
+        walk.ancestors.erase(*self);
+    return result;
+}
+
+HRESULT StoreFolderFill::OpenFolderItem(const FileInfoRecord* record, std::uint32_t* newId, IStoreCopyContext* context,
+                                        bool overwrite, std::wstring& folderPath)
+{
+    FolderManifest& manifest = *m_manifest;
+    auto existing = manifest.FindItemByName(record->name);
+    const bool exists = existing != manifest.End();
+    if (exists && !overwrite)
+        return E_FILE_ALREADY_EXISTS;
+
+    util::IProgressDlg* dialog = context ? context->GetProgressDialog() : nullptr;
+    if (util::IsCancelRequested(dialog))
+        return S_OK;
+
+    const FolderManifestItem* added
+        = exists ? &*existing : manifest.AddItem(record->name, true, record->time, m_folder.c_str());
+    if (!added)
+        return E_OUT_OF_RANGE;
+    const FolderManifestItem item = *added;
+    if (newId)
+        *newId = item.GetId();
+    const std::wstring path = ItemPathOf(item, m_folder.c_str());
+
+    if (const HRESULT made = MakeEntryFolder(path, dialog); FAILED(made)) {
+        if (!exists)
+            manifest.RemoveItemById(item.GetId());
+        return made;
+    }
+    if (!exists) {
+        const HRESULT saved = ItemAdded(item.GetId(), path, true);
+        if (FAILED(saved))
+            return saved;
+    }
+    folderPath = path;
+    return S_OK;
+}
+
+HRESULT StoreFolderFill::FillFolder(const std::wstring& source, const wchar_t* sourceFolder,
+                                    crypt::CryptProgressCallback callback, IStoreCopyContext* context, bool overwrite,
+                                    Walk& walk)
+{
+    HRESULT result = S_OK;
+    std::vector<util::ListedEntry> entries;
+    // A folder that cannot be listed (or only in part) is a failed source, never an empty folder a move deletes.
+    if (const int error = ListSourceFolder(source, &entries)) {
+        result = util::StatusFromErrorNumber(error);
+        ReportFailure(context, sourceFolder, result);
+    }
+    util::IProgressDlg* dialog = context ? context->GetProgressDialog() : nullptr;
+    for (const util::ListedEntry& entry : entries) {
+        if (util::IsCancelRequested(dialog) || !AddChild(entry, source, callback, context, overwrite, walk, result))
+            break;
+    }
+    // Every way out saves what was stored: success, cancel, failure and a full device.
+    const HRESULT saved = SaveAdded();
+    if (FAILED(saved)) {
+        ReportFailure(context, sourceFolder, saved);
+        MergeResult(result, saved);
+    }
+    return result;
+}
+
+bool StoreFolderFill::AddChild(const util::ListedEntry& entry, const std::wstring& source,
+                               crypt::CryptProgressCallback callback, IStoreCopyContext* context, bool overwrite,
+                               Walk& walk, HRESULT& result)
+{
+    util::EntryKind kind = util::EntryKind::Missing;
+    const std::unique_ptr<FileInfoRecord> child = ListedRecord(source, entry, &kind);
+    const std::wstring childSource = source + child->name;
+    // Its name as text is not its name on disk: opening by it would find nothing.
+    if (!IsUtf8Name(entry.name)) {
+        MergeResult(result, E_NAME_NOT_UTF8);
+        ReportFailure(context, childSource, E_NAME_NOT_UTF8);
+        return true;
+    }
+    // The walk adds with overwrite on: a twin would replace (or merge into) what this copy has just stored.
+    if (const std::wstring twin = m_added.TwinOf(child->name); !twin.empty()) {
+        MergeResult(result, E_CASE_TWIN);
+        if (context)
+            context->NoteCaseTwin(childSource, twin);
+        return true;
+    }
+    const bool go = kind == util::EntryKind::Folder
+        ? AddChildFolder(childSource, *child, callback, context, overwrite, walk, result)
+        : AddChildFile(kind, childSource, *child, callback, context, result);
+    if (IsLoaded() && m_manifest->FindItemByName(child->name) != m_manifest->End())
+        m_added.Note(child->name);
+    return go;
+}
+
+bool StoreFolderFill::AddChildFolder(const std::wstring& childSource, const FileInfoRecord& child,
+                                     crypt::CryptProgressCallback callback, IStoreCopyContext* context, bool overwrite,
+                                     Walk& walk, HRESULT& result)
+{
+    const std::optional<util::EntryIdentity> key = util::TargetIdentityOf(childSource);
+    // A link back into a folder being copied, or to one that holds the copy: copying it would never end. Only a
+    // link can lead from the first folder into the store, so only a link gets the check of the whole path.
+    if ((key && (walk.ancestors.count(*key) || walk.destinations.count(*key)))
+        || (util::EntryKindOf(childSource) == util::EntryKind::Link
+            && OverlapsStore(childSource.c_str(), walk.storeRoot))) {
+        MergeResult(result, util::StatusFromErrorNumber(ELOOP));
+        ReportFailure(context, childSource, util::StatusFromErrorNumber(ELOOP));
+        return true;
+    }
+    bool filled = false;
+    const HRESULT hr
+        = AddDirectoryIn(childSource.c_str(), &child, nullptr, callback, context, overwrite, walk, &filled);
+    // What failed inside the folder was reported there; the folder itself only when it could not be made.
+    if (FAILED(hr) && !filled)
+        ReportFailure(context, childSource, hr);
+    MergeResult(result, hr);
+    return !StopsWalk(hr);
+}
+
+bool StoreFolderFill::AddChildFile(util::EntryKind kind, const std::wstring& childSource, const FileInfoRecord& child,
+                                   crypt::CryptProgressCallback callback, IStoreCopyContext* context, HRESULT& result)
+{
+    if (context) {
+        util::IProgressDlg* dialog = context->GetProgressDialog();
+        context->SetCompletedBytes(0);
+        if (dialog)
+            dialog->SetMessageText2(childSource.c_str());
+        if (util::IsCancelRequested(dialog))
+            return false;
+    }
+    // Devices, pipes and dangling links have no content to store (a pipe would block the copy). An entry that
+    // could not be looked at (its path past the limit) keeps the system's reason.
+    HRESULT hr = S_OK;
+    if (kind == util::EntryKind::File) {
+        hr = AddFileIn(childSource.c_str(), &child, nullptr, callback, context, true, true);
+    } else {
+        const int unseen = util::LookAtEntry(childSource).error;
+        const bool link = kind == util::EntryKind::Link || kind == util::EntryKind::Missing;
+        hr = util::StatusFromErrorNumber(unseen != 0 && unseen != ENOENT ? unseen : link ? ENOENT : EINVAL);
+    }
+    if (FAILED(hr))
+        ReportFailure(context, childSource, hr);
+    MergeResult(result, hr);
+    return !StopsWalk(hr);
+}
+
+HRESULT AddFileToStore(const wchar_t* sourceFile, const wchar_t* storeFolder, const FileInfoRecord* record,
+                       std::uint32_t* newId, crypt::CryptProgressCallback callback, void* callbackData, bool overwrite)
+{
+    if (!record || !sourceFile || !storeFolder)
+        return E_INVALIDARG;
+    if (!IsValidStoreName(record->name))
+        return E_INVALID_NAME;
+    StoreFolderFill fill(storeFolder, true);
+    return fill.AddFile(sourceFile, record, newId, callback, callbackData, overwrite);
+}
+
+HRESULT AddDirectoryToStore(const wchar_t* sourceFolder, const wchar_t* storeFolder, const FileInfoRecord* record,
+                            std::uint32_t* newId, crypt::CryptProgressCallback callback, IStoreCopyContext* context,
+                            bool overwrite)
+{
+    if (!record || !sourceFolder || !storeFolder)
+        return E_INVALIDARG;
+    if (!IsValidStoreName(record->name))
+        return E_INVALID_NAME;
+    StoreFolderFill fill(storeFolder, true);
+    return fill.AddDirectory(sourceFolder, record, newId, callback, context, overwrite);
+}
+
+} // namespace vora::vaultora
