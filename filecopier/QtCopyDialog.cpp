@@ -1,9 +1,9 @@
 #include "filecopier/QtCopyDialog.h"
 
 #include "ui_QtCopyDialog.h"
+#include "util/Question.h"
 
 #include <QDir>
-#include <QMessageBox>
 #include <QPushButton>
 
 namespace vora::vaultora {
@@ -93,22 +93,25 @@ void QtCopyDialog::ShowNow()
         show();
 }
 
+bool QtCopyDialog::CancelRun()
+{
+    if (!m_inRun || !m_copier)
+        return false;
+    m_copier->cancelAll();
+    return true;
+}
+
 void QtCopyDialog::OnCancelClicked()
 {
-    if (m_inRun && m_copier)
-        m_copier->cancelAll();
-    else
+    if (!CancelRun())
         hide();
 }
 
 void QtCopyDialog::reject()
 {
     // Escape and the window's close button during a run mean Cancel; the window goes when the run has ended.
-    if (m_inRun && m_copier) {
-        m_copier->cancelAll();
-        return;
-    }
-    QDialog::reject();
+    if (!CancelRun())
+        QDialog::reject();
 }
 
 void QtCopyDialog::SetElided(QLabel* label, const QString& text)
@@ -117,57 +120,45 @@ void QtCopyDialog::SetElided(QLabel* label, const QString& text)
     label->setText(label->fontMetrics().elidedText(text, Qt::ElideMiddle, std::max(label->width(), 200)));
 }
 
-Answer QtCopyDialog::AskBox(QMessageBox& box)
+void QtCopyDialog::Ask(util::Question question)
 {
+    question.escapeAnswer = int(Answer::Cancel);
+    question.buttons.append(
+        {tr("Cancel"), util::QuestionButton::Role::Reject, int(Answer::Cancel), QStringLiteral("cancelButton")});
     ShowNow();
-    box.exec();
-    const QVariant answer = box.clickedButton() ? box.clickedButton()->property("answer") : QVariant();
-    return answer.isValid() ? answer.value<Answer>() : Answer::Cancel;
+    const Answer answer = Answer(util::AskQuestion(this, question));
+    if (m_copier)
+        m_copier->answer(answer);
 }
-
-namespace {
-
-QPushButton* AddAnswer(QMessageBox& box, const QString& text, QMessageBox::ButtonRole role, Answer answer,
-                       const char* name)
-{
-    QPushButton* button = box.addButton(text, role);
-    button->setProperty("answer", QVariant::fromValue(answer));
-    button->setObjectName(QLatin1String(name));
-    return button;
-}
-
-} // namespace
 
 void QtCopyDialog::OnOverwriteQuestion(const QString& source, const QString& target)
 {
-    QMessageBox box(QMessageBox::Question, tr("File Exists"),
-                    tr("%1 already exists.\nDo you want to replace it with %2?")
-                        .arg(QDir::toNativeSeparators(target), QDir::toNativeSeparators(source)),
-                    QMessageBox::NoButton, this);
-    box.setObjectName(QStringLiteral("overwriteQuestion"));
-    QPushButton* overwrite
-        = AddAnswer(box, tr("&Overwrite"), QMessageBox::YesRole, Answer::Overwrite, "overwriteButton");
-    AddAnswer(box, tr("&Skip"), QMessageBox::NoRole, Answer::Skip, "skipButton");
-    AddAnswer(box, tr("Overwrite &All"), QMessageBox::YesRole, Answer::OverwriteAll, "overwriteAllButton");
-    AddAnswer(box, tr("S&kip All"), QMessageBox::NoRole, Answer::SkipAll, "skipAllButton");
-    box.setEscapeButton(AddAnswer(box, tr("Cancel"), QMessageBox::RejectRole, Answer::Cancel, "cancelButton"));
-    box.setDefaultButton(overwrite);
-    const Answer answer = AskBox(box);
-    if (m_copier)
-        m_copier->answer(answer);
+    using Role = util::QuestionButton::Role;
+    Ask({
+        .icon = util::Question::Icon::Question,
+        .title = tr("File Exists"),
+        .text = util::ReplaceQuestionText(tr("%1 already exists.\nDo you want to replace it with %2?"), target, source),
+        .name = QStringLiteral("overwriteQuestion"),
+        .buttons = {{tr("&Overwrite"), Role::Yes, int(Answer::Overwrite), QStringLiteral("overwriteButton")},
+                    {tr("&Skip"), Role::No, int(Answer::Skip), QStringLiteral("skipButton")},
+                    {tr("Overwrite &All"), Role::Yes, int(Answer::OverwriteAll), QStringLiteral("overwriteAllButton")},
+                    {tr("S&kip All"), Role::No, int(Answer::SkipAll), QStringLiteral("skipAllButton")}},
+        .defaultAnswer = int(Answer::Overwrite),
+    });
 }
 
 void QtCopyDialog::OnErrorQuestion(const QString&, const QString& message)
 {
-    QMessageBox box(QMessageBox::Warning, tr("Error"), message, QMessageBox::NoButton, this);
-    box.setObjectName(QStringLiteral("errorQuestion"));
-    QPushButton* retry = AddAnswer(box, tr("&Retry"), QMessageBox::AcceptRole, Answer::Retry, "retryButton");
-    AddAnswer(box, tr("&Skip"), QMessageBox::NoRole, Answer::Skip, "skipButton");
-    box.setEscapeButton(AddAnswer(box, tr("Cancel"), QMessageBox::RejectRole, Answer::Cancel, "cancelButton"));
-    box.setDefaultButton(retry);
-    const Answer answer = AskBox(box);
-    if (m_copier)
-        m_copier->answer(answer);
+    using Role = util::QuestionButton::Role;
+    Ask({
+        .icon = util::Question::Icon::Warning,
+        .title = tr("Error"),
+        .text = message,
+        .name = QStringLiteral("errorQuestion"),
+        .buttons = {{tr("&Retry"), Role::Accept, int(Answer::Retry), QStringLiteral("retryButton")},
+                    {tr("&Skip"), Role::No, int(Answer::Skip), QStringLiteral("skipButton")}},
+        .defaultAnswer = int(Answer::Retry),
+    });
 }
 
 } // namespace vora::vaultora

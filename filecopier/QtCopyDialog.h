@@ -1,6 +1,7 @@
 #pragma once
 
 #include "filecopier/QtFileCopier.h"
+#include "util/Question.h"
 
 #include <QDialog>
 #include <QPointer>
@@ -11,7 +12,6 @@
 
 class Ui_QtCopyDialog;
 class QLabel;
-class QMessageBox;
 
 namespace vora::vaultora {
 
@@ -48,7 +48,10 @@ private:
     void OnErrorQuestion(const QString& path, const QString& message);
     void OnCancelClicked();
     void ShowNow();
-    QtFileCopier::Answer AskBox(QMessageBox& box);
+    // Cancels the run, if one is on: false when there is none.
+    bool CancelRun();
+    // Shows the window, asks question with a Cancel (also Escape) added and gives the copier the answer.
+    void Ask(util::Question question);
     void SetElided(QLabel* label, const QString& text);
 
     std::unique_ptr<Ui_QtCopyDialog> m_ui;

@@ -5,6 +5,7 @@
 #include "app/WTMessageBoxDialog.h"
 #include "transfer/CryptProgressReport.h"
 #include "util/Progress.h"
+#include "util/Question.h"
 
 #include <QDir>
 #include <QMessageBox>
@@ -28,6 +29,9 @@ const char kNameNotUtf8[] = QT_TRANSLATE_NOOP("MainPrj", "The name is not valid 
 constexpr qsizetype kLeftOutPerBox = 10;
 
 } // namespace
+
+const char CopyThread::kDirectoryExists[] = QT_TRANSLATE_NOOP(
+    "MainPrj", "Directory '%s' already exists.\nContinuing will overwrite existing files.\nDo you want to continue?");
 
 CopyThread::CopyThread(ProgressDialog* dialog, const QList<QUrl>& sources)
     : m_dialog(dialog)
@@ -157,11 +161,7 @@ int CopyThread::AskReplace(const char* question, const QString& item)
 {
     if (!m_dialog)
         return QMessageBox::No;
-    QString text = Translate(question);
-    const qsizetype at = text.indexOf(QLatin1String("%s"));
-    if (at >= 0)
-        text.replace(at, 2, QLatin1String("%1"));
-    text = text.arg(QDir::toNativeSeparators(item), 0, QLatin1Char(' '));
+    const QString text = util::ReplaceQuestionText(Translate(question), item);
     const std::wstring title = Translate(kAttention).toStdWString();
     const std::wstring wideText = text.toStdWString();
     return ShowMessageBoxBlocking(m_boxParent.data(), title.c_str(), wideText.c_str(),

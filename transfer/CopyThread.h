@@ -67,6 +67,8 @@ protected:
     // Asks whether an existing item may be replaced; question holds one "%s" for the item. The pressed button;
     // No when there is nobody to ask.
     int AskReplace(const char* question, const QString& item);
+    // The question before an existing folder is merged into, in both directions.
+    static const char kDirectoryExists[];
     // An error box over parent (with a dialog).
     void ShowError(const QString& text, QWidget* parent);
     // An error box over the window that started the job.

@@ -26,8 +26,6 @@ const char kHoldsStore[] = QT_TRANSLATE_NOOP(
 const char kCaseTwin[] = QT_TRANSLATE_NOOP("MainPrj",
                                            "%1 was not copied: the encrypted store does not tell names apart that "
                                            "differ only in case, and %2 is already there.");
-const char kDirectoryExists[] = QT_TRANSLATE_NOOP(
-    "MainPrj", "Directory '%s' already exists.\nContinuing will overwrite existing files.\nDo you want to continue?");
 const char kFileExists[] = QT_TRANSLATE_NOOP(
     "MainPrj", "File '%s' already exists.\nContinuing will overwrite the existing file.\nDo you want to continue?");
 

@@ -24,8 +24,6 @@ namespace {
 
 const char kTitle[] = QT_TRANSLATE_NOOP("MainPrj", "Decrypting...");
 const char kFileExists[] = QT_TRANSLATE_NOOP("MainPrj", "File '%s' already exists.\nDo you want to overwrite it?");
-const char kDirectoryExists[] = QT_TRANSLATE_NOOP(
-    "MainPrj", "Directory '%s' already exists.\nContinuing will overwrite existing files.\nDo you want to continue?");
 const char kSameName[] = QT_TRANSLATE_NOOP("MainPrj", "Another of the selected items has the same name.");
 
 // What a store entry is comes from util::EntryKindOf, which follows no link.

@@ -71,6 +71,8 @@ private slots:
     void answersOverwriteQuestionWithItsButtons();
     void answersErrorQuestionWithItsButtons_data();
     void answersErrorQuestionWithItsButtons();
+    void enterAnswersTheFirstChoiceAndEscapeCancels_data();
+    void enterAnswersTheFirstChoiceAndEscapeCancels();
     void cancellingTheWindowCancelsTheRun_data();
     void cancellingTheWindowCancelsTheRun();
 
@@ -221,6 +223,57 @@ void TestQtCopyDialog::answersErrorQuestionWithItsButtons()
              qPrintable(watcher.texts.first()));
     QCOMPARE(copier.result(request), result);
     QCOMPARE(filetree::Exists(missing + "/f"), result == Result::Completed);
+}
+
+void TestQtCopyDialog::enterAnswersTheFirstChoiceAndEscapeCancels_data()
+{
+    QTest::addColumn<bool>("overwrite"); // else the error question
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("icon");
+    QTest::addColumn<Result>("result");
+    QTest::newRow("overwrite, Enter overwrites")
+        << true << int(Qt::Key_Return) << int(QMessageBox::Question) << Result::Completed;
+    QTest::newRow("overwrite, Escape cancels")
+        << true << int(Qt::Key_Escape) << int(QMessageBox::Question) << Result::Cancelled;
+    QTest::newRow("error, Enter retries")
+        << false << int(Qt::Key_Return) << int(QMessageBox::Warning) << Result::Completed;
+    QTest::newRow("error, Escape cancels")
+        << false << int(Qt::Key_Escape) << int(QMessageBox::Warning) << Result::Cancelled;
+}
+
+void TestQtCopyDialog::enterAnswersTheFirstChoiceAndEscapeCancels()
+{
+    QFETCH(bool, overwrite);
+    QFETCH(int, key);
+    QFETCH(int, icon);
+    QFETCH(Result, result);
+    QVERIFY(filetree::Write(m_source + "/f", "new"));
+    // An existing target asks to overwrite; a missing folder asks what to do about the failed step.
+    const QString into = overwrite ? m_target : m_dir->path() + "/later";
+    if (overwrite)
+        QVERIFY(filetree::Write(m_target + "/f", "old"));
+
+    QtFileCopier copier;
+    QtCopyDialog dialog(&copier);
+    dialog.setMinimumDuration(0);
+    CopierRecorder recorder(copier);
+    int seenIcon = -1;
+    BoxWatcher watcher([&](QMessageBox* box) {
+        seenIcon = int(box->icon());
+        if (!overwrite)
+            QDir().mkpath(into);
+        QTest::keyClick(box->focusWidget() ? box->focusWidget() : box, Qt::Key(key));
+    });
+    const int request = copier.copy(m_source + "/f", into, 0);
+    QVERIFY(recorder.WaitDone());
+
+    QCOMPARE(watcher.texts.size(), 1);
+    QCOMPARE(seenIcon, icon);
+    QCOMPARE(copier.result(request), result);
+    if (overwrite)
+        QCOMPARE(filetree::Read(into + "/f"), QByteArray(result == Result::Completed ? "new" : "old"));
+    else
+        QCOMPARE(filetree::Exists(into + "/f"), result == Result::Completed);
 }
 
 void TestQtCopyDialog::cancellingTheWindowCancelsTheRun_data()

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <deque>
 #include <functional>
 
 struct SeenBox
@@ -85,4 +86,31 @@ private:
     QMessageBox::StandardButton m_answer;
     Action m_action;
     QList<QPointer<QMessageBox>> m_handled;
+};
+
+// Answers the boxes in turn from a queue of buttons, No once the queue is empty, and Ok on a box that only reports
+// (has no button for the answer due); keeps what they showed.
+struct AnswerQueue
+{
+    explicit AnswerQueue(std::deque<QMessageBox::StandardButton> queue = {})
+        : queue(std::move(queue))
+        , answerer(QMessageBox::NoButton)
+    {
+        answerer.onBox = [this](QMessageBox* box) {
+            QMessageBox::StandardButton answer = QMessageBox::No;
+            if (!this->queue.empty()) {
+                answer = this->queue.front();
+                this->queue.pop_front();
+            }
+            QAbstractButton* button = box->button(answer);
+            if (!button)
+                button = box->button(QMessageBox::Ok);
+            if (button)
+                button->click();
+        };
+    }
+    const QList<SeenBox>& Seen() const { return answerer.seen; }
+
+    std::deque<QMessageBox::StandardButton> queue;
+    BoxAnswerer answerer;
 };

@@ -22,7 +22,6 @@
 #include <unistd.h>
 
 #include <cwchar>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -36,33 +35,6 @@ using vora::vaultora::FolderManifest;
 using vora::vaultora::ProgressDialog;
 
 namespace {
-
-// Answers the boxes in turn (No once the queue is empty; Ok on a box that only reports) and keeps what they
-// showed.
-struct Answers
-{
-    explicit Answers(std::deque<QMessageBox::StandardButton> queue = {})
-        : queue(std::move(queue))
-        , answerer(QMessageBox::NoButton)
-    {
-        answerer.onBox = [this](QMessageBox* box) {
-            QMessageBox::StandardButton answer = QMessageBox::No;
-            if (!this->queue.empty()) {
-                answer = this->queue.front();
-                this->queue.pop_front();
-            }
-            QAbstractButton* button = box->button(answer);
-            if (!button)
-                button = box->button(QMessageBox::Ok);
-            if (button)
-                button->click();
-        };
-    }
-    const QList<SeenBox>& Seen() const { return answerer.seen; }
-
-    std::deque<QMessageBox::StandardButton> queue;
-    BoxAnswerer answerer;
-};
 
 struct Outcome
 {
@@ -220,7 +192,7 @@ void TestCopyFromDeviceThread::intoFreshFolder()
     qputenv(vora::vaultora::kTraceLogKeyVariable, "0123456789abcdefFEDCBA9876543210x");
     store.SetSetting(QStringLiteral("Application/IFTE"), true);
     QTemporaryDir out;
-    Answers answers;
+    AnswerQueue answers;
 
     // A trailing '/' on the destination gives no doubled '/'.
     const Outcome outcome = RunDecrypt(Urls({folder + QLatin1Char('/'), file}), out.path() + QLatin1Char('/'));
@@ -255,7 +227,7 @@ void TestCopyFromDeviceThread::fileQuestions()
     QTemporaryDir out;
     QVERIFY(WriteFile(out.path() + QStringLiteral("/a.txt"), "host a"));
     QVERIFY(WriteFile(out.path() + QStringLiteral("/b.txt"), "host b"));
-    Answers answers({QMessageBox::No, QMessageBox::Yes});
+    AnswerQueue answers({QMessageBox::No, QMessageBox::Yes});
 
     const Outcome outcome = RunDecrypt(Urls({a, b}), out.path());
 
@@ -293,7 +265,7 @@ void TestCopyFromDeviceThread::folderQuestion()
     QTemporaryDir out;
     QVERIFY(WriteFile(out.path() + QStringLiteral("/docs/a.txt"), "host a"));
     QVERIFY(WriteFile(out.path() + QStringLiteral("/docs/sub/b.txt"), "host b"));
-    Answers answers({QMessageBox::StandardButton(answer)});
+    AnswerQueue answers({QMessageBox::StandardButton(answer)});
 
     const Outcome outcome = RunDecrypt(Urls({docs}), out.path());
 
@@ -321,7 +293,7 @@ void TestCopyFromDeviceThread::cancelInsideFolder()
         items << Store(store, name, store.Root());
     QVERIFY(!items.contains(QString()));
     QTemporaryDir out;
-    Answers answers;
+    AnswerQueue answers;
 
     const Outcome outcome = RunDecrypt(Urls(items), out.path(), [](ProgressDialog& dialog) {
         auto fired = std::make_shared<bool>(false);
@@ -359,7 +331,7 @@ void TestCopyFromDeviceThread::failures()
     QCOMPARE(RunDecrypt(Urls({a}), QString()).code, int(E_FAIL));
     // A store item that is gone is reported and left out; the next one still comes out.
     {
-        Answers reported;
+        AnswerQueue reported;
         const Outcome missing = RunDecrypt(Urls({store.Root() + QStringLiteral("/0"), a}), out.path());
         QCOMPARE(missing.code, int(E_STORE_TAMPERED));
         QCOMPARE(reported.Seen().size(), 1);
@@ -404,7 +376,7 @@ void TestCopyFromDeviceThread::failedItemIsNamed()
     const QString blocking = out.path() + QLatin1Char('/') + blocker;
     QVERIFY(blockerIsFolder ? QDir().mkpath(blocking + QStringLiteral("/kept")) : WriteFile(blocking, "host file"));
     // The folder question, when the blocker is inside docs, is answered Yes.
-    Answers answers({QMessageBox::Yes});
+    AnswerQueue answers({QMessageBox::Yes});
 
     const Outcome outcome = RunDecrypt(Urls(items), out.path());
 
@@ -471,7 +443,7 @@ void TestCopyFromDeviceThread::destinationThatTakesNothing()
         if (folder)
             QFile::setPermissions(out, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     });
-    Answers answers;
+    AnswerQueue answers;
 
     const Outcome outcome = RunDecrypt(Urls(items), out);
 
@@ -506,7 +478,7 @@ void TestCopyFromDeviceThread::sameNameFromTwoFolders()
     const QString first = one + QStringLiteral("/1");
     const QString second = two + QStringLiteral("/1");
     QTemporaryDir out;
-    Answers answers;
+    AnswerQueue answers;
 
     const Outcome outcome = RunDecrypt(Urls({second, first}), out.path());
 
@@ -536,7 +508,7 @@ void TestCopyFromDeviceThread::destinationFolderSwappedForLink()
     QTemporaryDir outside;
     const QString made = out.path() + QStringLiteral("/docs");
     const QString away = out.path() + QStringLiteral("/moved away");
-    Answers answers;
+    AnswerQueue answers;
     bool swapped = false;
 
     // When the first file inside the folder begins, the folder is renamed and a link to another folder takes its
@@ -575,7 +547,7 @@ void TestCopyFromDeviceThread::cancelAtQuestion()
     QTemporaryDir out;
     QVERIFY(WriteFile(out.path() + QStringLiteral("/a.txt"), "host a"));
     ProgressDialog* shown = nullptr;
-    Answers answers({QMessageBox::No});
+    AnswerQueue answers({QMessageBox::No});
     answers.answerer.onBox = [&, next = answers.answerer.onBox](QMessageBox* box) {
         shown->findChild<QPushButton*>(QStringLiteral("btnCancel"))->click();
         next(box);
@@ -639,7 +611,7 @@ void TestCopyFromDeviceThread::tamperedNames()
     QTemporaryDir base;
     const QString out = base.path() + QStringLiteral("/a/b");
     QVERIFY(QDir().mkpath(out));
-    Answers answers({QMessageBox::Yes});
+    AnswerQueue answers({QMessageBox::Yes});
 
     const Outcome outcome = RunDecrypt(Urls({docs}), out);
 
@@ -717,7 +689,7 @@ void TestCopyFromDeviceThread::damagedItemsAreLeftOut()
     // A stored file cut short no longer decrypts.
     QVERIFY(QFile::resize(byName[3], 40));
     QTemporaryDir out;
-    Answers answers;
+    AnswerQueue answers;
 
     const Outcome outcome = RunDecrypt(Urls({docs}), out.path());
 
@@ -769,7 +741,7 @@ void TestCopyFromDeviceThread::foreignEntries()
     else
         QCOMPARE(::symlink("../../..", path.constData()), 0);
     QTemporaryDir out;
-    Answers answers;
+    AnswerQueue answers;
     Bars bars;
 
     const Outcome outcome
@@ -807,7 +779,7 @@ void TestCopyFromDeviceThread::replacedFileSurvivesFailure()
     QTemporaryDir out;
     const QString target = out.path() + QStringLiteral("/big.bin");
     QVERIFY(WriteFile(target, "the user's version"));
-    Answers answers({QMessageBox::Yes});
+    AnswerQueue answers({QMessageBox::Yes});
 
     const Outcome outcome = RunDecrypt(Urls({item}), out.path(), [cancel](ProgressDialog& dialog) {
         if (!cancel)
@@ -875,7 +847,7 @@ void TestCopyFromDeviceThread::fileBarFollowsEachFile()
         items << Store(store, name, store.Root());
     QVERIFY(!items.contains(QString()));
     QTemporaryDir out;
-    Answers answers;
+    AnswerQueue answers;
     Bars bars;
 
     const Outcome outcome
@@ -901,7 +873,7 @@ void TestCopyFromDeviceThread::decliningFolderSkipsItsSteps()
     const QString after = Store(store, QStringLiteral("e.txt"), store.Root());
     QTemporaryDir out;
     QVERIFY(WriteFile(out.path() + QStringLiteral("/docs/a.txt"), "host a"));
-    Answers answers({QMessageBox::No});
+    AnswerQueue answers({QMessageBox::No});
     Bars bars;
 
     const Outcome outcome
@@ -953,7 +925,7 @@ void TestCopyFromDeviceThread::repeatedNameIsLeftOut()
                firstListed);
     QCOMPARE(ItemsByName(docs).size(), 1);
     QTemporaryDir out;
-    Answers answers;
+    AnswerQueue answers;
 
     const Outcome outcome = RunDecrypt(Urls({docs}), out.path());
 
@@ -989,7 +961,7 @@ void TestCopyFromDeviceThread::repeatedSelectedNameIsLeftOut()
     RenameItem(store.Root(), two, QStringLiteral("one"));
     QCOMPARE(ItemsByName(store.Root()).size(), 1);
     QTemporaryDir out;
-    Answers answers;
+    AnswerQueue answers;
 
     const Outcome outcome = RunDecrypt(Urls({one, two}), out.path());
 
@@ -1028,7 +1000,7 @@ void TestCopyFromDeviceThread::badLengthIsLeftOut()
         bytes.append(QByteArray(-change, 'x'));
     QVERIFY(WriteFile(damaged, bytes));
     QTemporaryDir out;
-    Answers answers;
+    AnswerQueue answers;
 
     const Outcome outcome = RunDecrypt(Urls({docs}), out.path());
 

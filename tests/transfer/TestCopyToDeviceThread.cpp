@@ -21,7 +21,6 @@
 #include <QTest>
 
 #include <atomic>
-#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -40,31 +39,6 @@ using vora::vaultora::FolderManifest;
 using vora::vaultora::ProgressDialog;
 
 namespace {
-
-// Answers the boxes in turn (Ok or No once the queue is empty) and keeps what they showed.
-struct Answers
-{
-    explicit Answers(std::deque<QMessageBox::StandardButton> queue = {})
-        : queue(std::move(queue))
-        , answerer(QMessageBox::NoButton)
-    {
-        answerer.onBox = [this](QMessageBox* box) {
-            QMessageBox::StandardButton answer = QMessageBox::Ok;
-            if (!this->queue.empty()) {
-                answer = this->queue.front();
-                this->queue.pop_front();
-            } else if (box->button(QMessageBox::No)) {
-                answer = QMessageBox::No;
-            }
-            if (QAbstractButton* button = box->button(answer))
-                button->click();
-        };
-    }
-    const QList<SeenBox>& Seen() const { return answerer.seen; }
-
-    std::deque<QMessageBox::StandardButton> queue;
-    BoxAnswerer answerer;
-};
 
 struct Outcome
 {
@@ -209,7 +183,7 @@ void TestCopyToDeviceThread::copiesFilesAndFolders()
     QVERIFY(QDir().mkpath(folder + QStringLiteral("/empty")));
     // A ':' in a parent folder keeps the item out of the count, not out of the copy.
     const QString colon = store.WriteHostFile(QStringLiteral("odd:dir/c.txt"), "colon");
-    Answers answers;
+    AnswerQueue answers;
 
     // Given unsorted, with a trailing '/' on the folder.
     const QList<QUrl> sources = Urls({folder + QLatin1Char('/'), colon, a});
@@ -277,7 +251,7 @@ void TestCopyToDeviceThread::deepFolder()
         }
     }
     ::close(fd);
-    Answers answers;
+    AnswerQueue answers;
 
     const Outcome outcome = RunCopy(Urls({top}), store.Root());
 
@@ -334,11 +308,11 @@ void TestCopyToDeviceThread::existingItem()
     {
         // The store already holds the file, named in another letter case.
         const QString old = store.WriteHostFile(QStringLiteral("old/") + names[existing].toUpper(), "old");
-        Answers none;
+        AnswerQueue none;
         QCOMPARE(RunCopy(Urls({old}), store.Root()).code, 0);
     }
 
-    Answers answers({QMessageBox::StandardButton(answer)});
+    AnswerQueue answers({QMessageBox::StandardButton(answer)});
     const Outcome outcome = RunCopy(Urls(paths), store.Root());
 
     QCOMPARE(outcome.code, code);
@@ -377,14 +351,14 @@ void TestCopyToDeviceThread::existingFolderMerged()
     store.WriteHostFile(QStringLiteral("v2/docs/a.txt"), "new a");
     store.WriteHostFile(QStringLiteral("v2/docs/b.txt"), "new b");
     {
-        Answers none;
+        AnswerQueue none;
         QCOMPARE(RunCopy(Urls({store.HostDir() + QStringLiteral("/v1/docs")}), store.Root()).code, 0);
     }
     const QString docsStore = StoreItems(store.Root())[QStringLiteral("docs")];
 
     // Copying into the subfolder names that folder in the question.
     QVERIFY(SUCCEEDED(RunCopy(Urls({store.HostDir() + QStringLiteral("/v2/docs/b.txt")}), store.Root()).code));
-    Answers answers({QMessageBox::Yes});
+    AnswerQueue answers({QMessageBox::Yes});
     const QString source = store.HostDir() + QStringLiteral("/v2/docs");
     const Outcome outcome = RunCopy(Urls({source}), store.Root());
     QCOMPARE(outcome.code, 0);
@@ -443,7 +417,7 @@ void TestCopyToDeviceThread::failedFileKeepsFolderOut()
     if (fault == QLatin1String("unreadable"))
         QVERIFY(QFile::setPermissions(failing, QFile::Permissions()));
     const QString single = store.WriteHostFile(QStringLiteral("single.txt"), "single");
-    Answers answers;
+    AnswerQueue answers;
 
     const Outcome outcome = RunCopy(Urls({folder, single}), store.Root(), [&](ProgressDialog& dialog) {
         // On the worker, as it reports.
@@ -499,7 +473,7 @@ void TestCopyToDeviceThread::deviceFull()
     };
     const QStringList paths {write(QStringLiteral("a.txt"), "a"), write(QStringLiteral("b.bin"), Pattern(4 << 20, 'b')),
                              write(QStringLiteral("c.txt"), "c")};
-    Answers answers;
+    AnswerQueue answers;
 
     const Outcome outcome = RunCopy(Urls(paths), store.Root());
 
@@ -531,7 +505,7 @@ void TestCopyToDeviceThread::deviceFullAmongManySources()
         QVERIFY(file.open(QIODevice::WriteOnly) && file.write(Pattern(4096, char(i))) == 4096);
         paths << file.fileName();
     }
-    Answers answers;
+    AnswerQueue answers;
 
     const Outcome outcome = RunCopy(Urls(paths), store.Root());
 
@@ -569,7 +543,7 @@ void TestCopyToDeviceThread::cancel()
     store.WriteHostFile(QStringLiteral("b/big.bin"), Pattern(3 << 20, 'b'));
     store.WriteHostFile(QStringLiteral("b/small.txt"), "small");
     const QString c = store.WriteHostFile(QStringLiteral("c.txt"), "c");
-    Answers answers;
+    AnswerQueue answers;
 
     const Outcome outcome = RunCopy(Urls({a, folder, c}), store.Root(), [betweenFiles](ProgressDialog& dialog) {
         auto fired = std::make_shared<bool>(false);
@@ -642,7 +616,7 @@ void TestCopyToDeviceThread::failures()
 
     {
         // A missing source is passed over without a box; a pipe is left out, and named.
-        Answers answers;
+        AnswerQueue answers;
         const Outcome outcome = RunCopy(Urls({missing, a, pipe}), store.Root());
         QCOMPARE(answers.Seen().size(), 1);
         QCOMPARE(answers.Seen().first().title, QStringLiteral("Error"));
@@ -654,7 +628,7 @@ void TestCopyToDeviceThread::failures()
     }
     {
         // A damaged manifest of the destination: each item is named with the status text.
-        Answers answers;
+        AnswerQueue answers;
         const Outcome outcome = RunCopy(Urls({a, bad}), bad);
         QCOMPARE(outcome.code, int(E_STORE_TAMPERED));
         const QString tampered = vora::util::ErrorText(E_STORE_TAMPERED);
@@ -663,7 +637,7 @@ void TestCopyToDeviceThread::failures()
     }
     {
         // The folder that holds the store (a stick's root, say) would copy its own output: refused, and said so.
-        Answers answers;
+        AnswerQueue answers;
         const QString holder = QFileInfo(store.Root()).absolutePath();
         const QString other = store.WriteHostFile(QStringLiteral("other.txt"), "other");
         const Outcome outcome = RunCopy(Urls({holder, other}), store.Root());
@@ -688,7 +662,7 @@ void TestCopyToDeviceThread::storeRootCannotBeMade()
     QVERIFY(blocker.open(QIODevice::WriteOnly));
     blocker.close();
 
-    Answers answers;
+    AnswerQueue answers;
     const Outcome outcome = RunCopy(Urls({a}), store.Root());
     QCOMPARE(outcome.code, int(vora::util::StatusFromErrorCode(ENOTDIR)));
     QCOMPARE(answers.Seen().size(), 1);
@@ -708,7 +682,7 @@ void TestCopyToDeviceThread::fileBarFollowsEachFile()
     const QStringList paths {store.WriteHostFile(QStringLiteral("a.txt"), "a"),
                              store.WriteHostFile(QStringLiteral("b.bin"), Pattern(1300000, 'b')),
                              store.WriteHostFile(QStringLiteral("c.bin"), Pattern(600000, 'c'))};
-    Answers answers;
+    AnswerQueue answers;
     Bars bars;
 
     const Outcome outcome
@@ -731,12 +705,12 @@ void TestCopyToDeviceThread::decliningFolderSkipsItsSteps()
     store.WriteHostFile(QStringLiteral("v2/docs/sub/b.bin"), Pattern(600000, 'b'));
     const QString after = store.WriteHostFile(QStringLiteral("v2/e.txt"), "after");
     {
-        Answers none;
+        AnswerQueue none;
         QCOMPARE(RunCopy(Urls({store.HostDir() + QStringLiteral("/v1/docs")}), store.Root()).code, 0);
     }
     const QString docsStore = StoreItems(store.Root())[QStringLiteral("docs")];
 
-    Answers answers({QMessageBox::No});
+    AnswerQueue answers({QMessageBox::No});
     Bars bars;
     const Outcome outcome = RunCopy(Urls({store.HostDir() + QStringLiteral("/v2/docs"), after}), store.Root(),
                                     [&bars](ProgressDialog& dialog) { bars.Connect(dialog); });
@@ -785,7 +759,7 @@ void TestCopyToDeviceThread::caseTwins()
             paths << store.WriteHostFile(QStringLiteral("pics/") + name, content[name]);
         }
     }
-    Answers answers;
+    AnswerQueue answers;
 
     const Outcome outcome
         = RunCopy(insideFolder ? Urls({store.HostDir() + QStringLiteral("/pics")}) : Urls(paths), store.Root());
