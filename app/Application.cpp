@@ -114,6 +114,17 @@ QString SecurityFileFailureText(HRESULT status, bool writeProtected)
               .arg(QLocale().formattedDataSize(kSecurityFileSize, 0));
 }
 
+// The failure box of the security file, with the splash screen out of its way while it shows.
+void ShowSecurityFileFailure(QSplashScreen* splash, HRESULT status, bool writeProtected)
+{
+    if (splash)
+        splash->hide();
+    ShowErrorBox(nullptr, SecurityFileFailureText(status, writeProtected));
+    if (splash)
+        splash->show();
+    QCoreApplication::processEvents();
+}
+
 // Whether every byte of the stream's first count bytes is zero; false when they cannot be read.
 bool IsZeroRegion(IStream* stream, std::uint32_t count)
 {
@@ -191,15 +202,15 @@ int WipeJobProc(void* data)
     return result;
 }
 
-struct ScanJob
+struct WriteBackJob
 {
     LaunchedFileList* files;
     util::IProgressDlg* dialog;
 };
 
-int ScanJobProc(void* data)
+int WriteBackChangedCopiesJob(void* data)
 {
-    auto* job = static_cast<ScanJob*>(data);
+    auto* job = static_cast<WriteBackJob*>(data);
     return job->files->WriteBackAll(job->dialog);
 }
 
@@ -485,12 +496,7 @@ bool Application::InitializeSecurityParameters(QSplashScreen* splash)
         status = crypt::SecurityParameters::CreateFile(file.c_str(), kSecurityFileSize);
     if (FAILED(status)) {
         ClearSplashMessage(splash);
-        if (splash)
-            splash->hide();
-        ShowErrorBox(nullptr, SecurityFileFailureText(status, IsDeviceWriteProtected()));
-        if (splash)
-            splash->show();
-        QCoreApplication::processEvents();
+        ShowSecurityFileFailure(splash, status, IsDeviceWriteProtected());
         return false;
     }
 
@@ -509,12 +515,7 @@ bool Application::InitializeSecurityParameters(QSplashScreen* splash)
         // The stream says only that the file would not open; the system still knows why.
         if (status == E_FAIL && ::access(QFile::encodeName(fileName).constData(), R_OK | W_OK) != 0)
             status = util::StatusFromLastError();
-        if (splash)
-            splash->hide();
-        ShowErrorBox(nullptr, SecurityFileFailureText(status, IsDeviceWriteProtected()));
-        if (splash)
-            splash->show();
-        QCoreApplication::processEvents();
+        ShowSecurityFileFailure(splash, status, IsDeviceWriteProtected());
         return false;
     }
     m_securityParameters.SetStream(m_securityStream.Get());
@@ -669,8 +670,8 @@ bool Application::ScanModifiedOpenedFiles(QWidget* parent)
     dialog.SetPartialBarVisible(false);
     dialog.SetCancelEnabled(false);
     dialog.setWindowTitle(Translate(QT_TRANSLATE_NOOP("MainPrj", "Scanning for opened files that were modified")));
-    ScanJob job {&m_launchedFiles, &dialog};
-    const int code = TimedProgressJob(kTimedJobSteps).Run(&ScanJobProc, &job, dialog);
+    WriteBackJob job {&m_launchedFiles, &dialog};
+    const int code = TimedProgressJob(kTimedJobSteps).Run(&WriteBackChangedCopiesJob, &job, dialog);
     if (FAILED(code) || dialog.Failed()) {
         QString text = Translate(QT_TRANSLATE_NOOP("MainPrj", "Error occurred while scanning for launched files"));
         // Copies whose changes could not be stored stay on the device: say where, so nothing is lost unseen.

@@ -9,6 +9,7 @@
 #include "util/Paths.h"
 #include "util/Progress.h"
 #include "util/ReplaceBeside.h"
+#include "util/UniqueFd.h"
 #include "util/WideString.h"
 
 #include <QCoreApplication>
@@ -19,6 +20,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <mutex>
+#include <optional>
 #include <utility>
 
 #include <sys/stat.h>
@@ -69,16 +71,67 @@ std::uint64_t WriteTimeOf(const wchar_t* path)
     return util::FileTimeToTicks(time);
 }
 
-// tempFile lies below folder: folder, '/', then names that are neither empty nor "." nor "..". Display names come
-// from the device's manifests and must not lead a copy out of the launch folder.
-bool IsBelowFolder(const QString& tempFile, const QString& folder)
+// Where a copy lies below the launch folder: the folders on the way ("" for none) and its own name. Display
+// names come from the device's manifests and must not lead a copy out of the launch folder: none of the names
+// may be empty, "." or "..".
+struct CopyPlace
 {
-    if (!util::IsStrictlyInside(tempFile, folder))
-        return false;
-    const QStringList names = tempFile.mid(folder.size() + 1).split(QLatin1Char('/'));
-    return std::none_of(names.begin(), names.end(), [](const QString& name) {
-        return name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..");
-    });
+    QString folders;
+    QString name;
+};
+
+std::optional<CopyPlace> PlaceBelow(const QString& launchFolder, const QString& copy)
+{
+    if (!util::IsStrictlyInside(copy, launchFolder))
+        return std::nullopt;
+    const QString relative = copy.mid(launchFolder.size() + 1);
+    const QStringList names = relative.split(QLatin1Char('/'));
+    if (std::any_of(names.begin(), names.end(), [](const QString& name) {
+            return name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..");
+        }))
+        return std::nullopt;
+    return CopyPlace {relative.left(std::max<qsizetype>(relative.lastIndexOf(QLatin1Char('/')), 0)), names.last()};
+}
+
+// The kind of the first entry on the way down relative from the open folder baseFd that is no folder: what stopped
+// a walk below it with ENOTDIR.
+util::EntryKind FirstNonFolder(int baseFd, const std::string& relative)
+{
+    for (std::size_t end = relative.find('/');; end = relative.find('/', end + 1)) {
+        const util::EntryKind kind = util::LookAtEntryAt(baseFd, relative.substr(0, end).c_str()).kind;
+        if (kind != util::EntryKind::Folder || end == std::string::npos)
+            return kind;
+    }
+}
+
+// A folder on the way to a copy that is no folder: a file there is an ordinary obstacle, while a pipe or a device
+// node was planted, as a link is (which the opens report as ELOOP).
+HRESULT NotAFolderStatus(util::EntryKind kind)
+{
+    return kind == util::EntryKind::File ? util::StatusFromErrorCode(ENOTDIR) : E_STORE_TAMPERED;
+}
+
+// Opens the folder a copy goes in, making the launch folder (hidden) and the folders below it for the user alone
+// where they are missing. One that is there is taken as it is: changing its mode would follow a planted link.
+HRESULT OpenCopyFolder(const QString& launchFolder, const CopyPlace& place, util::UniqueFd* folder)
+{
+    const QByteArray launchPath = QFile::encodeName(launchFolder);
+    if (::mkdir(launchPath.constData(), kPrivateFolderMode) == 0)
+        util::SetPathAttributes(launchFolder.toStdWString().c_str(), util::kAttributeHidden);
+    else if (errno != EEXIST)
+        return util::StatusFromLastError();
+
+    util::UniqueFd launch;
+    int error = util::OpenFolder(launchPath.constData(), &launch);
+    if (error == ENOTDIR)
+        return NotAFolderStatus(util::EntryKindOf(launchFolder));
+    if (error == 0) {
+        const std::string folders = QFile::encodeName(place.folders).toStdString();
+        error = util::OpenFolderBelow(launch.Get(), folders, folder, kPrivateFolderMode);
+        if (error == ENOTDIR)
+            return NotAFolderStatus(FirstNonFolder(launch.Get(), folders));
+    }
+    return error == ELOOP ? E_STORE_TAMPERED : util::StatusFromErrorNumber(error);
 }
 
 bool SameContent(const QString& a, const QString& b)
@@ -102,42 +155,13 @@ bool NameTaken(const std::wstring& path)
     return util::LookAtEntry(path).Exists();
 }
 
-// Makes each missing folder from the launch folder down to the copy's folder, for the user alone; one that
-// exists must be a real folder, never a link that would lead the copy elsewhere.
-HRESULT MakeCopyFolders(const QString& launchFolder, const QString& copy)
+// The copy is a regular file reached through real folders only, from the open launch folder launchFd.
+bool IsPlainCopy(int launchFd, const QString& launchFolder, const QString& copy)
 {
-    QStringList names = copy.mid(launchFolder.size() + 1).split(QLatin1Char('/'));
-    names.removeLast();
-    QString path = launchFolder;
-    for (int i = -1; i < names.size(); ++i) {
-        if (i >= 0)
-            path += QLatin1Char('/') + names[i];
-        util::EntryKind kind = util::EntryKindOf(path);
-        if (kind == util::EntryKind::Missing) {
-            if (::mkdir(QFile::encodeName(path).constData(), kPrivateFolderMode) != 0 && errno != EEXIST)
-                return util::StatusFromLastError();
-            kind = util::EntryKindOf(path);
-        }
-        if (kind == util::EntryKind::File)
-            return util::StatusFromErrorCode(ENOTDIR);
-        if (kind != util::EntryKind::Folder)
-            return E_STORE_TAMPERED;
-    }
-    return S_OK;
-}
-
-// The copy is a regular file reached through real folders only.
-bool IsPlainCopy(const QString& launchFolder, const QString& copy)
-{
-    QString path = launchFolder;
-    const QStringList names = copy.mid(launchFolder.size() + 1).split(QLatin1Char('/'));
-    for (int i = -1; i < names.size() - 1; ++i) {
-        if (i >= 0)
-            path += QLatin1Char('/') + names[i];
-        if (util::EntryKindOf(path) != util::EntryKind::Folder)
-            return false;
-    }
-    return util::EntryKindOf(copy) == util::EntryKind::File;
+    const std::optional<CopyPlace> place = PlaceBelow(launchFolder, copy);
+    util::UniqueFd folder;
+    return place && util::OpenFolderBelow(launchFd, QFile::encodeName(place->folders).toStdString(), &folder) == 0
+        && util::LookAtEntryAt(folder.Get(), QFile::encodeName(place->name).constData()).kind == util::EntryKind::File;
 }
 
 } // namespace
@@ -188,10 +212,12 @@ std::vector<LaunchedFile>::iterator LaunchedFileList::Find(const wchar_t* tempFi
                         [tempFile](const LaunchedFile& file) { return file.path == tempFile; });
 }
 
-HRESULT LaunchedFileList::DecryptToTemp(const wchar_t* storeFile, const wchar_t* tempFile)
+HRESULT LaunchedFileList::DecryptToTemp(const wchar_t* storeFile, int folderFd, const QString& name,
+                                        const wchar_t* tempFile)
 {
     // Without a callback: a half-written copy would be worth nothing to the application that opens it.
-    const HRESULT hr = DecryptToHostFile(storeFile, tempFile, kPrivateCopyMode, nullptr, nullptr);
+    const HRESULT hr = DecryptToHostFileAt(storeFile, folderFd, QFile::encodeName(name).toStdString(), kPrivateCopyMode,
+                                           nullptr, nullptr);
     if (SUCCEEDED(hr) && IsFileTracingEnabled())
         TraceFileDecrypted(QString::fromWCharArray(storeFile), QString::fromWCharArray(tempFile));
     return hr;
@@ -227,41 +253,49 @@ bool LaunchedFileList::Launch(const QString& path)
     return DesktopOpener::Hand(QUrl::fromLocalFile(path));
 }
 
-HRESULT LaunchedFileList::Open(const wchar_t* storeFile, const wchar_t* tempFile, util::IProgressDlg* dialog)
+HRESULT LaunchedFileList::Open(const wchar_t* storeFile, const wchar_t* tempFile, util::IProgressDlg* dialog,
+                               CopyOrigin* origin)
 {
+    if (origin)
+        *origin = CopyOrigin::None;
     if (!storeFile || !tempFile)
         return E_INVALIDARG;
     const QString folder = LaunchFolder();
     if (folder.isEmpty())
         return E_UNEXPECTED;
     const QString tempPath = QString::fromWCharArray(tempFile);
-    if (!IsBelowFolder(tempPath, folder))
+    const std::optional<CopyPlace> place = PlaceBelow(folder, tempPath);
+    if (!place)
         return E_INVALIDARG;
-
-    const HRESULT folders = MakeCopyFolders(folder, tempPath);
+    util::UniqueFd copyFolder;
+    const HRESULT folders = OpenCopyFolder(folder, *place, &copyFolder);
     if (FAILED(folders))
         return folders;
+    // Everything below is done in the folder just opened, whatever its path leads to by now.
+    const std::wstring copy
+        = (QString::fromStdString(util::DescriptorPath(copyFolder.Get())) + QLatin1Char('/') + place->name)
+              .toStdWString();
 
     auto entry = Find(tempFile);
     HRESULT hr = S_OK;
-    bool fresh = false;
-    if (entry == m_files.end() || !util::PathExists(tempFile)) {
+    const bool fresh = entry == m_files.end() || !util::PathExists(copy.c_str());
+    if (fresh) {
         // A file at that place that the list does not know comes from a run that ended before writing it back
         // and may hold the only copy of its changes: it moves aside and goes to the store with the next
         // write-back, unless it turns out to hold exactly what the store holds.
         std::wstring leftover;
-        if (entry == m_files.end() && NameTaken(tempFile)) {
-            hr = MoveAsideLeftover(tempFile, leftover);
+        if (entry == m_files.end() && NameTaken(copy)) {
+            hr = MoveAsideLeftover(copy, leftover);
             if (FAILED(hr))
                 return hr;
         }
-        hr = DecryptToTemp(storeFile, tempFile);
+        hr = DecryptToTemp(storeFile, copyFolder.Get(), place->name, tempFile);
         if (FAILED(hr)) {
             if (!leftover.empty())
-                util::RenameNoReplace(leftover, tempFile);
+                util::RenameNoReplace(leftover, copy);
             return hr;
         }
-        if (!leftover.empty() && SameContent(QString::fromStdWString(leftover), tempPath))
+        if (!leftover.empty() && SameContent(QString::fromStdWString(leftover), QString::fromStdWString(copy)))
             util::DeleteFileIfPresent(leftover.c_str());
         // The record is of this copy: one kept from a copy that was written back and removed would make the
         // unchanged fresh copy look edited.
@@ -271,13 +305,17 @@ HRESULT LaunchedFileList::Open(const wchar_t* storeFile, const wchar_t* tempFile
         } else {
             *entry = Snapshot(tempFile);
         }
-        fresh = true;
     }
+    if (origin)
+        *origin = fresh ? CopyOrigin::Fresh : CopyOrigin::Reused;
 
-    if (util::IsCancelRequested(dialog)) {
-        // Only a copy made by this call goes: a reused one may hold changes not yet written back.
-        if (fresh && util::DeleteFileIfPresent(tempFile))
+    // Only a copy made by this call goes again: a reused one may hold changes not yet written back.
+    const auto dropFreshCopy = [&] {
+        if (fresh && util::DeleteFileIfPresent(copy.c_str()))
             m_files.erase(entry);
+    };
+    if (util::IsCancelRequested(dialog)) {
+        dropFreshCopy();
         return hr;
     }
 
@@ -285,8 +323,11 @@ HRESULT LaunchedFileList::Open(const wchar_t* storeFile, const wchar_t* tempFile
         const QString text = QCoreApplication::translate("DeviceLaunch", "Opening %1").arg(tempPath);
         dialog->SetMessageText(text.toStdWString().c_str());
     }
-    if (!Launch(tempPath))
-        hr = E_FAIL;
+    if (!Launch(tempPath)) {
+        // A decrypted copy that no application holds must not stay behind.
+        dropFreshCopy();
+        return E_FAIL;
+    }
     return hr;
 }
 
@@ -357,8 +398,10 @@ HRESULT LaunchedFileList::WriteBackAll(util::IProgressDlg* dialog)
             util::DeleteFileIfPresent(folder.toStdWString().c_str());
         result = E_STORE_TAMPERED;
     } else if (state == util::EntryKind::Folder) {
+        util::UniqueFd launch;
+        util::OpenFolder(QFile::encodeName(folder).constData(), &launch);
         for (const LaunchedFile& file : m_files) {
-            if (!IsPlainCopy(folder, QString::fromStdWString(file.path)))
+            if (!launch || !IsPlainCopy(launch.Get(), folder, QString::fromStdWString(file.path)))
                 continue;
             if (ChangedSince(file))
                 WriteBack(file.path);

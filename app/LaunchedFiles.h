@@ -42,10 +42,16 @@ public:
 
     explicit LaunchedFileList(FolderSource launchFolder);
 
-    // Decrypts the store file into tempFile (or reuses the copy made before) and opens it. Returns the
-    // decryption's status, E_FAIL when the desktop could not open the copy, or the status of a failure before.
-    // A cancelled dialog deletes a fresh copy and opens nothing.
-    HRESULT Open(const wchar_t* storeFile, const wchar_t* tempFile, util::IProgressDlg* dialog);
+    // Whether Open made the copy or found the one made before.
+    enum class CopyOrigin { None, Fresh, Reused };
+
+    // Decrypts the store file into tempFile (or reuses the copy made before) and opens it. The launch folder and
+    // the folders below it are made as needed. Returns the decryption's status, E_FAIL when the desktop could not
+    // open the copy, or the status of a failure before. A fresh copy that is cancelled or that the desktop could
+    // not open is deleted again; a reused one stays. origin, when given, says which the copy was (None when no
+    // copy was reached).
+    HRESULT Open(const wchar_t* storeFile, const wchar_t* tempFile, util::IProgressDlg* dialog,
+                 CopyOrigin* origin = nullptr);
     // Writes every changed copy back into the store, then deletes every copy and the launch folder. The entries
     // stay. A copy that cannot be written back stays where it is (KeptCopies), and so does the launch folder;
     // the result is then the first such failure. A launch folder that is a link is removed as a link, and
@@ -72,7 +78,7 @@ public:
     static std::wstring RetryName(const std::wstring& path, int number);
 
 private:
-    HRESULT DecryptToTemp(const wchar_t* storeFile, const wchar_t* tempFile);
+    HRESULT DecryptToTemp(const wchar_t* storeFile, int folderFd, const QString& name, const wchar_t* tempFile);
     HRESULT MoveAsideLeftover(const std::wstring& tempFile, std::wstring& movedTo);
     bool Launch(const QString& path);
     HRESULT WriteBack(const std::wstring& tempFile);

@@ -54,28 +54,4 @@ int MessageBox::Show(QMessageBox::Icon icon, QWidget* parent, const QString& tit
     return box.exec();
 }
 
-int MessageBox::ShowWarning(QWidget* parent, const QString& title, const QString& text,
-                            QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton)
-{
-    return Show(QMessageBox::Warning, parent, title, text, buttons, defaultButton);
-}
-
-int MessageBox::ShowCritical(QWidget* parent, const QString& title, const QString& text,
-                             QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton)
-{
-    return Show(QMessageBox::Critical, parent, title, text, buttons, defaultButton);
-}
-
-int MessageBox::ShowInformation(QWidget* parent, const QString& title, const QString& text,
-                                QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton)
-{
-    return Show(QMessageBox::Information, parent, title, text, buttons, defaultButton);
-}
-
-int MessageBox::ShowQuestion(QWidget* parent, const QString& title, const QString& text,
-                             QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton)
-{
-    return Show(QMessageBox::Question, parent, title, text, buttons, defaultButton);
-}
-
 } // namespace vora::vaultora

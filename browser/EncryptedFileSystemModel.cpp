@@ -3,8 +3,8 @@
 #include "app/MessageBox.h"
 #include "app/Translate.h"
 #include "browser/EncryptedFileSystemMimeData.h"
-#include "browser/MainWindowCommands.h"
 #include "browser/NaturalCompare.h"
+#include "browser/PanelRequests.h"
 #include "store/EncryptedFileSystemNode.h"
 #include "store/FolderManifest.h"
 #include "store/StoreHost.h"
@@ -730,14 +730,14 @@ bool EncryptedFileSystemModel::dropMimeData(const QMimeData* data, Qt::DropActio
         return false;
     if (m_readOnly || !(supportedDropActions() & action) || !(flags(parent) & Qt::ItemIsDropEnabled))
         return false;
-    IMainWindowCommands* commands = IMainWindowCommands::FromActivationWindow();
+    IPanelRequests* commands = IPanelRequests::FromActivationWindow();
     if (!commands)
         return false;
     return storeDrop ? DropStoreUrls(data, action, parent, commands) : DropHostUrls(data, action, parent, commands);
 }
 
 bool EncryptedFileSystemModel::DropHostUrls(const QMimeData* data, Qt::DropAction action, const QModelIndex& parent,
-                                            IMainWindowCommands* commands)
+                                            IPanelRequests* commands)
 {
     QList<QUrl> urls = data->urls();
     if (urls.isEmpty())
@@ -756,7 +756,7 @@ bool EncryptedFileSystemModel::DropHostUrls(const QMimeData* data, Qt::DropActio
 }
 
 bool EncryptedFileSystemModel::DropStoreUrls(const QMimeData* data, Qt::DropAction action, const QModelIndex& parent,
-                                             IMainWindowCommands* commands)
+                                             IPanelRequests* commands)
 {
     if (action != Qt::CopyAction && action != Qt::MoveAction)
         return false;

@@ -7,7 +7,7 @@
 namespace vora::vaultora {
 
 class EncryptedFileSystemNode;
-class IMainWindowCommands;
+class IPanelRequests;
 
 // Orders store nodes by one column: 0 name (natural order, case ignored, folders and files mixed), 1 size (folders
 // before files), 2 type text, 3 modification time; any other column keeps the order.
@@ -112,9 +112,9 @@ private:
     // One folder's children and every loaded folder below, by the current sort state; no layout signals.
     void SortChildren(EncryptedFileSystemNode* node);
     bool DropHostUrls(const QMimeData* data, Qt::DropAction action, const QModelIndex& parent,
-                      IMainWindowCommands* commands);
+                      IPanelRequests* commands);
     bool DropStoreUrls(const QMimeData* data, Qt::DropAction action, const QModelIndex& parent,
-                       IMainWindowCommands* commands);
+                       IPanelRequests* commands);
     EncryptedFileSystemNode* NodeOf(const QModelIndex& index) const;
     QModelIndex IndexOf(EncryptedFileSystemNode* node, int column = 0) const;
     // The node at an on-disk path, loading folders on the way; null when nothing is there.

@@ -1,7 +1,7 @@
 #include "browser/FileSystemModel.h"
 
 #include "browser/EncryptedFileSystemMimeData.h"
-#include "browser/MainWindowCommands.h"
+#include "browser/PanelRequests.h"
 #include "util/FileSystem.h"
 #include "util/Paths.h"
 
@@ -162,7 +162,7 @@ bool FileSystemModel::dropMimeData(const QMimeData* data, Qt::DropAction action,
     const QString target = filePath(parent);
     if (!fromStore && TargetInsideSources(target, urls))
         return false;
-    IMainWindowCommands* commands = IMainWindowCommands::FromActivationWindow();
+    IPanelRequests* commands = IPanelRequests::FromActivationWindow();
     if (!commands)
         return false;
     if (fromStore) {

@@ -8,7 +8,7 @@ class QFileIconProvider;
 
 namespace vora::vaultora {
 
-class IMainWindowCommands;
+class IPanelRequests;
 
 // The host panel's model: the toolkit's file-system model, which reads and watches the host's folders on its own
 // thread, with the display roles, a tool tip for files, and drops that go to the main window's copy and move

@@ -12,7 +12,6 @@
 #include "browser/FileSystemModel.h"
 #include "browser/PanelManager.h"
 #include "browser/VfsView.h"
-#include "util/FileSystem.h"
 #include "util/Platform.h"
 #include "util/StatusCodes.h"
 #include "util/StyleSheets.h"
@@ -21,15 +20,10 @@
 #include <QApplication>
 #include <QDir>
 #include <QEvent>
-#include <QFile>
-#include <QFileInfo>
 #include <QUrl>
 
-#include <algorithm>
 #include <string>
 #include <typeinfo>
-
-#include <sys/stat.h>
 
 namespace {
 
@@ -37,7 +31,6 @@ namespace {
 struct OpenJobData
 {
     std::wstring storeFile;
-    std::wstring launchFolder;
     std::wstring tempFile;
     vora::util::IProgressDlg* dialog = nullptr;
     // Set by the job: the desktop has no application for the file, and nothing was decrypted.
@@ -57,11 +50,6 @@ int OpenStoreFileJob(void* data)
     }
     if (cancelled())
         return vora::util::S_OK;
-    // The decrypted copies are nobody else's business. A launch folder that is already there is left to the
-    // opening, which refuses one that is not a real folder: changing its mode here would follow a planted link.
-    const QByteArray launchFolder = QFile::encodeName(QString::fromStdWString(job->launchFolder));
-    if (::mkdir(launchFolder.constData(), 0700) == 0)
-        vora::util::SetPathAttributes(job->launchFolder.c_str(), vora::util::kAttributeHidden);
     vora::vaultora::Application* application = vora::vaultora::Application::Instance();
     if (!application)
         return vora::util::E_UNEXPECTED;
@@ -529,21 +517,12 @@ void Panel::OpenStoreFile(const QModelIndex& index)
 
     OpenJobData data;
     data.storeFile = m_model->filePath(index).toStdWString();
-    data.launchFolder = launchFolder.toStdWString();
     data.tempFile = (launchFolder + QLatin1Char('/') + relative).toStdWString();
     data.dialog = &dialog;
-    const auto& opened = application->GetLaunchedFiles().Files();
-    // A copy opened before may hold changes not yet written back; only a copy made now may go.
-    const bool reused = QFileInfo::exists(QString::fromStdWString(data.tempFile))
-        && std::any_of(opened.begin(), opened.end(),
-                       [&data](const vora::vaultora::LaunchedFile& file) { return file.path == data.tempFile; });
     vora::vaultora::TimedProgressJob job(100);
     const int code = job.Run(&OpenStoreFileJob, &data, dialog);
 
     if (data.noApplication || code == vora::util::E_FAIL) {
-        // The desktop could not open the copy: a decrypted copy nobody uses must not stay behind.
-        if (!data.noApplication && !reused)
-            application->GetLaunchedFiles().Remove(data.tempFile.c_str());
         ShowOpenFailure(this, vora::vaultora::DesktopOpener::NoApplicationText());
     } else if (vora::vaultora::IsCancelRequested(&dialog)) {
         // Cancelled: nothing to say, nothing to write back.

@@ -10,9 +10,9 @@
 #include "browser/EncryptedFileSystemMimeData.h"
 #include "browser/EncryptedFileSystemModel.h"
 #include "browser/FileSystemModel.h"
-#include "browser/MainWindowCommands.h"
 #include "browser/NewDirectoryDialog.h"
 #include "browser/PanelManager.h"
+#include "browser/PanelRequests.h"
 #include "store/FolderManifest.h"
 #include "store/StoreOperations.h"
 #include "util/FileSystem.h"
@@ -380,7 +380,7 @@ void VfsView::PasteFromClipboard()
     if (!CanPasteFromClipboard(QClipboard::Clipboard, data, target))
         return;
     VirtualFileSystemModel* model = GetModel();
-    IMainWindowCommands* commands = IMainWindowCommands::FromWidget(&ItemView());
+    IPanelRequests* commands = IPanelRequests::FromWidget(&ItemView());
     if (!commands)
         return;
     // The main window asks the paste's question before anything is read or copied.
@@ -438,7 +438,7 @@ bool VfsView::Delete(const QModelIndexList& list, bool withoutConfirmation)
 
     if (!withoutConfirmation) {
         // Outside a main window there is no setting to turn the question off.
-        IMainWindowCommands* commands = IMainWindowCommands::FromWidget(&view);
+        IPanelRequests* commands = IPanelRequests::FromWidget(&view);
         if (!commands || commands->GetConfirmDelete()) {
             QString question = Translate(
                 QT_TRANSLATE_NOOP("MainPrj", "You are about to delete %d files or folders.\nDo you want to continue?"));
@@ -565,7 +565,7 @@ void VfsView::ShowCustomContextMenu(const QPoint& position)
     QAbstractItemView& view = ItemView();
     if (!view.indexAt(position).isValid() && view.inherits("VfsTreeView"))
         view.setCurrentIndex(QModelIndex());
-    IMainWindowCommands* commands = IMainWindowCommands::FromWidget(&view);
+    IPanelRequests* commands = IPanelRequests::FromWidget(&view);
     if (!commands)
         return;
     QMenu menu(&view);

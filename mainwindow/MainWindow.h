@@ -2,7 +2,7 @@
 
 #include "ui_MainWindow.h"
 
-#include "browser/MainWindowCommands.h"
+#include "browser/PanelRequests.h"
 #include "browser/VfsViewManager.h"
 
 #include <QClipboard>
@@ -30,7 +30,7 @@ class QtFileCopier;
 class MainWindow
     : public QMainWindow
     , private Ui::MainWindow
-    , public IMainWindowCommands
+    , public IPanelRequests
 {
     Q_OBJECT
 
@@ -38,7 +38,7 @@ public:
     MainWindow(QSplashScreen* splash, QWidget* parent = nullptr);
     ~MainWindow() override;
 
-    // IMainWindowCommands
+    // IPanelRequests
     QAction* GetRenameAction() const override { return m_pRenameAction; }
     QAction* GetMakeDirectoryAction() const override { return m_pMakeDirectoryAction; }
     QAction* GetDeleteAction() const override { return m_pDeleteAction; }

@@ -112,7 +112,8 @@ void MainWindow::TransferBetweenPanels(bool move)
         Transfer(TransferRoute::ToDevice, move, urls, destination, target->GetModel()->DisplayFilePath(folder), false);
 }
 
-// The six operations, the moves within the store and the pastes share one entry.
+// The eight transfer operations (copy and move into, out of, on the host and within the store) and the pastes
+// share one entry.
 
 bool MainWindow::CopyToDevice(const QList<QUrl>& sources, const QString& storeFolder, const QString& displayFolder,
                               TransferConfirmation confirmation)

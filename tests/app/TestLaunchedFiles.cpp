@@ -167,7 +167,8 @@ private Q_SLOTS:
     void openTwiceReusesTheCopy();
     void openFailures_data();
     void openFailures();
-    void cancelledOpen();
+    void openThatReachesNoApplication_data();
+    void openThatReachesNoApplication();
     void writeBackAll();
     void editThatKeepsTheSecondOrTheSize_data();
     void editThatKeepsTheSecondOrTheSize();
@@ -177,6 +178,7 @@ private Q_SLOTS:
     void leftoverOfEarlierRun();
     void failedWriteBackKeepsThatCopy();
     void linksInLaunchFolderAreSkipped();
+    void copyFolderSwappedForLink();
     void launchFolderLink_data();
     void launchFolderLink();
     void copiesArePrivate();
@@ -270,7 +272,9 @@ void TestLaunchedFiles::openTwiceReusesTheCopy()
 
     // Edited, not yet written back: a second open must not decrypt over the edit.
     QVERIFY(Edit(copy, "edited"));
-    QCOMPARE(list.Open(W(stored).c_str(), W(copy).c_str(), nullptr), S_OK);
+    LaunchedFileList::CopyOrigin origin = LaunchedFileList::CopyOrigin::None;
+    QCOMPARE(list.Open(W(stored).c_str(), W(copy).c_str(), nullptr, &origin), S_OK);
+    QCOMPARE(origin, LaunchedFileList::CopyOrigin::Reused);
     QCOMPARE(opener.paths, (QStringList {copy, copy}));
     QCOMPARE(opener.contents.value(1), QByteArray("edited"));
     QCOMPARE(list.Files().size(), std::size_t(1));
@@ -281,7 +285,8 @@ void TestLaunchedFiles::openTwiceReusesTheCopy()
     QCOMPARE(list.WriteBackAll(nullptr), S_OK);
     QVERIFY(!QFileInfo::exists(copy));
     QCOMPARE(list.Files().size(), std::size_t(1));
-    QCOMPARE(list.Open(W(stored).c_str(), W(copy).c_str(), nullptr), S_OK);
+    QCOMPARE(list.Open(W(stored).c_str(), W(copy).c_str(), nullptr, &origin), S_OK);
+    QCOMPARE(origin, LaunchedFileList::CopyOrigin::Fresh);
     QCOMPARE(ReadFile(copy), QByteArray("edited"));
     QCOMPARE(list.Files().size(), std::size_t(1));
 }
@@ -293,9 +298,17 @@ void TestLaunchedFiles::openFailures_data()
     QTest::addColumn<bool>("keepsEntry");
     QTest::newRow("store file missing") << "missing" << int(vora::util::E_FILE_NOT_FOUND) << false;
     QTest::newRow("store file no encrypted file") << "garbage" << int(E_CRYPT_INVALID_HEADER) << false;
-    QTest::newRow("desktop cannot open") << "opener" << int(E_FAIL) << true;
+    // The copy made for the desktop goes again at once.
+    QTest::newRow("desktop cannot open") << "opener" << int(E_FAIL) << false;
     QTest::newRow("path leaves the launch folder") << "outside" << int(E_INVALIDARG) << false;
+    QTest::newRow("empty name on the way") << "empty name" << int(E_INVALIDARG) << false;
+    // A file in the way is an ordinary failure; a pipe where a folder belongs was planted.
     QTest::newRow("parent is a file") << "blocked" << int(0x80070000u | ENOTDIR) << false;
+    QTest::newRow("folder deeper on the way is a file") << "blocked deeper" << int(0x80070000u | ENOTDIR) << false;
+    QTest::newRow("parent is a pipe") << "pipe" << int(E_STORE_TAMPERED) << false;
+    QTest::newRow("folder deeper on the way is a pipe") << "pipe deeper" << int(E_STORE_TAMPERED) << false;
+    QTest::newRow("launch folder is a file") << "launch file" << int(0x80070000u | ENOTDIR) << false;
+    QTest::newRow("launch folder is a pipe") << "launch pipe" << int(E_STORE_TAMPERED) << false;
 }
 
 void TestLaunchedFiles::openFailures()
@@ -312,43 +325,82 @@ void TestLaunchedFiles::openFailures()
         QVERIFY(WriteFile(stored, QByteArray(600, 'x')));
     } else if (kind == QLatin1String("outside")) {
         copy = LaunchFolder() + QStringLiteral("/../escaped.txt");
-    } else if (kind == QLatin1String("blocked")) {
-        QVERIFY(WriteFile(CopyPath(QStringLiteral("Blocker")), "a file"));
-        copy = CopyPath(QStringLiteral("Blocker/f.txt"));
+    } else if (kind == QLatin1String("empty name")) {
+        copy = CopyPath(QStringLiteral("Docs//f.txt"));
+    } else if (kind.startsWith(QLatin1String("launch"))) {
+        QVERIFY(!QFileInfo::exists(LaunchFolder()));
+        if (kind.endsWith(QLatin1String("file")))
+            QVERIFY(WriteFile(LaunchFolder(), "a file"));
+        else
+            QCOMPARE(::mkfifo(QFile::encodeName(LaunchFolder()).constData(), 0600), 0);
+    } else if (kind != QLatin1String("opener")) {
+        // Something that is no folder where the copy's folder, or one above it, belongs.
+        const QString obstacle
+            = kind.endsWith(QLatin1String("deeper")) ? QStringLiteral("Outer/Blocker") : QStringLiteral("Blocker");
+        QVERIFY(QDir().mkpath(QFileInfo(CopyPath(obstacle)).absolutePath()));
+        if (kind.startsWith(QLatin1String("blocked")))
+            QVERIFY(WriteFile(CopyPath(obstacle), "a file"));
+        else
+            QCOMPARE(::mkfifo(QFile::encodeName(CopyPath(obstacle)).constData(), 0600), 0);
+        copy = CopyPath(obstacle + QStringLiteral("/f.txt"));
     }
+    const auto removeLaunchEntry = qScopeGuard([] { QFile::remove(LaunchFolder()); });
     OpenerRecorder opener;
     opener.succeed = kind != QLatin1String("opener");
     LaunchedFileList list(LaunchFolder);
 
-    QCOMPARE(int(list.Open(W(stored).c_str(), W(copy).c_str(), nullptr)), expected);
+    LaunchedFileList::CopyOrigin origin = LaunchedFileList::CopyOrigin::Reused;
+    QCOMPARE(int(list.Open(W(stored).c_str(), W(copy).c_str(), nullptr, &origin)), expected);
     QCOMPARE(list.Files().size(), std::size_t(keepsEntry ? 1 : 0));
     QCOMPARE(QFileInfo::exists(copy), keepsEntry);
+    QCOMPARE(origin,
+             kind == QLatin1String("opener") ? LaunchedFileList::CopyOrigin::Fresh
+                                             : LaunchedFileList::CopyOrigin::None);
     QCOMPARE(opener.paths.size(), kind == QLatin1String("opener") ? 1 : 0);
     QVERIFY(!QFileInfo::exists(g_device->Root() + QStringLiteral("/escaped.txt")));
 }
 
-void TestLaunchedFiles::cancelledOpen()
+void TestLaunchedFiles::openThatReachesNoApplication_data()
 {
-    const QString stored = Store(QString(), QStringLiteral("cancel.txt"), "content");
-    const QString copy = CopyPath(QStringLiteral("cancel.txt"));
+    QTest::addColumn<bool>("cancel");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("cancelled") << true << int(S_OK);
+    QTest::newRow("desktop cannot open") << false << int(E_FAIL);
+}
+
+// A copy no application got: a fresh one goes again, a reused one may hold edits and stays.
+void TestLaunchedFiles::openThatReachesNoApplication()
+{
+    QFETCH(bool, cancel);
+    QFETCH(int, expected);
+    const QString name = QStringLiteral("unopened%1.txt").arg(cancel);
+    const QString stored = Store(QString(), name, "content");
+    const QString copy = CopyPath(name);
     OpenerRecorder opener;
     LaunchedFileList list(LaunchFolder);
     RecordingProgress cancelled;
     cancelled.cancelled = true;
+    RecordingProgress* failingDialog = cancel ? &cancelled : nullptr;
+    using Origin = LaunchedFileList::CopyOrigin;
+    Origin origin = Origin::None;
 
-    // A fresh copy goes again and nothing is opened.
-    QCOMPARE(list.Open(W(stored).c_str(), W(copy).c_str(), &cancelled), S_OK);
+    opener.succeed = false;
+    QCOMPARE(int(list.Open(W(stored).c_str(), W(copy).c_str(), failingDialog, &origin)), expected);
+    QCOMPARE(origin, Origin::Fresh);
     QVERIFY(!QFileInfo::exists(copy));
     QVERIFY(list.IsEmpty());
-    QVERIFY(opener.paths.isEmpty());
+    QCOMPARE(opener.paths.size(), cancel ? 0 : 1);
 
-    // A reused copy may hold edits: it stays, with its entry.
-    QCOMPARE(list.Open(W(stored).c_str(), W(copy).c_str(), nullptr), S_OK);
+    opener.succeed = true;
+    QCOMPARE(list.Open(W(stored).c_str(), W(copy).c_str(), nullptr, &origin), S_OK);
+    QCOMPARE(origin, Origin::Fresh);
     QVERIFY(Edit(copy, "edited"));
-    QCOMPARE(list.Open(W(stored).c_str(), W(copy).c_str(), &cancelled), S_OK);
+    opener.succeed = false;
+    QCOMPARE(int(list.Open(W(stored).c_str(), W(copy).c_str(), failingDialog, &origin)), expected);
+    QCOMPARE(origin, Origin::Reused);
     QCOMPARE(ReadFile(copy), QByteArray("edited"));
     QCOMPARE(list.Files().size(), std::size_t(1));
-    QCOMPARE(opener.paths.size(), 1);
+    QCOMPARE(opener.paths.size(), cancel ? 1 : 3);
 }
 
 void TestLaunchedFiles::writeBackAll()
@@ -541,6 +593,25 @@ void TestLaunchedFiles::linksInLaunchFolderAreSkipped()
     QCOMPARE(ItemCount(QStringLiteral("Links")), 1);
     QCOMPARE(ReadFile(outside), QByteArray("not for the store"));
     QVERIFY(!QFileInfo::exists(LaunchFolder()));
+}
+
+// A copy's folder swapped for a link to a host folder after the opening: the write-back neither stores what the
+// link leads to nor deletes it.
+void TestLaunchedFiles::copyFolderSwappedForLink()
+{
+    const QString stored = Store(QStringLiteral("Swapped"), QStringLiteral("doc.txt"), "secret");
+    OpenerRecorder opener;
+    LaunchedFileList list(LaunchFolder);
+    QCOMPARE(list.Open(W(stored).c_str(), W(CopyPath(QStringLiteral("Swapped/doc.txt"))).c_str(), nullptr), S_OK);
+    const QString outside = g_device->Base() + QStringLiteral("/swapped-host");
+    QVERIFY(WriteFile(outside + QStringLiteral("/doc.txt"), "the host's own file"));
+    QVERIFY(QDir(CopyPath(QStringLiteral("Swapped"))).removeRecursively());
+    QVERIFY(QFile::link(outside, CopyPath(QStringLiteral("Swapped"))));
+
+    QCOMPARE(list.WriteBackAll(nullptr), S_OK);
+    QCOMPARE(Decrypt(stored), QByteArray("secret"));
+    QCOMPARE(ReadFile(outside + QStringLiteral("/doc.txt")), QByteArray("the host's own file"));
+    QVERIFY(!QFileInfo::exists(LaunchFolder()) && !QFileInfo(LaunchFolder()).isSymLink());
 }
 
 void TestLaunchedFiles::launchFolderLink_data()

@@ -6,6 +6,8 @@
 #include <QTest>
 #include <QTranslator>
 
+#include <functional>
+
 using vora::vaultora::MessageBox;
 
 namespace {
@@ -23,8 +25,8 @@ public:
     bool isEmpty() const override { return false; }
 };
 
-using ShowFunction
-    = int (*)(QWidget*, const QString&, const QString&, QMessageBox::StandardButtons, QMessageBox::StandardButton);
+using ShowFunction = std::function<int(QWidget*, const QString&, const QString&, QMessageBox::StandardButtons,
+                                       QMessageBox::StandardButton)>;
 
 } // namespace
 
@@ -52,17 +54,17 @@ void TestMessageBox::showReturnsPressedButton_data()
     QTest::addColumn<int>("defaultButton");
     QTest::addColumn<int>("answer");
 
-    QTest::newRow("warning") << ShowFunction(&MessageBox::ShowWarning) << int(QMessageBox::Warning)
+    QTest::newRow("warning") << ShowFunction(MessageBox::ShowWarning) << int(QMessageBox::Warning)
                              << int(QMessageBox::Ok) << int(QMessageBox::NoButton) << int(QMessageBox::Ok);
-    QTest::newRow("critical") << ShowFunction(&MessageBox::ShowCritical) << int(QMessageBox::Critical)
+    QTest::newRow("critical") << ShowFunction(MessageBox::ShowCritical) << int(QMessageBox::Critical)
                               << int(QMessageBox::Ok) << int(QMessageBox::Ok) << int(QMessageBox::Ok);
-    QTest::newRow("information") << ShowFunction(&MessageBox::ShowInformation) << int(QMessageBox::Information)
+    QTest::newRow("information") << ShowFunction(MessageBox::ShowInformation) << int(QMessageBox::Information)
                                  << int(QMessageBox::Yes | QMessageBox::No) << int(QMessageBox::No)
                                  << int(QMessageBox::Yes);
-    QTest::newRow("question yes") << ShowFunction(&MessageBox::ShowQuestion) << int(QMessageBox::Question)
+    QTest::newRow("question yes") << ShowFunction(MessageBox::ShowQuestion) << int(QMessageBox::Question)
                                   << int(QMessageBox::Yes | QMessageBox::No) << int(QMessageBox::Yes)
                                   << int(QMessageBox::Yes);
-    QTest::newRow("question no") << ShowFunction(&MessageBox::ShowQuestion) << int(QMessageBox::Question)
+    QTest::newRow("question no") << ShowFunction(MessageBox::ShowQuestion) << int(QMessageBox::Question)
                                  << int(QMessageBox::Yes | QMessageBox::No) << int(QMessageBox::NoButton)
                                  << int(QMessageBox::No);
 }

@@ -7,7 +7,7 @@
 #include "app/AppTestSupport.h"
 
 #include "app/Application.h"
-#include "browser/MainWindowCommands.h"
+#include "browser/PanelRequests.h"
 #include "crypt/CryptFactory.h"
 #include "store/FolderManifest.h"
 #include "store/StoreHost.h"
@@ -23,10 +23,10 @@
 #include <cstdio>
 #include <string>
 
-// The main window as the browser sees it: its actions, flags and the six operations, each call recorded.
+// The main window as the browser sees it: its actions, flags and the eight transfer operations, each call recorded.
 class RecordingMainWindow
     : public QWidget
-    , public vora::vaultora::IMainWindowCommands
+    , public vora::vaultora::IPanelRequests
 {
 public:
     struct Call

@@ -6,7 +6,7 @@
 // activation window; the test program runs inside a SingleApplication.
 
 #include "app/SingleApplication.h"
-#include "browser/MainWindowCommands.h"
+#include "browser/PanelRequests.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -33,7 +33,7 @@ struct TransferCall
 
 class RecordingCommands
     : public QWidget
-    , public vora::vaultora::IMainWindowCommands
+    , public vora::vaultora::IPanelRequests
 {
 public:
     RecordingCommands() { App()->setActivationWindow(this, false); }
