@@ -182,13 +182,6 @@ void LaunchedFileList::SetOpener(Opener opener)
     CurrentOpener() = std::move(opener);
 }
 
-bool LaunchedFileList::IsDamagedStoreFile(HRESULT code)
-{
-    // A length that is no whole number of cipher blocks comes back as a buffer too small for the last block.
-    return code == E_FILE_NOT_FOUND || code == E_CRYPT_INVALID_HEADER || code == E_CRYPT_NOT_AUTHENTIC
-        || code == E_CRYPT_ALGORITHM_MISMATCH || code == E_CRYPT_READ_FILE_FAILED || code == E_CRYPT_BUFFER_TOO_SMALL;
-}
-
 std::wstring LaunchedFileList::RetryName(const std::wstring& path, int number)
 {
     const std::size_t slash = path.rfind(L'/');

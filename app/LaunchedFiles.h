@@ -71,9 +71,6 @@ public:
     QString LaunchFolder() const;
     // Replaces how copies are handed to the desktop (process-wide); an empty opener restores the desktop's.
     static void SetOpener(Opener opener);
-    // Whether a failed Open says that the stored file itself cannot be read back: missing, not an encrypted
-    // file of this store, or cut short.
-    static bool IsDamagedStoreFile(HRESULT code);
     // A name beside path that keeps an older copy: "name.NNN.ext" for NNN = number (1 to 999).
     static std::wstring RetryName(const std::wstring& path, int number);
 

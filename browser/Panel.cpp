@@ -12,6 +12,7 @@
 #include "browser/FileSystemModel.h"
 #include "browser/PanelManager.h"
 #include "browser/VfsView.h"
+#include "store/HostCopy.h"
 #include "util/Platform.h"
 #include "util/StatusCodes.h"
 #include "util/StyleSheets.h"
@@ -526,7 +527,7 @@ void Panel::OpenStoreFile(const QModelIndex& index)
         ShowOpenFailure(this, vora::vaultora::DesktopOpener::NoApplicationText());
     } else if (vora::vaultora::IsCancelRequested(&dialog)) {
         // Cancelled: nothing to say, nothing to write back.
-    } else if (vora::vaultora::LaunchedFileList::IsDamagedStoreFile(code)) {
+    } else if (vora::vaultora::IsDamagedItem(code)) {
         ShowOpenFailure(this, tr("%1 is damaged and cannot be opened.").arg(shownName));
     } else if (code < 0) {
         ShowOpenFailure(this,
