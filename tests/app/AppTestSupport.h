@@ -1,11 +1,17 @@
 #pragma once
 
+#include "app/Application.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QMessageBox>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
+
+#include <cstdio>
+#include <exception>
 
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -112,3 +118,41 @@ private:
     QTimer m_timer;
     QList<Box> m_boxes;
 };
+
+// Runs TestObject's cases inside a real Application launched from a simulated stick, whose host folders go below
+// the device's base folder. prepare(device) runs once the device is published, before the Application is made;
+// start(application) runs after, and a false from it ends the run as failed.
+template<typename TestObject, typename Prepare, typename Start>
+int RunOnSimulatedStick(int argc, char** argv, Prepare prepare, Start start)
+{
+    TestDevice device;
+    if (!device.IsValid()) {
+        std::fprintf(stderr, "cannot build the simulated device\n");
+        return 1;
+    }
+    device.Publish();
+    const QString temp = device.Base() + QStringLiteral("/tmp");
+    QDir().mkpath(temp);
+    qputenv("TMPDIR", QFile::encodeName(temp));
+    prepare(device);
+
+    QByteArray program(argv[0]);
+    QByteArray launch = "-l=" + QFile::encodeName(device.Root());
+    char* appArgv[] = {program.data(), launch.data(), nullptr};
+    int appArgc = 2;
+    try {
+        vora::vaultora::Application application(appArgc, appArgv);
+        if (!start(application))
+            return 1;
+        TestObject test;
+        return QTest::qExec(&test, argc, argv);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "the application could not be made: %s\n", e.what());
+        return 1;
+    }
+}
+
+template<typename TestObject, typename Prepare> int RunOnSimulatedStick(int argc, char** argv, Prepare prepare)
+{
+    return RunOnSimulatedStick<TestObject>(argc, argv, prepare, [](vora::vaultora::Application&) { return true; });
+}

@@ -2,6 +2,7 @@
 #include "support/BindMount.h"
 #include "support/BoxAnswerer.h"
 #include "support/DesktopHandlers.h"
+#include "support/UrlRecorder.h"
 
 #include "app/Application.h"
 #include "app/DeviceEvents.h"
@@ -74,17 +75,6 @@ void SaveScreen(QWidget* window, const QString& name)
     window->grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
 }
 
-// Receives the documents that the application hands to the desktop.
-class UrlRecorder : public QObject
-{
-    Q_OBJECT
-
-public:
-    QList<QUrl> urls;
-
-public Q_SLOTS:
-    void open(const QUrl& url) { urls.append(url); }
-};
 
 QByteArray ReadFile(const QString& path)
 {
@@ -213,7 +203,7 @@ QString TestApplication::MakeManualCopy()
     UrlRecorder recorder;
     if (!desktop.IsValid() || !desktop.Add(QStringLiteral("application/pdf")))
         return QString();
-    QDesktopServices::setUrlHandler(QStringLiteral("file"), &recorder, "open");
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), &recorder, "Open");
     const int outcome = Await(&OpenManual);
     QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
     return outcome == int(Outcome::Opened) && recorder.urls.size() == 1 ? Application::GetResourceFilesPath()
@@ -876,7 +866,7 @@ void TestApplication::openLocalizedResource()
             && desktop.Add(QStringLiteral("text/html")));
     // The desktop's opener would start the viewer; here it records what it was given.
     UrlRecorder recorder;
-    QDesktopServices::setUrlHandler(QStringLiteral("file"), &recorder, "open");
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), &recorder, "Open");
     const auto unset = qScopeGuard([] { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); });
     QFile resource(QStringLiteral(":/Manual/Manual_en.pdf"));
     QVERIFY(resource.open(QIODevice::ReadOnly));
@@ -1153,31 +1143,10 @@ int main(int argc, char** argv)
     if (argc > 1 && qstrcmp(argv[1], "--second-instance") == 0)
         return RunSecondInstance(argc, argv);
 
-    TestDevice device;
-    if (!device.IsValid()) {
-        qCritical("Cannot build the simulated device");
-        return 1;
-    }
-    device.Publish();
-    qputenv("VORA_TEST_DEVICE_ROOT", QFile::encodeName(device.Root()));
-    g_device = &device;
-    // Host folders of the program go below the test's own temporary folder.
-    const QString temp = device.Base() + QStringLiteral("/tmp");
-    QDir().mkpath(temp);
-    qputenv("TMPDIR", QFile::encodeName(temp));
-
-    QByteArray program(argv[0]);
-    QByteArray launch = "-l=" + QFile::encodeName(device.Root());
-    char* appArgv[] = {program.data(), launch.data(), nullptr};
-    int appArgc = 2;
-    try {
-        Application app(appArgc, appArgv);
-        TestApplication test;
-        return QTest::qExec(&test, argc, argv);
-    } catch (const std::exception& e) {
-        qCritical("Application could not be made: %s", e.what());
-        return 1;
-    }
+    return RunOnSimulatedStick<TestApplication>(argc, argv, [](const TestDevice& device) {
+        qputenv("VORA_TEST_DEVICE_ROOT", QFile::encodeName(device.Root()));
+        g_device = &device;
+    });
 }
 
 #include "TestApplication.moc"

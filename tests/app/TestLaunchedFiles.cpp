@@ -760,29 +760,7 @@ void TestLaunchedFiles::retryNames()
 
 int main(int argc, char** argv)
 {
-    TestDevice device;
-    if (!device.IsValid()) {
-        qCritical("Cannot build the simulated device");
-        return 1;
-    }
-    device.Publish();
-    g_device = &device;
-    const QString temp = device.Base() + QStringLiteral("/tmp");
-    QDir().mkpath(temp);
-    qputenv("TMPDIR", QFile::encodeName(temp));
-
-    QByteArray program(argv[0]);
-    QByteArray launch = "-l=" + QFile::encodeName(device.Root());
-    char* appArgv[] = {program.data(), launch.data(), nullptr};
-    int appArgc = 2;
-    try {
-        Application app(appArgc, appArgv);
-        TestLaunchedFiles test;
-        return QTest::qExec(&test, argc, argv);
-    } catch (const std::exception& e) {
-        qCritical("Application could not be made: %s", e.what());
-        return 1;
-    }
+    return RunOnSimulatedStick<TestLaunchedFiles>(argc, argv, [](const TestDevice& device) { g_device = &device; });
 }
 
 #include "TestLaunchedFiles.moc"

@@ -296,28 +296,7 @@ void TestProgressRun::unpluggingCancelsRunningJob()
 // The cases run inside a real Application on a simulated stick, whose removal the application watches for.
 int main(int argc, char** argv)
 {
-    TestDevice device;
-    if (!device.IsValid()) {
-        std::fprintf(stderr, "cannot build the simulated device\n");
-        return 1;
-    }
-    device.Publish();
-    g_device = &device;
-    const QString temp = device.Base() + QStringLiteral("/tmp");
-    QDir().mkpath(temp);
-    qputenv("TMPDIR", QFile::encodeName(temp));
-    QByteArray program(argv[0]);
-    QByteArray launch = "-l=" + QFile::encodeName(device.Root());
-    char* appArgv[] = {program.data(), launch.data(), nullptr};
-    int appArgc = 2;
-    try {
-        Application app(appArgc, appArgv);
-        TestProgressRun test;
-        return QTest::qExec(&test, argc, argv);
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "the application could not be made: %s\n", e.what());
-        return 1;
-    }
+    return RunOnSimulatedStick<TestProgressRun>(argc, argv, [](TestDevice& device) { g_device = &device; });
 }
 
 #include "TestProgressRun.moc"

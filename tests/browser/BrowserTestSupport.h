@@ -243,45 +243,30 @@ inline const TestDevice* g_device = nullptr;
 // Runs the cases in an Application on a simulated device with a store that has a master key.
 template<typename TestObject> int RunBrowserTest(int argc, char** argv)
 {
-    TestDevice device;
-    if (!device.IsValid()) {
-        std::fprintf(stderr, "cannot build the simulated device\n");
-        return 1;
-    }
-    device.Publish();
-    g_device = &device;
-    const QString temp = device.Base() + QStringLiteral("/tmp");
-    QDir().mkpath(temp);
-    qputenv("TMPDIR", QFile::encodeName(temp));
-    // The host side of the tests lives in the device's base folder, not in the real home folder.
-    const QString home = device.Base() + QStringLiteral("/home");
-    QDir().mkpath(home + QStringLiteral("/Desktop"));
-    qputenv("HOME", QFile::encodeName(home));
-    qputenv("XDG_DESKTOP_DIR", QFile::encodeName(home + QStringLiteral("/Desktop")));
-
-    QByteArray program(argv[0]);
-    QByteArray launch = "-l=" + QFile::encodeName(device.Root());
-    char* appArgv[] = {program.data(), launch.data(), nullptr};
-    int appArgc = 2;
-    int result = 1;
-    try {
-        vora::vaultora::Application app(appArgc, appArgv);
-        app.SetLocale(QLocale(QStringLiteral("en_US")));
-        if (!app.Initialize(nullptr)) {
-            std::fprintf(stderr, "the application did not start\n");
-            return 1;
-        }
-        const QString password = QStringLiteral("correct horse");
-        if (FAILED(app.GetSecurityParameters().Create(password.utf16(),
-                                                      static_cast<std::uint32_t>(password.size() * 2)))) {
-            std::fprintf(stderr, "no master key\n");
-            return 1;
-        }
-        TestObject test;
-        result = QTest::qExec(&test, argc, argv);
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "the application could not be made: %s\n", e.what());
-    }
+    const int result = RunOnSimulatedStick<TestObject>(
+        argc, argv,
+        [](const TestDevice& device) {
+            g_device = &device;
+            // The host side of the tests lives in the device's base folder, not in the real home folder.
+            const QString home = device.Base() + QStringLiteral("/home");
+            QDir().mkpath(home + QStringLiteral("/Desktop"));
+            qputenv("HOME", QFile::encodeName(home));
+            qputenv("XDG_DESKTOP_DIR", QFile::encodeName(home + QStringLiteral("/Desktop")));
+        },
+        [](vora::vaultora::Application& app) {
+            app.SetLocale(QLocale(QStringLiteral("en_US")));
+            if (!app.Initialize(nullptr)) {
+                std::fprintf(stderr, "the application did not start\n");
+                return false;
+            }
+            const QString password = QStringLiteral("correct horse");
+            if (FAILED(app.GetSecurityParameters().Create(password.utf16(),
+                                                          static_cast<std::uint32_t>(password.size() * 2)))) {
+                std::fprintf(stderr, "no master key\n");
+                return false;
+            }
+            return true;
+        });
     g_device = nullptr;
     return result;
 }

@@ -2,6 +2,7 @@
 #include "DialogTestSupport.h"
 #include "support/BoxAnswerer.h"
 #include "support/DesktopHandlers.h"
+#include "support/UrlRecorder.h"
 
 #include "app/Application.h"
 #include "app/Translate.h"
@@ -51,17 +52,6 @@ const QString kConfirmDiffers = QStringLiteral("Confirmation Password does not m
 const QString kReady = QStringLiteral("Please click <Next> to continue");
 const QString kReminderIsPassword = QStringLiteral("The password reminder can not be the same as the password!");
 
-// Receives what the windows hand to the desktop's opener.
-class UrlRecorder : public QObject
-{
-    Q_OBJECT
-
-public:
-    QList<QUrl> urls;
-
-public Q_SLOTS:
-    void Open(const QUrl& url) { urls.append(url); }
-};
 
 } // namespace
 

@@ -6,6 +6,7 @@
 #include "DialogTestSupport.h"
 #include "support/BoxAnswerer.h"
 #include "support/DesktopHandlers.h"
+#include "support/UrlRecorder.h"
 
 #include "app/Application.h"
 #include "app/ProgressDialog.h"
@@ -1221,17 +1222,6 @@ void TestMainWindow::cutIsHidden()
     QVERIFY(Action("m_pDeleteAction")->shortcuts().contains(QKeySequence(QStringLiteral("F8"))));
 }
 
-// Receives the addresses the window hands to the desktop.
-class UrlRecorder : public QObject
-{
-    Q_OBJECT
-
-public:
-    QList<QUrl> urls;
-
-public Q_SLOTS:
-    void Open(const QUrl& url) { urls.append(url); }
-};
 
 void TestMainWindow::aboutAndWebPages()
 {
