@@ -9,6 +9,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QPushButton>
+#include <QStringList>
 #include <QTimer>
 
 #include <deque>
@@ -24,6 +25,17 @@ struct SeenBox
     bool hasIconPixmap = false;
     QWidget* parent = nullptr;
 };
+
+// What the boxes said was left out, one message per item (a box names several, a blank line apart).
+inline QStringList LeftOut(const QList<SeenBox>& boxes)
+{
+    QStringList items;
+    for (const SeenBox& box : boxes) {
+        if (box.title == QStringLiteral("Error"))
+            items += box.text.split(QStringLiteral("\n\n"));
+    }
+    return items;
+}
 
 class BoxAnswerer : public QObject
 {

@@ -45,17 +45,6 @@ struct Outcome
     bool failedOnlyByLeftOut = false;
 };
 
-// What the boxes said was left out, one message per item (a box names several, a blank line apart).
-QStringList LeftOut(const QList<SeenBox>& boxes)
-{
-    QStringList items;
-    for (const SeenBox& box : boxes) {
-        if (box.title == QStringLiteral("Error"))
-            items += box.text.split(QStringLiteral("\n\n"));
-    }
-    return items;
-}
-
 QString LeftOutText(const QString& path, HRESULT status)
 {
     return QStringLiteral("%1 was left out:\n%2").arg(path, vora::util::ErrorText(status));
@@ -940,9 +929,7 @@ void TestCopyFromDeviceThread::repeatedNameIsLeftOut()
 
 void TestCopyFromDeviceThread::repeatedSelectedNameIsLeftOut_data()
 {
-    QTest::addColumn<QString>("inside"); // the relative path of each item's content: empty for two files
-    QTest::newRow("two files") << QString();
-    QTest::newRow("two folders") << QStringLiteral("/f.txt");
+    sameNameFromTwoFolders_data(); // the same two kinds of item
 }
 
 // Two items of one name selected together (their folder lists the name twice): the second would replace on the

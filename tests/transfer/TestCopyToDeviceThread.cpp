@@ -50,17 +50,6 @@ struct Outcome
     bool failedOnlyByLeftOut = false;
 };
 
-// What the boxes said was left out, one message per item (a box names several, a blank line apart).
-QStringList LeftOut(const QList<SeenBox>& boxes)
-{
-    QStringList items;
-    for (const SeenBox& box : boxes) {
-        if (box.title == QStringLiteral("Error"))
-            items += box.text.split(QStringLiteral("\n\n"));
-    }
-    return items;
-}
-
 QString LeftOutText(const QString& path, const QString& reason)
 {
     return QStringLiteral("%1 was left out:\n%2").arg(path, reason);
