@@ -4,6 +4,8 @@
 #include "util/Question.h"
 
 #include <QDir>
+#include <QList>
+#include <QMessageBox>
 #include <QPushButton>
 
 namespace vora::vaultora {
@@ -120,44 +122,76 @@ void QtCopyDialog::SetElided(QLabel* label, const QString& text)
     label->setText(label->fontMetrics().elidedText(text, Qt::ElideMiddle, std::max(label->width(), 200)));
 }
 
-void QtCopyDialog::Ask(util::Question question)
+// A question whose buttons each carry the copier's answer.
+struct QtCopyDialog::Question
 {
-    question.escapeAnswer = int(Answer::Cancel);
-    question.buttons.append(
-        {tr("Cancel"), util::QuestionButton::Role::Reject, int(Answer::Cancel), QStringLiteral("cancelButton")});
+    struct Button
+    {
+        QString text;
+        QMessageBox::ButtonRole role;
+        Answer answer;
+        // Its object name, by which tests find it.
+        QString name;
+    };
+
+    QMessageBox::Icon icon;
+    QString title;
+    QString text;
+    QString name;
+    QList<Button> buttons;
+    // The answer of the button that Enter presses.
+    Answer defaultAnswer;
+};
+
+void QtCopyDialog::Ask(Question question)
+{
+    question.buttons.append({tr("Cancel"), QMessageBox::RejectRole, Answer::Cancel, QStringLiteral("cancelButton")});
     ShowNow();
-    const Answer answer = Answer(util::AskQuestion(this, question));
+    QMessageBox box(question.icon, question.title, question.text, QMessageBox::NoButton, this);
+    box.setObjectName(question.name);
+    QList<QPushButton*> buttons;
+    for (const Question::Button& choice : question.buttons) {
+        QPushButton* button = box.addButton(choice.text, choice.role);
+        button->setObjectName(choice.name);
+        buttons.append(button);
+        if (choice.answer == question.defaultAnswer)
+            box.setDefaultButton(button);
+        if (choice.answer == Answer::Cancel)
+            box.setEscapeButton(button);
+    }
+    box.exec();
+    const qsizetype pressed = buttons.indexOf(qobject_cast<QPushButton*>(box.clickedButton()));
+    const Answer answer = pressed >= 0 ? question.buttons.at(pressed).answer : Answer::Cancel;
     if (m_copier)
         m_copier->answer(answer);
 }
 
 void QtCopyDialog::OnOverwriteQuestion(const QString& source, const QString& target)
 {
-    using Role = util::QuestionButton::Role;
     Ask({
-        .icon = util::Question::Icon::Question,
+        .icon = QMessageBox::Question,
         .title = tr("File Exists"),
         .text = util::ReplaceQuestionText(tr("%1 already exists.\nDo you want to replace it with %2?"), target, source),
         .name = QStringLiteral("overwriteQuestion"),
-        .buttons = {{tr("&Overwrite"), Role::Yes, int(Answer::Overwrite), QStringLiteral("overwriteButton")},
-                    {tr("&Skip"), Role::No, int(Answer::Skip), QStringLiteral("skipButton")},
-                    {tr("Overwrite &All"), Role::Yes, int(Answer::OverwriteAll), QStringLiteral("overwriteAllButton")},
-                    {tr("S&kip All"), Role::No, int(Answer::SkipAll), QStringLiteral("skipAllButton")}},
-        .defaultAnswer = int(Answer::Overwrite),
+        .buttons
+        = {{tr("&Overwrite"), QMessageBox::YesRole, Answer::Overwrite, QStringLiteral("overwriteButton")},
+           {tr("&Skip"), QMessageBox::NoRole, Answer::Skip, QStringLiteral("skipButton")},
+           {tr("Overwrite &All"), QMessageBox::YesRole, Answer::OverwriteAll, QStringLiteral("overwriteAllButton")},
+           {tr("S&kip All"), QMessageBox::NoRole, Answer::SkipAll, QStringLiteral("skipAllButton")}},
+        .defaultAnswer = Answer::Overwrite,
     });
 }
 
 void QtCopyDialog::OnErrorQuestion(const QString&, const QString& message)
 {
-    using Role = util::QuestionButton::Role;
     Ask({
-        .icon = util::Question::Icon::Warning,
+        .icon = QMessageBox::Warning,
         .title = tr("Error"),
         .text = message,
         .name = QStringLiteral("errorQuestion"),
-        .buttons = {{tr("&Retry"), Role::Accept, int(Answer::Retry), QStringLiteral("retryButton")},
-                    {tr("&Skip"), Role::No, int(Answer::Skip), QStringLiteral("skipButton")}},
-        .defaultAnswer = int(Answer::Retry),
+        .buttons = {{tr("&Retry"), QMessageBox::AcceptRole, Answer::Retry, QStringLiteral("retryButton")},
+                    {tr("&Skip"), QMessageBox::NoRole, Answer::Skip, QStringLiteral("skipButton")}},
+        .defaultAnswer = Answer::Retry,
     });
 }
 

@@ -50,8 +50,9 @@ private:
     void ShowNow();
     // Cancels the run, if one is on: false when there is none.
     bool CancelRun();
+    struct Question;
     // Shows the window, asks question with a Cancel (also Escape) added and gives the copier the answer.
-    void Ask(util::Question question);
+    void Ask(Question question);
     void SetElided(QLabel* label, const QString& text);
 
     std::unique_ptr<Ui_QtCopyDialog> m_ui;

@@ -75,7 +75,6 @@ void SaveScreen(QWidget* window, const QString& name)
     window->grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
 }
 
-
 QByteArray ReadFile(const QString& path)
 {
     QFile file(path);
