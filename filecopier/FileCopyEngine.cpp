@@ -276,10 +276,7 @@ FileCopyEngine::Outcome FileCopyEngine::RemoveCopiedSources(const QByteArray& ta
 {
     for (;;) {
         // One flush of the target's file system carries the copies' data, their names and the folder.
-        UniqueFd folder;
-        int error = util::OpenFolder(target.constData(), &folder);
-        if (error == 0 && ::syncfs(folder.Get()) != 0)
-            error = errno;
+        const int error = util::SyncFileSystemOf(target.toStdString());
         if (error == 0)
             break;
         // Not known to be on the disk: every source stays.

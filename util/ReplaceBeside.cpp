@@ -87,6 +87,11 @@ int DurableSteps::SyncFolder(int fd)
     return ::fsync(fd) == 0 ? 0 : LastErrorNumber();
 }
 
+int DurableSteps::SyncFileSystem(int fd)
+{
+    return ::syncfs(fd) == 0 ? 0 : LastErrorNumber();
+}
+
 DurableSteps& DurableSteps::Current()
 {
     return *g_steps.load(std::memory_order_acquire);
@@ -96,6 +101,22 @@ DurableSteps* DurableSteps::Set(DurableSteps* steps)
 {
     DurableSteps* previous = g_steps.exchange(steps ? steps : &g_systemSteps, std::memory_order_acq_rel);
     return previous == &g_systemSteps ? nullptr : previous;
+}
+
+int SyncFileSystemOf(const std::string& path)
+{
+    // A file (or a link, a gone name) is reached through its folder, which lies on the same file system; the file
+    // itself is never opened.
+    const std::string folder = EntryKindOf(path.c_str()) == EntryKind::Folder ? path : FolderOf(path);
+    UniqueFd fd;
+    if (const int error = OpenFolder(folder.c_str(), &fd))
+        return error;
+    return DurableSteps::Current().SyncFileSystem(fd.Get());
+}
+
+int SyncFileSystemOf(const std::wstring& path)
+{
+    return SyncFileSystemOf(WidePathToNarrow(path));
 }
 
 ReplaceBesideWriter::ReplaceBesideWriter(std::string target, TemporaryName name, Placement placement)

@@ -21,6 +21,9 @@ public:
     virtual int Rename(const char* from, const char* to, bool replace);
     // The names in the open folder onto the device.
     virtual int SyncFolder(int fd);
+    // Everything written on the file system that holds the open file or folder onto the device: one flush for a
+    // whole batch of files, their names and their folders.
+    virtual int SyncFileSystem(int fd);
 
     // The steps in use. Set puts steps in place for the whole process (null: the system's) and returns the previous
     // ones; only tests call it, before any writer runs.
@@ -121,6 +124,12 @@ private:
     bool m_intoTarget = false;
     bool m_committed = false;
 };
+
+// Puts everything written on the file system that holds path (a file or a folder, not followed when a link) onto
+// the device, through DurableSteps::SyncFileSystem. The one flush that must come before another copy of what was
+// written is deleted (a move's sources, a written-back plain copy). Returns 0 or an error number.
+int SyncFileSystemOf(const std::string& path);
+int SyncFileSystemOf(const std::wstring& path);
 
 // Whether name is one that TemporaryName::Unique(prefix) draws.
 bool IsUniqueTemporaryName(const std::string& name, const std::string& prefix);

@@ -29,7 +29,7 @@ public:
     RecordingSteps& operator=(const RecordingSteps&) = delete;
 
     // The steps taken, by the names of what they act on: "sync <file>", "rename <from> <to>", "sync folder
-    // <folder>".
+    // <folder>", "sync file system <file or folder>".
     QStringList steps;
     // A step whose text begins with this fails with failure, without being done.
     QString failing;
@@ -49,6 +49,11 @@ public:
     int SyncFolder(int fd) override
     {
         return Take(QStringLiteral("sync folder ") + NameOf(fd), [&] { return DurableSteps::SyncFolder(fd); });
+    }
+
+    int SyncFileSystem(int fd) override
+    {
+        return Take(QStringLiteral("sync file system ") + NameOf(fd), [&] { return DurableSteps::SyncFileSystem(fd); });
     }
 
 private:
