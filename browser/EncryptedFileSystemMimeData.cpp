@@ -4,7 +4,9 @@
 #include "app/ProgressDialog.h"
 #include "app/ProgressRun.h"
 #include "app/SingleApplication.h"
+#include "store/StoreOperations.h"
 #include "transfer/CopyToTempThread.h"
+#include "transfer/TransferSources.h"
 #include "util/FileSystem.h"
 
 #include <QDataStream>
@@ -17,6 +19,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <string>
+#include <vector>
 
 namespace vora::vaultora {
 
@@ -44,8 +48,9 @@ class EncryptedFileSystemMimeData::Extraction
 {
 public:
     // Decrypts the store items once; later calls give the same answer. Uses nothing but this state, which the
-    // caller keeps alive: the payload that asked may be destroyed while the progress dialog runs.
-    QVariant Answer(const QList<QUrl>& storeUrls);
+    // caller keeps alive: the payload that asked may be destroyed while the progress dialog runs. names: the
+    // items' display names when they were chosen, by store path.
+    QVariant Answer(const QList<QUrl>& storeUrls, const QHash<QString, QString>& names);
 
     // The payload is gone. Its copies go now, or, while this thread runs the decryption, when that ends.
     void Abandon();
@@ -56,21 +61,37 @@ public:
         return m_folder;
     }
 
+    QList<QUrl> Whole()
+    {
+        QMutexLocker locker(&m_lock);
+        return m_whole;
+    }
+
+    bool Complete()
+    {
+        QMutexLocker locker(&m_lock);
+        return m_complete;
+    }
+
 private:
-    QVariant Extract(const QList<QUrl>& storeUrls);
+    QVariant Extract(const QList<QUrl>& storeUrls, const QHash<QString, QString>& names);
 
     QMutex m_lock;
     // Guarded by the lock.
     bool m_extracted = false;
     QString m_folder;
     QList<QVariant> m_answer;
+    // The copies whose items came out whole, and whether every item did.
+    QList<QUrl> m_whole;
+    bool m_complete = false;
     // The thread running the decryption while its progress dialog is shown: a request from that same thread
     // (from inside the dialog's event loop) must not wait for itself.
     std::atomic<QThread*> m_extractingThread {nullptr};
     std::atomic<bool> m_abandoned {false};
 };
 
-QVariant EncryptedFileSystemMimeData::Extraction::Answer(const QList<QUrl>& storeUrls)
+QVariant EncryptedFileSystemMimeData::Extraction::Answer(const QList<QUrl>& storeUrls,
+                                                         const QHash<QString, QString>& names)
 {
     if (m_extractingThread.load() == QThread::currentThread())
         return QVariant();
@@ -78,10 +99,11 @@ QVariant EncryptedFileSystemMimeData::Extraction::Answer(const QList<QUrl>& stor
     if (m_extracted)
         return m_answer;
     m_extracted = true;
-    return Extract(storeUrls);
+    return Extract(storeUrls, names);
 }
 
-QVariant EncryptedFileSystemMimeData::Extraction::Extract(const QList<QUrl>& storeUrls)
+QVariant EncryptedFileSystemMimeData::Extraction::Extract(const QList<QUrl>& storeUrls,
+                                                          const QHash<QString, QString>& names)
 {
     if (storeUrls.isEmpty() || m_abandoned.load())
         return QVariant();
@@ -94,7 +116,9 @@ QVariant EncryptedFileSystemMimeData::Extraction::Extract(const QList<QUrl>& sto
     }
 
     bool failed = false;
+    bool complete = false;
     QList<QUrl> copied;
+    QList<QUrl> whole;
     {
         m_extractingThread.store(QThread::currentThread());
         ProgressDialog dialog(SingleApplication::CurrentActivationWindow());
@@ -103,14 +127,18 @@ QVariant EncryptedFileSystemMimeData::Extraction::Extract(const QList<QUrl>& sto
         CopyToTempThread thread(&dialog, storeUrls, folder);
         // The plain copies are for this user only, from the moment they exist.
         thread.SetPrivateCopies(true);
+        thread.SetChosenNames(names);
         thread.RunAsync();
         const ProgressRunResult run = RunUnderProgress(dialog, thread);
         m_extractingThread.store(nullptr);
-        failed = !run.Succeeded();
+        // Items left out (each named by the copy) keep nothing else from coming out, as in a copy out.
+        failed = run.cancelled || (run.code < 0 && !thread.FailedOnlyByLeftOutItems());
+        complete = run.Succeeded();
         copied = thread.GetCopiedUrls();
+        whole = thread.GetWholeCopiedUrls();
     }
     // Copies that no payload owns would stay on the host until the program ends.
-    if (failed || m_abandoned.load()) {
+    if (failed || copied.isEmpty() || m_abandoned.load()) {
         RemoveTree(folder);
         return QVariant();
     }
@@ -118,6 +146,8 @@ QVariant EncryptedFileSystemMimeData::Extraction::Extract(const QList<QUrl>& sto
     for (const QUrl& url : copied)
         m_answer.append(QVariant(url));
     m_folder = folder;
+    m_whole = whole;
+    m_complete = complete;
     return m_answer;
 }
 
@@ -180,6 +210,26 @@ void EncryptedFileSystemMimeData::SetStoreUrls(const QList<QUrl>& urls)
     QList<QUrl> sorted = urls;
     std::sort(sorted.begin(), sorted.end());
     setData(QString::fromLatin1(kStoreMimeType), EncodeStoreUrls(sorted));
+    // Taken now: an item deleted or moved before the paste can still be named as the user knew it.
+    std::vector<std::wstring> paths;
+    for (const QUrl& url : sorted)
+        paths.push_back(SourcePath(url).toStdWString());
+    m_names.clear();
+    for (const auto& [path, name] : DisplayNamesOf(paths))
+        m_names.insert(QString::fromStdWString(path), QString::fromStdWString(name));
+}
+
+QHash<QString, QString> EncryptedFileSystemMimeData::ChosenNames() const
+{
+    return m_names;
+}
+
+void EncryptedFileSystemMimeData::AddChosenNames(const QHash<QString, QString>& names)
+{
+    for (auto it = names.begin(); it != names.end(); ++it) {
+        if (!m_names.contains(it.key()))
+            m_names.insert(it.key(), it.value());
+    }
 }
 
 QList<QUrl> EncryptedFileSystemMimeData::StoreUrls() const
@@ -199,6 +249,18 @@ bool EncryptedFileSystemMimeData::HasStoreUrls() const
 QString EncryptedFileSystemMimeData::ExtractionFolder() const
 {
     return m_extraction->Folder();
+}
+
+QList<QUrl> EncryptedFileSystemMimeData::WholeExtractedUrls() const
+{
+    QList<QUrl> urls = m_extraction->Whole();
+    std::sort(urls.begin(), urls.end());
+    return urls;
+}
+
+bool EncryptedFileSystemMimeData::ExtractedAll() const
+{
+    return m_extraction->Complete();
 }
 
 QVariant EncryptedFileSystemMimeData::retrieveData(const QString& format, QMetaType type) const
@@ -225,7 +287,7 @@ QVariant EncryptedFileSystemMimeData::ExtractedAnswer() const
 {
     // A strong reference for the whole call: the payload itself may be gone when the decryption returns.
     const std::shared_ptr<Extraction> extraction = m_extraction;
-    return extraction->Answer(StoreUrls());
+    return extraction->Answer(StoreUrls(), m_names);
 }
 
 } // namespace vora::vaultora

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QMimeData>
 #include <QString>
@@ -29,16 +30,26 @@ public:
     EncryptedFileSystemMimeData();
     ~EncryptedFileSystemMimeData() override;
 
-    // Sets the store items (local-file URLs of on-disk store paths) and the URL-list placeholder.
+    // Sets the store items (local-file URLs of on-disk store paths) and the URL-list placeholder, and notes the
+    // items' display names as they are now.
     void SetStoreUrls(const QList<QUrl>& urls);
+    // The display names the items had when they were set, by store path (a path the store did not list has none).
+    QHash<QString, QString> ChosenNames() const;
+    // Names known from elsewhere for items whose names are not noted yet.
+    void AddChosenNames(const QHash<QString, QString>& names);
     // The store items, sorted; empty when the payload carries no readable list.
     QList<QUrl> StoreUrls() const;
     bool HasStoreUrls() const;
 
     // Decrypts the store items into a new temporary folder under a progress dialog, once; later calls give the
-    // same URLs (empty when the first attempt failed or was cancelled). Used by the URL-list answer once the
-    // drag has ended and by drops that need plain copies.
+    // same URLs (empty when the first attempt failed or was cancelled). An item that cannot come out (damaged,
+    // gone) is named in a box and left out; the others still come out. Used by the URL-list answer once the drag
+    // has ended and by drops that need plain copies.
     QList<QUrl> ExtractedUrls() const;
+    // Of those, the copies whose items came out whole (a folder with an item left out is not).
+    QList<QUrl> WholeExtractedUrls() const;
+    // The decryption ran and left nothing out.
+    bool ExtractedAll() const;
     // The folder of the plain copies; empty until a decryption succeeded.
     QString ExtractionFolder() const;
 
@@ -63,6 +74,7 @@ private:
     QVariant ExtractedAnswer() const;
 
     std::shared_ptr<Extraction> m_extraction;
+    QHash<QString, QString> m_names;
 };
 
 } // namespace vora::vaultora

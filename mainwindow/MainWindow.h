@@ -6,6 +6,7 @@
 #include "browser/VfsViewManager.h"
 
 #include <QClipboard>
+#include <QHash>
 #include <QItemSelection>
 #include <QList>
 #include <QMainWindow>
@@ -170,6 +171,9 @@ private:
     void QueueOnHost(bool move, const QList<QUrl>& sources, const QString& hostFolder);
     // The store items whose plain copies are among the given ones.
     QList<QUrl> StoreItemsOf(const QList<QUrl>& storeItems, const QList<QUrl>& plainCopies) const;
+    // The display names that the store items on the clipboard had when they were copied there, by store path: a
+    // paste may name one that was deleted or moved since.
+    static QHash<QString, QString> ClipboardStoreNames();
     // A path as the boxes show it: store paths by their display names.
     QString ShownPath(const QString& path) const;
 

@@ -17,9 +17,11 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QHash>
 
 #include <algorithm>
+#include <functional>
 
 namespace vora::vaultora {
 
@@ -46,13 +48,17 @@ struct CopyOutcome
     bool MayDeleteTransferred() const { return !run.cancelled && (run.code >= 0 || failedOnlyByLeftOut); }
 };
 
-// One copy thread (into or out of the store) under its progress dialog.
-template<typename CopyThread> CopyOutcome RunCopy(QWidget* parent, const QList<QUrl>& sources, const QString& folder)
+// One copy thread (into or out of the store) under its progress dialog; prepare, when given, sets it up first.
+template<typename CopyThread>
+CopyOutcome RunCopy(QWidget* parent, const QList<QUrl>& sources, const QString& folder,
+                    const std::function<void(CopyThread&)>& prepare = {})
 {
     ProgressDialog dialog(parent);
     dialog.SetPartialBarVisible(true);
     dialog.SetCancelEnabled(true);
     CopyThread thread(&dialog, sources, folder);
+    if (prepare)
+        prepare(thread);
     thread.RunAsync();
     CopyOutcome outcome;
     outcome.run = RunUnderProgress(dialog, thread);
@@ -244,7 +250,9 @@ bool MainWindow::EncryptInto(const QList<QUrl>& sources, const QString& storeFol
 
 bool MainWindow::DecryptInto(const QList<QUrl>& storeItems, const QString& hostFolder, bool move)
 {
-    const CopyOutcome outcome = RunCopy<CopyToTempThread>(this, storeItems, hostFolder);
+    const QHash<QString, QString> names = ClipboardStoreNames();
+    const CopyOutcome outcome = RunCopy<CopyToTempThread>(
+        this, storeItems, hostFolder, [&names](CopyToTempThread& thread) { thread.SetChosenNames(names); });
     if (!move || !outcome.MayDeleteTransferred())
         return outcome.run.Succeeded();
     return m_pPanelManager->GetEncryptedFileSystemPanel()->DeleteUrls(outcome.transferred) && outcome.run.Succeeded();
@@ -252,18 +260,28 @@ bool MainWindow::DecryptInto(const QList<QUrl>& storeItems, const QString& hostF
 
 bool MainWindow::ReencryptInto(const QList<QUrl>& storeItems, const QString& storeFolder, bool move)
 {
-    // Plain copies in a private temporary folder, which goes when the copies have been encrypted again.
+    // Plain copies in a private temporary folder, which goes when the copies have been encrypted again. An item
+    // that cannot come out (damaged, gone) has been named and is left out; the others still go.
     EncryptedFileSystemMimeData plain;
     plain.SetStoreUrls(storeItems);
+    plain.AddChosenNames(ClipboardStoreNames());
     const QList<QUrl> plainUrls = Sorted(plain.ExtractedUrls());
+    const bool allOut = plain.ExtractedAll();
     if (plainUrls.isEmpty())
-        return true;
+        return false;
     const CopyOutcome outcome = RunCopy<CopyToDeviceThread>(this, plainUrls, storeFolder);
     emit m_pPanelManager->StoreFolderChanged(storeFolder);
     if (!move || !outcome.MayDeleteTransferred())
-        return outcome.run.Succeeded();
-    return m_pPanelManager->GetEncryptedFileSystemPanel()->DeleteUrls(StoreItemsOf(storeItems, outcome.transferred))
-        && outcome.run.Succeeded();
+        return outcome.run.Succeeded() && allOut;
+    // A folder that came out without its damaged item went in as it came out; its original stays whole.
+    const QList<QUrl> whole = plain.WholeExtractedUrls();
+    QList<QUrl> arrived;
+    for (const QUrl& copy : outcome.transferred) {
+        if (whole.contains(copy))
+            arrived.append(copy);
+    }
+    return m_pPanelManager->GetEncryptedFileSystemPanel()->DeleteUrls(StoreItemsOf(storeItems, arrived))
+        && outcome.run.Succeeded() && allOut;
 }
 
 QList<QUrl> MainWindow::StoreItemsOf(const QList<QUrl>& storeItems, const QList<QUrl>& plainCopies) const
@@ -284,6 +302,13 @@ QList<QUrl> MainWindow::StoreItemsOf(const QList<QUrl>& storeItems, const QList<
             items.append(named.first());
     }
     return items;
+}
+
+QHash<QString, QString> MainWindow::ClipboardStoreNames()
+{
+    const auto* payload = qobject_cast<const EncryptedFileSystemMimeData*>(
+        QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard));
+    return payload ? payload->ChosenNames() : QHash<QString, QString>();
 }
 
 void MainWindow::QueueOnHost(bool move, const QList<QUrl>& sources, const QString& hostFolder)

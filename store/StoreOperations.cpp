@@ -170,4 +170,41 @@ std::wstring DisplayNameOf(const wchar_t* storePath)
     return it != manifest.End() ? it->GetName() : std::wstring();
 }
 
+std::map<std::wstring, std::wstring> DisplayNamesOf(const std::vector<std::wstring>& storePaths)
+{
+    // Grouped by folder: a selection of a whole folder would otherwise decrypt its listing once per item.
+    std::map<std::wstring, std::vector<std::wstring>> byFolder;
+    std::map<std::wstring, std::wstring> names;
+    const std::wstring root = GetStoreRoot().toStdWString();
+    for (const std::wstring& path : storePaths) {
+        const std::size_t slash = path.rfind(L'/');
+        if (path == root)
+            names[path] = L"Encrypted";
+        else if (slash != std::wstring::npos)
+            byFolder[path.substr(0, slash)].push_back(path);
+    }
+    for (const auto& [folder, paths] : byFolder) {
+        FolderManifest manifest(ManifestPathOf(folder.c_str()).c_str(), true);
+        if (!manifest.IsLoaded())
+            continue;
+        for (const std::wstring& path : paths) {
+            auto it = manifest.FindItemById(path.substr(folder.size() + 1).c_str());
+            if (it != manifest.End())
+                names[path] = it->GetName();
+        }
+    }
+    return names;
+}
+
+bool IsUnlistedStorePath(const wchar_t* storePath)
+{
+    const std::wstring path = storePath ? storePath : L"";
+    const std::size_t slash = path.rfind(L'/');
+    if (slash == std::wstring::npos || path == GetStoreRoot().toStdWString())
+        return false;
+    const std::wstring folder = path.substr(0, slash);
+    FolderManifest manifest(ManifestPathOf(folder.c_str()).c_str(), true);
+    return manifest.IsLoaded() && manifest.FindItemById(path.substr(slash + 1).c_str()) == manifest.End();
+}
+
 } // namespace vora::vaultora

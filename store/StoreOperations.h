@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 class QFileInfo;
 
@@ -162,6 +163,12 @@ HRESULT MakeStoreDirectory(const wchar_t* parentFolder, const wchar_t* displayNa
                            FolderManifestItem& newItem);
 HRESULT MakeStorePath(const wchar_t* baseFolder, const wchar_t* displayPath, std::wstring& storePath);
 std::wstring DisplayNameOf(const wchar_t* storePath);
+// The display names of several store paths, each folder's listing read once; a path that its folder does not list
+// has none.
+std::map<std::wstring, std::wstring> DisplayNamesOf(const std::vector<std::wstring>& storePaths);
+// The listing of the path's folder reads and does not name it (a folder that is gone lists nothing): the item has
+// left the store, which a listing that cannot be read does not tell.
+bool IsUnlistedStorePath(const wchar_t* storePath);
 HRESULT DeleteStoreItem(const wchar_t* storePath, util::IProgressDlg* dialog);
 bool DeleteStoreTree(const wchar_t* storeFolder, util::IProgressDlg* dialog, bool showFolderNames, bool holdManifests);
 

@@ -25,6 +25,7 @@ namespace {
 const char kTitle[] = QT_TRANSLATE_NOOP("MainPrj", "Decrypting...");
 const char kFileExists[] = QT_TRANSLATE_NOOP("MainPrj", "File '%s' already exists.\nDo you want to overwrite it?");
 const char kSameName[] = QT_TRANSLATE_NOOP("MainPrj", "Another of the selected items has the same name.");
+const char kNoLongerInStore[] = QT_TRANSLATE_NOOP("MainPrj", "The item is no longer in the store.");
 
 // What a store entry is comes from util::EntryKindOf, which follows no link.
 using util::EntryKind;
@@ -40,12 +41,49 @@ CopyToTempThread::CopyToTempThread(ProgressDialog* dialog, const QList<QUrl>& st
 
 void CopyToTempThread::SetPrivateCopies(bool privateCopies)
 {
+    m_private = privateCopies;
     m_walk.SetPrivateCopies(privateCopies);
+}
+
+void CopyToTempThread::SetChosenNames(const QHash<QString, QString>& names)
+{
+    m_chosenNames = names;
 }
 
 QList<QUrl> CopyToTempThread::GetCopiedUrls() const
 {
     return m_produced;
+}
+
+QList<QUrl> CopyToTempThread::GetWholeCopiedUrls() const
+{
+    return m_whole;
+}
+
+QString CopyToTempThread::Shown(const QString& hostPath) const
+{
+    const QString path = QDir::toNativeSeparators(hostPath);
+    if (!m_private)
+        return path;
+    QString folder = QDir::toNativeSeparators(m_hostFolder);
+    if (!folder.endsWith(QDir::separator()))
+        folder += QDir::separator();
+    return path.startsWith(folder) ? path.mid(folder.size()) : path;
+}
+
+void CopyToTempThread::LeaveOutAbsentSource(const QString& path, const QString& name, EntryKind kind)
+{
+    // Gone and listed nowhere: the user deleted or moved it after choosing it (copied to the clipboard, dragged).
+    // That is no tampering, and the numbered path would mean nothing to them. An entry still there but not listed
+    // is a store out of order.
+    if (name.isEmpty() && kind == EntryKind::Missing && IsUnlistedStorePath(path.toStdWString().c_str())) {
+        const QString chosen = m_chosenNames.value(path);
+        const bool known = !chosen.isEmpty() && IsSafeHostName(chosen.toStdWString());
+        LeaveOut(known ? chosen : QDir::toNativeSeparators(path), E_FILE_NOT_FOUND, Translate(kNoLongerInStore));
+        return;
+    }
+    const bool safeName = !name.isEmpty() && IsSafeHostName(name.toStdWString());
+    LeaveOut(safeName ? name : path, E_STORE_TAMPERED);
 }
 
 int CopyToTempThread::CountProgressSteps()
@@ -67,7 +105,7 @@ bool CopyToTempThread::MayFillExistingFolder(const QString& hostFolder)
 
 void CopyToTempThread::NoteLeftOutItem(const QString& hostItem, HRESULT status)
 {
-    LeaveOut(hostItem, status);
+    LeaveOut(Shown(hostItem), status);
 }
 
 int CopyToTempThread::DecryptItems()
@@ -100,8 +138,7 @@ int CopyToTempThread::DecryptItems()
             const QString parent = QFileInfo(path).path();
             const auto [first, inserted] = names.emplace(name, parent);
             if (!inserted) {
-                const QString target
-                    = QDir::toNativeSeparators(JoinHostPath(m_hostFolder, QString::fromStdWString(name)));
+                const QString target = Shown(JoinHostPath(m_hostFolder, QString::fromStdWString(name)));
                 if (first->second == parent)
                     LeaveOut(target, E_STORE_TAMPERED);
                 else
@@ -130,7 +167,7 @@ CopyToTempThread::AfterSource CopyToTempThread::DecryptSource(const QUrl& url, H
     const bool safeName = !wideName.empty() && IsSafeHostName(wideName);
     const QString name = QString::fromStdWString(wideName);
     if (kind == EntryKind::Missing || IsForeignStoreEntry(kind) || !safeName) {
-        LeaveOut(safeName ? name : path, E_STORE_TAMPERED);
+        LeaveOutAbsentSource(path, name, kind);
         return AfterSource::NextSource;
     }
     if (m_dialog)
@@ -138,7 +175,7 @@ CopyToTempThread::AfterSource CopyToTempThread::DecryptSource(const QUrl& url, H
     const QString target = JoinHostPath(m_hostFolder, name);
     if (!m_host) {
         // The destination itself cannot be written into: nothing can come out.
-        LeaveOut(QDir::toNativeSeparators(target), m_hostError);
+        LeaveOut(Shown(target), m_hostError);
         m_walk.StopWith(m_hostError);
         return AfterSource::StopJob;
     }
@@ -153,8 +190,10 @@ CopyToTempThread::AfterSource CopyToTempThread::DecryptSource(const QUrl& url, H
         return AfterSource::NextSource;
     code = S_OK;
     m_produced.append(QUrl::fromLocalFile(target));
-    if (!m_walk.Declined() && !m_sourceFailed)
+    if (!m_walk.Declined() && !m_sourceFailed) {
         m_transferred.append(url);
+        m_whole.append(QUrl::fromLocalFile(target));
+    }
     return AfterSource::NextSource;
 }
 
@@ -184,6 +223,7 @@ CopyToTempThread::AfterSource CopyToTempThread::DecryptTopFile(const QUrl& url, 
         return m_walk.LeaveOutFailed(target, hr) ? AfterSource::NextSource : AfterSource::StopJob;
     code = hr;
     m_produced.append(QUrl::fromLocalFile(target));
+    m_whole.append(QUrl::fromLocalFile(target));
     m_transferred.append(url);
     return AfterSource::NextSource;
 }

@@ -4,6 +4,8 @@
 #include "transfer/CopyThread.h"
 #include "util/UniqueFd.h"
 
+#include <QHash>
+
 #include <string>
 
 namespace vora::vaultora {
@@ -28,8 +30,12 @@ public:
     // dialog may be null: then nothing is reported and nothing is asked (an existing host item is kept).
     CopyToTempThread(ProgressDialog* dialog, const QList<QUrl>& storeItems, const QString& hostFolder);
 
-    // Copies into a temporary place: folders 0700 and files 0600 instead of the usual modes.
+    // Copies into a temporary place: folders 0700 and files 0600 instead of the usual modes. The user never sees
+    // that place, so an item left out is named by its display path below the destination.
     void SetPrivateCopies(bool privateCopies);
+    // The display names the sources had when they were chosen, by store path: a source that has left the store
+    // since is named by it.
+    void SetChosenNames(const QHash<QString, QString>& names);
 
     int DecryptItems();
     // Decrypts a store folder into hostFolder, which is made when missing.
@@ -38,6 +44,8 @@ public:
 
     // The top-level host items produced, in the order processed.
     QList<QUrl> GetCopiedUrls() const;
+    // Those of them whose source came out whole.
+    QList<QUrl> GetWholeCopiedUrls() const;
 
 private:
     enum class AfterSource { NextSource, StopJob };
@@ -46,6 +54,11 @@ private:
     AfterSource DecryptSource(const QUrl& url, HRESULT& code);
     AfterSource DecryptTopFile(const QUrl& url, const std::wstring& storeFile, const QString& name,
                                const QString& target, HRESULT& code);
+
+    // How the user knows a host item of this copy.
+    QString Shown(const QString& hostPath) const;
+    // A source whose entry is not as its folder lists it: gone from the store, or a tampered store.
+    void LeaveOutAbsentSource(const QString& path, const QString& name, util::EntryKind kind);
 
     // IStoreCopyOutJob
     bool MayFillExistingFolder(const QString& hostFolder) override;
@@ -56,6 +69,9 @@ private:
     util::UniqueFd m_host;
     HRESULT m_hostError = S_OK;
     QList<QUrl> m_produced;
+    QList<QUrl> m_whole;
+    bool m_private = false;
+    QHash<QString, QString> m_chosenNames;
     // The walk below the sources; it holds the modes of what it makes and the failure that stops the job.
     StoreCopyOut m_walk;
 };

@@ -12,6 +12,7 @@
 #include "support/TempStore.h"
 
 #include <QClipboard>
+#include <QDirIterator>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QPushButton>
@@ -163,7 +164,8 @@ private:
     std::unique_ptr<TempStore> m_store;
     QString m_file; // a.txt
     QString m_folder; // F/ with b.txt and G/c.txt
-    const QByteArray m_big = QByteArray(6 << 20, 'z');
+    QString m_big; // F/G/c.txt
+    const QByteArray m_bigContent = QByteArray(6 << 20, 'z');
 
     QString AddFile(const QString& folder, const QString& name, const QByteArray& content)
     {
@@ -220,7 +222,7 @@ private:
         QCOMPARE(byName.keys(), (QStringList {"F", "a.txt"}));
         QCOMPARE(ReadFile(byName["a.txt"]), QByteArray("alpha"));
         QCOMPARE(ReadFile(byName["F"] + "/b.txt"), QByteArray("beta"));
-        QCOMPARE(ReadFile(byName["F"] + "/G/c.txt"), m_big);
+        QCOMPARE(ReadFile(byName["F"] + "/G/c.txt"), m_bigContent);
         // One fresh private folder below the temporary path holds them.
         const QString folder = QFileInfo(byName["a.txt"]).path();
         QCOMPARE(QFileInfo(folder).path(), QDir::tempPath());
@@ -252,7 +254,8 @@ private slots:
         QVERIFY(!m_file.isEmpty() && !m_folder.isEmpty());
         QVERIFY(!AddFile(m_folder, QStringLiteral("b.txt"), "beta").isEmpty());
         const QString g = AddFolder(m_folder, QStringLiteral("G"));
-        QVERIFY(!AddFile(g, QStringLiteral("c.txt"), m_big).isEmpty());
+        m_big = AddFile(g, QStringLiteral("c.txt"), m_bigContent);
+        QVERIFY(!m_big.isEmpty());
     }
 
     void cleanup()
@@ -373,6 +376,73 @@ private slots:
         auto payload = Payload({m_store->Root() + QStringLiteral("/999")});
         QVERIFY(payload->urls().isEmpty());
         QCOMPARE(reported.seen.size(), 1);
+        QVERIFY(TempFolders().isEmpty());
+    }
+
+    void itemThatCannotComeOut_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<QString>("box"); // the start of the one box
+        QTest::addColumn<QStringList>("copies"); // the top-level copies answered
+        QTest::addColumn<QStringList>("whole"); // those that came out whole
+        QTest::addColumn<QStringList>("out"); // everything below the folder
+        const QStringList withoutA {"F", "F/G", "F/G/c.txt", "F/b.txt"};
+        QTest::newRow("damaged file in a folder")
+            << "damage c.txt" << "F/G/c.txt was left out:\n" << QStringList {"F", "a.txt"} << QStringList {"a.txt"}
+            << QStringList {"F", "F/G", "F/b.txt", "a.txt"};
+        QTest::newRow("damaged top file") << "damage a.txt" << "a.txt was left out:\n" << QStringList {"F"}
+                                          << QStringList {"F"} << withoutA;
+        QTest::newRow("deleted since it was copied")
+            << "delete a.txt" << "a.txt was left out:\nThe item is no longer in the store." << QStringList {"F"}
+            << QStringList {"F"} << withoutA;
+    }
+
+    // Another program asks for items one of which cannot come out: the others still come out, the user learns
+    // which one stayed behind by its name in the store (never by the private folder's path), and the payload
+    // knows the extraction was not complete.
+    void itemThatCannotComeOut()
+    {
+        QFETCH(QString, fault);
+        QFETCH(QString, box);
+        QFETCH(QStringList, copies);
+        QFETCH(QStringList, whole);
+        QFETCH(QStringList, out);
+        auto payload = Payload({m_file, m_folder});
+        if (fault == QLatin1String("delete a.txt")) {
+            QCOMPARE(DeleteStoreItem(W(m_file).c_str(), nullptr), S_OK);
+        } else {
+            // Cut inside a cipher block: no whole number of blocks is left.
+            const QString entry = fault == QLatin1String("damage a.txt") ? m_file : m_big;
+            QVERIFY(QFile::resize(entry, QFileInfo(entry).size() - 5));
+        }
+
+        BoxAnswerer answerer(QMessageBox::Ok);
+        const QList<QUrl> urls = payload->urls();
+        QCOMPARE(answerer.seen.size(), 1);
+        QVERIFY2(answerer.seen[0].text.startsWith(box), qPrintable(answerer.seen[0].text));
+        QVERIFY2(!answerer.seen[0].text.contains(QDir::tempPath()), qPrintable(answerer.seen[0].text));
+        QVERIFY(!answerer.seen[0].text.contains(QStringLiteral("tampered")));
+
+        auto names = [](const QList<QUrl>& list) {
+            QStringList result;
+            for (const QUrl& url : list)
+                result << QFileInfo(url.toLocalFile()).fileName();
+            result.sort();
+            return result;
+        };
+        QCOMPARE(names(urls), copies);
+        QCOMPARE(names(payload->WholeExtractedUrls()), whole);
+        QVERIFY(!payload->ExtractedAll());
+        const QString folder = payload->ExtractionFolder();
+        QVERIFY(!folder.isEmpty());
+        QStringList below;
+        QDirIterator it(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            below << it.next().mid(folder.size() + 1);
+        below.sort();
+        QCOMPARE(below, out);
+
+        payload.reset();
         QVERIFY(TempFolders().isEmpty());
     }
 

@@ -17,6 +17,7 @@
 #include "browser/PanelManager.h"
 #include "browser/VirtualFileSystemModel.h"
 #include "mainwindow/MainWindow.h"
+#include "store/StoreOperations.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -131,6 +132,11 @@ private Q_SLOTS:
     void transfersInStore_data();
     void transfersInStore();
     void storeDropAnsweredNoKeepsThatSource();
+    void transfersInStoreWithDamagedItem_data();
+    void transfersInStoreWithDamagedItem();
+    void moveInStoreOfTwoItemsOfOneName();
+    void pasteOfItemDeletedSince_data();
+    void pasteOfItemDeletedSince();
     void storeChangesAreAnnounced();
     void pasteAsksItsOwnQuestion_data();
     void pasteAsksItsOwnQuestion();
@@ -163,6 +169,8 @@ private:
     // An item of a store folder (root for an empty folder) by its display name; empty when there is none.
     QString StoreItemIn(const QString& folder, const QString& name) const;
     QByteArray StoredContent(const QString& storeItem);
+    // The display names in a store folder (the root for an empty one), sorted.
+    QStringList NamesIn(const QString& folder) const;
     QAbstractItemView* HostView() const;
 
     std::unique_ptr<SecurityFile> m_file;
@@ -276,6 +284,19 @@ QString TestMainWindow::StoreItemIn(const QString& folder, const QString& name) 
             return model->filePath(item);
     }
     return QString();
+}
+
+QStringList TestMainWindow::NamesIn(const QString& folder) const
+{
+    vora::vaultora::VirtualFileSystemModel* model
+        = m_window->GetPanelManager()->GetEncryptedFileSystemPanel()->GetModel();
+    const QModelIndex at = folder.isEmpty() ? QModelIndex() : model->index(folder, 0);
+    model->RefreshDirectory(at);
+    QStringList names;
+    for (int row = 0; row < model->rowCount(at); ++row)
+        names.append(model->DisplayFileName(model->index(row, 0, at)));
+    names.sort();
+    return names;
 }
 
 QByteArray TestMainWindow::StoredContent(const QString& storeItem)
@@ -998,6 +1019,164 @@ void TestMainWindow::storeDropAnsweredNoKeepsThatSource()
     QVERIFY(StoreItemIn(docs, QStringLiteral("b.txt")).isEmpty());
     QCOMPARE(StoredContent(StoreItem(QStringLiteral("a.txt"))), QByteArray("old a"));
     QCOMPARE(StoredContent(StoreItem(QStringLiteral("b.txt"))), QByteArray("stored b"));
+}
+
+void TestMainWindow::transfersInStoreWithDamagedItem_data()
+{
+    QTest::addColumn<bool>("move");
+    QTest::addColumn<QStringList>("sources"); // "Docs", "Docs/b.txt" or "top.txt"
+    QTest::addColumn<bool>("intoDest"); // into a folder Dest of the root, or into the root
+    QTest::addColumn<QString>("box"); // the start of the one box
+    QTest::addColumn<QStringList>("rootAfter");
+    QTest::addColumn<QStringList>("docsAfter");
+    QTest::addColumn<QStringList>("destAfter");
+    QTest::addColumn<QStringList>("destDocsAfter"); // the Docs that arrived in Dest
+    const QStringList ab {"a.txt", "b.txt"};
+    const QStringList none;
+    QTest::newRow("copy of two files") << false << QStringList {"Docs/a.txt", "Docs/b.txt"} << false
+                                       << "a.txt was left out:\n" << QStringList {"Dest", "Docs", "b.txt", "top.txt"}
+                                       << ab << none << none;
+    QTest::newRow("move of two files") << true << QStringList {"Docs/a.txt", "Docs/b.txt"} << false
+                                       << "a.txt was left out:\n" << QStringList {"Dest", "Docs", "b.txt", "top.txt"}
+                                       << QStringList {"a.txt"} << none << none;
+    // The folder arrives without its damaged file, and its original stays whole; the file beside it moves.
+    QTest::newRow("move of a folder holding it")
+        << true << QStringList {"Docs", "top.txt"} << true << "Docs/a.txt was left out:\n"
+        << QStringList {"Dest", "Docs"} << ab << QStringList {"Docs", "top.txt"} << QStringList {"b.txt"};
+}
+
+// One damaged item in a copy or move within the store: the rest goes, the box names the item as the store shows it,
+// the job is no success, and a move keeps the damaged original.
+void TestMainWindow::transfersInStoreWithDamagedItem()
+{
+    QFETCH(bool, move);
+    QFETCH(QStringList, sources);
+    QFETCH(bool, intoDest);
+    QFETCH(QString, box);
+    QFETCH(QStringList, rootAfter);
+    QFETCH(QStringList, docsAfter);
+    QFETCH(QStringList, destAfter);
+    QFETCH(QStringList, destDocsAfter);
+    PutStoreTree(false);
+    std::wstring destPath;
+    vora::vaultora::FolderManifestItem destItem;
+    QCOMPARE(vora::vaultora::MakeStoreDirectory(StoreRoot().toStdWString().c_str(), L"Dest", destPath, destItem), S_OK);
+    const QString dest = QString::fromStdWString(destPath);
+    const QString docs = StoreItem(QStringLiteral("Docs"));
+    // Cut inside a cipher block: the stored a.txt no longer decrypts.
+    const QString damaged = StoreItemIn(docs, QStringLiteral("a.txt"));
+    QVERIFY(QFile::resize(damaged, QFileInfo(damaged).size() - 5));
+    QList<QUrl> items;
+    for (const QString& source : sources) {
+        const QString path
+            = source.startsWith(QLatin1String("Docs/")) ? StoreItemIn(docs, source.mid(5)) : StoreItem(source);
+        QVERIFY2(!path.isEmpty(), qPrintable(source));
+        items.append(QUrl::fromLocalFile(path));
+    }
+    const QString temp = m_host + QStringLiteral("/tmp");
+    QVERIFY(QDir().mkpath(temp));
+    const QByteArray oldTemp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(temp));
+    const auto restoreTemp = qScopeGuard([&oldTemp] {
+        if (oldTemp.isEmpty())
+            qunsetenv("TMPDIR");
+        else
+            qputenv("TMPDIR", oldTemp);
+    });
+
+    BoxAnswerer answerer(QMessageBox::Ok);
+    answerer.onBox = [](QMessageBox* shown) { Screenshot(shown, QStringLiteral("in-store-damaged-item")); };
+    const QString folder = intoDest ? dest : StoreRoot();
+    const QString display = intoDest ? QStringLiteral("Encrypted/Dest") : QStringLiteral("Encrypted");
+    QVERIFY(!(move ? m_window->MoveInStore(items, folder, display, true)
+                   : m_window->CopyInStore(items, folder, display, true)));
+
+    QCOMPARE(answerer.seen.size(), 1);
+    QCOMPARE(answerer.seen[0].title, QStringLiteral("Error"));
+    QVERIFY2(answerer.seen[0].text.startsWith(box), qPrintable(answerer.seen[0].text));
+    QVERIFY2(!answerer.seen[0].text.contains(temp), qPrintable(answerer.seen[0].text));
+    QCOMPARE(NamesIn(QString()), rootAfter);
+    QCOMPARE(NamesIn(docs), docsAfter);
+    QCOMPARE(NamesIn(dest), destAfter);
+    if (!destDocsAfter.isEmpty())
+        QCOMPARE(NamesIn(StoreItemIn(dest, QStringLiteral("Docs"))), destDocsAfter);
+    const QString arrivedB = intoDest ? StoreItemIn(StoreItemIn(dest, QStringLiteral("Docs")), QStringLiteral("b.txt"))
+                                      : StoreItem(QStringLiteral("b.txt"));
+    QCOMPARE(StoredContent(arrivedB), QByteArray("stored b"));
+    QVERIFY(QFileInfo::exists(damaged));
+    QCOMPARE(QDir(temp).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+}
+
+// Two items of one name moved together into one folder: one plain copy comes out, and it could stand for either,
+// so both originals stay.
+void TestMainWindow::moveInStoreOfTwoItemsOfOneName()
+{
+    const QString source = m_host + QStringLiteral("/tree");
+    QVERIFY(WriteFile(source + QStringLiteral("/Reports/summary.txt"), "reports"));
+    QVERIFY(WriteFile(source + QStringLiteral("/Drafts/summary.txt"), "drafts"));
+    {
+        BoxAnswerer none;
+        QVERIFY(m_window->CopyToDevice(Urls(source, {QStringLiteral("Drafts"), QStringLiteral("Reports")}), StoreRoot(),
+                                       QStringLiteral("Encrypted"), true));
+        QVERIFY(none.seen.isEmpty());
+    }
+    const QString drafts = StoreItemIn(QString(), QStringLiteral("Drafts"));
+    const QString reports = StoreItemIn(QString(), QStringLiteral("Reports"));
+    const QList<QUrl> items {QUrl::fromLocalFile(StoreItemIn(drafts, QStringLiteral("summary.txt"))),
+                             QUrl::fromLocalFile(StoreItemIn(reports, QStringLiteral("summary.txt")))};
+
+    BoxAnswerer answerer(QMessageBox::Ok);
+    QVERIFY(!m_window->MoveInStore(items, StoreRoot(), QStringLiteral("Encrypted"), true));
+    QCOMPARE(Texts(answerer.seen),
+             QStringList {"summary.txt was left out:\nAnother of the selected items has the same name."});
+    QCOMPARE(StoredContent(StoreItem(QStringLiteral("summary.txt"))),
+             QByteArray(drafts < reports ? "drafts" : "reports"));
+    QCOMPARE(NamesIn(drafts), QStringList {"summary.txt"});
+    QCOMPARE(NamesIn(reports), QStringList {"summary.txt"});
+    for (const QUrl& item : items)
+        QVERIFY2(QFileInfo::exists(item.toLocalFile()), qPrintable(item.toLocalFile()));
+}
+
+void TestMainWindow::pasteOfItemDeletedSince_data()
+{
+    QTest::addColumn<bool>("intoStore");
+    QTest::newRow("pasted into a host folder") << false;
+    QTest::newRow("pasted into the store") << true;
+}
+
+// Items copied to the clipboard, one of them deleted before the paste: the box says it is no longer in the store, by
+// the name it had, and the other one is pasted.
+void TestMainWindow::pasteOfItemDeletedSince()
+{
+    QFETCH(bool, intoStore);
+    PutStoreTree(false);
+    vora::vaultora::VirtualFileSystemModel* model
+        = m_window->GetPanelManager()->GetEncryptedFileSystemPanel()->GetModel();
+    const QString docs = StoreItem(QStringLiteral("Docs"));
+    const QString docsA = StoreItemIn(docs, QStringLiteral("a.txt"));
+    const QString docsB = StoreItemIn(docs, QStringLiteral("b.txt"));
+    QMimeData* copied = model->mimeData({model->index(docsA, 0), model->index(docsB, 0)});
+    QVERIFY(copied);
+    QApplication::clipboard()->setMimeData(copied, QClipboard::Clipboard);
+    const auto clear = qScopeGuard([] { QApplication::clipboard()->clear(QClipboard::Clipboard); });
+    QVERIFY(m_window->GetPanelManager()->GetEncryptedFileSystemPanel()->DeleteUrls({QUrl::fromLocalFile(docsA)}));
+    QVERIFY(!QFileInfo::exists(docsA));
+
+    const QList<QUrl> items = static_cast<vora::vaultora::EncryptedFileSystemMimeData*>(copied)->StoreUrls();
+    const QString out = m_host + QStringLiteral("/out");
+    QVERIFY(QDir().mkpath(out));
+    BoxAnswerer answerer(QMessageBox::Ok);
+    answerer.onBox = [](QMessageBox* shown) { Screenshot(shown, QStringLiteral("paste-item-deleted-since")); };
+    QVERIFY(!(intoStore ? m_window->CopyInStore(items, StoreRoot(), QStringLiteral("Encrypted"), true)
+                        : m_window->CopyFromDevice(items, out, true)));
+    QCOMPARE(Texts(answerer.seen), QStringList {"a.txt was left out:\nThe item is no longer in the store."});
+    if (intoStore) {
+        QCOMPARE(NamesIn(QString()), (QStringList {"Docs", "b.txt", "top.txt"}));
+        QCOMPARE(StoredContent(StoreItem(QStringLiteral("b.txt"))), QByteArray("stored b"));
+    } else {
+        QCOMPARE(QDir(out).entryList(QDir::Files), QStringList {"b.txt"});
+        QCOMPARE(ReadFile(out + QStringLiteral("/b.txt")), QByteArray("stored b"));
+    }
 }
 
 void TestMainWindow::pasteAsksItsOwnQuestion_data()

@@ -318,12 +318,15 @@ void TestCopyFromDeviceThread::failures()
     QTemporaryDir out;
     QCOMPARE(RunDecrypt({}, out.path()).code, 1);
     QCOMPARE(RunDecrypt(Urls({a}), QString()).code, int(E_FAIL));
-    // A store item that is gone is reported and left out; the next one still comes out.
+    // A store item that is gone is reported and left out; the next one still comes out. Without the name it had when
+    // it was chosen, it is named by its path.
     {
         AnswerQueue reported;
-        const Outcome missing = RunDecrypt(Urls({store.Root() + QStringLiteral("/0"), a}), out.path());
-        QCOMPARE(missing.code, int(E_STORE_TAMPERED));
-        QCOMPARE(reported.Seen().size(), 1);
+        const QString gone = store.Root() + QStringLiteral("/0");
+        const Outcome missing = RunDecrypt(Urls({gone, a}), out.path());
+        QCOMPARE(missing.code, int(vora::util::E_FILE_NOT_FOUND));
+        QCOMPARE(LeftOut(reported.Seen()),
+                 QStringList {QStringLiteral("%1 was left out:\nThe item is no longer in the store.").arg(gone)});
         QCOMPARE(missing.transferred, Urls({a}));
         QCOMPARE(ReadFile(out.path() + QStringLiteral("/a.txt")), QByteArray("a"));
         QVERIFY(QFile::remove(out.path() + QStringLiteral("/a.txt")));
