@@ -1,7 +1,10 @@
 #include "app/LaunchedFiles.h"
 
 #include "app/DesktopOpener.h"
+#include "app/Translate.h"
+#include "app/WTMessageBoxDialog.h"
 #include "store/FileTrace.h"
+#include "store/FolderManifest.h"
 #include "store/HostCopy.h"
 #include "store/StoreOperations.h"
 #include "util/Entries.h"
@@ -13,9 +16,13 @@
 #include "util/WideString.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMessageBox>
+#include <QStringList>
 #include <QUrl>
+#include <QWidget>
 
 #include <algorithm>
 #include <cerrno>
@@ -23,7 +30,9 @@
 #include <optional>
 #include <utility>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace vora::vaultora {
 
@@ -46,13 +55,56 @@ LaunchedFileList::Opener& CurrentOpener()
 // The copy as it is now: its full-precision write time and its size (both zero when it cannot be looked at).
 LaunchedFile Snapshot(const std::wstring& path)
 {
-    LaunchedFile file {path};
+    LaunchedFile file;
+    file.path = path;
     const util::EntryStatus status = util::LookAtEntry(path);
     if (status.kind == util::EntryKind::File) {
         file.writeTime = status.writeTime;
         file.size = status.size;
     }
     return file;
+}
+
+// Covers the header's fixed fields and the key blob's IV: a version written anew differs there even when the
+// file system gave it the inode, size and clock tick of the one before.
+constexpr std::size_t kVersionHeadBytes = 96;
+
+// The version a store entry holds now; an empty one when it is no regular file.
+StoredVersion StoredVersionOf(const std::wstring& entry)
+{
+    StoredVersion version;
+    util::UniqueFd file;
+    if (util::OpenFile(util::WidePathToNarrow(entry).c_str(), O_RDONLY, &file) != 0)
+        return version;
+    const util::EntryStatus status = util::LookAtOpenFile(file.Get());
+    version.identity = status.identity;
+    version.size = status.size;
+    version.writeTime = status.writeTime;
+    version.head.resize(kVersionHeadBytes);
+    const ssize_t got = ::pread(file.Get(), version.head.data(), version.head.size(), 0);
+    version.head.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
+    return version;
+}
+
+// The copy as it is now, with the stored version it came from.
+LaunchedFile SnapshotOfOpened(const std::wstring& path, StoredVersion stored)
+{
+    LaunchedFile file = Snapshot(path);
+    file.stored = std::move(stored);
+    return file;
+}
+
+// The store folder holds, under name, the very version the copy was decrypted from, or nothing of that name.
+// Anything else (another entry, or the entry written anew) was stored while the copy was open.
+bool HoldsOpenedVersion(const LaunchedFile& opened, const std::wstring& storeFolder, const std::wstring& name)
+{
+    FolderManifest manifest(ManifestPathOf(storeFolder.c_str()).c_str(), true);
+    if (!manifest.IsLoaded())
+        return true; // the write-back fails on it and keeps the copy
+    const auto item = manifest.FindItemByName(name.c_str());
+    if (item == manifest.End())
+        return true;
+    return StoredVersionOf(ItemPathOf(*item, storeFolder.c_str())) == opened.stored;
 }
 
 bool ChangedSince(const LaunchedFile& recorded)
@@ -282,6 +334,8 @@ HRESULT LaunchedFileList::Open(const wchar_t* storeFile, const wchar_t* tempFile
             if (FAILED(hr))
                 return hr;
         }
+        // Looked at before it is read: a version stored meanwhile then counts as another one.
+        StoredVersion stored = StoredVersionOf(storeFile);
         hr = DecryptToTemp(storeFile, copyFolder.Get(), place->name, tempFile);
         if (FAILED(hr)) {
             if (!leftover.empty())
@@ -293,10 +347,10 @@ HRESULT LaunchedFileList::Open(const wchar_t* storeFile, const wchar_t* tempFile
         // The record is of this copy: one kept from a copy that was written back and removed would make the
         // unchanged fresh copy look edited.
         if (entry == m_files.end()) {
-            m_files.push_back(Snapshot(tempFile));
+            m_files.push_back(SnapshotOfOpened(tempFile, std::move(stored)));
             entry = m_files.end() - 1;
         } else {
-            *entry = Snapshot(tempFile);
+            *entry = SnapshotOfOpened(tempFile, std::move(stored));
         }
     }
     if (origin)
@@ -324,7 +378,7 @@ HRESULT LaunchedFileList::Open(const wchar_t* storeFile, const wchar_t* tempFile
     return hr;
 }
 
-HRESULT LaunchedFileList::WriteBack(const std::wstring& tempFile)
+HRESULT LaunchedFileList::WriteBack(const std::wstring& tempFile, LaunchedFile* opened)
 {
     const std::wstring folder = LaunchFolder().toStdWString();
     const std::size_t skip = std::min(folder.size() + 1, tempFile.size());
@@ -345,15 +399,57 @@ HRESULT LaunchedFileList::WriteBack(const std::wstring& tempFile)
     FileInfoRecord record {};
     record.attributes = 0;
     record.time = WriteTimeOf(tempFile.c_str());
-    const std::size_t length = std::min<std::size_t>(name.size(), std::size(record.name) - 1);
-    std::copy_n(name.c_str(), length, record.name);
-    record.name[length] = L'\0';
+    const auto setName = [&record](const std::wstring& itemName) {
+        const std::size_t length = std::min<std::size_t>(itemName.size(), std::size(record.name) - 1);
+        std::copy_n(itemName.c_str(), length, record.name);
+        record.name[length] = L'\0';
+    };
+    setName(name);
 
     std::uint32_t id = 0;
-    hr = AddFileToStore(tempFile.c_str(), storeFolder.c_str(), &record, &id, nullptr, nullptr, true);
+    if (opened && !HoldsOpenedVersion(*opened, storeFolder, name)) {
+        // Both are the user's: the newer version stays, and the edit goes beside it under the first free name of
+        // the rule that keeps an older copy.
+        hr = E_FILE_ALREADY_EXISTS;
+        for (int number = 1; number <= kMaxRetryNumber && hr == E_FILE_ALREADY_EXISTS; ++number) {
+            const std::wstring candidate = RetryName(name, number);
+            if (candidate.empty())
+                continue;
+            setName(candidate);
+            hr = AddFileToStore(tempFile.c_str(), storeFolder.c_str(), &record, &id, nullptr, nullptr, false);
+        }
+        if (SUCCEEDED(hr)) {
+            const QString folder = QString::fromStdWString(relativeFolder);
+            const QString item = QString::fromStdWString(name);
+            m_storedBeside.push_back(
+                {folder.isEmpty() ? item : folder + QLatin1Char('/') + item, QString::fromWCharArray(record.name)});
+        }
+    } else {
+        hr = AddFileToStore(tempFile.c_str(), storeFolder.c_str(), &record, &id, nullptr, nullptr, true);
+        // The version just stored is the copy's own: an application that saves the copy again later goes over it.
+        if (SUCCEEDED(hr) && opened)
+            opened->stored = StoredVersionOf(storeFolder + L"/" + std::to_wstring(id));
+    }
     if (SUCCEEDED(hr))
         util::DeleteFileIfPresent(tempFile.c_str());
     return hr;
+}
+
+void LaunchedFileList::TellStoredBeside(util::IProgressDlg* dialog) const
+{
+    // Asked from the job's thread: the box goes over the job's dialog when that is a window.
+    auto* parent = dynamic_cast<QWidget*>(dialog);
+    if (m_storedBeside.empty() || !parent)
+        return;
+    QStringList lines;
+    for (const CopyStoredBeside& beside : m_storedBeside) {
+        lines << Translate(QT_TRANSLATE_NOOP("MainPrj", "%1 was stored anew while you had it open. Your edited copy "
+                                                        "is stored beside it as %2."))
+                     .arg(QDir::toNativeSeparators(beside.item), beside.storedAs);
+    }
+    const std::wstring title = Translate(QT_TRANSLATE_NOOP("MainPrj", "Attention!")).toStdWString();
+    const std::wstring text = lines.join(QStringLiteral("\n\n")).toStdWString();
+    ShowMessageBoxBlocking(parent, title.c_str(), text.c_str(), QMessageBox::Ok, QMessageBox::Information);
 }
 
 void LaunchedFileList::CollectFiles(const QString& folder, std::vector<std::wstring>& files)
@@ -381,6 +477,7 @@ HRESULT LaunchedFileList::WriteBackAll(util::IProgressDlg* dialog)
     if (dialog)
         dialog->JobIoBegin(0);
     m_keptCopies.clear();
+    m_storedBeside.clear();
 
     HRESULT result = S_OK;
     const QString folder = LaunchFolder();
@@ -393,11 +490,11 @@ HRESULT LaunchedFileList::WriteBackAll(util::IProgressDlg* dialog)
     } else if (state == util::EntryKind::Folder) {
         util::UniqueFd launch;
         util::OpenFolder(QFile::encodeName(folder).constData(), &launch);
-        for (const LaunchedFile& file : m_files) {
+        for (LaunchedFile& file : m_files) {
             if (!launch || !IsPlainCopy(launch.Get(), folder, QString::fromStdWString(file.path)))
                 continue;
             if (ChangedSince(file))
-                WriteBack(file.path);
+                WriteBack(file.path, &file);
             else
                 util::DeleteFileIfPresent(file.path.c_str());
         }
@@ -408,7 +505,8 @@ HRESULT LaunchedFileList::WriteBackAll(util::IProgressDlg* dialog)
         std::vector<std::wstring> files;
         CollectFiles(folder, files);
         for (const std::wstring& file : files) {
-            const HRESULT hr = WriteBack(file);
+            const auto opened = Find(file.c_str());
+            const HRESULT hr = WriteBack(file, opened != m_files.end() ? &*opened : nullptr);
             if (FAILED(hr)) {
                 m_keptCopies.push_back(file);
                 if (SUCCEEDED(result))
@@ -419,6 +517,7 @@ HRESULT LaunchedFileList::WriteBackAll(util::IProgressDlg* dialog)
             util::DeleteDirectoryTree(folder.toStdWString().c_str());
     }
 
+    TellStoredBeside(dialog);
     if (dialog)
         dialog->JobIoEnd(result);
     return result;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "util/Entries.h"
 #include "util/StatusCodes.h"
 
 #include <QString>
@@ -16,6 +17,22 @@ class IProgressDlg;
 
 namespace vora::vaultora {
 
+// One version of a stored file: its entry's identity, size and write time, and its first bytes, which hold the
+// random IV of that version's key.
+struct StoredVersion
+{
+    util::EntryIdentity identity;
+    std::uint64_t size = 0;
+    timespec writeTime {};
+    std::string head;
+
+    bool operator==(const StoredVersion& other) const
+    {
+        return identity == other.identity && size == other.size && writeTime.tv_sec == other.writeTime.tv_sec
+            && writeTime.tv_nsec == other.writeTime.tv_nsec && head == other.head;
+    }
+};
+
 // One store file decrypted below the launch folder and opened in a host application.
 struct LaunchedFile
 {
@@ -24,6 +41,16 @@ struct LaunchedFile
     // the same second as the decryption is an edit too) or the size.
     timespec writeTime {};
     std::uint64_t size = 0;
+    // The stored version it was decrypted from. Under the copy's name the write-back finds either that very
+    // version or another one stored since, which it must not overwrite.
+    StoredVersion stored;
+};
+
+// An edited copy that the write-back stored beside a newer version of its item, under a name of its own.
+struct CopyStoredBeside
+{
+    QString item; // the item's display path below the store root
+    QString storedAs; // the name the edited copy got in the same folder
 };
 
 // The application's record of opened store files. A copy lives at the launch folder, "/" and the item's display
@@ -59,6 +86,9 @@ public:
     HRESULT WriteBackAll(util::IProgressDlg* dialog);
     // The copies the last WriteBackAll could not write back, kept with the user's changes.
     const std::vector<std::wstring>& KeptCopies() const { return m_keptCopies; }
+    // The copies the last WriteBackAll stored beside a version of their item that was stored while they were open
+    // (copied in over it, or stored anew under its name). With a dialog that is a window, a box says so.
+    const std::vector<CopyStoredBeside>& StoredBeside() const { return m_storedBeside; }
     // Deletes one copy and forgets it; the entry stays when the copy cannot be deleted.
     void Remove(const wchar_t* tempFile);
     // Deletes the copies below folder, and the folder, and forgets the copies that went.
@@ -78,13 +108,16 @@ private:
     HRESULT DecryptToTemp(const wchar_t* storeFile, int folderFd, const QString& name, const wchar_t* tempFile);
     HRESULT MoveAsideLeftover(const std::wstring& tempFile, std::wstring& movedTo);
     bool Launch(const QString& path);
-    HRESULT WriteBack(const std::wstring& tempFile);
+    // opened: the record of the copy, null for a file the list does not know.
+    HRESULT WriteBack(const std::wstring& tempFile, LaunchedFile* opened);
+    void TellStoredBeside(util::IProgressDlg* dialog) const;
     void CollectFiles(const QString& folder, std::vector<std::wstring>& files);
     std::vector<LaunchedFile>::iterator Find(const wchar_t* tempFile);
 
     FolderSource m_launchFolder;
     std::vector<LaunchedFile> m_files;
     std::vector<std::wstring> m_keptCopies;
+    std::vector<CopyStoredBeside> m_storedBeside;
 };
 
 } // namespace vora::vaultora

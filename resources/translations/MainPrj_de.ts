@@ -761,6 +761,14 @@ Ihr Passwort wurde gelöscht, aber nicht alle Ihre Daten konnten vom Gerät entf
         <source>Another of the selected items has the same name.</source>
         <translation>Ein anderes der ausgewählten Objekte hat denselben Namen.</translation>
     </message>
+    <message>
+        <source>%1 was stored anew while you had it open. Your edited copy is stored beside it as %2.</source>
+        <translation>%1 wurde neu gespeichert, während Sie die Datei geöffnet hatten. Ihre bearbeitete Kopie ist daneben als %2 gespeichert.</translation>
+    </message>
+    <message>
+        <source>The item is no longer in the store.</source>
+        <translation>Das Objekt ist nicht mehr im verschlüsselten Speicher.</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>

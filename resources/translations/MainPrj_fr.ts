@@ -761,6 +761,14 @@ Votre mot de passe a été supprimé, mais toutes vos données n&apos;ont pas pu
         <source>Another of the selected items has the same name.</source>
         <translation>Un autre des éléments sélectionnés porte le même nom.</translation>
     </message>
+    <message>
+        <source>%1 was stored anew while you had it open. Your edited copy is stored beside it as %2.</source>
+        <translation>%1 a été enregistré à nouveau pendant que vous l&apos;aviez ouvert. Votre copie modifiée est enregistrée à côté sous le nom %2.</translation>
+    </message>
+    <message>
+        <source>The item is no longer in the store.</source>
+        <translation>L&apos;élément ne se trouve plus dans l&apos;espace chiffré.</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>

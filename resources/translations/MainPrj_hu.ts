@@ -761,6 +761,14 @@ A jelszava törölve lett, de nem sikerült minden adatát eltávolítani az esz
         <source>Another of the selected items has the same name.</source>
         <translation>Egy másik kijelölt elemnek is ugyanez a neve.</translation>
     </message>
+    <message>
+        <source>%1 was stored anew while you had it open. Your edited copy is stored beside it as %2.</source>
+        <translation>%1 újra mentésre került, amíg meg volt nyitva. A szerkesztett példány mellette van mentve %2 néven.</translation>
+    </message>
+    <message>
+        <source>The item is no longer in the store.</source>
+        <translation>Az elem már nincs a tárolóban.</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>

@@ -761,6 +761,14 @@ Your password has been deleted, but not all of your data could be removed from t
         <source>Another of the selected items has the same name.</source>
         <translation>選択した別の項目に同じ名前があります。</translation>
     </message>
+    <message>
+        <source>%1 was stored anew while you had it open. Your edited copy is stored beside it as %2.</source>
+        <translation>%1 は開いている間に新しく保存されました。編集したコピーは %2 としてその横に保存されています。</translation>
+    </message>
+    <message>
+        <source>The item is no longer in the store.</source>
+        <translation>この項目はもうストアにありません。</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>

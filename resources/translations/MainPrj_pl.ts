@@ -761,6 +761,14 @@ Hasło zostało usunięte, ale nie wszystkie dane udało się usunąć z urządz
         <source>Another of the selected items has the same name.</source>
         <translation>Inny z zaznaczonych elementów ma taką samą nazwę.</translation>
     </message>
+    <message>
+        <source>%1 was stored anew while you had it open. Your edited copy is stored beside it as %2.</source>
+        <translation>Plik %1 został zapisany na nowo, gdy był otwarty. Edytowana kopia jest zapisana obok jako %2.</translation>
+    </message>
+    <message>
+        <source>The item is no longer in the store.</source>
+        <translation>Tego elementu nie ma już w magazynie.</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>

@@ -761,6 +761,14 @@ Your password has been deleted, but not all of your data could be removed from t
         <source>Another of the selected items has the same name.</source>
         <translation>所选项目中另有一项同名。</translation>
     </message>
+    <message>
+        <source>%1 was stored anew while you had it open. Your edited copy is stored beside it as %2.</source>
+        <translation>%1 在您打开期间被重新存储。您编辑的副本已另存在其旁边，名为 %2。</translation>
+    </message>
+    <message>
+        <source>The item is no longer in the store.</source>
+        <translation>该项目已不在加密存储区中。</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>

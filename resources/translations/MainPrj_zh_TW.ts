@@ -761,6 +761,14 @@ Your password has been deleted, but not all of your data could be removed from t
         <source>Another of the selected items has the same name.</source>
         <translation>所選項目中另有一項同名。</translation>
     </message>
+    <message>
+        <source>%1 was stored anew while you had it open. Your edited copy is stored beside it as %2.</source>
+        <translation>%1 在您開啟期間被重新儲存。您編輯的副本已另存在其旁邊，名稱為 %2。</translation>
+    </message>
+    <message>
+        <source>The item is no longer in the store.</source>
+        <translation>此項目已不在加密儲存區中。</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>

@@ -177,6 +177,10 @@ private Q_SLOTS:
     void leftoverOfEarlierRun_data();
     void leftoverOfEarlierRun();
     void failedWriteBackKeepsThatCopy();
+    // After the cases that find the application's list empty.
+    void writeBackBesideNewerVersion_data();
+    void writeBackBesideNewerVersion();
+    void editSavedAgainAfterItsWriteBack();
     void linksInLaunchFolderAreSkipped();
     void copyFolderSwappedForLink();
     void launchFolderLink_data();
@@ -188,8 +192,9 @@ private Q_SLOTS:
     void retryNames();
 
 private:
-    // A stored file with content written an hour ago; returns its entry path.
-    QString Store(const QString& displayFolder, const QString& name, const QByteArray& content);
+    // A stored file with content written an hour ago; returns its entry path. overwrite replaces an item of that name.
+    QString Store(const QString& displayFolder, const QString& name, const QByteArray& content,
+                  bool overwrite = false);
 
     int m_hostCount = 0;
     BoxCatcher* m_boxes = nullptr;
@@ -217,7 +222,8 @@ void TestLaunchedFiles::cleanup()
     QDir(LaunchFolder()).removeRecursively();
 }
 
-QString TestLaunchedFiles::Store(const QString& displayFolder, const QString& name, const QByteArray& content)
+QString TestLaunchedFiles::Store(const QString& displayFolder, const QString& name, const QByteArray& content,
+                                 bool overwrite)
 {
     const QString source = g_device->Base() + QStringLiteral("/host%1/").arg(++m_hostCount) + name;
     if (!WriteFile(source, content))
@@ -233,7 +239,7 @@ QString TestLaunchedFiles::Store(const QString& displayFolder, const QString& na
     std::copy(wideName.begin(), wideName.end(), record.name);
     std::uint32_t id = 0;
     if (FAILED(vora::vaultora::AddFileToStore(W(source).c_str(), W(folder).c_str(), &record, &id, nullptr, nullptr,
-                                              false)))
+                                              overwrite)))
         return QString();
     return folder + QLatin1Char('/') + QString::number(id);
 }
@@ -489,6 +495,73 @@ void TestLaunchedFiles::writeBackIntoDeletedFolder()
     QCOMPARE(list.WriteBackAll(nullptr), S_OK);
     QCOMPARE(StoredContent(QStringLiteral("Gone/Deeper"), QStringLiteral("doc.txt")), QByteArray("kept edit"));
     QVERIFY(!QFileInfo::exists(LaunchFolder()));
+}
+
+void TestLaunchedFiles::writeBackBesideNewerVersion_data()
+{
+    QTest::addColumn<bool>("anew"); // deleted and stored anew, or copied in over it
+    QTest::addColumn<bool>("firstNameTaken");
+    QTest::addColumn<QString>("beside");
+    QTest::newRow("copied in over it") << false << false << "doc.001.txt";
+    QTest::newRow("deleted and stored anew") << true << false << "doc.001.txt";
+    QTest::newRow("first free name taken") << false << true << "doc.002.txt";
+}
+
+// While a file is open, another version is stored under its name (the user let a copy replace it): the write-back
+// keeps that version, stores the edit beside it and says so.
+void TestLaunchedFiles::writeBackBesideNewerVersion()
+{
+    QFETCH(bool, anew);
+    QFETCH(bool, firstNameTaken);
+    QFETCH(QString, beside);
+    const QString folder = QStringLiteral("Newer %1").arg(QString::fromLatin1(QTest::currentDataTag()));
+    const QString stored = Store(folder, QStringLiteral("doc.txt"), "opened version");
+    QVERIFY(!stored.isEmpty());
+    if (firstNameTaken)
+        QVERIFY(!Store(folder, QStringLiteral("doc.001.txt"), "another file").isEmpty());
+    OpenerRecorder opener;
+    LaunchedFileList& list = App()->GetLaunchedFiles();
+    const QString copy = CopyPath(folder + QStringLiteral("/doc.txt"));
+    QCOMPARE(list.Open(W(stored).c_str(), W(copy).c_str(), nullptr), S_OK);
+    QVERIFY(Edit(copy, "edited copy"));
+    if (anew)
+        QCOMPARE(vora::vaultora::DeleteStoreItem(W(stored).c_str(), nullptr), S_OK);
+    QVERIFY(!Store(folder, QStringLiteral("doc.txt"), "newer version", !anew).isEmpty());
+
+    QVERIFY(App()->ScanModifiedOpenedFiles(nullptr));
+    const QList<BoxCatcher::Box> boxes = m_boxes->Take();
+    QCOMPARE(boxes.size(), 1);
+    QCOMPARE(boxes[0].title, QStringLiteral("Attention!"));
+    QCOMPARE(boxes[0].text, QStringLiteral("%1/doc.txt was stored anew while you had it open. Your edited copy is "
+                                           "stored beside it as %2.")
+                                .arg(folder, beside));
+    QCOMPARE(StoredContent(folder, QStringLiteral("doc.txt")), QByteArray("newer version"));
+    QCOMPARE(StoredContent(folder, beside), QByteArray("edited copy"));
+    if (firstNameTaken)
+        QCOMPARE(StoredContent(folder, QStringLiteral("doc.001.txt")), QByteArray("another file"));
+    QCOMPARE(ItemCount(folder), firstNameTaken ? 3 : 2);
+    QCOMPARE(list.StoredBeside().size(), std::size_t(1));
+    QVERIFY(!QFileInfo::exists(LaunchFolder()));
+}
+
+// The application saves the copy again after its edit was written back: that save goes over the version the first
+// write-back stored, with no second name.
+void TestLaunchedFiles::editSavedAgainAfterItsWriteBack()
+{
+    const QString stored = Store(QStringLiteral("Again"), QStringLiteral("doc.txt"), "v1");
+    OpenerRecorder opener;
+    LaunchedFileList list(LaunchFolder);
+    const QString copy = CopyPath(QStringLiteral("Again/doc.txt"));
+    QCOMPARE(list.Open(W(stored).c_str(), W(copy).c_str(), nullptr), S_OK);
+    QVERIFY(Edit(copy, "v2"));
+    QCOMPARE(list.WriteBackAll(nullptr), S_OK);
+    QCOMPARE(StoredContent(QStringLiteral("Again"), QStringLiteral("doc.txt")), QByteArray("v2"));
+
+    QVERIFY(Edit(copy, "v3, saved later"));
+    QCOMPARE(list.WriteBackAll(nullptr), S_OK);
+    QCOMPARE(StoredContent(QStringLiteral("Again"), QStringLiteral("doc.txt")), QByteArray("v3, saved later"));
+    QCOMPARE(ItemCount(QStringLiteral("Again")), 1);
+    QVERIFY(list.StoredBeside().empty());
 }
 
 void TestLaunchedFiles::writeBackAllWithNothingOpened()
