@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <unordered_map>
 
 // The store's names and paths: the store root, the records of host items, the manifest and item paths, the display
 // name of an entry, and the folders made by name.
@@ -187,10 +188,14 @@ std::map<std::wstring, std::wstring> DisplayNamesOf(const std::vector<std::wstri
         FolderManifest manifest(ManifestPathOf(folder.c_str()).c_str(), true);
         if (!manifest.IsLoaded())
             continue;
+        // By entry name: a whole folder selected must not search the listing once per item.
+        std::unordered_map<std::wstring, const FolderManifestItem*> listed;
+        for (auto it = manifest.Begin(); it != manifest.End(); ++it)
+            listed.emplace(it->ItemFileName(), &*it);
         for (const std::wstring& path : paths) {
-            auto it = manifest.FindItemById(path.substr(folder.size() + 1).c_str());
-            if (it != manifest.End())
-                names[path] = it->GetName();
+            const auto found = listed.find(path.substr(folder.size() + 1));
+            if (found != listed.end())
+                names[path] = found->second->GetName();
         }
     }
     return names;
@@ -200,7 +205,9 @@ bool IsUnlistedStorePath(const wchar_t* storePath)
 {
     const std::wstring path = storePath ? storePath : L"";
     const std::size_t slash = path.rfind(L'/');
-    if (slash == std::wstring::npos || path == GetStoreRoot().toStdWString())
+    // Without the store root the device is gone, which tells nothing of the item.
+    if (slash == std::wstring::npos || path == GetStoreRoot().toStdWString()
+        || util::EntryKindOf(GetStoreRoot()) != util::EntryKind::Folder)
         return false;
     const std::wstring folder = path.substr(0, slash);
     FolderManifest manifest(ManifestPathOf(folder.c_str()).c_str(), true);
