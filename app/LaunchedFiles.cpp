@@ -443,8 +443,9 @@ void LaunchedFileList::TellStoredBeside(util::IProgressDlg* dialog) const
         return;
     QStringList lines;
     for (const CopyStoredBeside& beside : m_storedBeside) {
-        lines << Translate(QT_TRANSLATE_NOOP("MainPrj", "%1 was stored anew while you had it open. Your edited copy "
-                                                        "is stored beside it as %2."))
+        lines << Translate(QT_TRANSLATE_NOOP("MainPrj",
+                                             "%1 was stored anew while you had it open. Your edited copy "
+                                             "is stored beside it as %2."))
                      .arg(QDir::toNativeSeparators(beside.item), beside.storedAs);
     }
     const std::wstring title = Translate(QT_TRANSLATE_NOOP("MainPrj", "Attention!")).toStdWString();

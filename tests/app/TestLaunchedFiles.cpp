@@ -193,8 +193,7 @@ private Q_SLOTS:
 
 private:
     // A stored file with content written an hour ago; returns its entry path. overwrite replaces an item of that name.
-    QString Store(const QString& displayFolder, const QString& name, const QByteArray& content,
-                  bool overwrite = false);
+    QString Store(const QString& displayFolder, const QString& name, const QByteArray& content, bool overwrite = false);
 
     int m_hostCount = 0;
     BoxCatcher* m_boxes = nullptr;
@@ -532,9 +531,10 @@ void TestLaunchedFiles::writeBackBesideNewerVersion()
     const QList<BoxCatcher::Box> boxes = m_boxes->Take();
     QCOMPARE(boxes.size(), 1);
     QCOMPARE(boxes[0].title, QStringLiteral("Attention!"));
-    QCOMPARE(boxes[0].text, QStringLiteral("%1/doc.txt was stored anew while you had it open. Your edited copy is "
-                                           "stored beside it as %2.")
-                                .arg(folder, beside));
+    QCOMPARE(boxes[0].text,
+             QStringLiteral("%1/doc.txt was stored anew while you had it open. Your edited copy is "
+                            "stored beside it as %2.")
+                 .arg(folder, beside));
     QCOMPARE(StoredContent(folder, QStringLiteral("doc.txt")), QByteArray("newer version"));
     QCOMPARE(StoredContent(folder, beside), QByteArray("edited copy"));
     if (firstNameTaken)

@@ -388,13 +388,15 @@ private slots:
         QTest::addColumn<QStringList>("out"); // everything below the folder
         const QStringList withoutA {"F", "F/G", "F/G/c.txt", "F/b.txt"};
         QTest::newRow("damaged file in a folder")
-            << "damage c.txt" << "F/G/c.txt was left out:\n" << QStringList {"F", "a.txt"} << QStringList {"a.txt"}
-            << QStringList {"F", "F/G", "F/b.txt", "a.txt"};
-        QTest::newRow("damaged top file") << "damage a.txt" << "a.txt was left out:\n" << QStringList {"F"}
-                                          << QStringList {"F"} << withoutA;
-        QTest::newRow("deleted since it was copied")
-            << "delete a.txt" << "a.txt was left out:\nThe item is no longer in the store." << QStringList {"F"}
-            << QStringList {"F"} << withoutA;
+            << "damage c.txt"
+            << "F/G/c.txt was left out:\n"
+            << QStringList {"F", "a.txt"} << QStringList {"a.txt"} << QStringList {"F", "F/G", "F/b.txt", "a.txt"};
+        QTest::newRow("damaged top file") << "damage a.txt"
+                                          << "a.txt was left out:\n"
+                                          << QStringList {"F"} << QStringList {"F"} << withoutA;
+        QTest::newRow("deleted since it was copied") << "delete a.txt"
+                                                     << "a.txt was left out:\nThe item is no longer in the store."
+                                                     << QStringList {"F"} << QStringList {"F"} << withoutA;
     }
 
     // Another program asks for items one of which cannot come out: the others still come out, the user learns

@@ -1034,11 +1034,12 @@ void TestMainWindow::transfersInStoreWithDamagedItem_data()
     const QStringList ab {"a.txt", "b.txt"};
     const QStringList none;
     QTest::newRow("copy of two files") << false << QStringList {"Docs/a.txt", "Docs/b.txt"} << false
-                                       << "a.txt was left out:\n" << QStringList {"Dest", "Docs", "b.txt", "top.txt"}
-                                       << ab << none << none;
+                                       << "a.txt was left out:\n"
+                                       << QStringList {"Dest", "Docs", "b.txt", "top.txt"} << ab << none << none;
     QTest::newRow("move of two files") << true << QStringList {"Docs/a.txt", "Docs/b.txt"} << false
-                                       << "a.txt was left out:\n" << QStringList {"Dest", "Docs", "b.txt", "top.txt"}
-                                       << QStringList {"a.txt"} << none << none;
+                                       << "a.txt was left out:\n"
+                                       << QStringList {"Dest", "Docs", "b.txt", "top.txt"} << QStringList {"a.txt"}
+                                       << none << none;
     // The folder arrives without its damaged file, and its original stays whole; the file beside it moves.
     QTest::newRow("move of a folder holding it")
         << true << QStringList {"Docs", "top.txt"} << true << "Docs/a.txt was left out:\n"
