@@ -761,6 +761,14 @@ Your password has been deleted, but not all of your data could be removed from t
         <source>Another of the selected items has the same name.</source>
         <translation>選択した別の項目に同じ名前があります。</translation>
     </message>
+    <message>
+        <source>The encrypted store does not tell names apart that differ only in case, and an item of that name is already there.</source>
+        <translation>暗号化ストアは大文字と小文字だけが異なる名前を区別しません。その名前の項目が既にあります。</translation>
+    </message>
+    <message>
+        <source>Failed to open user manual</source>
+        <translation>ユーザーマニュアルを開けませんでした</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>
@@ -982,6 +990,10 @@ This action is for your own protection to not lose any data.</source>
         <source>%1 is damaged and cannot be opened.</source>
         <translation>%1 は破損しているため開けません。</translation>
     </message>
+    <message>
+        <source>The application for this type of file could not be started.</source>
+        <translation>この種類のファイルのアプリケーションを起動できませんでした。</translation>
+    </message>
 </context>
 <context>
     <name>PanelHeader</name>
@@ -1167,6 +1179,10 @@ Switch off the write protection of the device and start Vaultora again.</source>
     <message>
         <source>Vaultora was started from %1, which is not on a removable USB device.</source>
         <translation>Vaultora は %1 から起動されましたが、この場所はリムーバブル USB デバイス上にありません。</translation>
+    </message>
+    <message>
+        <source>Vaultora cannot make its encrypted store folder %1 on the device.</source>
+        <translation>Vaultora はデバイス上に暗号化ストアのフォルダー %1 を作成できません。</translation>
     </message>
 </context>
 <context>
@@ -1523,13 +1539,6 @@ Do you want to replace it with %2?</source>
     <message>
         <source>OFF</source>
         <translation>オフ</translation>
-    </message>
-</context>
-<context>
-    <name>vora::vaultora::SetupWizard</name>
-    <message>
-        <source>Failed to open user manual</source>
-        <translation>ユーザーマニュアルを開けませんでした</translation>
     </message>
 </context>
 <context>
