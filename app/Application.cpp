@@ -23,6 +23,7 @@
 #include <QScreen>
 #include <QSettings>
 #include <QSplashScreen>
+#include <QStorageInfo>
 #include <QTranslator>
 #include <QUrl>
 
@@ -99,6 +100,15 @@ QString WriteProtectedText()
                                        "the write protection of the device and start Vaultora again.");
 }
 
+QString NoRoomForSecurityFileText()
+{
+    return util::ErrorText(E_NOT_ENOUGH_SPACE) + QLatin1Char('\n')
+        + QCoreApplication::translate("vora::vaultora::Application",
+                                      "Vaultora needs %1 of free space on the device. Free some space and start "
+                                      "Vaultora again.")
+              .arg(QLocale().formattedDataSize(kSecurityFileSize, 0));
+}
+
 // The text of a failure to make or open the security file. A device without room for it is told how much it
 // needs (the space it had is left free); a write-protected one is told so, whatever code the failing step gave.
 QString SecurityFileFailureText(HRESULT status, bool writeProtected)
@@ -107,11 +117,7 @@ QString SecurityFileFailureText(HRESULT status, bool writeProtected)
         return WriteProtectedText();
     if (status != E_NO_SPACE && status != E_DISK_FULL && status != util::StatusFromErrorCode(EDQUOT))
         return util::ErrorText(status);
-    return util::ErrorText(E_NOT_ENOUGH_SPACE) + QLatin1Char('\n')
-        + QCoreApplication::translate("vora::vaultora::Application",
-                                      "Vaultora needs %1 of free space on the device. Free some space and start "
-                                      "Vaultora again.")
-              .arg(QLocale().formattedDataSize(kSecurityFileSize, 0));
+    return NoRoomForSecurityFileText();
 }
 
 // The failure box of the security file, with the splash screen out of its way while it shows.
@@ -470,12 +476,17 @@ bool Application::InitializeSecurityParameters(QSplashScreen* splash)
     // Something else of that name is no store folder either.
     if (created != 0 || !QFileInfo(QString::fromStdWString(storeRoot)).isDir()) {
         ClearSplashMessage(splash);
-        // Nothing can be set up on a write-protected stick, and nothing else would tell the user why.
-        if (created == EROFS || IsDeviceWriteProtected()) {
-            if (splash)
-                splash->hide();
+        if (splash)
+            splash->hide();
+        // Nothing can be set up without the folder, and nothing else would tell the user why.
+        if (created == EROFS || IsDeviceWriteProtected())
             ShowErrorBox(nullptr, WriteProtectedText());
-        }
+        else
+            ShowErrorBox(nullptr,
+                         tr("Vaultora cannot make its encrypted store folder %1 on the device.")
+                                 .arg(QDir::toNativeSeparators(QString::fromStdWString(storeRoot)))
+                             + QLatin1Char('\n')
+                             + util::ErrorText(util::StatusFromErrorNumber(created != 0 ? created : EEXIST)));
         return false;
     }
     const std::uint32_t attributes = util::GetPathAttributes(storeRoot.c_str());
@@ -607,6 +618,16 @@ bool Application::SaveSecurityParameters()
 {
     // True only once the block is on the device: Save replaces the whole file and syncs it.
     return SUCCEEDED(m_securityParameters.Save());
+}
+
+QString Application::SecurityFileRoomText() const
+{
+    // A save writes a whole new file beside the old one before it replaces it, and says only that it failed.
+    const QString folder = QFileInfo(GetVariable(QString::fromLatin1(kSecParamFile))).path();
+    QStorageInfo volume(folder);
+    if (!volume.isValid() || volume.bytesAvailable() < 0 || volume.bytesAvailable() >= qint64(kSecurityFileSize))
+        return QString();
+    return NoRoomForSecurityFileText();
 }
 
 // ---- long operations ------------------------------------------------------------------------------------------

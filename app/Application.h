@@ -69,6 +69,9 @@ public:
     bool WriteClosedProperly(bool closedProperly, bool silent);
 
     bool SaveSecurityParameters();
+    // What to tell about a failed save of the security file when the device lacks the room a save needs: how
+    // much it needs, as at the start. Empty while the device has that room.
+    QString SecurityFileRoomText() const;
 
     // Clears what the stick planted where the settings belong: a link or pipe as the settings folder or file, and
     // anything in the place of the lock file that every save takes. False when something stays at the lock's place,

@@ -5,16 +5,24 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDesktopServices>
+#include <QFile>
 #include <QFileInfo>
 #include <QMetaObject>
 #include <QMimeDatabase>
 #include <QPointer>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QThread>
 #include <QTimer>
 
+#include <cerrno>
 #include <memory>
+#include <thread>
 #include <utility>
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace vora::vaultora {
 
@@ -23,9 +31,17 @@ namespace {
 constexpr int kPollMs = 100;
 constexpr int kKillWaitMs = 1000;
 
+constexpr unsigned long kLaunchPollMs = 20;
+
 QString QueryTool()
 {
     return QStandardPaths::findExecutable(QStringLiteral("xdg-mime"));
+}
+
+// The desktop's opener, the one the toolkit hands local files to.
+QString OpenerTool()
+{
+    return QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
 }
 
 QStringList QueryArguments(const QString& type)
@@ -163,6 +179,40 @@ void DesktopOpener::AskLater(const QUrl& target, QObject* context, std::function
 bool DesktopOpener::Hand(const QUrl& target)
 {
     return QDesktopServices::openUrl(target);
+}
+
+bool DesktopOpener::Launch(const QUrl& target)
+{
+    // The toolkit starts the opener detached and reports only that it started; run here, its end is seen.
+    const QString opener = OpenerTool();
+    if (opener.isEmpty() || !target.isLocalFile())
+        return Hand(target);
+    const QByteArray program = QFile::encodeName(opener);
+    const QByteArray file = QFile::encodeName(target.toLocalFile());
+    char* const arguments[] = {const_cast<char*>(program.constData()), const_cast<char*>(file.constData()), nullptr};
+    pid_t pid = -1;
+    if (::posix_spawn(&pid, program.constData(), nullptr, nullptr, arguments, environ) != 0)
+        return Hand(target);
+
+    const QDeadlineTimer deadline(kLaunchWatchMs);
+    for (;;) {
+        int status = 0;
+        const pid_t ended = ::waitpid(pid, &status, WNOHANG);
+        if (ended == pid)
+            return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        if (ended < 0 && errno != EINTR)
+            return true;
+        if (deadline.hasExpired())
+            break;
+        QThread::msleep(kLaunchPollMs);
+    }
+    // Still running: the application's own run. Its end is collected whenever it comes, so that it leaves no
+    // zombie behind.
+    std::thread([pid] {
+        int status = 0;
+        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) { }
+    }).detach();
+    return true;
 }
 
 void DesktopOpener::Open(const QUrl& target, QObject* context, std::function<void(Outcome)> done)

@@ -41,6 +41,14 @@ public:
     static void AskLater(const QUrl& target, QObject* context, std::function<void(Answer)> answered);
     // Hands target to the desktop without asking; true when the desktop took it.
     static bool Hand(const QUrl& target);
+    // Hands a local file to the desktop's opener and watches it for up to kLaunchWatchMs: an opener that ends
+    // with an error in that time (an entry whose program is missing, an application that would not start) is a
+    // hand-off that failed, and false. One still running then runs the application itself (the generic opener
+    // waits for it) and is left to it. Without the desktop's opener, Hand. For worker threads.
+    static bool Launch(const QUrl& target);
+
+    // How long Launch watches the opener.
+    static constexpr int kLaunchWatchMs = 2500;
     // AskLater, then Hand unless the desktop has no application; done runs as answered does. GUI thread.
     static void Open(const QUrl& target, QObject* context, std::function<void(Outcome)> done);
 

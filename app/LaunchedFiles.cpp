@@ -295,7 +295,7 @@ bool LaunchedFileList::Launch(const QString& path)
     }
     if (opener)
         return opener(path);
-    return DesktopOpener::Hand(QUrl::fromLocalFile(path));
+    return DesktopOpener::Launch(QUrl::fromLocalFile(path));
 }
 
 HRESULT LaunchedFileList::Open(const wchar_t* storeFile, const wchar_t* tempFile, util::IProgressDlg* dialog,

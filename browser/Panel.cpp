@@ -523,8 +523,14 @@ void Panel::OpenStoreFile(const QModelIndex& index)
     vora::vaultora::TimedProgressJob job(100);
     const int code = job.Run(&OpenStoreFileJob, &data, dialog);
 
-    if (data.noApplication || code == vora::util::E_FAIL) {
+    if (data.noApplication) {
         ShowOpenFailure(this, vora::vaultora::DesktopOpener::NoApplicationText());
+    } else if (code == vora::util::E_FAIL) {
+        // The desktop has an application for the type, and its opener said it could not start it; the copy
+        // made for it is gone again.
+        ShowOpenFailure(this,
+                        tr("Failed to open %1").arg(shownName) + QStringLiteral("\n\n")
+                            + tr("The application for this type of file could not be started."));
     } else if (vora::vaultora::IsCancelRequested(&dialog)) {
         // Cancelled: nothing to say, nothing to write back.
     } else if (vora::vaultora::IsDamagedItem(code)) {

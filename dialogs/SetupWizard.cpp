@@ -108,9 +108,10 @@ void SetupWizard::ShowHelp()
     Application::Instance()->OpenUserManual(this, [this](DesktopOpener::Outcome outcome) {
         if (outcome == DesktopOpener::Outcome::Opened)
             return;
-        MessageBox::ShowCritical(this, Translate(QT_TRANSLATE_NOOP("MainPrj", "Error")),
-                                 DesktopOpener::FailureText(outcome, tr("Failed to open user manual")), QMessageBox::Ok,
-                                 QMessageBox::NoButton);
+        MessageBox::ShowCritical(
+            this, Translate(QT_TRANSLATE_NOOP("MainPrj", "Error")),
+            DesktopOpener::FailureText(outcome, Translate(QT_TRANSLATE_NOOP("MainPrj", "Failed to open user manual"))),
+            QMessageBox::Ok, QMessageBox::NoButton);
     });
 }
 
@@ -131,19 +132,19 @@ void SetupWizard::reject()
 
 void SetupWizard::EndUnconfigured(bool failed)
 {
-    // A cancel is the user's choice, told as information; only a finish that could not be stored is an error.
-    const QString text
+    Application* app = Application::Instance();
+    QString text
         = Translate(QT_TRANSLATE_NOOP("MainPrj",
                                       "The Setup Wizard was not completed. Your device is not yet configured.\n"
                                       "Please try again by running the Vaultora application or re-plugging "
                                       "your device."));
-    if (failed)
-        MessageBox::ShowCritical(this, Translate(QT_TRANSLATE_NOOP("MainPrj", "Error")), text, QMessageBox::Ok,
-                                 QMessageBox::NoButton);
-    else
-        MessageBox::ShowInformation(this, Translate(QT_TRANSLATE_NOOP("MainPrj", "Attention!")), text, QMessageBox::Ok,
-                                    QMessageBox::NoButton);
-    Application* app = Application::Instance();
+    // A stick with room for the security file but not for the new copy a save writes beside it: the user can
+    // do something about that, once told.
+    const QString room = failed ? app->SecurityFileRoomText() : QString();
+    if (!room.isEmpty())
+        text += QStringLiteral("\n\n") + room;
+    MessageBox::ShowCritical(this, Translate(QT_TRANSLATE_NOOP("MainPrj", "Error")), text, QMessageBox::Ok,
+                             QMessageBox::NoButton);
     if (app->WasClosedProperly())
         app->WriteClosedProperly(true, true);
     QDialog::reject();

@@ -38,7 +38,8 @@ private Q_SLOTS:
     void ShowHelp();
 
 private:
-    // Closes the wizard with Rejected after telling the user the device is not configured.
+    // Closes the wizard with Rejected after telling the user the device is not configured and, after a failed
+    // finish on a device without the room a save needs, how much it needs.
     void EndUnconfigured(bool failed);
     bool SaveConfiguration();
     bool CreatePassword();

@@ -248,8 +248,11 @@ void MainWindow::UserManual()
     application->OpenUserManual(this, [this](DesktopOpener::Outcome outcome) {
         if (outcome == DesktopOpener::Outcome::Opened)
             return;
-        MessageBox::ShowCritical(this, Translate(QT_TRANSLATE_NOOP("MainPrj", "Attention!")),
-                                 DesktopOpener::NoApplicationText(), QMessageBox::Ok, QMessageBox::NoButton);
+        // What failed first, then why: the reason alone does not say that the manual was what was asked for.
+        MessageBox::ShowCritical(
+            this, Translate(QT_TRANSLATE_NOOP("MainPrj", "Attention!")),
+            DesktopOpener::FailureText(outcome, Translate(QT_TRANSLATE_NOOP("MainPrj", "Failed to open user manual"))),
+            QMessageBox::Ok, QMessageBox::NoButton);
     });
 }
 

@@ -22,8 +22,6 @@ namespace {
 const char kAttention[] = QT_TRANSLATE_NOOP("MainPrj", "Attention!");
 const char kError[] = QT_TRANSLATE_NOOP("MainPrj", "Error");
 const char kLeftOut[] = QT_TRANSLATE_NOOP("MainPrj", "%1 was left out:\n%2");
-const char kSourceChanged[] = QT_TRANSLATE_NOOP("MainPrj", "The file changed while it was being read.");
-const char kNameNotUtf8[] = QT_TRANSLATE_NOOP("MainPrj", "The name is not valid UTF-8.");
 
 // Items left out that one box names at most; each further group gets a box of its own.
 constexpr qsizetype kLeftOutPerBox = 10;
@@ -75,18 +73,9 @@ void CopyThread::NoteFailedSource(const std::wstring& sourcePath, HRESULT status
     LeaveOut(QDir::toNativeSeparators(QString::fromStdWString(sourcePath)), status);
 }
 
-QString CopyThread::ReasonOf(HRESULT status)
-{
-    if (status == E_SOURCE_CHANGED)
-        return Translate(kSourceChanged);
-    if (status == E_NAME_NOT_UTF8)
-        return Translate(kNameNotUtf8);
-    return util::ErrorText(status);
-}
-
 void CopyThread::LeaveOut(const QString& item, HRESULT status)
 {
-    LeaveOut(item, status, ReasonOf(status));
+    LeaveOut(item, status, util::ErrorText(status));
 }
 
 void CopyThread::LeaveOut(const QString& item, HRESULT status, const QString& reason)

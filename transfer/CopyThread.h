@@ -92,8 +92,6 @@ private:
     int OnCryptProgress(std::uint64_t total, std::uint64_t done, int phase);
     // One box per group of items left out, so that a folder of many does not ask for a click for each.
     void ShowLeftOut();
-    // The text of a status as the reason why an item was left out.
-    static QString ReasonOf(HRESULT status);
 
     std::uint64_t m_completedBytes = 0;
     // Parent of the questions and error boxes, taken on the GUI thread at construction.

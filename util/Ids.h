@@ -52,6 +52,16 @@ inline constexpr StatusText kStatusTexts[] = {
     {E_CRYPT_READ_FILE_FAILED, QT_TRANSLATE_NOOP("MainPrj", "Failed to read file.")},
     {E_CRYPT_STREAM_NOT_INITIALIZED, QT_TRANSLATE_NOOP("MainPrj", "Stream is not initialized")},
     {E_CRYPT_STREAM_READ_FAILED, QT_TRANSLATE_NOOP("MainPrj", "Failed to read from stream")},
+    // The three codes only the store's walk gives; they are named beside it (store/StoreOperations.h), which
+    // this layer does not see.
+    {MakeStatus(0x80040380u), // E_CASE_TWIN
+     QT_TRANSLATE_NOOP("MainPrj",
+                       "The encrypted store does not tell names apart that differ only in case, and an item of "
+                       "that name is already there.")},
+    {MakeStatus(0x80040381u), // E_SOURCE_CHANGED
+     QT_TRANSLATE_NOOP("MainPrj", "The file changed while it was being read.")},
+    {MakeStatus(0x80040382u), // E_NAME_NOT_UTF8
+     QT_TRANSLATE_NOOP("MainPrj", "The name is not valid UTF-8.")},
 };
 
 // Fallback texts of the status-code functions.

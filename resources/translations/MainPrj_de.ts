@@ -768,6 +768,12 @@ Ihr Passwort wurde gelöscht, aber nicht alle Ihre Daten konnten vom Gerät entf
     <message>
         <source>The item is no longer in the store.</source>
         <translation>Das Objekt ist nicht mehr im verschlüsselten Speicher.</translation>
+        <source>The encrypted store does not tell names apart that differ only in case, and an item of that name is already there.</source>
+        <translation>Der verschlüsselte Speicher unterscheidet keine Namen, die sich nur in Groß- und Kleinschreibung unterscheiden, und ein Element dieses Namens ist bereits vorhanden.</translation>
+    </message>
+    <message>
+        <source>Failed to open user manual</source>
+        <translation>Benutzerhandbuch konnte nicht geöffnet werden</translation>
     </message>
 </context>
 <context>
@@ -990,6 +996,10 @@ Dies dient Ihrem Schutz vor Datenverlust.</translation>
         <source>%1 is damaged and cannot be opened.</source>
         <translation>%1 ist beschädigt und kann nicht geöffnet werden.</translation>
     </message>
+    <message>
+        <source>The application for this type of file could not be started.</source>
+        <translation>Die Anwendung für diesen Dateityp konnte nicht gestartet werden.</translation>
+    </message>
 </context>
 <context>
     <name>PanelHeader</name>
@@ -1175,6 +1185,10 @@ Heben Sie den Schreibschutz des Geräts auf und starten Sie Vaultora erneut.</tr
     <message>
         <source>Vaultora was started from %1, which is not on a removable USB device.</source>
         <translation>Vaultora wurde aus %1 gestartet; dieser Ort liegt nicht auf einem USB-Wechseldatenträger.</translation>
+    </message>
+    <message>
+        <source>Vaultora cannot make its encrypted store folder %1 on the device.</source>
+        <translation>Vaultora kann den Ordner seines verschlüsselten Speichers %1 auf dem Gerät nicht anlegen.</translation>
     </message>
 </context>
 <context>
@@ -1531,13 +1545,6 @@ Möchten Sie die Datei durch %2 ersetzen?</translation>
     <message>
         <source>OFF</source>
         <translation>AUS</translation>
-    </message>
-</context>
-<context>
-    <name>vora::vaultora::SetupWizard</name>
-    <message>
-        <source>Failed to open user manual</source>
-        <translation>Benutzerhandbuch konnte nicht geöffnet werden</translation>
     </message>
 </context>
 <context>

@@ -768,6 +768,12 @@ Votre mot de passe a été supprimé, mais toutes vos données n&apos;ont pas pu
     <message>
         <source>The item is no longer in the store.</source>
         <translation>L&apos;élément ne se trouve plus dans l&apos;espace chiffré.</translation>
+        <source>The encrypted store does not tell names apart that differ only in case, and an item of that name is already there.</source>
+        <translation>Le stockage chiffré ne distingue pas les noms qui ne diffèrent que par la casse, et un élément de ce nom s&apos;y trouve déjà.</translation>
+    </message>
+    <message>
+        <source>Failed to open user manual</source>
+        <translation>Impossible d&apos;ouvrir le manuel d&apos;utilisation</translation>
     </message>
 </context>
 <context>
@@ -990,6 +996,10 @@ Cette mesure vous protège contre toute perte de données.</translation>
         <source>%1 is damaged and cannot be opened.</source>
         <translation>%1 est endommagé et ne peut pas être ouvert.</translation>
     </message>
+    <message>
+        <source>The application for this type of file could not be started.</source>
+        <translation>L&apos;application associée à ce type de fichier n&apos;a pas pu être lancée.</translation>
+    </message>
 </context>
 <context>
     <name>PanelHeader</name>
@@ -1175,6 +1185,10 @@ Désactivez la protection en écriture du périphérique et relancez Vaultora.</
     <message>
         <source>Vaultora was started from %1, which is not on a removable USB device.</source>
         <translation>Vaultora a été lancé depuis %1, qui ne se trouve pas sur un périphérique USB amovible.</translation>
+    </message>
+    <message>
+        <source>Vaultora cannot make its encrypted store folder %1 on the device.</source>
+        <translation>Vaultora ne peut pas créer le dossier de son stockage chiffré %1 sur le périphérique.</translation>
     </message>
 </context>
 <context>
@@ -1531,13 +1545,6 @@ Voulez-vous le remplacer par %2&#xa0;?</translation>
     <message>
         <source>OFF</source>
         <translation>DÉSACTIVÉ</translation>
-    </message>
-</context>
-<context>
-    <name>vora::vaultora::SetupWizard</name>
-    <message>
-        <source>Failed to open user manual</source>
-        <translation>Impossible d&apos;ouvrir le manuel d&apos;utilisation</translation>
     </message>
 </context>
 <context>

@@ -768,6 +768,12 @@ A jelszava törölve lett, de nem sikerült minden adatát eltávolítani az esz
     <message>
         <source>The item is no longer in the store.</source>
         <translation>Az elem már nincs a tárolóban.</translation>
+        <source>The encrypted store does not tell names apart that differ only in case, and an item of that name is already there.</source>
+        <translation>A titkosított tároló nem különbözteti meg a csak kis- és nagybetűkben eltérő neveket, és egy ilyen nevű elem már ott van.</translation>
+    </message>
+    <message>
+        <source>Failed to open user manual</source>
+        <translation>Nem sikerült megnyitni a felhasználói kézikönyvet</translation>
     </message>
 </context>
 <context>
@@ -990,6 +996,10 @@ Ez az Ön védelmét szolgálja, hogy ne vesszenek el adatok.</translation>
         <source>%1 is damaged and cannot be opened.</source>
         <translation>%1 sérült, ezért nem nyitható meg.</translation>
     </message>
+    <message>
+        <source>The application for this type of file could not be started.</source>
+        <translation>Az ehhez a fájltípushoz tartozó alkalmazást nem sikerült elindítani.</translation>
+    </message>
 </context>
 <context>
     <name>PanelHeader</name>
@@ -1175,6 +1185,10 @@ Kapcsolja ki az eszköz írásvédelmét, és indítsa el ismét a Vaultora alka
     <message>
         <source>Vaultora was started from %1, which is not on a removable USB device.</source>
         <translation>A Vaultora alkalmazás a(z) %1 helyről indult, amely nem cserélhető USB-eszközön van.</translation>
+    </message>
+    <message>
+        <source>Vaultora cannot make its encrypted store folder %1 on the device.</source>
+        <translation>A Vaultora nem tudja létrehozni a titkosított tároló mappáját (%1) az eszközön.</translation>
     </message>
 </context>
 <context>
@@ -1531,13 +1545,6 @@ Lecseréli erre: %2?</translation>
     <message>
         <source>OFF</source>
         <translation>KI</translation>
-    </message>
-</context>
-<context>
-    <name>vora::vaultora::SetupWizard</name>
-    <message>
-        <source>Failed to open user manual</source>
-        <translation>Nem sikerült megnyitni a felhasználói kézikönyvet</translation>
     </message>
 </context>
 <context>

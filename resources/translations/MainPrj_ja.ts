@@ -768,6 +768,12 @@ Your password has been deleted, but not all of your data could be removed from t
     <message>
         <source>The item is no longer in the store.</source>
         <translation>この項目はもうストアにありません。</translation>
+        <source>The encrypted store does not tell names apart that differ only in case, and an item of that name is already there.</source>
+        <translation>暗号化ストアは大文字と小文字だけが異なる名前を区別しません。その名前の項目が既にあります。</translation>
+    </message>
+    <message>
+        <source>Failed to open user manual</source>
+        <translation>ユーザーマニュアルを開けませんでした</translation>
     </message>
 </context>
 <context>
@@ -990,6 +996,10 @@ This action is for your own protection to not lose any data.</source>
         <source>%1 is damaged and cannot be opened.</source>
         <translation>%1 は破損しているため開けません。</translation>
     </message>
+    <message>
+        <source>The application for this type of file could not be started.</source>
+        <translation>この種類のファイルのアプリケーションを起動できませんでした。</translation>
+    </message>
 </context>
 <context>
     <name>PanelHeader</name>
@@ -1175,6 +1185,10 @@ Switch off the write protection of the device and start Vaultora again.</source>
     <message>
         <source>Vaultora was started from %1, which is not on a removable USB device.</source>
         <translation>Vaultora は %1 から起動されましたが、この場所はリムーバブル USB デバイス上にありません。</translation>
+    </message>
+    <message>
+        <source>Vaultora cannot make its encrypted store folder %1 on the device.</source>
+        <translation>Vaultora はデバイス上に暗号化ストアのフォルダー %1 を作成できません。</translation>
     </message>
 </context>
 <context>
@@ -1531,13 +1545,6 @@ Do you want to replace it with %2?</source>
     <message>
         <source>OFF</source>
         <translation>オフ</translation>
-    </message>
-</context>
-<context>
-    <name>vora::vaultora::SetupWizard</name>
-    <message>
-        <source>Failed to open user manual</source>
-        <translation>ユーザーマニュアルを開けませんでした</translation>
     </message>
 </context>
 <context>

@@ -768,6 +768,12 @@ Hasło zostało usunięte, ale nie wszystkie dane udało się usunąć z urządz
     <message>
         <source>The item is no longer in the store.</source>
         <translation>Tego elementu nie ma już w magazynie.</translation>
+        <source>The encrypted store does not tell names apart that differ only in case, and an item of that name is already there.</source>
+        <translation>Zaszyfrowany magazyn nie rozróżnia nazw różniących się tylko wielkością liter, a element o tej nazwie już tam jest.</translation>
+    </message>
+    <message>
+        <source>Failed to open user manual</source>
+        <translation>Nie udało się otworzyć podręcznika użytkownika</translation>
     </message>
 </context>
 <context>
@@ -990,6 +996,10 @@ To zabezpieczenie chroni przed utratą danych.</translation>
         <source>%1 is damaged and cannot be opened.</source>
         <translation>Plik %1 jest uszkodzony i nie można go otworzyć.</translation>
     </message>
+    <message>
+        <source>The application for this type of file could not be started.</source>
+        <translation>Nie udało się uruchomić aplikacji dla tego typu pliku.</translation>
+    </message>
 </context>
 <context>
     <name>PanelHeader</name>
@@ -1175,6 +1185,10 @@ Wyłącz zabezpieczenie przed zapisem urządzenia i uruchom Vaultora ponownie.</
     <message>
         <source>Vaultora was started from %1, which is not on a removable USB device.</source>
         <translation>Vaultora uruchomiono z %1, który nie znajduje się na wymiennym urządzeniu USB.</translation>
+    </message>
+    <message>
+        <source>Vaultora cannot make its encrypted store folder %1 on the device.</source>
+        <translation>Vaultora nie może utworzyć folderu zaszyfrowanego magazynu %1 na urządzeniu.</translation>
     </message>
 </context>
 <context>
@@ -1531,13 +1545,6 @@ Czy chcesz zastąpić go elementem %2?</translation>
     <message>
         <source>OFF</source>
         <translation>WYŁĄCZONY</translation>
-    </message>
-</context>
-<context>
-    <name>vora::vaultora::SetupWizard</name>
-    <message>
-        <source>Failed to open user manual</source>
-        <translation>Nie udało się otworzyć podręcznika użytkownika</translation>
     </message>
 </context>
 <context>

@@ -768,6 +768,12 @@ Your password has been deleted, but not all of your data could be removed from t
     <message>
         <source>The item is no longer in the store.</source>
         <translation>该项目已不在加密存储区中。</translation>
+        <source>The encrypted store does not tell names apart that differ only in case, and an item of that name is already there.</source>
+        <translation>加密存储不区分仅大小写不同的名称，且已存在同名的项目。</translation>
+    </message>
+    <message>
+        <source>Failed to open user manual</source>
+        <translation>无法打开用户手册</translation>
     </message>
 </context>
 <context>
@@ -990,6 +996,10 @@ This action is for your own protection to not lose any data.</source>
         <source>%1 is damaged and cannot be opened.</source>
         <translation>%1 已损坏，无法打开。</translation>
     </message>
+    <message>
+        <source>The application for this type of file could not be started.</source>
+        <translation>无法启动此类文件的应用程序。</translation>
+    </message>
 </context>
 <context>
     <name>PanelHeader</name>
@@ -1175,6 +1185,10 @@ Switch off the write protection of the device and start Vaultora again.</source>
     <message>
         <source>Vaultora was started from %1, which is not on a removable USB device.</source>
         <translation>Vaultora 是从 %1 启动的，该位置不在可移动 USB 设备上。</translation>
+    </message>
+    <message>
+        <source>Vaultora cannot make its encrypted store folder %1 on the device.</source>
+        <translation>Vaultora 无法在设备上创建其加密存储文件夹 %1。</translation>
     </message>
 </context>
 <context>
@@ -1531,13 +1545,6 @@ Do you want to replace it with %2?</source>
     <message>
         <source>OFF</source>
         <translation>关闭</translation>
-    </message>
-</context>
-<context>
-    <name>vora::vaultora::SetupWizard</name>
-    <message>
-        <source>Failed to open user manual</source>
-        <translation>无法打开用户手册</translation>
     </message>
 </context>
 <context>

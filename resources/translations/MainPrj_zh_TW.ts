@@ -768,6 +768,12 @@ Your password has been deleted, but not all of your data could be removed from t
     <message>
         <source>The item is no longer in the store.</source>
         <translation>此項目已不在加密儲存區中。</translation>
+        <source>The encrypted store does not tell names apart that differ only in case, and an item of that name is already there.</source>
+        <translation>加密儲存區不區分僅大小寫不同的名稱，且已存在同名的項目。</translation>
+    </message>
+    <message>
+        <source>Failed to open user manual</source>
+        <translation>無法開啟使用手冊</translation>
     </message>
 </context>
 <context>
@@ -990,6 +996,10 @@ This action is for your own protection to not lose any data.</source>
         <source>%1 is damaged and cannot be opened.</source>
         <translation>%1 已損毀，無法開啟。</translation>
     </message>
+    <message>
+        <source>The application for this type of file could not be started.</source>
+        <translation>無法啟動此類檔案的應用程式。</translation>
+    </message>
 </context>
 <context>
     <name>PanelHeader</name>
@@ -1175,6 +1185,10 @@ Switch off the write protection of the device and start Vaultora again.</source>
     <message>
         <source>Vaultora was started from %1, which is not on a removable USB device.</source>
         <translation>Vaultora 是從 %1 啟動的，該位置不在卸除式 USB 裝置上。</translation>
+    </message>
+    <message>
+        <source>Vaultora cannot make its encrypted store folder %1 on the device.</source>
+        <translation>Vaultora 無法在裝置上建立其加密儲存區資料夾 %1。</translation>
     </message>
 </context>
 <context>
@@ -1531,13 +1545,6 @@ Do you want to replace it with %2?</source>
     <message>
         <source>OFF</source>
         <translation>關閉</translation>
-    </message>
-</context>
-<context>
-    <name>vora::vaultora::SetupWizard</name>
-    <message>
-        <source>Failed to open user manual</source>
-        <translation>無法開啟使用手冊</translation>
     </message>
 </context>
 <context>

@@ -329,7 +329,12 @@ void TestApplication::damagedDeviceStops_data()
     QTest::newRow("unreadable closed-properly record")
         << "record" << vora::util::ErrorText(vora::util::E_CRYPT_BUFFER_TOO_SMALL);
     QTest::newRow("security file is a folder") << "folder" << QString();
-    QTest::newRow("store folder is a file") << "storefile" << QString();
+    // Without its folder nothing can be set up: the user is told why the program ends (%1: the folder).
+    const QString noFolder = QStringLiteral("Vaultora cannot make its encrypted store folder %1 on the device.\n");
+    QTest::newRow("store folder is a file")
+        << "storefile" << noFolder + vora::util::ErrorText(vora::util::StatusFromErrorNumber(EEXIST));
+    QTest::newRow("stick refuses the store folder")
+        << "refused" << noFolder + vora::util::ErrorText(vora::util::StatusFromErrorNumber(ENOSPC));
     QTest::newRow("store folder is a link") << "storelink" << vora::util::ErrorText(vora::util::E_STORE_TAMPERED);
 }
 
@@ -341,6 +346,11 @@ void TestApplication::damagedDeviceStops()
     const QString root = UseFreshRoot();
     const QString store = root + QStringLiteral("/.Encrypted Data");
     const QString secparams = store + QStringLiteral("/secparams.enc");
+    std::function<void()> unmount;
+    const auto unmountAtEnd = qScopeGuard([&unmount] {
+        if (unmount)
+            unmount();
+    });
     QByteArray image(1048576, '\0');
     if (fault == QLatin1String("short")) {
         QVERIFY(WriteFile(secparams, QByteArray(1000, '\0')));
@@ -357,6 +367,13 @@ void TestApplication::damagedDeviceStops()
         QVERIFY(QDir().mkpath(secparams + QStringLiteral("/inside")));
     } else if (fault == QLatin1String("storefile")) {
         QVERIFY(WriteFile(store, "not a folder"));
+    } else if (fault == QLatin1String("refused")) {
+        // A stick whose file system takes no new entry: a tmpfs with no inode to spare.
+        if (::geteuid() != 0)
+            QSKIP("mounting a tmpfs needs root");
+        const QByteArray native = QFile::encodeName(root);
+        QVERIFY2(::mount("tmpfs", native.constData(), "tmpfs", 0, "size=2m,nr_inodes=1") == 0, std::strerror(errno));
+        unmount = [native] { ::umount2(native.constData(), MNT_DETACH); };
     } else if (fault == QLatin1String("storelink")) {
         QVERIFY(QDir().mkpath(root + QStringLiteral("/user folder")));
         QVERIFY(QFile::link(root + QStringLiteral("/user folder"), store));
@@ -365,16 +382,12 @@ void TestApplication::damagedDeviceStops()
 
     QVERIFY(!App()->Initialize(nullptr));
     const QList<BoxCatcher::Box> boxes = m_boxes->Take();
-    if (fault == QLatin1String("storefile")) {
-        QVERIFY2(boxes.isEmpty(), qPrintable(boxes.value(0).text));
-    } else {
-        QCOMPARE(boxes.size(), 1);
-        QCOMPARE(boxes[0].title, QStringLiteral("Error"));
-        if (!message.isEmpty())
-            QCOMPARE(boxes[0].text, message);
-        else
-            QVERIFY(!boxes[0].text.isEmpty());
-    }
+    QCOMPARE(boxes.size(), 1);
+    QCOMPARE(boxes[0].title, QStringLiteral("Error"));
+    if (!message.isEmpty())
+        QCOMPARE(boxes[0].text, message.contains(QLatin1String("%1")) ? message.arg(store) : message);
+    else
+        QVERIFY(!boxes[0].text.isEmpty());
     // Left exactly as it was: nothing was set up over it.
     QCOMPARE(FileHash(secparams), before);
     if (fault == QLatin1String("storelink"))

@@ -1,4 +1,5 @@
 #include "AppTestSupport.h"
+#include "support/DesktopHandlers.h"
 #include "support/RecordingProgress.h"
 
 #include "app/Application.h"
@@ -169,6 +170,8 @@ private Q_SLOTS:
     void openFailures();
     void openThatReachesNoApplication_data();
     void openThatReachesNoApplication();
+    void desktopOpenerOutcome_data();
+    void desktopOpenerOutcome();
     void writeBackAll();
     void editThatKeepsTheSecondOrTheSize_data();
     void editThatKeepsTheSecondOrTheSize();
@@ -406,6 +409,53 @@ void TestLaunchedFiles::openThatReachesNoApplication()
     QCOMPARE(ReadFile(copy), QByteArray("edited"));
     QCOMPARE(list.Files().size(), std::size_t(1));
     QCOMPARE(opener.paths.size(), cancel ? 1 : 3);
+}
+
+void TestLaunchedFiles::desktopOpenerOutcome_data()
+{
+    QTest::addColumn<QByteArray>("opener");
+    QTest::addColumn<int>("expected");
+    // What the desktop's opener does when the entry for the type names a program that is not there.
+    QTest::newRow("ends at once with an error")
+        << QByteArray("echo \"xdg-open: no method available for opening '$1'\" >&2\nexit 4") << int(E_FAIL);
+    QTest::newRow("ends at once, application started") << QByteArray("exit 0") << int(S_OK);
+    // The generic opener runs the application itself and ends with it: still running, it is left running.
+    QTest::newRow("runs on with the application") << QByteArray("running") << int(S_OK);
+}
+
+// The opener's own verdict decides, where it gives one in time: a copy that no application got goes at once.
+void TestLaunchedFiles::desktopOpenerOutcome()
+{
+    QFETCH(QByteArray, opener);
+    QFETCH(int, expected);
+    DesktopHandlers desktop;
+    QVERIFY(desktop.IsValid());
+    const QString started = desktop.Path() + QStringLiteral("/started");
+    const QString release = desktop.Path() + QStringLiteral("/release");
+    const QString ended = desktop.Path() + QStringLiteral("/ended");
+    if (opener == "running") {
+        QVERIFY(WriteFile(release, "held"));
+        // Bounded, so that a failed case leaves nothing running for long.
+        opener = "touch '" + QFile::encodeName(started) + "'\ni=0\nwhile [ -e '" + QFile::encodeName(release)
+            + "' ] && [ $i -lt 300 ]; do sleep 0.1; i=$((i+1)); done\ntouch '" + QFile::encodeName(ended) + "'";
+    }
+    QVERIFY(desktop.UseOpener(opener));
+
+    static int row = 0;
+    const QString name = QStringLiteral("handed%1.txt").arg(++row);
+    const QString stored = Store(QString(), name, "content");
+    const QString copy = CopyPath(name);
+    LaunchedFileList list(LaunchFolder);
+    QCOMPARE(int(list.Open(W(stored).c_str(), W(copy).c_str(), nullptr)), expected);
+    QCOMPARE(QFileInfo::exists(copy), SUCCEEDED(expected));
+    QCOMPARE(list.IsEmpty(), FAILED(expected));
+    if (!QFileInfo::exists(release))
+        return;
+    // Handed over and not stopped: it ends when its application does.
+    QVERIFY(QFileInfo::exists(started));
+    QVERIFY(!QFileInfo::exists(ended));
+    QVERIFY(QFile::remove(release));
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(ended), 20000);
 }
 
 void TestLaunchedFiles::writeBackAll()

@@ -13,6 +13,7 @@
 #include "browser/VfsViewManager.h"
 #include "support/BoxAnswerer.h"
 #include "support/DesktopHandlers.h"
+#include "support/ProgressTitles.h"
 #include "support/WorkerJob.h"
 
 #include <QApplication>
@@ -404,9 +405,12 @@ private slots:
         };
         const QModelIndex index = Store()->GetModel()->index(stored, 0);
         QVERIFY(index.isValid());
+        ProgressTitles progress;
         QMetaObject::invokeMethod(Store(), "OpenFile", Q_ARG(QModelIndex, index));
 
         QCOMPARE(opened, QStringList {copy});
+        // The decryption and the hand-off run under a progress dialog named for them; the write-back's follows.
+        QCOMPARE(progress.titles.value(0), QStringLiteral("Open"));
         QCOMPARE(answerer.seen.size(), 1);
         QCOMPARE(answerer.seen.at(0).title, QStringLiteral("Attention!"));
         QVERIFY(answerer.seen.at(0).text.startsWith(
@@ -427,10 +431,21 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<bool>("openerWorks");
         QTest::addColumn<bool>("openerAsked");
+        // Empty: the test's opener; else the desktop's opener, a script with this body.
+        QTest::addColumn<QByteArray>("desktopOpener");
+        QTest::addColumn<QString>("text");
+        const QString notStarted = QStringLiteral("Failed to open Encrypted/%1\n\nThe application for this type of "
+                                                  "file could not be started.");
         // The desktop has no application for the type: nothing is decrypted, the opener is not asked.
-        QTest::newRow("type without application") << "b.vorax" << true << false;
+        QTest::newRow("type without application")
+            << "b.vorax" << true << false << QByteArray()
+            << QStringLiteral("There is no application associated with the given file name extension.");
         // The desktop has one, yet the opener fails: the copy made for it goes at once.
-        QTest::newRow("opener fails") << "b.txt" << false << true;
+        QTest::newRow("opener fails") << "b.txt" << false << true << QByteArray() << notStarted.arg("b.txt");
+        // The desktop's entry names a program that is not there: its opener ends at once with an error.
+        QTest::newRow("desktop's opener fails")
+            << "c.txt" << false << true << QByteArray("echo \"cannot run the program for $1\" >&2\nexit 4")
+            << notStarted.arg("c.txt");
     }
 
     void openWithoutApplicationSaysSoAndKeepsNoCopy()
@@ -438,20 +453,31 @@ private slots:
         QFETCH(QString, name);
         QFETCH(bool, openerWorks);
         QFETCH(bool, openerAsked);
+        QFETCH(QByteArray, desktopOpener);
+        QFETCH(QString, text);
         const QString stored = m_store->AddFile(StoreContent::Root(), name, "unchanged");
         Store()->GetModel()->RefreshDirectory(QModelIndex());
         QStringList asked;
-        LaunchedFileList::SetOpener([&asked, openerWorks](const QString& path) {
-            asked.append(path);
-            return openerWorks;
-        });
+        std::unique_ptr<DesktopHandlers> desktop;
+        if (desktopOpener.isEmpty()) {
+            LaunchedFileList::SetOpener([&asked, openerWorks](const QString& path) {
+                asked.append(path);
+                return openerWorks;
+            });
+        } else {
+            desktop = std::make_unique<DesktopHandlers>();
+            QVERIFY(desktop->IsValid() && desktop->Add(QStringLiteral("text/plain")));
+            QVERIFY(desktop->UseOpener(desktopOpener));
+        }
         BoxAnswerer answerer(QMessageBox::Ok);
         const QModelIndex index = Store()->GetModel()->index(stored, 0);
         QMetaObject::invokeMethod(Store(), "OpenFile", Q_ARG(QModelIndex, index));
-        QCOMPARE(asked.size(), openerAsked ? 1 : 0);
+        if (desktopOpener.isEmpty())
+            QCOMPARE(asked.size(), openerAsked ? 1 : 0);
+        // One box, the failure's: no notice to edit a file that nothing opened.
         QCOMPARE(answerer.seen.size(), 1);
-        QCOMPARE(answerer.seen.at(0).text,
-                 QStringLiteral("There is no application associated with the given file name extension."));
+        QCOMPARE(answerer.seen.at(0).title, QStringLiteral("Error"));
+        QCOMPARE(answerer.seen.at(0).text, text);
         const QString copy = Application::Instance()->GetLaunchBinPath() + QLatin1Char('/') + name;
         QVERIFY(!QFileInfo::exists(copy));
         for (const vora::vaultora::LaunchedFile& file : Application::Instance()->GetLaunchedFiles().Files())

@@ -14,6 +14,7 @@
 #include "browser/VfsTreeView.h"
 #include "browser/VfsViewManager.h"
 #include "support/BoxAnswerer.h"
+#include "support/ProgressTitles.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -320,8 +321,11 @@ private slots:
         const QModelIndex notes = StoreModel()->index(m_notes, 0);
         m_window->SetConfirmDelete(confirm);
         BoxAnswerer answerer(static_cast<QMessageBox::StandardButton>(answer));
+        ProgressTitles progress;
         const bool result = View(StorePanel())->Delete({notes, docs.sibling(docs.row(), 1), docs}, withoutConfirmation);
         QCOMPARE(result, deleted);
+        // The delete runs under a progress dialog that says what it does; a declined one runs none.
+        QCOMPARE(progress.titles, deleted ? QStringList {QStringLiteral("Deleting ...")} : QStringList());
 
         if (confirm && !withoutConfirmation) {
             QCOMPARE(answerer.seen.size(), 1);

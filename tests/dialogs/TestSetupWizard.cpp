@@ -2,6 +2,7 @@
 #include "DialogTestSupport.h"
 #include "support/BoxAnswerer.h"
 #include "support/DesktopHandlers.h"
+#include "support/SkipNoTmpfs.h"
 #include "support/UrlRecorder.h"
 
 #include "app/Application.h"
@@ -29,7 +30,12 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <cerrno>
+#include <cstring>
 #include <memory>
+
+#include <sys/mount.h>
+#include <unistd.h>
 
 using vora::vaultora::Application;
 using vora::vaultora::EulaDialog;
@@ -52,7 +58,6 @@ const QString kConfirmDiffers = QStringLiteral("Confirmation Password does not m
 const QString kReady = QStringLiteral("Please click <Next> to continue");
 const QString kReminderIsPassword = QStringLiteral("The password reminder can not be the same as the password!");
 
-
 } // namespace
 
 class TestSetupWizard : public QObject
@@ -70,6 +75,7 @@ private Q_SLOTS:
     void finish_data();
     void finish();
     void unwritableSettingsFailsFinish();
+    void finishWithoutRoomForTheSaveSaysHowMuch();
     void cancel();
     void languageChoice();
     void languageChangeRenamesButtons_data();
@@ -307,11 +313,52 @@ void TestSetupWizard::unwritableSettingsFailsFinish()
     if (QTest::currentTestFailed())
         return;
     QCOMPARE(wizard.result(), int(QDialog::Rejected));
+    // The device had room: the box says only that the setup did not end.
     QCOMPARE(responder.Texts(), QStringList {kNotCompleted});
-    // A finish that could not be stored is an error, unlike a cancel.
     QCOMPARE(responder.boxes.first().title, QStringLiteral("Error"));
     QCOMPARE(responder.boxes.first().icon, QMessageBox::Critical);
     QVERIFY(!SecurityFile::HasSignature(*g_device));
+}
+
+// A stick that had between 1 and 2 MiB free when the program first started on it: the security file took 1 MiB,
+// and the save at the finish needs room for a whole new copy beside it.
+void TestSetupWizard::finishWithoutRoomForTheSaveSaysHowMuch()
+{
+    if (::geteuid() != 0)
+        VORA_SKIP_NO_TMPFS("a stick with little room");
+    m_file.reset();
+    const QByteArray root = QFile::encodeName(g_device->Root());
+    QVERIFY2(::mount("tmpfs", root.constData(), "tmpfs", 0, "size=2m") == 0, std::strerror(errno));
+    const auto unmount = qScopeGuard([this, root] {
+        m_file.reset();
+        ::umount2(root.constData(), MNT_DETACH);
+    });
+    QVERIFY(QDir().mkpath(g_device->StoreFolder()));
+    QFile security(g_device->SecurityFile());
+    QVERIFY(security.open(QIODevice::WriteOnly));
+    QCOMPARE(security.write(QByteArray(1048576, '\0')), qint64(1048576));
+    security.close();
+    QFile filler(g_device->Root() + QStringLiteral("/holiday.mp4"));
+    QVERIFY(filler.open(QIODevice::WriteOnly));
+    QCOMPARE(filler.write(QByteArray(512 * 1024, 'v')), qint64(512 * 1024));
+    filler.close();
+    m_file = std::make_unique<SecurityFile>(*g_device);
+    QVERIFY(m_file->IsOpen());
+
+    BoxResponder responder;
+    SetupWizard wizard(nullptr);
+    RunToFinish(wizard, QStringLiteral("Setup Pass 7"), QStringLiteral("the usual"));
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(wizard.result(), int(QDialog::Rejected));
+    QCOMPARE(responder.Texts(),
+             QStringList {kNotCompleted + QStringLiteral("\n\n") + vora::util::ErrorText(vora::util::E_NOT_ENOUGH_SPACE)
+                          + QStringLiteral("\nVaultora needs 1 MiB of free space on the device. Free some space and "
+                                           "start Vaultora again.")});
+    QCOMPARE(responder.boxes.first().title, QStringLiteral("Error"));
+    QCOMPARE(responder.boxes.first().icon, QMessageBox::Critical);
+    QVERIFY(!SecurityFile::HasSignature(*g_device));
+    QCOMPARE(QFileInfo(g_device->SecurityFile()).size(), qint64(1048576));
 }
 
 void TestSetupWizard::cancel()
@@ -322,10 +369,10 @@ void TestSetupWizard::cancel()
     QVERIFY(QTest::qWaitForWindowExposed(&wizard));
     wizard.button(QWizard::CancelButton)->click();
 
-    // The user's own choice: told, not reported as an error.
+    // The device stays unconfigured, the same error as a finish that could not be stored.
     QCOMPARE(responder.Texts(), QStringList {kNotCompleted});
-    QCOMPARE(responder.boxes.first().title, QStringLiteral("Attention!"));
-    QCOMPARE(responder.boxes.first().icon, QMessageBox::Information);
+    QCOMPARE(responder.boxes.first().title, QStringLiteral("Error"));
+    QCOMPARE(responder.boxes.first().icon, QMessageBox::Critical);
     QCOMPARE(wizard.result(), int(QDialog::Rejected));
     QVERIFY(!wizard.isVisible());
     QVERIFY(!SecurityFile::HasSignature(*g_device));

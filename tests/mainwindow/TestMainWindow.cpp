@@ -1444,8 +1444,10 @@ void TestMainWindow::handOffsWithoutApplicationSaySo_data()
     QTest::addColumn<QString>("text");
     // A browser the desktop's opener falls back to, named in $BROWSER: then the hand-off is made after all.
     QTest::addColumn<bool>("browser");
+    // What could not be opened first, then why.
     QTest::newRow("manual") << "m_pUserManualAction"
-                            << "Attention!" << noApplication << false;
+                            << "Attention!" << QStringLiteral("Failed to open user manual\n\n") + noApplication
+                            << false;
     QTest::newRow("support page")
         << "m_pOnlineSupportAction"
         << "Error"

@@ -79,6 +79,22 @@ public:
         return WriteDefaults();
     }
 
+    // Puts a desktop's opener of the test's own in the place of xdg-open, first on the path: a shell script with
+    // body, given the file as $1. For an opener that ends or fails in a set way whatever the machine's load.
+    bool UseOpener(const QByteArray& body)
+    {
+        const QString folder = m_dir.path() + QStringLiteral("/bin");
+        QFile script(folder + QStringLiteral("/xdg-open"));
+        if (!QDir().mkpath(folder) || !script.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return false;
+        script.write("#!/bin/sh\n" + body + "\n");
+        script.close();
+        if (!script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
+            return false;
+        Set("PATH", QFile::encodeName(folder) + ':' + qgetenv("PATH"));
+        return true;
+    }
+
     // Takes every application away again.
     bool Clear()
     {

@@ -62,6 +62,12 @@ void TestStatusCodes::errorText_data()
     QTest::newRow("own code, files") << int(E_STORE_TAMPERED)
                                      << "Encrypted file system on the device has been tampered with.";
     QTest::newRow("own code without text") << int(0x8004C061u) << "Undocumented error 0x0000C061 occurred.";
+    // The store's walk's own codes, which a left-out item or a failed copy names as its reason.
+    QTest::newRow("case twin") << int(0x80040380u)
+                               << "The encrypted store does not tell names apart that differ only in case, and an "
+                                  "item of that name is already there.";
+    QTest::newRow("source changed") << int(0x80040381u) << "The file changed while it was being read.";
+    QTest::newRow("name not UTF-8") << int(0x80040382u) << "The name is not valid UTF-8.";
     QTest::newRow("system error 2") << int(E_FILE_NOT_FOUND) << OsLine(2);
     QTest::newRow("no space") << int(StatusFromErrorCode(ENOSPC)) << OsLine(ENOSPC);
     QTest::newRow("general code shows its low bits") << int(E_FAIL) << OsLine(8);
