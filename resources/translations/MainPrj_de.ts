@@ -766,14 +766,16 @@ Ihr Passwort wurde gelöscht, aber nicht alle Ihre Daten konnten vom Gerät entf
         <translation>%1 wurde neu gespeichert, während Sie die Datei geöffnet hatten. Ihre bearbeitete Kopie ist daneben als %2 gespeichert.</translation>
     </message>
     <message>
-        <source>The item is no longer in the store.</source>
-        <translation>Das Objekt ist nicht mehr im verschlüsselten Speicher.</translation>
         <source>The encrypted store does not tell names apart that differ only in case, and an item of that name is already there.</source>
         <translation>Der verschlüsselte Speicher unterscheidet keine Namen, die sich nur in Groß- und Kleinschreibung unterscheiden, und ein Element dieses Namens ist bereits vorhanden.</translation>
     </message>
     <message>
         <source>Failed to open user manual</source>
         <translation>Benutzerhandbuch konnte nicht geöffnet werden</translation>
+    </message>
+    <message>
+        <source>The item is no longer in the store.</source>
+        <translation>Das Objekt ist nicht mehr im verschlüsselten Speicher.</translation>
     </message>
 </context>
 <context>

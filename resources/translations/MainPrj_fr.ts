@@ -766,14 +766,16 @@ Votre mot de passe a été supprimé, mais toutes vos données n&apos;ont pas pu
         <translation>%1 a été enregistré à nouveau pendant que vous l&apos;aviez ouvert. Votre copie modifiée est enregistrée à côté sous le nom %2.</translation>
     </message>
     <message>
-        <source>The item is no longer in the store.</source>
-        <translation>L&apos;élément ne se trouve plus dans l&apos;espace chiffré.</translation>
         <source>The encrypted store does not tell names apart that differ only in case, and an item of that name is already there.</source>
         <translation>Le stockage chiffré ne distingue pas les noms qui ne diffèrent que par la casse, et un élément de ce nom s&apos;y trouve déjà.</translation>
     </message>
     <message>
         <source>Failed to open user manual</source>
         <translation>Impossible d&apos;ouvrir le manuel d&apos;utilisation</translation>
+    </message>
+    <message>
+        <source>The item is no longer in the store.</source>
+        <translation>L&apos;élément ne se trouve plus dans l&apos;espace chiffré.</translation>
     </message>
 </context>
 <context>

@@ -766,14 +766,16 @@ A jelszava törölve lett, de nem sikerült minden adatát eltávolítani az esz
         <translation>%1 újra mentésre került, amíg meg volt nyitva. A szerkesztett példány mellette van mentve %2 néven.</translation>
     </message>
     <message>
-        <source>The item is no longer in the store.</source>
-        <translation>Az elem már nincs a tárolóban.</translation>
         <source>The encrypted store does not tell names apart that differ only in case, and an item of that name is already there.</source>
         <translation>A titkosított tároló nem különbözteti meg a csak kis- és nagybetűkben eltérő neveket, és egy ilyen nevű elem már ott van.</translation>
     </message>
     <message>
         <source>Failed to open user manual</source>
         <translation>Nem sikerült megnyitni a felhasználói kézikönyvet</translation>
+    </message>
+    <message>
+        <source>The item is no longer in the store.</source>
+        <translation>Az elem már nincs a tárolóban.</translation>
     </message>
 </context>
 <context>

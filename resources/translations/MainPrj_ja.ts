@@ -766,14 +766,16 @@ Your password has been deleted, but not all of your data could be removed from t
         <translation>%1 は開いている間に新しく保存されました。編集したコピーは %2 としてその横に保存されています。</translation>
     </message>
     <message>
-        <source>The item is no longer in the store.</source>
-        <translation>この項目はもうストアにありません。</translation>
         <source>The encrypted store does not tell names apart that differ only in case, and an item of that name is already there.</source>
         <translation>暗号化ストアは大文字と小文字だけが異なる名前を区別しません。その名前の項目が既にあります。</translation>
     </message>
     <message>
         <source>Failed to open user manual</source>
         <translation>ユーザーマニュアルを開けませんでした</translation>
+    </message>
+    <message>
+        <source>The item is no longer in the store.</source>
+        <translation>この項目はもうストアにありません。</translation>
     </message>
 </context>
 <context>

@@ -766,14 +766,16 @@ Hasło zostało usunięte, ale nie wszystkie dane udało się usunąć z urządz
         <translation>Plik %1 został zapisany na nowo, gdy był otwarty. Edytowana kopia jest zapisana obok jako %2.</translation>
     </message>
     <message>
-        <source>The item is no longer in the store.</source>
-        <translation>Tego elementu nie ma już w magazynie.</translation>
         <source>The encrypted store does not tell names apart that differ only in case, and an item of that name is already there.</source>
         <translation>Zaszyfrowany magazyn nie rozróżnia nazw różniących się tylko wielkością liter, a element o tej nazwie już tam jest.</translation>
     </message>
     <message>
         <source>Failed to open user manual</source>
         <translation>Nie udało się otworzyć podręcznika użytkownika</translation>
+    </message>
+    <message>
+        <source>The item is no longer in the store.</source>
+        <translation>Tego elementu nie ma już w magazynie.</translation>
     </message>
 </context>
 <context>

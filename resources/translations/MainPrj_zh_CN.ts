@@ -766,14 +766,16 @@ Your password has been deleted, but not all of your data could be removed from t
         <translation>%1 在您打开期间被重新存储。您编辑的副本已另存在其旁边，名为 %2。</translation>
     </message>
     <message>
-        <source>The item is no longer in the store.</source>
-        <translation>该项目已不在加密存储区中。</translation>
         <source>The encrypted store does not tell names apart that differ only in case, and an item of that name is already there.</source>
         <translation>加密存储不区分仅大小写不同的名称，且已存在同名的项目。</translation>
     </message>
     <message>
         <source>Failed to open user manual</source>
         <translation>无法打开用户手册</translation>
+    </message>
+    <message>
+        <source>The item is no longer in the store.</source>
+        <translation>该项目已不在加密存储区中。</translation>
     </message>
 </context>
 <context>

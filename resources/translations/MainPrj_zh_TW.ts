@@ -766,14 +766,16 @@ Your password has been deleted, but not all of your data could be removed from t
         <translation>%1 在您開啟期間被重新儲存。您編輯的副本已另存在其旁邊，名稱為 %2。</translation>
     </message>
     <message>
-        <source>The item is no longer in the store.</source>
-        <translation>此項目已不在加密儲存區中。</translation>
         <source>The encrypted store does not tell names apart that differ only in case, and an item of that name is already there.</source>
         <translation>加密儲存區不區分僅大小寫不同的名稱，且已存在同名的項目。</translation>
     </message>
     <message>
         <source>Failed to open user manual</source>
         <translation>無法開啟使用手冊</translation>
+    </message>
+    <message>
+        <source>The item is no longer in the store.</source>
+        <translation>此項目已不在加密儲存區中。</translation>
     </message>
 </context>
 <context>
