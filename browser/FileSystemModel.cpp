@@ -346,9 +346,26 @@ QString FileSystemModel::DisplayFileName(const QModelIndex& index) const
     return fileName(index);
 }
 
-void FileSystemModel::RefreshDirectory(const QModelIndex&)
+void FileSystemModel::RefreshDirectory(const QModelIndex& index)
 {
-    // The toolkit's model watches the host's folders itself.
+    // The toolkit's model hears from the system when names come and go in a folder, not when a file's content
+    // changes: such a file keeps its old size and date until its folder is listed again. The toolkit lists a
+    // folder again only once it has been the root and is left, which marks it unread; its rows stay, and the
+    // fresh details replace the old ones when the listing thread has them.
+    if (!index.isValid() || !isDir(index))
+        return;
+    const QString folder = filePath(index);
+    // The whole machine as root reads back as ".".
+    const QString root = QFileSystemModel::rootPath();
+    const QString keep = root == QLatin1String(".") ? QString() : root;
+    if (keep == folder) {
+        QFileSystemModel::setRootPath(QString());
+        QFileSystemModel::setRootPath(folder);
+        return;
+    }
+    QFileSystemModel::setRootPath(folder);
+    QFileSystemModel::setRootPath(keep);
+    fetchMore(this->index(folder, 0));
 }
 
 } // namespace vora::vaultora

@@ -7,6 +7,10 @@
 #include <QEvent>
 #include <QIcon>
 #include <QPushButton>
+#include <QScreen>
+#include <QShowEvent>
+
+#include <algorithm>
 
 namespace vora::vaultora {
 
@@ -59,6 +63,23 @@ void NewDirectoryDialog::RetranslateTexts()
 {
     retranslateUi(this);
     setWindowTitle(Translate(QT_TRANSLATE_NOOP("MainPrj", "New directory")));
+}
+
+void NewDirectoryDialog::showEvent(QShowEvent* event)
+{
+    // Shown before its window is mapped: the toolkit has put it over the middle of the parent's window by now.
+    QWidget* over = parentWidget();
+    if (over && over->isVisible() && !event->spontaneous()) {
+        QRect frame = frameGeometry();
+        frame.moveCenter(over->mapToGlobal(over->rect().center()));
+        if (const QScreen* screen = over->screen()) {
+            const QRect room = screen->availableGeometry();
+            frame.moveLeft(std::max(room.left(), std::min(frame.left(), room.right() + 1 - frame.width())));
+            frame.moveTop(std::max(room.top(), std::min(frame.top(), room.bottom() + 1 - frame.height())));
+        }
+        move(frame.topLeft());
+    }
+    QDialog::showEvent(event);
 }
 
 void NewDirectoryDialog::changeEvent(QEvent* event)

@@ -38,6 +38,8 @@ public:
 
 protected:
     void changeEvent(QEvent* event) override;
+    // Over the panel the folder is made in (its parent), not over the middle of the whole window.
+    void showEvent(QShowEvent* event) override;
 
 private Q_SLOTS:
     void OnTextChanged(const QString& text);

@@ -365,6 +365,19 @@ void Panel::Refresh()
     View().Refresh();
 }
 
+void Panel::RefreshFromDisk()
+{
+    if (IsHostPanel()) {
+        QAbstractItemView* view = m_pVfsViewManager->GetCurrentView();
+        const QModelIndex current = view->currentIndex();
+        const QModelIndex shown
+            = GetCurrentViewId() == VfsViewManager::TreeViewId ? current.parent() : view->rootIndex();
+        if (shown.isValid())
+            RefreshFolder(m_model->filePath(shown));
+    }
+    Refresh();
+}
+
 void Panel::RefreshFolder(const QString& folder)
 {
     // Re-reading a folder drops every row below it: a view showing one of its subfolders would fall back to the

@@ -90,6 +90,9 @@ public Q_SLOTS:
     void Refresh();
     // Reads one folder of the model (by its on-disk path) again; an unknown path reads the root.
     void RefreshFolder(const QString& folder);
+    // Refresh, after reading the host folder shown (the tree's: the current item's) again from the disk: other
+    // programs change its files unseen. The store changes only through this program, which says so each time.
+    void RefreshFromDisk();
     void GoToParentDirectory();
     void GoToRootDirectory();
     void GoToHomeDirectory();

@@ -5,11 +5,14 @@
 #include "browser/VfsViewManager.h"
 #include "util/StyleSheets.h"
 
-#include <QEvent>
+#include <QDir>
+#include <QFileSystemModel>
 #include <QMutexLocker>
 #include <QScreen>
 
 #include <algorithm>
+#include <memory>
+#include <utility>
 
 PanelManager::PanelManager(QWidget* parent)
     : QWidget(parent)
@@ -60,6 +63,19 @@ void PanelManager::Init(QAction* parentAction, QAction* rootAction, QAction* hom
     connect(m_pEncryptedFileSystemPanel, &Panel::GotFocus, this, &PanelManager::OnPanelGotFocus, Qt::UniqueConnection);
     connect(this, &PanelManager::StoreFolderChanged, m_pEncryptedFileSystemPanel, &Panel::RefreshFolder,
             Qt::UniqueConnection);
+    // The host model reads the home folder on its own thread; its answer comes through the event loop, so nothing
+    // can have come yet. Later listings of that folder (a rename, a refresh) are not the first.
+    if (auto* host = qobject_cast<QFileSystemModel*>(m_pFileSystemPanel->GetModel())) {
+        auto loaded = std::make_shared<QMetaObject::Connection>();
+        *loaded = connect(host, &QFileSystemModel::directoryLoaded, this, [this, loaded](const QString& folder) {
+            if (QDir(folder) != QDir::home())
+                return;
+            disconnect(*loaded);
+            m_homeLoaded = true;
+            if (std::exchange(m_widenWhenHomeLoaded, false))
+                m_widenLater.start();
+        });
+    }
 
     // First the store panel, then the host panel: each builds and refreshes all three views.
     for (int pass = 0; pass < 2; ++pass) {
@@ -148,6 +164,12 @@ void PanelManager::SetSinglePanelMode(bool enabled)
     GetActivePanel()->EmitCurrentState();
 }
 
+void PanelManager::FitWindowToColumns()
+{
+    WidenWindowForColumns();
+    m_widenWhenHomeLoaded = !m_homeLoaded;
+}
+
 void PanelManager::WidenWindowForColumns()
 {
     QWidget* frame = window();
@@ -173,14 +195,6 @@ void PanelManager::WidenWindowForColumns()
     frame->resize(width, frame->height());
     if (outer.x() + width + border > room.right() + 1)
         frame->move(std::max(room.x(), room.right() + 1 - width - border), outer.y());
-}
-
-void PanelManager::changeEvent(QEvent* event)
-{
-    QWidget::changeEvent(event);
-    // The views fit their columns to the new words first; what they cannot fit, the window makes room for.
-    if (event->type() == QEvent::LanguageChange)
-        m_widenLater.start();
 }
 
 void PanelManager::OnPanelGotFocus()

@@ -34,8 +34,12 @@ public:
     // panels up with the main window's go-to actions. Ends with the host panel active at the home folder.
     void Init(QAction* parentAction, QAction* rootAction, QAction* homeAction, QAction* desktopAction);
     // Makes the window wider, up to the room its screen has, until the shown panels' columns show their texts
-    // whole; a maximized or full-screen window stays as it is. Also done by itself after a language switch.
+    // whole; a maximized or full-screen window stays as it is.
     void WidenWindowForColumns();
+    // For a window without a width of the user's: widens it now, and once more when the home folder's rows
+    // first come from the host model's thread. Nothing else widens the window: once shown, it keeps the width
+    // it has, whatever the user renames, refreshes or switches to.
+    void FitWindowToColumns();
 
 Q_SIGNALS:
     void ActivePanelChanged(const Panel& panel);
@@ -52,16 +56,15 @@ public Q_SLOTS:
     void ToggleActivePanel();
     void SwapPanels();
 
-protected:
-    void changeEvent(QEvent* event) override;
-
 private Q_SLOTS:
     void OnPanelGotFocus();
 
 private:
     bool m_singlePanelMode = false;
-    // After a language switch, once every widget had the change and the views measured their new texts.
+    // Once the home folder's first rows are in and the views measured them.
     QTimer m_widenLater;
+    bool m_homeLoaded = false;
+    bool m_widenWhenHomeLoaded = false;
     // Only ever one of the two form panels. The lock is released before any call into a panel or any signal:
     // their receivers ask for the active panel again.
     Panel* m_activePanel = nullptr;

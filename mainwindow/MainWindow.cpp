@@ -165,7 +165,11 @@ void MainWindow::OnSelectionChanged(const QItemSelection&, const QItemSelection&
 
 void MainWindow::OnClipboardChanged(QClipboard::Mode mode)
 {
-    m_pPasteFromClipboardAction->setEnabled(m_pPanelManager->GetActivePanel()->CanPasteFromClipboard(mode));
+    // On X11 any text selected in any program changes the selection; the files on the clipboard are still there.
+    if (mode != QClipboard::Clipboard)
+        return;
+    m_pPasteFromClipboardAction->setEnabled(
+        m_pPanelManager->GetActivePanel()->CanPasteFromClipboard(QClipboard::Clipboard));
 }
 
 void MainWindow::OnCurrentViewChanged(VfsViewManager::VfsViewId)

@@ -102,6 +102,7 @@ private Q_SLOTS:
     void ShowHiddenFiles(bool checked);
     void ShowSystemFiles(bool checked);
     void Refresh();
+    void RefreshFromDisk();
     void SwapPanels();
     void GoToParentDirectory();
     void GoToRootDirectory();

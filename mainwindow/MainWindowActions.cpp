@@ -150,7 +150,7 @@ void MainWindow::ConnectSignalsAndSlots()
     connect(m_pShowTreeViewAction, &QAction::toggled, this, &MainWindow::ShowTreeView);
     connect(m_pShowDetailedViewAction, &QAction::toggled, this, &MainWindow::ShowDetailedView);
     connect(m_pShowHiddenFilesAction, &QAction::triggered, this, &MainWindow::ShowHiddenFiles);
-    connect(m_pRefreshAction, &QAction::triggered, this, &MainWindow::Refresh);
+    connect(m_pRefreshAction, &QAction::triggered, this, &MainWindow::RefreshFromDisk);
     connect(m_pViewFunctionKeysButtonBoxAction, &QAction::toggled, this, &MainWindow::ViewFunctionKeysButtonBox);
     connect(m_pViewStatusBarAction, &QAction::toggled, this, &MainWindow::ViewStatusBar);
     connect(m_pGoToParentDirectoryAction, &QAction::triggered, this, &MainWindow::GoToParentDirectory);
@@ -269,6 +269,11 @@ void MainWindow::ShowSystemFiles(bool checked)
 void MainWindow::Refresh()
 {
     m_pPanelManager->GetActivePanel()->Refresh();
+}
+
+void MainWindow::RefreshFromDisk()
+{
+    m_pPanelManager->GetActivePanel()->RefreshFromDisk();
 }
 
 void MainWindow::SwapPanels()

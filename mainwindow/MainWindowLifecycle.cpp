@@ -19,11 +19,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
-#include <QDir>
-#include <QFileSystemModel>
 #include <QMessageBox>
 #include <QSplashScreen>
-#include <QTimer>
 #include <QUrl>
 
 #include <cerrno>
@@ -83,21 +80,9 @@ void MainWindow::ShowFirstTime()
 
     PreparePanels();
     ProcessEvents();
-    if (!m_geometryRestored) {
-        // The form's size is a floor: the panels' columns in this language may need more. The home folder's
-        // rows come from the host model's own thread, often after this: they are measured once more when there.
-        m_pPanelManager->WidenWindowForColumns();
-        if (auto* host = qobject_cast<QFileSystemModel*>(m_pPanelManager->GetFileSystemPanel()->GetModel())) {
-            auto loaded = std::make_shared<QMetaObject::Connection>();
-            *loaded = connect(host, &QFileSystemModel::directoryLoaded, m_pPanelManager,
-                              [this, loaded](const QString& folder) {
-                                  if (QDir(folder) != QDir::home())
-                                      return;
-                                  disconnect(*loaded);
-                                  QTimer::singleShot(0, m_pPanelManager, &PanelManager::WidenWindowForColumns);
-                              });
-        }
-    }
+    // The form's size is a floor: the panels' columns in this language may need more.
+    if (!m_geometryRestored)
+        m_pPanelManager->FitWindowToColumns();
 
     Panel* active = m_pPanelManager->GetActivePanel();
     m_pCopyToClipboardAction->setEnabled(active->CanCopyToClipboard());

@@ -10,25 +10,33 @@
 
 #include <algorithm>
 
+// What a check lets go out of sight.
+enum class Names {
+    Whole, // every text whole, and every column in sight
+    MayScroll, // every text whole; a view too narrow for them scrolls sideways
+    TreeMayCut, // a tree's names, indented by the depth of their folders, may be cut; the other columns whole
+};
+
 // The columns narrower than their header text or the texts of the rows they show, and a header wider than its
-// view (the columns then scroll out of sight); each as a line naming the view. A tree's names, indented by the
-// depth of their folders, need not fit: it may scroll sideways.
-inline QStringList ColumnsCut(const QString& name, QTreeView* view, bool namesWhole = true)
+// view (the columns then scroll out of sight) where the check asks for it; each as a line naming the view.
+inline QStringList ColumnsCut(const QString& name, QTreeView* view, Names names = Names::Whole)
 {
     QStringList cut;
     QHeaderView* header = view->header();
     const QAbstractItemView* items = view;
-    for (int section = namesWhole ? 0 : 1; section < header->count(); ++section) {
+    const auto column = [&](int section) { return view->model()->headerData(section, Qt::Horizontal).toString(); };
+    for (int section = names == Names::TreeMayCut ? 1 : 0; section < header->count(); ++section) {
         if (header->isSectionHidden(section))
             continue;
         const int need = std::max(items->sizeHintForColumn(section), header->sectionSizeHint(section));
         if (header->sectionSize(section) < need)
             cut.append(QStringLiteral("%1 column \"%2\" needs %3 px, has %4")
-                           .arg(name, view->model()->headerData(section, Qt::Horizontal).toString())
+                           .arg(name, column(section))
                            .arg(need)
                            .arg(header->sectionSize(section)));
     }
-    if (namesWhole && (header->length() > view->viewport()->width() || view->horizontalScrollBar()->isVisible()))
+    if (names == Names::Whole
+        && (header->length() > view->viewport()->width() || view->horizontalScrollBar()->isVisible()))
         cut.append(QStringLiteral("%1 columns need %2 px, the view has %3")
                        .arg(name)
                        .arg(header->length())

@@ -10,6 +10,7 @@
 #include "support/BoxAnswerer.h"
 #include "support/PrivateXServer.h"
 #include "support/TempStore.h"
+#include "support/Xclip.h"
 
 #include <QClipboard>
 #include <QDirIterator>
@@ -455,37 +456,6 @@ private slots:
             auto payload = Payload({m_file});
         }
         QCOMPARE(TempFolders(), (QStringList {"someone else's"}));
-    }
-
-    // Runs xclip to its end, serving the clipboard meanwhile; its output, or "failed".
-    static QByteArray Xclip(const QStringList& arguments)
-    {
-        QProcess reader;
-        reader.start(QStandardPaths::findExecutable(QStringLiteral("xclip")), arguments);
-        if (!reader.waitForStarted())
-            return QByteArray("not started");
-        // This process owns the clipboard and must keep serving it while the reader waits.
-        QElapsedTimer timer;
-        timer.start();
-        while (reader.state() != QProcess::NotRunning && timer.elapsed() < 60000) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-            reader.waitForFinished(10);
-        }
-        if (reader.state() != QProcess::NotRunning) {
-            reader.kill();
-            reader.waitForFinished(10000);
-            return QByteArray("failed");
-        }
-        return reader.exitCode() == 0 ? reader.readAllStandardOutput() : QByteArray("failed");
-    }
-
-    static QString SkipWithoutXclip()
-    {
-        if (QGuiApplication::platformName() != QLatin1String("xcb"))
-            return QStringLiteral("no X server");
-        if (QStandardPaths::findExecutable(QStringLiteral("xclip")).isEmpty())
-            return QStringLiteral("xclip is missing (tools/install-deps.sh installs it)");
-        return QString();
     }
 
     // The payload of a copy of every item of the store root, put on the clipboard.

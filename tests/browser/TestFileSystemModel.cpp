@@ -138,11 +138,40 @@ private slots:
         QVERIFY(QFileInfo::exists(Path("dir/inner.txt")));
         QVERIFY(m_model->remove(m_model->index(Path("a2.txt"))));
         QTRY_COMPARE(m_model->rowCount(root), 3);
-        // Nothing to refresh: the toolkit watches the folder.
+        // A refresh reads the folder again and keeps its rows.
         QSignalSpy reset(m_model.get(), &QAbstractItemModel::modelReset);
         m_model->RefreshDirectory(root);
         QCOMPARE(reset.size(), 0);
         QCOMPARE(m_model->rowCount(root), 3);
+    }
+
+    // Another program writes a file: the system's watch tells nothing, the refresh of its folder shows it. The
+    // root path stays, whether the folder is the root or lies below it.
+    void refreshReadsChangedFilesAgain_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::newRow("in the root folder") << "b.txt";
+        QTest::newRow("in a folder below") << "dir/inner.txt";
+    }
+
+    void refreshReadsChangedFilesAgain()
+    {
+        QFETCH(QString, file);
+        QVERIFY(Loaded(m_dir->path(), 4).isValid());
+        const QModelIndex folder
+            = Loaded(QFileInfo(Path(file)).path(), QFileInfo(Path(file)).path() == m_dir->path() ? 4 : 1);
+        QVERIFY(folder.isValid());
+        QTRY_VERIFY(m_model->size(m_model->index(Path(file))) > 0);
+        const QByteArray content(1000, 'n');
+        QCOMPARE(QProcess::execute(QStringLiteral("sh"),
+                                   {QStringLiteral("-c"), QStringLiteral("printf %s \"$2\" > \"$1\""),
+                                    QStringLiteral("sh"), Path(file), QString::fromLatin1(content)}),
+                 0);
+        m_model->RefreshDirectory(folder);
+        QTRY_COMPARE(m_model->size(m_model->index(Path(file))), qint64(content.size()));
+        QCOMPARE(m_model->lastModified(m_model->index(Path(file))), QFileInfo(Path(file)).lastModified());
+        QCOMPARE(m_model->rootPath(), m_dir->path());
+        QCOMPARE(m_model->rowCount(m_model->index(m_dir->path())), 4);
     }
 
     void displayRolesAreTheFileRoles()

@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QGuiApplication>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -66,6 +67,8 @@ private slots:
     void execResult_data();
     void execResult();
     void languageChangeRetranslates();
+    void opensOverItsPanel_data();
+    void opensOverItsPanel();
 };
 
 void TestNewDirectoryDialog::opensEmptyWithOkDisabled()
@@ -263,6 +266,41 @@ void TestNewDirectoryDialog::languageChangeRetranslates()
     QVERIFY(QCoreApplication::removeTranslator(&translator));
     QTRY_COMPARE(nameLabel->text(), QStringLiteral("&Make Directory:"));
     QCOMPARE(dialog.windowTitle(), QStringLiteral("New directory"));
+}
+
+void TestNewDirectoryDialog::opensOverItsPanel_data()
+{
+    QTest::addColumn<bool>("right");
+    QTest::newRow("left panel") << false;
+    QTest::newRow("right panel") << true;
+}
+
+// The dialog stands over the panel whose folder it makes, not over the middle of the window.
+void TestNewDirectoryDialog::opensOverItsPanel()
+{
+    QFETCH(bool, right);
+    QWidget window;
+    window.resize(760, 400);
+    auto* layout = new QHBoxLayout(&window);
+    auto* left = new QWidget;
+    auto* other = new QWidget;
+    layout->addWidget(left);
+    layout->addWidget(other);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QWidget* panel = right ? other : left;
+
+    NewDirectoryDialog dialog(QStringLiteral("/home/user"), panel);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    const QPoint centre = dialog.frameGeometry().center();
+    const QPoint wanted = panel->mapToGlobal(panel->rect().center());
+    QVERIFY2((centre - wanted).manhattanLength() <= 2,
+             qPrintable(QStringLiteral("centred at %1,%2; the panel's middle is %3,%4")
+                            .arg(centre.x())
+                            .arg(centre.y())
+                            .arg(wanted.x())
+                            .arg(wanted.y())));
 }
 
 QTEST_MAIN(TestNewDirectoryDialog)

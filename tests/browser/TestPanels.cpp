@@ -17,6 +17,7 @@
 #include "support/WorkerJob.h"
 
 #include <QApplication>
+#include <QFileSystemModel>
 #include <QIcon>
 #include <QLabel>
 #include <QPushButton>
@@ -564,8 +565,8 @@ private slots:
             QVERIFY2(Contrast(text, bar) >= 4.5,
                      qPrintable(QStringLiteral("text %1 on %2").arg(text.name(), bar.name())));
         }
-        QVERIFY(SaveScreen(m_window.get(), storeActive ? QStringLiteral("store-active")
-                                                       : QStringLiteral("computer-active")));
+        QVERIFY(SaveScreen(m_window.get(),
+                           storeActive ? QStringLiteral("store-active") : QStringLiteral("computer-active")));
     }
 
     void openFailureSaysWhy_data()
@@ -741,6 +742,38 @@ private slots:
             QCOMPARE(answerer.seen.size(), 1);
             QCOMPARE(answerer.seen[0].title, QStringLiteral("Attention!"));
         }
+    }
+
+    // The window is fitted to its columns once, when it first shows; later listings of the home folder (a rename,
+    // a refresh) leave the width the user gave it.
+    void laterListingsKeepTheWindowWidth()
+    {
+        auto* host = qobject_cast<QFileSystemModel*>(Host()->GetModel());
+        QVERIFY(host);
+        QSignalSpy loaded(host, &QFileSystemModel::directoryLoaded);
+        const auto homeLoaded = [&] {
+            return std::any_of(loaded.cbegin(), loaded.cend(), [](const QList<QVariant>& folder) {
+                return QDir(folder.at(0).toString()) == QDir::home();
+            });
+        };
+        QVERIFY(QFile(Home() + QStringLiteral("/a_file_of_a_rather_long_name.txt")).open(QIODevice::WriteOnly));
+        QTRY_VERIFY(homeLoaded()
+                    || RowNamed(Host()->GetModel(), Host()->GetModel()->index(Home(), 0),
+                                QStringLiteral("a_file_of_a_rather_long_name.txt"))
+                           .isValid());
+        QTRY_VERIFY(homeLoaded());
+        m_panels->FitWindowToColumns();
+        // The user makes it narrower than the columns ask for.
+        m_window->resize(400, m_window->height());
+        QTest::qWait(50);
+        const int width = m_window->width();
+        loaded.clear();
+        const QModelIndex file = host->index(Home() + QStringLiteral("/a_file_of_a_rather_long_name.txt"));
+        QVERIFY(host->setData(file, QStringLiteral("an_even_longer_name_of_the_same_file.txt"), Qt::EditRole));
+        QTRY_VERIFY(homeLoaded());
+        Host()->RefreshFromDisk();
+        QTest::qWait(100);
+        QCOMPARE(m_window->width(), width);
     }
 
     // Not a check: pictures of the two panels in each view for a person to look at.

@@ -826,7 +826,9 @@ private slots:
             panel->ShowTreeView();
         auto* view = qobject_cast<QTreeView*>(ItemView(panel));
         QVERIFY(view);
-        const auto whole = [view, tree] { return ColumnsCut(QStringLiteral("view"), view, !tree); };
+        const auto whole = [view, tree] {
+            return ColumnsCut(QStringLiteral("view"), view, tree ? Names::TreeMayCut : Names::Whole);
+        };
         QTRY_VERIFY2(whole().isEmpty(), qPrintable(whole().join(QLatin1Char('\n'))));
 
         const QModelIndex entered = model->index(folder, 0);
@@ -861,6 +863,36 @@ private slots:
             View(panel)->GoToParentDirectory();
         QTest::qWait(50);
         QCOMPARE(header->sectionSize(2), chosen);
+    }
+
+    // A window narrower than its columns need, with more rows than it has room for (a scroll bar takes its part of
+    // the width): every column still shows its texts whole, and the view scrolls sideways.
+    void narrowViewKeepsTextsWhole_data()
+    {
+        QTest::addColumn<bool>("store");
+        QTest::newRow("host") << false;
+        QTest::newRow("store") << true;
+    }
+
+    void narrowViewKeepsTextsWhole()
+    {
+        QFETCH(bool, store);
+        Panel* panel = store ? StorePanel() : HostPanel();
+        for (int i = 0; i < 40; ++i) {
+            const QString name = QStringLiteral("report_2026_%1.txt").arg(i);
+            QVERIFY(store ? !m_store->AddFile(StoreContent::Root(), name, QByteArray(343, 'x')).isEmpty()
+                          : WriteFile(Home() + QLatin1Char('/') + name, QByteArray(343, 'x')));
+        }
+        if (store)
+            StoreModel()->RefreshDirectory(QModelIndex());
+        m_window->resize(640, 400);
+        auto* view = qobject_cast<QTreeView*>(ItemView(panel));
+        QVERIFY(view);
+        QTRY_VERIFY(panel->GetModel()->rowCount(view->rootIndex()) > 40);
+        QTRY_VERIFY(view->verticalScrollBar()->isVisible());
+        const auto cut = [view] { return ColumnsCut(QStringLiteral("view"), view, Names::MayScroll); };
+        QTRY_VERIFY2(cut().isEmpty(), qPrintable(cut().join(QLatin1Char('\n'))));
+        QVERIFY(view->horizontalScrollBar()->isVisible());
     }
 
     void treeNavigationKeepsTheRoot()

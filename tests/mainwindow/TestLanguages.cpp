@@ -23,10 +23,14 @@
 #include <QAbstractItemView>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileSystemModel>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPixmap>
+#include <QSignalSpy>
+#include <QSplashScreen>
 #include <QStyledItemDelegate>
 #include <QTest>
 #include <QToolButton>
@@ -184,6 +188,8 @@ private Q_SLOTS:
     void panelsSpeakTheLanguage();
     void columnsShowTheirTextsWhole_data();
     void columnsShowTheirTextsWhole();
+    void windowKeepsItsWidth_data();
+    void windowKeepsItsWidth();
 
 private:
     std::unique_ptr<SecurityFile> m_file;
@@ -401,7 +407,8 @@ void TestLanguages::columnsShowTheirTextsWhole_data()
 }
 
 // The main window in the size it has without settings: both panels show every column whole, with the texts of a
-// folder and of files of a few kinds and sizes.
+// folder and of files of a few kinds and sizes. Switched to the language later, the window keeps its width: the
+// columns still show their texts whole, and may scroll sideways.
 void TestLanguages::columnsShowTheirTextsWhole()
 {
     QFETCH(QString, locale);
@@ -439,7 +446,8 @@ void TestLanguages::columnsShowTheirTextsWhole()
             if (!view)
                 faults.append(QStringLiteral("no detailed view"));
             else
-                faults += ColumnsCut(panel == host ? QStringLiteral("host") : QStringLiteral("store"), view);
+                faults += ColumnsCut(panel == host ? QStringLiteral("host") : QStringLiteral("store"), view,
+                                     switched ? Names::MayScroll : Names::Whole);
         }
         return faults;
     };
@@ -456,6 +464,66 @@ void TestLanguages::columnsShowTheirTextsWhole()
                    QStringLiteral("columns-%1-%2")
                        .arg(locale, switched ? QStringLiteral("switched") : QStringLiteral("started")));
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+}
+
+void TestLanguages::windowKeepsItsWidth_data()
+{
+    QTest::addColumn<QString>("change"); // "rename", or the language switched to
+    QTest::newRow("rename") << "rename";
+    for (const QLocale& locale : Application::GetAvailableLocales()) {
+        if (locale.name() != QLatin1String("en_US"))
+            QTest::addRow("switch to %s", qPrintable(locale.name())) << locale.name();
+    }
+}
+
+// The window takes the width its columns ask for when it first shows, in the language it starts in; a rename or a
+// language switch later leaves it as wide as it is.
+void TestLanguages::windowKeepsItsWidth()
+{
+    QFETCH(QString, change);
+    Application* app = Application::Instance();
+    const QString home = m_home.path();
+    QVERIFY(QDir().mkpath(home + QStringLiteral("/Projects")));
+    for (const char* name : {"notes.txt", "report.pdf", "renamed.txt"})
+        QFile::remove(home + QLatin1Char('/') + QLatin1String(name));
+    const auto write = [](const QString& path, qint64 size) {
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly) && file.write(QByteArray(size, 'x')) == size;
+    };
+    QVERIFY(write(home + QStringLiteral("/notes.txt"), 189));
+    QVERIFY(write(home + QStringLiteral("/report.pdf"), 2 * 1024 * 1024 + 5000));
+    QVERIFY(MakeReportsFolder(*app));
+    app->SetLocale(QLocale(QStringLiteral("en_US")));
+    // With the splash screen of a real start, which lets events run while the window comes up.
+    QPixmap splashImage(200, 100);
+    splashImage.fill(Qt::darkBlue);
+    QSplashScreen splash(splashImage);
+    MainWindow window(&splash);
+    {
+        BoxAnswerer answerer;
+        window.ShowFirstTime();
+    }
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    VirtualFileSystemModel* hostModel = window.GetPanelManager()->GetFileSystemPanel()->GetModel();
+    QTRY_VERIFY(hostModel->index(home + QStringLiteral("/report.pdf"), 0).isValid()
+                && hostModel->fileInfo(hostModel->index(home + QStringLiteral("/report.pdf"), 0)).size() > 0);
+    // The width the start gave, once the home folder's details are in.
+    QTest::qWait(300);
+    const int width = window.width();
+
+    if (change == QLatin1String("rename")) {
+        auto* host = qobject_cast<QFileSystemModel*>(hostModel);
+        QVERIFY(host);
+        QSignalSpy loaded(host, &QFileSystemModel::directoryLoaded);
+        QVERIFY(hostModel->setData(hostModel->index(home + QStringLiteral("/notes.txt"), 0),
+                                   QStringLiteral("renamed.txt"), Qt::EditRole));
+        QTRY_VERIFY(hostModel->index(home + QStringLiteral("/renamed.txt"), 0).isValid());
+        QTRY_VERIFY(!loaded.isEmpty());
+    } else {
+        app->SetLocale(QLocale(change));
+    }
+    QTest::qWait(300);
+    QCOMPARE(window.width(), width);
 }
 
 VORA_DIALOG_TEST_MAIN(TestLanguages)

@@ -31,12 +31,14 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QProcess>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolBar>
 
 #include <memory>
 
@@ -147,7 +149,6 @@ private Q_SLOTS:
 
     void singlePanelModeDisablesCopyAndMove();
     void selectionEnablesCopy();
-    void clipboardOfAnotherModeDisablesPaste();
     void cutIsHidden();
     void aboutAndWebPages();
     void handOffsWithoutApplicationSaySo_data();
@@ -156,6 +157,8 @@ private Q_SLOTS:
     void closeKeepsCopiesThatCouldNotBeWrittenBack();
     void parentFolderKeys_data();
     void parentFolderKeys();
+    void refreshShowsChangesOfAnotherProgram_data();
+    void refreshShowsChangesOfAnotherProgram();
 
 private:
     QString StoreRoot() const;
@@ -1379,18 +1382,6 @@ void TestMainWindow::selectionEnablesCopy()
     QVERIFY(!remove->isEnabled());
 }
 
-void TestMainWindow::clipboardOfAnotherModeDisablesPaste()
-{
-    QAction* paste = Action("m_pPasteFromClipboardAction");
-    auto* mime = new QMimeData;
-    mime->setUrls({QUrl::fromLocalFile(m_home.path())});
-    QApplication::clipboard()->setMimeData(mime, QClipboard::Clipboard);
-    QTRY_VERIFY(paste->isEnabled());
-    QMetaObject::invokeMethod(m_window.get(), "OnClipboardChanged", Q_ARG(QClipboard::Mode, QClipboard::Selection));
-    QVERIFY(!paste->isEnabled());
-    QApplication::clipboard()->clear(QClipboard::Clipboard);
-}
-
 void TestMainWindow::cutIsHidden()
 {
     QAction* cut = Action("m_pCutToClipboardAction");
@@ -1401,7 +1392,6 @@ void TestMainWindow::cutIsHidden()
     QVERIFY(Action("m_pQuitAction")->shortcuts().contains(QKeySequence(QStringLiteral("F10"))));
     QVERIFY(Action("m_pDeleteAction")->shortcuts().contains(QKeySequence(QStringLiteral("F8"))));
 }
-
 
 void TestMainWindow::aboutAndWebPages()
 {
@@ -1584,6 +1574,63 @@ void TestMainWindow::closeKeepsCopiesThatCouldNotBeWrittenBack()
     }
     QCOMPARE(StoredContent(StoreItemIn(docs, QStringLiteral("a.txt"))), QByteArray("edited a"));
     QVERIFY(!QFileInfo::exists(app->GetLaunchBinPath()));
+}
+
+// Another program writes a file of the folder shown: the system tells the toolkit's model of names that come and
+// go, not of new content. Ctrl+R and the toolbar's Refresh read the folder again; the folder and item stay.
+void TestMainWindow::refreshShowsChangesOfAnotherProgram_data()
+{
+    QTest::addColumn<QString>("view"); // the action showing it
+    QTest::addColumn<bool>("button"); // the toolbar's button, else Ctrl+R
+    QTest::newRow("detailed, Ctrl+R") << "m_pShowDetailedViewAction" << false;
+    QTest::newRow("list, Ctrl+R") << "m_pShowListViewAction" << false;
+    QTest::newRow("tree, Ctrl+R") << "m_pShowTreeViewAction" << false;
+    QTest::newRow("detailed, button") << "m_pShowDetailedViewAction" << true;
+}
+
+void TestMainWindow::refreshShowsChangesOfAnotherProgram()
+{
+    QFETCH(QString, view);
+    QFETCH(bool, button);
+    const QString report = m_host + QStringLiteral("/report.txt");
+    QVERIFY(WriteFile(report, "old"));
+    QVERIFY(WriteFile(m_host + QStringLiteral("/other.txt"), "other"));
+    m_window->show();
+    QApplication::setActiveWindow(m_window.get());
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    m_window->GetPanelManager()->ActivateFileSystemPanel();
+    m_window->findChild<QAction*>(view)->setChecked(true);
+    QAbstractItemView* shown = HostView();
+    auto* model = qobject_cast<vora::vaultora::VirtualFileSystemModel*>(shown->model());
+    QVERIFY(model);
+    QTRY_VERIFY(model->index(report, 0).isValid());
+    const bool tree = view == QLatin1String("m_pShowTreeViewAction");
+    if (!tree)
+        emit shown->activated(model->index(m_host, 0));
+    shown->setCurrentIndex(model->index(report, 0));
+    QTRY_COMPARE(model->size(model->index(report, 0)), qint64(3));
+
+    QCOMPARE(QProcess::execute(QStringLiteral("sh"),
+                               {QStringLiteral("-c"), QStringLiteral("printf %s \"$2\" > \"$1\""), QStringLiteral("sh"),
+                                report, QStringLiteral("written by another program")}),
+             0);
+    const QFileInfo written(report);
+    QCOMPARE(written.size(), qint64(26));
+    if (button) {
+        auto* bar = m_window->findChild<QToolBar*>(QStringLiteral("m_pViewToolBar"));
+        QVERIFY(bar);
+        QWidget* refresh = bar->widgetForAction(Action("m_pRefreshAction"));
+        QVERIFY(refresh);
+        QTest::mouseClick(refresh, Qt::LeftButton);
+    } else {
+        QTest::keyClick(shown, Qt::Key_R, Qt::ControlModifier);
+    }
+    QTRY_COMPARE(model->size(model->index(report, 0)), qint64(26));
+    QCOMPARE(model->lastModified(model->index(report, 0)), written.lastModified());
+    QCOMPARE(model->index(report, 1).data().toString(), QLocale().formattedDataSize(26));
+    if (!tree)
+        QCOMPARE(model->filePath(shown->rootIndex()), m_host);
+    QCOMPARE(model->filePath(shown->currentIndex()), report);
 }
 
 VORA_DIALOG_TEST_MAIN(TestMainWindow)
