@@ -412,7 +412,7 @@ void FolderManifest::RebuildIndex()
     }
 }
 
-HRESULT FolderManifest::Save()
+HRESULT FolderManifest::Save(bool flushFileSystem)
 {
     if (readOnly)
         return E_READ_ONLY;
@@ -442,15 +442,24 @@ HRESULT FolderManifest::Save()
         return hr;
     if (copyLater)
         copies[1].Discard();
+    // What the listing names and both copies onto the device at once.
+    if (flushFileSystem) {
+        if (const int error = util::SyncFileSystemOf(manifestPath))
+            return util::StatusFromErrorCode(static_cast<std::uint32_t>(error));
+    }
     // One copy at a time goes onto the device, synced before its rename and its folder after, so that whenever the
     // stick is pulled one of the two is a whole listing, the old or the new one.
     // ".manifest" is the listing: once it is in place, the save has happened, and callers must not undo what it
     // records (also when only the folder's flush after the rename failed). The copy is read only when ".manifest"
     // cannot be; one that cannot be renewed (an unplugged stick) keeps the older listing there until the next save.
     const util::ReplaceBesideWriter::CommitOptions durable {.replace = true, .durable = true};
-    if (const int error = copies[0].Commit(durable); error != 0 && !copies[0].IsCommitted())
+    const util::ReplaceBesideWriter::CommitOptions flushed {
+        .replace = true, .durable = true, .contentSynced = flushFileSystem};
+    if (const int error = copies[0].Commit(flushed); error != 0 && !copies[0].IsCommitted())
         return util::StatusFromErrorCode(static_cast<std::uint32_t>(error));
-    if (!copyLater || SUCCEEDED(write(copies[1])))
+    if (!copyLater)
+        copies[1].Commit(flushed);
+    else if (SUCCEEDED(write(copies[1])))
         copies[1].Commit(durable);
     return S_OK;
 }

@@ -68,9 +68,10 @@ public:
 
     // S_OK once ".manifest" holds the items, also when its copy ".manifest.bak" could not be renewed after it, or
     // when only the flush of the folder after the rename failed; a failure leaves ".manifest" as it was. Each copy
-    // is synced before its rename and its folder after it. The entries it lists are the caller's to put on the
-    // device first (one flush for a batch: StoreFolderFill).
-    HRESULT Save();
+    // is on the device before its rename and its folder is synced after it. The entries it lists must be on the
+    // device before it: flushFileSystem, when some were written since the last flush, puts them there with both
+    // copies in one flush of the file system (in place of a sync of each copy).
+    HRESULT Save(bool flushFileSystem = false);
 
     iterator Begin() { return items.begin(); }
     iterator End() { return items.end(); }

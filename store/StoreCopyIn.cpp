@@ -346,13 +346,11 @@ void StoreFolderFill::FlushReplacements()
 HRESULT StoreFolderFill::SaveManifest()
 {
     // What the manifest lists is on the device before it: one flush of the stick's file system for every entry
-    // written since the last save, never one round trip per file.
-    if (m_entriesUnsynced) {
-        if (const int error = util::SyncFileSystemOf(m_folder))
-            return util::StatusFromErrorNumber(error);
+    // written since the last save (and the manifest's copies), never one round trip per file.
+    const HRESULT hr = m_manifest->Save(m_entriesUnsynced);
+    if (SUCCEEDED(hr))
         m_entriesUnsynced = false;
-    }
-    return m_manifest->Save();
+    return hr;
 }
 
 HRESULT StoreFolderFill::SaveAdded()

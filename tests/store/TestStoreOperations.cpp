@@ -1150,9 +1150,22 @@ private slots:
             if (writesEntries)
                 QVERIFY2(!s.mid(batch, i - batch).filter(QRegularExpression("^sync file system ")).isEmpty(),
                          qPrintable(trace));
-            QVERIFY2(i > 0 && s[i - 1] == "sync .manifest.new", qPrintable(trace));
             QVERIFY2(i + 1 < s.size() && s[i + 1].startsWith("sync folder "), qPrintable(trace));
             batch = i + 1;
+        }
+        // Each manifest copy is on the device before its rename: synced itself, or by a flush of the file system.
+        for (const QString copy : {".manifest", ".manifest.bak"}) {
+            int since = 0;
+            for (int i = 0; i < s.size(); ++i) {
+                if (s[i] != "rename " + copy + ".new " + copy)
+                    continue;
+                const QStringList before = s.mid(since, i - since);
+                QVERIFY2(before.contains("sync " + copy + ".new")
+                             || !before.filter(QRegularExpression("^sync file system ")).isEmpty(),
+                         qPrintable(copy + trace));
+                QVERIFY2(i + 1 < s.size() && s[i + 1].startsWith("sync folder "), qPrintable(trace));
+                since = i + 1;
+            }
         }
         const int flushes = s.filter(QRegularExpression("^sync file system ")).size();
         if (operation == "folder overwrite") {
