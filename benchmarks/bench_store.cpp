@@ -1,10 +1,10 @@
 // Store throughput: a folder of small files into one store folder through AddDirectoryToStore, beside `cp -r`
 // of the same tree in the same run, on the disk's file system and on a tmpfs; then one large file the same way. The
-// store puts what it wrote on the device before it lists it: its sync calls are counted per thousand files. The cost per file must not grow
-// with the folder: the first and the last thousand files are timed apart (whole files: the folder's closing manifest
-// save and the syncfs are timed on their own), and a larger folder is run for its linearity on the disk and on a
-// tmpfs. The bytes the copy writes are set against the bytes it stores. Then the same copy with the
-// file-operation trace on against the trace off at a tenth of the traced files and at all of them, the load of the
+// store puts what it wrote on the device before it lists it: its sync calls are counted per thousand files. The cost
+// per file must not grow with the folder: the first and the last thousand files are timed apart (whole files: the
+// folder's closing manifest save and the syncfs are timed on their own), and a larger folder is run for its linearity
+// on the disk and on a tmpfs. The bytes the copy writes are set against the bytes it stores. Then the same copy with
+// the file-operation trace on against the trace off at a tenth of the traced files and at all of them, the load of the
 // manifest and the building of one tree node per item. Each copy on the disk is timed until syncfs returns, for
 // `cp -r` as for the store.
 //
@@ -349,8 +349,9 @@ Run CopyFolder(const QString& base, int files, qint64 fileSize, int rounds, bool
     Run run;
     QTemporaryDir dir(base + QStringLiteral("/bench_store-XXXXXX"));
     const QString source = dir.path() + QStringLiteral("/source");
-    const bool made = largeFile ? QDir().mkpath(source) && MakeLargeFile(source + QStringLiteral("/large.bin"), fileSize)
-                                : MakeSourceTree(source, files, static_cast<int>(fileSize));
+    const bool made = largeFile
+        ? QDir().mkpath(source) && MakeLargeFile(source + QStringLiteral("/large.bin"), fileSize)
+        : MakeSourceTree(source, files, static_cast<int>(fileSize));
     if (!made)
         return run;
     run.cpNs = run.storeNs = run.tracedNs = std::numeric_limits<qint64>::max();

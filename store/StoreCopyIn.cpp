@@ -314,7 +314,8 @@ void StoreFolderFill::FlushReplacements()
     std::vector<PendingReplacement> batch = std::move(m_replacements);
     m_replacements.clear();
     m_replacementBytes = 0;
-    // The whole batch onto the device in one flush, then each renamed over its entry, then the renames.
+    // The whole batch onto the device in one flush, then each renamed over its entry, then the folder that holds
+    // the new names.
     HRESULT synced = util::StatusFromErrorNumber(util::SyncFileSystemOf(m_folder));
     if (SUCCEEDED(synced))
         m_entriesUnsynced = false;
@@ -423,8 +424,8 @@ HRESULT StoreFolderFill::AddFileIn(const wchar_t* sourceFile, const FileInfoReco
     const std::wstring entryPath = ItemPathOf(item, m_folder.c_str());
 
     std::unique_ptr<util::ReplaceBesideWriter> replacement;
-    const HRESULT hr = EncryptEntry(sourceFile, source, before, entryPath, callback, callbackData,
-                                    batch ? &replacement : nullptr);
+    const HRESULT hr
+        = EncryptEntry(sourceFile, source, before, entryPath, callback, callbackData, batch ? &replacement : nullptr);
     if (FAILED(hr)) {
         if (!exists)
             manifest.RemoveItemById(item.GetId());

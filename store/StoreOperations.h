@@ -70,9 +70,10 @@ protected:
 
 // Fills one store folder with many items while its manifest stays loaded (and the manifest mutex held): the items
 // of a folder copy, or the sources of one copy into a folder. The manifest is saved whenever the items added since
-// the last save reach a tenth of the folder, and by Finish (or the destructor), so the writes grow with the folder
-// and not with its square. A saved manifest lists only complete entries: an interruption leaves at worst unlisted
-// entries, which numbering skips. Used by one thread, which must be the one that made it.
+// the last save match those saved before, and by Finish (or the destructor), so the writes grow with the folder and
+// not with its square. A saved manifest lists only complete entries, put on the device with it by one flush of the
+// file system: an interruption or a pulled stick leaves at worst unlisted entries, which numbering skips. Used by one
+// thread, which must be the one that made it.
 class StoreFolderFill
 {
 public:

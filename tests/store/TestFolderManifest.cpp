@@ -418,7 +418,8 @@ private slots:
             ? QStringList({"sync file system " + folder, "rename .manifest.new .manifest", "sync folder " + folder,
                            "rename .manifest.bak.new .manifest.bak", "sync folder " + folder})
             : QStringList({"sync .manifest.new", "rename .manifest.new .manifest", "sync folder " + folder,
-                           "sync .manifest.bak.new", "rename .manifest.bak.new .manifest.bak", "sync folder " + folder});
+                           "sync .manifest.bak.new", "rename .manifest.bak.new .manifest.bak",
+                           "sync folder " + folder});
         QCOMPARE(steps.steps, expected);
     }
 

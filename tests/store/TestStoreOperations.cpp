@@ -3,8 +3,8 @@
 #include "store/ManifestSync.h"
 #include "store/StoreOperations.h"
 #include "support/ReachableFolder.h"
-#include "support/RecordingSteps.h"
 #include "support/RecordingProgress.h"
+#include "support/RecordingSteps.h"
 #include "support/SkipNoTmpfs.h"
 #include "support/TempStore.h"
 #include "util/Entries.h"
@@ -14,9 +14,9 @@
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QThread>
-#include <QRegularExpression>
 #include <QtTest>
 
 #include <cerrno>
