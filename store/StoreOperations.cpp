@@ -103,7 +103,8 @@ HRESULT MakeDirectoryIn(const wchar_t* parentFolder, const wchar_t* displayName,
         return util::StatusFromErrorNumber(error);
     newPath = path;
     util::SetPathAttributes(path.c_str(), util::GetPathAttributes(path.c_str()) | util::kAttributeHidden);
-    hr = manifest.Save();
+    // The folder is on the device before the listing that names it.
+    hr = manifest.Save(true);
     if (FAILED(hr)) {
         util::DeleteDirectoryTree(path.c_str(), nullptr, 0);
         return hr;

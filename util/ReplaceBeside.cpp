@@ -257,10 +257,11 @@ int ReplaceBesideWriter::Commit(CommitOptions options)
     if (m_path.empty())
         return EINVAL;
     const bool opened = m_fd.IsValid();
-    if (const int error = Close(options.durable))
+    const bool syncContent = options.durable && !options.contentSynced;
+    if (const int error = Close(syncContent))
         return error;
     // A producer wrote the file by path: it is flushed through a descriptor of its own.
-    if (!opened && options.durable) {
+    if (!opened && syncContent) {
         if (const int error = SyncFilePath(m_path))
             return error;
     }

@@ -72,6 +72,9 @@ public:
         // On disk before the call returns: the file before the rename, the folder after it (a move deletes its
         // source only once the copy survives a power cut).
         bool durable = false;
+        // With durable: the content is on the device already (one flush of its file system for a batch), so only
+        // the folder is synced.
+        bool contentSynced = false;
     };
 
     ReplaceBesideWriter(std::string target, TemporaryName name, Placement placement = Placement::Beside);

@@ -394,6 +394,35 @@ private slots:
         QCOMPARE(storetest::ReadAll(paths[1]), before[1]);
     }
 
+    // Each copy reaches the device whole before the next step: its content before its rename (synced itself, or
+    // with what the listing names by one flush of the file system), its folder after it, ".manifest" before
+    // ".manifest.bak", so that a pulled stick always leaves one whole listing.
+    void saveSyncsEachCopyBeforeItsRename_data()
+    {
+        QTest::addColumn<bool>("flushFileSystem");
+        QTest::newRow("each copy synced") << false;
+        QTest::newRow("one flush of the file system") << true;
+    }
+
+    void saveSyncsEachCopyBeforeItsRename()
+    {
+        QFETCH(bool, flushFileSystem);
+        TempStore store;
+        FolderManifest manifest(ManifestOf(store).c_str(), false);
+        QVERIFY(manifest.IsLoaded());
+        QVERIFY(manifest.AddItem(L"a.txt", false, 5, store.RootW().c_str()));
+        RecordingSteps steps;
+        QCOMPARE(manifest.Save(flushFileSystem), S_OK);
+        const QString folder = QFileInfo(store.Root()).fileName();
+        const QStringList expected = flushFileSystem
+            ? QStringList({"sync file system " + folder, "rename .manifest.new .manifest", "sync folder " + folder,
+                           "rename .manifest.bak.new .manifest.bak", "sync folder " + folder})
+            : QStringList({"sync .manifest.new", "rename .manifest.new .manifest", "sync folder " + folder,
+                           "sync .manifest.bak.new", "rename .manifest.bak.new .manifest.bak",
+                           "sync folder " + folder});
+        QCOMPARE(steps.steps, expected);
+    }
+
     // A save whose copy ".manifest.bak" cannot be renewed after ".manifest" is in place has saved: its result and
     // what the operations built on it keep say what the listing on disk holds. One whose ".manifest" cannot be
     // renewed has not.

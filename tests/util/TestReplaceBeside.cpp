@@ -97,12 +97,15 @@ void TestReplaceBeside::replaces_data()
     QTest::addColumn<bool>("reserve");
     QTest::addColumn<bool>("durable");
     QTest::addColumn<bool>("existing");
+    // The content was put on the device by a flush of its file system: only the folder is synced.
+    QTest::addColumn<bool>("contentSynced");
 
-    QTest::newRow("suffix, created, over a file") << false << false << false << true;
-    QTest::newRow("suffix, reserved for a producer") << false << true << false << true;
-    QTest::newRow("unique, created, new target") << true << false << false << false;
-    QTest::newRow("unique, reserved, durable") << true << true << true << true;
-    QTest::newRow("unique, created, durable") << true << false << true << true;
+    QTest::newRow("suffix, created, over a file") << false << false << false << true << false;
+    QTest::newRow("suffix, reserved for a producer") << false << true << false << true << false;
+    QTest::newRow("unique, created, new target") << true << false << false << false << false;
+    QTest::newRow("unique, reserved, durable") << true << true << true << true << false;
+    QTest::newRow("unique, created, durable") << true << false << true << true << false;
+    QTest::newRow("suffix, reserved, durable, content synced") << false << true << true << true << true;
 }
 
 // The complete content takes the target's place and nothing is left beside it.
@@ -112,6 +115,7 @@ void TestReplaceBeside::replaces()
     QFETCH(bool, reserve);
     QFETCH(bool, durable);
     QFETCH(bool, existing);
+    QFETCH(bool, contentSynced);
     if (existing)
         QVERIFY(WriteFile(m_target, "old content"));
 
@@ -132,11 +136,12 @@ void TestReplaceBeside::replaces()
     {
         // Durable: the content is on the device before its name, and the name after the rename.
         vora::test::RecordingSteps steps;
-        QCOMPARE(writer.Commit({.replace = true, .durable = durable}), 0);
+        QCOMPARE(writer.Commit({.replace = true, .durable = durable, .contentSynced = contentSynced}), 0);
         QStringList expected {"rename " + temporary + " target"};
         if (durable)
-            expected = QStringList {"sync " + temporary, expected.first(),
-                                    "sync folder " + QFileInfo(m_dir->path()).fileName()};
+            expected << "sync folder " + QFileInfo(m_dir->path()).fileName();
+        if (durable && !contentSynced)
+            expected.prepend("sync " + temporary);
         QCOMPARE(steps.steps, expected);
     }
     QVERIFY(writer.IsCommitted());
