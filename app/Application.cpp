@@ -175,8 +175,7 @@ bool ResetUserSettings(Application* application)
     QSettings settings(file, QSettings::IniFormat);
     settings.remove(QStringLiteral("MainWindow"));
     settings.remove(QStringLiteral("Application/LocaleName"));
-    settings.sync();
-    return settings.status() == QSettings::NoError;
+    return Application::SyncSettings(settings);
 }
 
 int WipeJobProc(void* data)

@@ -19,6 +19,7 @@
 #include <functional>
 #include <memory>
 
+class QSettings;
 class QSplashScreen;
 class QWidget;
 
@@ -126,6 +127,9 @@ public:
     static QLocale GetLocaleByLanguageName(const QString& name);
     void SetLanguage(const QString& name);
     static QString GetSettingsFileName();
+    // The end of every save of the settings: writes what settings holds to its file and puts the file's folder on
+    // the device, which the rename of the file alone does not. True only when both were done.
+    static bool SyncSettings(QSettings& settings);
     bool SaveSettings();
     bool RestoreSettings();
     static bool FindLocalizedResource(const QString& prefix, const QString& suffix, const QLocale& locale,

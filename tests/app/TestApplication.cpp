@@ -2,9 +2,11 @@
 #include "support/BindMount.h"
 #include "support/BoxAnswerer.h"
 #include "support/DesktopHandlers.h"
+#include "support/RecordingSteps.h"
 #include "support/UrlRecorder.h"
 
 #include "app/Application.h"
+#include "app/ConfirmationSettings.h"
 #include "app/DeviceEvents.h"
 #include "app/VariableTable.h"
 #include "store/StoreHost.h"
@@ -148,6 +150,8 @@ private Q_SLOTS:
     void badSavedLanguageIsReportedOnce();
     void saveAndRestore();
     void saveFailsWithoutSettingsFolder();
+    void settingsSaveReachesTheDevice_data();
+    void settingsSaveReachesTheDevice();
     void plantedSettingsEntries_data();
     void plantedSettingsEntries();
     void settingsLockThatStays();
@@ -560,6 +564,47 @@ void TestApplication::saveFailsWithoutSettingsFolder()
     // A file where the settings folder belongs.
     QVERIFY(WriteFile(root + QStringLiteral("/.Vaultora Settings"), "x"));
     QVERIFY(!App()->SaveSettings());
+}
+
+void TestApplication::settingsSaveReachesTheDevice_data()
+{
+    QTest::addColumn<bool>("language");
+    QTest::addColumn<QString>("failing");
+    QTest::newRow("language") << true << QString();
+    QTest::newRow("language, folder not on the device") << true << "sync folder";
+    QTest::newRow("confirmations") << false << QString();
+    QTest::newRow("confirmations, folder not on the device") << false << "sync folder";
+}
+
+// A save is done only once the renamed file's folder is on the device; until then a pulled stick may bring back
+// the old settings, so a flush that fails is a failed save.
+void TestApplication::settingsSaveReachesTheDevice()
+{
+    QFETCH(bool, language);
+    QFETCH(QString, failing);
+    const QString root = UseFreshRoot();
+    QVERIFY(QDir().mkpath(root + QStringLiteral("/.Vaultora Settings")));
+    App()->SetLocale(QLocale(QStringLiteral("de")));
+    bool saved = false;
+    QStringList steps;
+    {
+        vora::test::RecordingSteps recording;
+        recording.failing = failing;
+        if (language) {
+            saved = App()->SaveSettings();
+        } else {
+            QSettings settings(Application::GetSettingsFileName(), QSettings::IniFormat);
+            vora::vaultora::ConfirmationSettings flags;
+            flags.SetConfirmMove(false);
+            saved = flags.SaveConfirmationSettings(settings);
+        }
+        steps = recording.steps;
+    }
+    QCOMPARE(saved, failing.isEmpty());
+    QCOMPARE(steps, QStringList {QStringLiteral("sync folder .Vaultora Settings")});
+    QSettings settings(Application::GetSettingsFileName(), QSettings::IniFormat);
+    QVERIFY(settings.contains(language ? QStringLiteral("Application/LocaleName")
+                                       : QStringLiteral("MainWindow/ConfirmMove")));
 }
 
 void TestApplication::plantedSettingsEntries_data()
