@@ -53,6 +53,9 @@ public:
     bool InitializeDevice();
     bool InitializeSecurityParameters(QSplashScreen* splash);
     bool InitializePropertyBag();
+    // A wipe whose marker is still set was cut short: it is finished now, before anything reads the device. False
+    // when it could not be finished (the user was told what stayed); the start then stops.
+    bool FinishInterruptedWipe(QSplashScreen* splash);
     HRESULT IsFirstRun(bool& firstRun);
     bool ShowIntegrityTestMessages(QSplashScreen* splash);
     void ResetExitCode() { m_exitCode = 0; }
