@@ -761,6 +761,18 @@ Hasło zostało usunięte, ale nie wszystkie dane udało się usunąć z urządz
         <source>Another of the selected items has the same name.</source>
         <translation>Inny z zaznaczonych elementów ma taką samą nazwę.</translation>
     </message>
+    <message>
+        <source>The password was changed. Use the new password from now on.
+The device did not confirm that it has stored the change.</source>
+        <translation>Hasło zostało zmienione. Od teraz używaj nowego hasła.
+Urządzenie nie potwierdziło zapisania zmiany.</translation>
+    </message>
+    <message>
+        <source>The password was changed, but the new password reminder could not be saved:
+%1</source>
+        <translation>Hasło zostało zmienione, ale nie udało się zapisać nowej podpowiedzi do hasła:
+%1</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>
