@@ -247,8 +247,9 @@ bool ReplaceLogFile(const QString& path, int source, qint64 keep, const QByteArr
         return false;
     std::vector<char> block(64 * 1024);
     for (qint64 done = 0; done < keep;) {
-        const ssize_t n = ::pread(source, block.data(), static_cast<size_t>(std::min<qint64>(keep - done, block.size())),
-                                  static_cast<off_t>(done));
+        const ssize_t n
+            = ::pread(source, block.data(), static_cast<size_t>(std::min<qint64>(keep - done, block.size())),
+                      static_cast<off_t>(done));
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0 || !WriteAt(writer.Descriptor(), block.data(), n, done))

@@ -29,8 +29,8 @@
 
 #include <cerrno>
 #include <cstring>
-#include <cwchar>
 #include <ctime>
+#include <cwchar>
 #include <functional>
 #include <optional>
 

@@ -282,7 +282,9 @@ private slots:
             QVERIFY(parameters.Reset());
         }
         QCOMPARE(ReadAll(other), own);
-        struct stat st {};
+        struct stat st
+        {
+        };
         QCOMPARE(::lstat(QFile::encodeName(m_path).constData(), &st), 0);
         QCOMPARE(st.st_nlink, nlink_t(1));
         const QByteArray now = ReadAll(m_path);

@@ -348,7 +348,8 @@ void TestChangePasswordDialog::failedReminderWriteAfterTheChangeSaysSo()
     const QString refused = vora::util::ErrorText(static_cast<HRESULT>(0x80070000u | EIO));
     QCOMPARE(responder.Texts(),
              QStringList {QStringLiteral("The password was changed, but the new password reminder could not be "
-                                         "saved:\n") + refused});
+                                         "saved:\n")
+                          + refused});
     QCOMPARE(responder.boxes.first().title, QStringLiteral("Attention!"));
     // The new password is what opens the device, in memory as on the disk.
     QVERIFY(!dialog.isVisible());
@@ -449,7 +450,6 @@ void TestChangePasswordDialog::reminderFollowsTheBlock()
     // The block arrives by its rename; the reminder is written in place into the file that rename put there.
     const qsizetype rename = steps.indexOf(QStringLiteral("rename secparams.enc.new secparams.enc"));
     QVERIFY2(rename >= 0, qPrintable(steps.join(QLatin1String(", "))));
-    QCOMPARE(steps.lastIndexOf(QStringLiteral("sync secparams.enc")), steps.size() - 1);
     QCOMPARE(steps.indexOf(QStringLiteral("sync secparams.enc")), steps.size() - 1);
     QVERIFY(rename < steps.size() - 1);
 }

@@ -558,7 +558,9 @@ private slots:
         }
         QCOMPARE(storetest::ReadAll(user), own);
         QVERIFY(IsTraceLogDigestValid());
-        struct stat st {};
+        struct stat st
+        {
+        };
         QCOMPARE(::lstat(QFile::encodeName(path).constData(), &st), 0);
         QCOMPARE(st.st_nlink, nlink_t(1));
         const QString text = ReadTraceLog();
