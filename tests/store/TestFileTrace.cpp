@@ -571,6 +571,21 @@ private slots:
         QCOMPARE(text.contains("first"), validLog && !rewrite);
     }
 
+    // A log past its size limit is emptied when read: by an empty file in its place, never through a second name.
+    void oversizedLinkedLogIsEmptiedByANewFile()
+    {
+        TempStore store;
+        const QString user = store.HostDir() + "/user-file";
+        const QByteArray own(20971536, 'u');
+        QVERIFY(storetest::WriteAll(user, own));
+        QCOMPARE(::link(QFile::encodeName(user).constData(), QFile::encodeName(LogPath(store)).constData()), 0);
+        QCOMPARE(ReadTraceLog(), QString());
+        QVERIFY(storetest::ReadAll(user) == own);
+        const QFileInfo log(LogPath(store));
+        QVERIFY(log.isFile());
+        QCOMPARE(log.size(), qint64(0));
+    }
+
     void digestChecksEveryByte()
     {
         TempStore store;
