@@ -40,6 +40,9 @@ QString SaveFailureReason(const QString& file)
                 error = errno;
             else
                 error = probe.Close(true);
+            // A save ends by putting the file's folder on the device.
+            if (error == 0)
+                error = util::SyncFolderOf(path);
         }
         // The probe's file goes with it.
     }

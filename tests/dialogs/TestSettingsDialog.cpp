@@ -5,6 +5,7 @@
 #include "app/ConfirmationSettings.h"
 #include "dialogs/SettingsConfirmationWidget.h"
 #include "dialogs/SettingsDialog.h"
+#include "support/RecordingSteps.h"
 #include "support/SkipNoTmpfs.h"
 #include "support/TempStore.h"
 
@@ -23,6 +24,7 @@
 #include <array>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <unistd.h>
 
 using vora::vaultora::Application;
@@ -280,6 +282,8 @@ void TestSettingsDialog::failedSaveSaysWhyAndCancelKeepsFlags_data()
     // The file reads as empty but cannot be written.
     QTest::newRow("a file where the folder should be") << "folder-is-a-file" << ENOTDIR;
     QTest::newRow("the device is full") << "device-full" << ENOSPC;
+    // The file was renamed into place, but its folder did not reach the device.
+    QTest::newRow("the folder is not on the device") << "folder-not-synced" << EIO;
 }
 
 void TestSettingsDialog::failedSaveSaysWhyAndCancelKeepsFlags()
@@ -298,6 +302,9 @@ void TestSettingsDialog::failedSaveSaysWhyAndCancelKeepsFlags()
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.close();
         Application::Instance()->SetVariable(QString::fromLatin1(kSettingsPathVariable), blocker);
+    } else if (fault == QLatin1String("folder-not-synced")) {
+        QVERIFY(QDir().mkpath(m_settingsFolder));
+        leftInFolder = QStringList {QStringLiteral("Settings.ini")};
     } else {
         if (::geteuid() != 0)
             VORA_SKIP_NO_TMPFS("the full device");
@@ -322,7 +329,13 @@ void TestSettingsDialog::failedSaveSaysWhyAndCancelKeepsFlags()
     dialog.show();
     Boxes(dialog)[0]->click();
     Boxes(dialog)[1]->click();
+    std::optional<vora::test::RecordingSteps> steps;
+    if (fault == QLatin1String("folder-not-synced")) {
+        steps.emplace();
+        steps->failing = QStringLiteral("sync folder");
+    }
     ButtonBox(dialog)->button(QDialogButtonBox::Ok)->click();
+    steps.reset();
 
     // The dialog stays open, says which file and why, and the window keeps its choices.
     QVERIFY(dialog.isVisible());
