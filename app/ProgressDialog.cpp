@@ -339,6 +339,8 @@ void ProgressDialog::JobIoBeginPartial_SL(int partialSteps)
     const SlotRun run(m_slotsRun);
     m_ui->partialProgress->setRange(0, partialSteps);
     m_ui->partialProgress->setValue(0);
+    // The byte line belongs to the file's bar: the last file's "done" must not stand beside the next one's empty bar.
+    m_ui->lblText3->setText(QString());
 }
 
 void ProgressDialog::JobIoEndPartial_SL()

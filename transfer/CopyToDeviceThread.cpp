@@ -45,8 +45,9 @@ int CopyToDeviceThread::CountProgressSteps()
     for (const QUrl& url : m_sources) {
         if (IsCancelRequested())
             break;
+        // Every source the job copies is counted, a name with ':' too: the bar ends where the byte counts do.
         const QString path = SourcePath(url);
-        if (util::HasPathSeparator(path, true))
+        if (path.isEmpty())
             continue;
         const std::wstring wide = path.toStdWString();
         if (QFileInfo(path).isDir())

@@ -177,7 +177,7 @@ void TestCopyToDeviceThread::copiesFilesAndFolders()
     store.WriteHostFile(QStringLiteral("docs/one.txt"), "one");
     store.WriteHostFile(QStringLiteral("docs/sub/two.txt"), Pattern(600000, 'x'));
     QVERIFY(QDir().mkpath(folder + QStringLiteral("/empty")));
-    // A ':' in a parent folder keeps the item out of the count, not out of the copy.
+    // A ':' in a parent folder is counted and copied like any other.
     const QString colon = store.WriteHostFile(QStringLiteral("odd:dir/c.txt"), "colon");
     AnswerQueue answers;
 
@@ -190,10 +190,9 @@ void TestCopyToDeviceThread::copiesFilesAndFolders()
     QList<QUrl> sorted = sources;
     std::sort(sorted.begin(), sorted.end());
     QCOMPARE(outcome.transferred, sorted);
-    // a.bin 3 steps, docs: 3 folders + one.txt 1 + two.txt 2.
-    QCOMPARE(outcome.begun, 3 + 3 + 1 + 2);
-    // c.txt adds its one step to the bar although it was not counted.
-    QCOMPARE(outcome.completed, outcome.begun + 1);
+    // a.bin 3 steps, docs: 3 folders + one.txt 1 + two.txt 2, c.txt 1: the bar ends full, not past its end.
+    QCOMPARE(outcome.begun, 3 + 3 + 1 + 2 + 1);
+    QCOMPARE(outcome.completed, outcome.begun);
 
     auto root = StoreItems(store.Root());
     QCOMPARE(root.size(), std::size_t(3));
