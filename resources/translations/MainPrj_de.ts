@@ -761,6 +761,30 @@ Ihr Passwort wurde gelöscht, aber nicht alle Ihre Daten konnten vom Gerät entf
         <source>Another of the selected items has the same name.</source>
         <translation>Ein anderes der ausgewählten Objekte hat denselben Namen.</translation>
     </message>
+    <message>
+        <source>Writing to the device...</source>
+        <translation>Wird auf das Gerät geschrieben...</translation>
+    </message>
+    <message>
+        <source>Writing to the disk...</source>
+        <translation>Wird auf den Datenträger geschrieben...</translation>
+    </message>
+    <message>
+        <source>The copied items could not be written to the device:
+%1
+They may be incomplete there, and no source was deleted.</source>
+        <translation>Die kopierten Objekte konnten nicht auf das Gerät geschrieben werden:
+%1
+Sie sind dort möglicherweise unvollständig; keine Quelle wurde gelöscht.</translation>
+    </message>
+    <message>
+        <source>The copied items could not be written to %1:
+%2
+They may be incomplete there, and no source was deleted.</source>
+        <translation>Die kopierten Objekte konnten nicht nach %1 geschrieben werden:
+%2
+Sie sind dort möglicherweise unvollständig; keine Quelle wurde gelöscht.</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>

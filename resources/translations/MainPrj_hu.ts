@@ -761,6 +761,30 @@ A jelszava törölve lett, de nem sikerült minden adatát eltávolítani az esz
         <source>Another of the selected items has the same name.</source>
         <translation>Egy másik kijelölt elemnek is ugyanez a neve.</translation>
     </message>
+    <message>
+        <source>Writing to the device...</source>
+        <translation>Írás az eszközre...</translation>
+    </message>
+    <message>
+        <source>Writing to the disk...</source>
+        <translation>Írás a lemezre...</translation>
+    </message>
+    <message>
+        <source>The copied items could not be written to the device:
+%1
+They may be incomplete there, and no source was deleted.</source>
+        <translation>A másolt elemeket nem sikerült az eszközre írni:
+%1
+Lehet, hogy ott hiányosak; egyetlen forrás sem lett törölve.</translation>
+    </message>
+    <message>
+        <source>The copied items could not be written to %1:
+%2
+They may be incomplete there, and no source was deleted.</source>
+        <translation>A másolt elemeket nem sikerült ide írni: %1
+%2
+Lehet, hogy ott hiányosak; egyetlen forrás sem lett törölve.</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>

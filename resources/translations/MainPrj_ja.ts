@@ -761,6 +761,30 @@ Your password has been deleted, but not all of your data could be removed from t
         <source>Another of the selected items has the same name.</source>
         <translation>選択した別の項目に同じ名前があります。</translation>
     </message>
+    <message>
+        <source>Writing to the device...</source>
+        <translation>デバイスに書き込んでいます...</translation>
+    </message>
+    <message>
+        <source>Writing to the disk...</source>
+        <translation>ディスクに書き込んでいます...</translation>
+    </message>
+    <message>
+        <source>The copied items could not be written to the device:
+%1
+They may be incomplete there, and no source was deleted.</source>
+        <translation>コピーした項目をデバイスに書き込めませんでした:
+%1
+デバイス上の項目は不完全な可能性があります。元の項目は削除されていません。</translation>
+    </message>
+    <message>
+        <source>The copied items could not be written to %1:
+%2
+They may be incomplete there, and no source was deleted.</source>
+        <translation>コピーした項目を %1 に書き込めませんでした:
+%2
+書き込み先の項目は不完全な可能性があります。元の項目は削除されていません。</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>

@@ -761,6 +761,30 @@ Hasło zostało usunięte, ale nie wszystkie dane udało się usunąć z urządz
         <source>Another of the selected items has the same name.</source>
         <translation>Inny z zaznaczonych elementów ma taką samą nazwę.</translation>
     </message>
+    <message>
+        <source>Writing to the device...</source>
+        <translation>Zapisywanie na urządzeniu...</translation>
+    </message>
+    <message>
+        <source>Writing to the disk...</source>
+        <translation>Zapisywanie na dysku...</translation>
+    </message>
+    <message>
+        <source>The copied items could not be written to the device:
+%1
+They may be incomplete there, and no source was deleted.</source>
+        <translation>Nie udało się zapisać skopiowanych elementów na urządzeniu:
+%1
+Mogą tam być niekompletne; żadne źródło nie zostało usunięte.</translation>
+    </message>
+    <message>
+        <source>The copied items could not be written to %1:
+%2
+They may be incomplete there, and no source was deleted.</source>
+        <translation>Nie udało się zapisać skopiowanych elementów w %1:
+%2
+Mogą tam być niekompletne; żadne źródło nie zostało usunięte.</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>
