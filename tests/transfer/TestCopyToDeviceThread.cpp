@@ -8,6 +8,7 @@
 #include "util/StatusCodes.h"
 
 #include "support/BoxAnswerer.h"
+#include "support/RecordingSteps.h"
 #include "support/TempStore.h"
 
 #include "app/KSqueezedTextLabel.h"
@@ -165,6 +166,7 @@ private slots:
     void caseTwins();
     void moveRemovesOnlyWhatWasStored_data();
     void moveRemovesOnlyWhatWasStored();
+    void flushesTheDeviceAtTheEnd();
 };
 
 void TestCopyToDeviceThread::copiesFilesAndFolders()
@@ -796,6 +798,41 @@ void TestCopyToDeviceThread::moveRemovesOnlyWhatWasStored()
     QCOMPARE(left, QStringList {changed});
     QCOMPARE(QDir(docs).entryList(QDir::Dirs | QDir::NoDotAndDotDot).isEmpty(),
              !changed.contains(QStringLiteral("/sub/")));
+}
+
+// A copy into the store ends with a flush of the device after its last file, while the dialog says it writes to the
+// device, and not with one flush per file.
+void TestCopyToDeviceThread::flushesTheDeviceAtTheEnd()
+{
+    TempStore store;
+    QVERIFY(store.IsValid());
+    QStringList paths;
+    for (int i = 0; i < 5; ++i)
+        paths << store.WriteHostFile(QStringLiteral("f%1.txt").arg(i), "content");
+    AnswerQueue none;
+    vora::test::RecordingSteps steps;
+    QStringList log; // on the worker
+    steps.onStep = [&log](const QString& step) {
+        if (step.startsWith(QLatin1String("sync file system")))
+            log << QStringLiteral("flushed");
+    };
+    const Outcome outcome = RunCopy(Urls(paths), store.Root(), [&log](ProgressDialog& dialog) {
+        QObject::connect(
+            &dialog, &ProgressDialog::JobIoEndPartial_SI, &dialog, [&log] { log << QStringLiteral("file done"); },
+            Qt::DirectConnection);
+        QObject::connect(
+            &dialog, &ProgressDialog::JobIoFlushBegin_SI, &dialog,
+            [&log](bool device) { log << (device ? QStringLiteral("device") : QStringLiteral("disk")); },
+            Qt::DirectConnection);
+    });
+    QCOMPARE(outcome.code, 0);
+    QCOMPARE(log.count(QStringLiteral("file done")), paths.size());
+    QVERIFY2(log.count(QStringLiteral("flushed")) < paths.size(), qPrintable(log.join(QLatin1Char('|'))));
+    // After the last file: the dialog says so, and the device is flushed.
+    const qsizetype told = log.lastIndexOf(QStringLiteral("device"));
+    QVERIFY(told > log.lastIndexOf(QStringLiteral("file done")));
+    QCOMPARE(log.last(), QStringLiteral("flushed"));
+    QVERIFY(!log.mid(0, told).contains(QStringLiteral("disk")));
 }
 
 QTEST_MAIN(TestCopyToDeviceThread)
