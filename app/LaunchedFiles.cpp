@@ -6,6 +6,7 @@
 #include "store/FileTrace.h"
 #include "store/FolderManifest.h"
 #include "store/HostCopy.h"
+#include "store/StoreHost.h"
 #include "store/StoreOperations.h"
 #include "util/Entries.h"
 #include "util/FileSystem.h"
@@ -28,6 +29,7 @@
 #include <cerrno>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <utility>
 
 #include <fcntl.h>
@@ -430,8 +432,7 @@ HRESULT LaunchedFileList::WriteBack(const std::wstring& tempFile, LaunchedFile* 
         if (SUCCEEDED(hr) && opened)
             opened->stored = StoredVersionOf(storeFolder + L"/" + std::to_wstring(id));
     }
-    if (SUCCEEDED(hr))
-        util::DeleteFileIfPresent(tempFile.c_str());
+    // The copy stays until the stored version is on the device (WriteBackAll).
     return hr;
 }
 
@@ -491,13 +492,15 @@ HRESULT LaunchedFileList::WriteBackAll(util::IProgressDlg* dialog)
     } else if (state == util::EntryKind::Folder) {
         util::UniqueFd launch;
         util::OpenFolder(QFile::encodeName(folder).constData(), &launch);
+        // The copies written back, deleted only once their stored versions are on the device.
+        std::set<std::wstring> written;
         for (LaunchedFile& file : m_files) {
             if (!launch || !IsPlainCopy(launch.Get(), folder, QString::fromStdWString(file.path)))
                 continue;
-            if (ChangedSince(file))
-                WriteBack(file.path, &file);
-            else
+            if (!ChangedSince(file))
                 util::DeleteFileIfPresent(file.path.c_str());
+            else if (SUCCEEDED(WriteBack(file.path, &file)))
+                written.insert(file.path);
         }
 
         // What is still there: copies whose write-back failed above, copies of an earlier run and files that
@@ -506,13 +509,30 @@ HRESULT LaunchedFileList::WriteBackAll(util::IProgressDlg* dialog)
         std::vector<std::wstring> files;
         CollectFiles(folder, files);
         for (const std::wstring& file : files) {
+            if (written.count(file))
+                continue;
             const auto opened = Find(file.c_str());
             const HRESULT hr = WriteBack(file, opened != m_files.end() ? &*opened : nullptr);
-            if (FAILED(hr)) {
+            if (SUCCEEDED(hr)) {
+                written.insert(file);
+            } else {
                 m_keptCopies.push_back(file);
                 if (SUCCEEDED(result))
                     result = hr;
             }
+        }
+        // One flush of the device for all the entries and listings written back; until then the copies are the
+        // edits' only sure place.
+        if (!written.empty()) {
+            const int error = util::SyncFileSystemOf(GetStoreRoot().toStdWString());
+            for (const std::wstring& file : written) {
+                if (error != 0)
+                    m_keptCopies.push_back(file);
+                else
+                    util::DeleteFileIfPresent(file.c_str());
+            }
+            if (error != 0 && SUCCEEDED(result))
+                result = util::StatusFromErrorNumber(error);
         }
         if (m_keptCopies.empty())
             util::DeleteDirectoryTree(folder.toStdWString().c_str());

@@ -777,6 +777,46 @@ Ihr Passwort wurde gelöscht, aber nicht alle Ihre Daten konnten vom Gerät entf
         <source>The item is no longer in the store.</source>
         <translation>Das Objekt ist nicht mehr im verschlüsselten Speicher.</translation>
     </message>
+    <message>
+        <source>Writing to the device...</source>
+        <translation>Wird auf das Gerät geschrieben...</translation>
+    </message>
+    <message>
+        <source>Writing to the disk...</source>
+        <translation>Wird auf den Datenträger geschrieben...</translation>
+    </message>
+    <message>
+        <source>The copied items could not be written to the device:
+%1
+They may be incomplete there, and no source was deleted.</source>
+        <translation>Die kopierten Objekte konnten nicht auf das Gerät geschrieben werden:
+%1
+Sie sind dort möglicherweise unvollständig; keine Quelle wurde gelöscht.</translation>
+    </message>
+    <message>
+        <source>The copied items could not be written to %1:
+%2
+They may be incomplete there, and no source was deleted.</source>
+        <translation>Die kopierten Objekte konnten nicht nach %1 geschrieben werden:
+%2
+Sie sind dort möglicherweise unvollständig; keine Quelle wurde gelöscht.</translation>
+    </message>
+    <message>
+        <source>Cannot delete %1: %2</source>
+        <translation type="unfinished">%1 kann nicht gelöscht werden: %2</translation>
+    </message>
+    <message>
+        <source>The password was changed. Use the new password from now on.
+The device did not confirm that it has stored the change.</source>
+        <translation>Das Passwort wurde geändert. Verwenden Sie ab jetzt das neue Passwort.
+Das Gerät hat nicht bestätigt, dass es die Änderung gespeichert hat.</translation>
+    </message>
+    <message>
+        <source>The password was changed, but the new password reminder could not be saved:
+%1</source>
+        <translation>Das Passwort wurde geändert, aber der neue Passworthinweis konnte nicht gespeichert werden:
+%1</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>

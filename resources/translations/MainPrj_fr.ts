@@ -777,6 +777,46 @@ Votre mot de passe a été supprimé, mais toutes vos données n&apos;ont pas pu
         <source>The item is no longer in the store.</source>
         <translation>L&apos;élément ne se trouve plus dans l&apos;espace chiffré.</translation>
     </message>
+    <message>
+        <source>Writing to the device...</source>
+        <translation>Écriture sur le périphérique...</translation>
+    </message>
+    <message>
+        <source>Writing to the disk...</source>
+        <translation>Écriture sur le disque...</translation>
+    </message>
+    <message>
+        <source>The copied items could not be written to the device:
+%1
+They may be incomplete there, and no source was deleted.</source>
+        <translation>Les éléments copiés n&apos;ont pas pu être écrits sur le périphérique :
+%1
+Ils y sont peut-être incomplets, et aucune source n&apos;a été supprimée.</translation>
+    </message>
+    <message>
+        <source>The copied items could not be written to %1:
+%2
+They may be incomplete there, and no source was deleted.</source>
+        <translation>Les éléments copiés n&apos;ont pas pu être écrits dans %1 :
+%2
+Ils y sont peut-être incomplets, et aucune source n&apos;a été supprimée.</translation>
+    </message>
+    <message>
+        <source>Cannot delete %1: %2</source>
+        <translation type="unfinished">Impossible de supprimer %1&#xa0;: %2</translation>
+    </message>
+    <message>
+        <source>The password was changed. Use the new password from now on.
+The device did not confirm that it has stored the change.</source>
+        <translation>Le mot de passe a été changé. Utilisez désormais le nouveau mot de passe.
+Le périphérique n&apos;a pas confirmé avoir enregistré la modification.</translation>
+    </message>
+    <message>
+        <source>The password was changed, but the new password reminder could not be saved:
+%1</source>
+        <translation>Le mot de passe a été changé, mais le nouvel indice du mot de passe n&apos;a pas pu être enregistré&#xa0;:
+%1</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>

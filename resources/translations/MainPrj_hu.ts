@@ -777,6 +777,46 @@ A jelszava törölve lett, de nem sikerült minden adatát eltávolítani az esz
         <source>The item is no longer in the store.</source>
         <translation>Az elem már nincs a tárolóban.</translation>
     </message>
+    <message>
+        <source>Writing to the device...</source>
+        <translation>Írás az eszközre...</translation>
+    </message>
+    <message>
+        <source>Writing to the disk...</source>
+        <translation>Írás a lemezre...</translation>
+    </message>
+    <message>
+        <source>The copied items could not be written to the device:
+%1
+They may be incomplete there, and no source was deleted.</source>
+        <translation>A másolt elemeket nem sikerült az eszközre írni:
+%1
+Lehet, hogy ott hiányosak; egyetlen forrás sem lett törölve.</translation>
+    </message>
+    <message>
+        <source>The copied items could not be written to %1:
+%2
+They may be incomplete there, and no source was deleted.</source>
+        <translation>A másolt elemeket nem sikerült ide írni: %1
+%2
+Lehet, hogy ott hiányosak; egyetlen forrás sem lett törölve.</translation>
+    </message>
+    <message>
+        <source>Cannot delete %1: %2</source>
+        <translation type="unfinished">Nem törölhető: %1: %2</translation>
+    </message>
+    <message>
+        <source>The password was changed. Use the new password from now on.
+The device did not confirm that it has stored the change.</source>
+        <translation>A jelszó megváltozott. Mostantól az új jelszót használja.
+Az eszköz nem erősítette meg, hogy a változást tárolta.</translation>
+    </message>
+    <message>
+        <source>The password was changed, but the new password reminder could not be saved:
+%1</source>
+        <translation>A jelszó megváltozott, de az új jelszóemlékeztetőt nem sikerült menteni:
+%1</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>

@@ -777,6 +777,46 @@ Your password has been deleted, but not all of your data could be removed from t
         <source>The item is no longer in the store.</source>
         <translation>この項目はもうストアにありません。</translation>
     </message>
+    <message>
+        <source>Writing to the device...</source>
+        <translation>デバイスに書き込んでいます...</translation>
+    </message>
+    <message>
+        <source>Writing to the disk...</source>
+        <translation>ディスクに書き込んでいます...</translation>
+    </message>
+    <message>
+        <source>The copied items could not be written to the device:
+%1
+They may be incomplete there, and no source was deleted.</source>
+        <translation>コピーした項目をデバイスに書き込めませんでした:
+%1
+デバイス上の項目は不完全な可能性があります。元の項目は削除されていません。</translation>
+    </message>
+    <message>
+        <source>The copied items could not be written to %1:
+%2
+They may be incomplete there, and no source was deleted.</source>
+        <translation>コピーした項目を %1 に書き込めませんでした:
+%2
+書き込み先の項目は不完全な可能性があります。元の項目は削除されていません。</translation>
+    </message>
+    <message>
+        <source>Cannot delete %1: %2</source>
+        <translation type="unfinished">%1 を削除できません: %2</translation>
+    </message>
+    <message>
+        <source>The password was changed. Use the new password from now on.
+The device did not confirm that it has stored the change.</source>
+        <translation>パスワードが変更されました。今後は新しいパスワードを使用してください。
+デバイスは変更の保存を確認しませんでした。</translation>
+    </message>
+    <message>
+        <source>The password was changed, but the new password reminder could not be saved:
+%1</source>
+        <translation>パスワードは変更されましたが、新しいパスワードのヒントを保存できませんでした:
+%1</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>

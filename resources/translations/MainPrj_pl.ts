@@ -777,6 +777,46 @@ Hasło zostało usunięte, ale nie wszystkie dane udało się usunąć z urządz
         <source>The item is no longer in the store.</source>
         <translation>Tego elementu nie ma już w magazynie.</translation>
     </message>
+    <message>
+        <source>Writing to the device...</source>
+        <translation>Zapisywanie na urządzeniu...</translation>
+    </message>
+    <message>
+        <source>Writing to the disk...</source>
+        <translation>Zapisywanie na dysku...</translation>
+    </message>
+    <message>
+        <source>The copied items could not be written to the device:
+%1
+They may be incomplete there, and no source was deleted.</source>
+        <translation>Nie udało się zapisać skopiowanych elementów na urządzeniu:
+%1
+Mogą tam być niekompletne; żadne źródło nie zostało usunięte.</translation>
+    </message>
+    <message>
+        <source>The copied items could not be written to %1:
+%2
+They may be incomplete there, and no source was deleted.</source>
+        <translation>Nie udało się zapisać skopiowanych elementów w %1:
+%2
+Mogą tam być niekompletne; żadne źródło nie zostało usunięte.</translation>
+    </message>
+    <message>
+        <source>Cannot delete %1: %2</source>
+        <translation type="unfinished">Nie można usunąć %1: %2</translation>
+    </message>
+    <message>
+        <source>The password was changed. Use the new password from now on.
+The device did not confirm that it has stored the change.</source>
+        <translation>Hasło zostało zmienione. Od teraz używaj nowego hasła.
+Urządzenie nie potwierdziło zapisania zmiany.</translation>
+    </message>
+    <message>
+        <source>The password was changed, but the new password reminder could not be saved:
+%1</source>
+        <translation>Hasło zostało zmienione, ale nie udało się zapisać nowej podpowiedzi do hasła:
+%1</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>

@@ -777,6 +777,46 @@ Your password has been deleted, but not all of your data could be removed from t
         <source>The item is no longer in the store.</source>
         <translation>该项目已不在加密存储区中。</translation>
     </message>
+    <message>
+        <source>Writing to the device...</source>
+        <translation>正在写入设备...</translation>
+    </message>
+    <message>
+        <source>Writing to the disk...</source>
+        <translation>正在写入磁盘...</translation>
+    </message>
+    <message>
+        <source>The copied items could not be written to the device:
+%1
+They may be incomplete there, and no source was deleted.</source>
+        <translation>无法将复制的项目写入设备：
+%1
+它们在设备上可能不完整，未删除任何源项目。</translation>
+    </message>
+    <message>
+        <source>The copied items could not be written to %1:
+%2
+They may be incomplete there, and no source was deleted.</source>
+        <translation>无法将复制的项目写入 %1：
+%2
+它们在该处可能不完整，未删除任何源项目。</translation>
+    </message>
+    <message>
+        <source>Cannot delete %1: %2</source>
+        <translation type="unfinished">无法删除 %1：%2</translation>
+    </message>
+    <message>
+        <source>The password was changed. Use the new password from now on.
+The device did not confirm that it has stored the change.</source>
+        <translation>密码已更改。从现在起请使用新密码。
+设备未确认已保存此更改。</translation>
+    </message>
+    <message>
+        <source>The password was changed, but the new password reminder could not be saved:
+%1</source>
+        <translation>密码已更改，但无法保存新的密码提示：
+%1</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>

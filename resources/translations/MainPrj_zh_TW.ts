@@ -777,6 +777,46 @@ Your password has been deleted, but not all of your data could be removed from t
         <source>The item is no longer in the store.</source>
         <translation>此項目已不在加密儲存區中。</translation>
     </message>
+    <message>
+        <source>Writing to the device...</source>
+        <translation>正在寫入裝置...</translation>
+    </message>
+    <message>
+        <source>Writing to the disk...</source>
+        <translation>正在寫入磁碟...</translation>
+    </message>
+    <message>
+        <source>The copied items could not be written to the device:
+%1
+They may be incomplete there, and no source was deleted.</source>
+        <translation>無法將複製的項目寫入裝置：
+%1
+它們在裝置上可能不完整，未刪除任何來源項目。</translation>
+    </message>
+    <message>
+        <source>The copied items could not be written to %1:
+%2
+They may be incomplete there, and no source was deleted.</source>
+        <translation>無法將複製的項目寫入 %1：
+%2
+它們在該處可能不完整，未刪除任何來源項目。</translation>
+    </message>
+    <message>
+        <source>Cannot delete %1: %2</source>
+        <translation type="unfinished">無法刪除 %1：%2</translation>
+    </message>
+    <message>
+        <source>The password was changed. Use the new password from now on.
+The device did not confirm that it has stored the change.</source>
+        <translation>密碼已變更。從現在起請使用新密碼。
+裝置未確認已儲存此變更。</translation>
+    </message>
+    <message>
+        <source>The password was changed, but the new password reminder could not be saved:
+%1</source>
+        <translation>密碼已變更，但無法儲存新的密碼提示：
+%1</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>

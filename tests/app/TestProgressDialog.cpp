@@ -66,6 +66,9 @@ private slots:
     void guiThreadCallsDoNotBlock();
     void titleGivenBeforeTheJob();
     void construction();
+    void flushSaysWhereItWrites_data();
+    void flushSaysWhereItWrites();
+    void nextFileStartsWithoutTheLastOnesBytes();
 };
 
 void TestProgressDialog::construction()
@@ -133,10 +136,10 @@ void TestProgressDialog::fedFromWorker()
         dialog.JobIoBegin(10);
         dialog.SetMessageText(L"Encrypting");
         dialog.SetMessageText2(L"/home/user/a file.txt");
-        dialog.SetMessageText3(L"1.00 / 2.00 MB");
         dialog.JobIoCompletedSteps(3);
         dialog.JobIoCompletedSteps(100); // past the end: the bar stays
         dialog.JobIoBeginPartial(4);
+        dialog.SetMessageText3(L"1.00 / 2.00 MB");
         dialog.JobIoCompletedStepsPartial(1);
         const int answer = ShowMessageBoxBlocking(&dialog, L"Attention!", L"Overwrite?",
                                                   QMessageBox::Yes | QMessageBox::No, QMessageBox::Information);
@@ -175,6 +178,86 @@ void TestProgressDialog::fedFromWorker()
     QVERIFY(view.text3->fullText().isEmpty());
     QVERIFY(dialog.windowTitle().isEmpty());
     QVERIFY(!dialog.isVisible());
+}
+
+void TestProgressDialog::flushSaysWhereItWrites_data()
+{
+    QTest::addColumn<bool>("device");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("the device") << true << "Writing to the device...";
+    QTest::newRow("a host disk") << false << "Writing to the disk...";
+}
+
+// Once every step is done, a job that flushes its writes says where it writes, and its bar runs without an end
+// instead of sitting full; the file's name and byte count are gone.
+void TestProgressDialog::flushSaysWhereItWrites()
+{
+    QFETCH(bool, device);
+    QFETCH(QString, text);
+    ProgressDialog dialog(nullptr);
+    dialog.SetPartialBarVisible(true);
+    DialogView view(dialog);
+    BoxAnswerer answerer(QMessageBox::Ok);
+    QString text1, text2, text3;
+    int totalMax = -1;
+    answerer.onBox = [&](QMessageBox*) {
+        text1 = view.text1->fullText();
+        text2 = view.text2->fullText();
+        text3 = view.text3->fullText();
+        totalMax = view.total->maximum();
+    };
+    WorkerJob job {[&] {
+        dialog.JobIoBegin(2);
+        dialog.SetMessageText2(L"/home/user/last.txt");
+        dialog.SetMessageText3(L"16.13 / 16.13 KB    (16517 bytes)");
+        dialog.JobIoCompletedSteps(2);
+        dialog.JobIoFlushBegin(device);
+        ShowMessageBoxBlocking(&dialog, L"Attention!", L"Flushing", QMessageBox::Ok, QMessageBox::Information);
+        dialog.JobIoEnd(0);
+        return 0;
+    }};
+    auto worker = StartWorker(job);
+    dialog.Exec();
+    QVERIFY(worker->wait(30000));
+    QCOMPARE(answerer.seen.size(), 1);
+    QCOMPARE(text1, text);
+    QVERIFY(text2.isEmpty());
+    QVERIFY(text3.isEmpty());
+    QCOMPARE(totalMax, 0);
+    QVERIFY(view.text1->fullText().isEmpty());
+}
+
+// A folder of files of one size: once the next file's bar begins empty, the byte line no longer says the last one
+// is done.
+void TestProgressDialog::nextFileStartsWithoutTheLastOnesBytes()
+{
+    ProgressDialog dialog(nullptr);
+    dialog.SetPartialBarVisible(true);
+    DialogView view(dialog);
+    BoxAnswerer answerer(QMessageBox::Ok);
+    QString text3;
+    int partial = -1;
+    answerer.onBox = [&](QMessageBox*) {
+        text3 = view.text3->fullText();
+        partial = view.partial->value();
+    };
+    WorkerJob job {[&] {
+        dialog.JobIoBegin(2);
+        dialog.JobIoBeginPartial(1);
+        dialog.JobIoCompletedStepsPartial(1);
+        dialog.SetMessageText3(L"16.13 / 16.13 KB    (16517 bytes)");
+        dialog.JobIoEndPartial();
+        dialog.JobIoBeginPartial(1);
+        ShowMessageBoxBlocking(&dialog, L"Attention!", L"Next file", QMessageBox::Ok, QMessageBox::Information);
+        dialog.JobIoEnd(0);
+        return 0;
+    }};
+    auto worker = StartWorker(job);
+    dialog.Exec();
+    QVERIFY(worker->wait(30000));
+    QCOMPARE(answerer.seen.size(), 1);
+    QCOMPARE(partial, 0);
+    QCOMPARE(text3, QString());
 }
 
 void TestProgressDialog::onlyRegisteredThreadMovesBars_data()

@@ -8,6 +8,7 @@
 
 #include "app/KSqueezedTextLabel.h"
 #include "support/BoxAnswerer.h"
+#include "support/RecordingSteps.h"
 #include "support/SkipNoTmpfs.h"
 #include "support/TempStore.h"
 
@@ -64,7 +65,7 @@ QList<QUrl> Urls(const QStringList& paths)
 }
 
 Outcome RunDecrypt(const QList<QUrl>& items, const QString& hostFolder,
-                   const std::function<void(ProgressDialog&)>& prepare = {})
+                   const std::function<void(ProgressDialog&)>& prepare = {}, bool move = false)
 {
     ProgressDialog dialog;
     dialog.SetPartialBarVisible(true);
@@ -72,6 +73,7 @@ Outcome RunDecrypt(const QList<QUrl>& items, const QString& hostFolder,
     if (prepare)
         prepare(dialog);
     CopyToTempThread thread(&dialog, items, hostFolder);
+    thread.SetMove(move);
     thread.RunAsync();
     dialog.Exec();
     thread.wait();
@@ -163,6 +165,8 @@ private slots:
     void repeatedSelectedNameIsLeftOut();
     void badLengthIsLeftOut_data();
     void badLengthIsLeftOut();
+    void moveFlushesTheHostOnceAtTheEnd_data();
+    void moveFlushesTheHostOnceAtTheEnd();
 };
 
 void TestCopyFromDeviceThread::intoFreshFolder()
@@ -879,6 +883,54 @@ void TestCopyFromDeviceThread::decliningFolderSkipsItsSteps()
     QCOMPARE(bars.fileBegun, QList<int>({1}));
     QCOMPARE(ReadFile(out.path() + QStringLiteral("/docs/a.txt")), QByteArray("host a"));
     QVERIFY(!QFileInfo::exists(out.path() + QStringLiteral("/docs/sub/b.bin")));
+}
+
+void TestCopyFromDeviceThread::moveFlushesTheHostOnceAtTheEnd_data()
+{
+    QTest::addColumn<bool>("move");
+    QTest::newRow("move") << true;
+    QTest::newRow("copy") << false;
+}
+
+// A move out flushes the host's disk once, after the last file, while the dialog says it writes to the disk: only
+// then may the store items go. A copy has nothing to delete and does not wait for the disk.
+void TestCopyFromDeviceThread::moveFlushesTheHostOnceAtTheEnd()
+{
+    QFETCH(bool, move);
+    TempStore store;
+    QVERIFY(store.IsValid());
+    QStringList items;
+    for (const QString& name : {QStringLiteral("a.txt"), QStringLiteral("b.txt"), QStringLiteral("c.txt")}) {
+        store.WriteHostFile(name, name.toUtf8());
+        items << Store(store, name, store.Root());
+    }
+    const QString out = store.HostDir() + QStringLiteral("/out");
+    QVERIFY(QDir().mkpath(out));
+    AnswerQueue none;
+    vora::test::RecordingSteps steps;
+    QStringList log; // on the worker
+    steps.onStep = [&log](const QString& step) {
+        if (step.startsWith(QLatin1String("sync file system")))
+            log << step;
+    };
+    const Outcome outcome = RunDecrypt(
+        Urls(items), out,
+        [&log](ProgressDialog& dialog) {
+            QObject::connect(
+                &dialog, &ProgressDialog::JobIoEndPartial_SI, &dialog, [&log] { log << QStringLiteral("file done"); },
+                Qt::DirectConnection);
+            QObject::connect(
+                &dialog, &ProgressDialog::JobIoFlushBegin_SI, &dialog,
+                [&log](bool device) { log << (device ? QStringLiteral("device") : QStringLiteral("disk")); },
+                Qt::DirectConnection);
+        },
+        move);
+    QCOMPARE(outcome.code, 0);
+    QCOMPARE(outcome.transferred.size(), 3);
+    const QStringList done(3, QStringLiteral("file done"));
+    const QStringList expected
+        = move ? done + QStringList {QStringLiteral("disk"), QStringLiteral("sync file system out")} : done;
+    QCOMPARE(log, expected);
 }
 
 QTEST_MAIN(TestCopyFromDeviceThread)

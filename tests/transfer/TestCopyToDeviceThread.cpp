@@ -8,12 +8,14 @@
 #include "util/StatusCodes.h"
 
 #include "support/BoxAnswerer.h"
+#include "support/RecordingSteps.h"
 #include "support/TempStore.h"
 
 #include "app/KSqueezedTextLabel.h"
 #include "support/SkipNoTmpfs.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -24,6 +26,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <utility>
 
 #include <fcntl.h>
 #include <linux/capability.h>
@@ -48,6 +51,7 @@ struct Outcome
     int begun = -1; // steps given to JobIoBegin
     int completed = 0; // steps reported while the job ran
     bool failedOnlyByLeftOut = false;
+    vora::util::MovedSources moved;
 };
 
 QString LeftOutText(const QString& path, const QString& reason)
@@ -83,7 +87,7 @@ QList<QUrl> Urls(const QStringList& paths)
 
 // Runs one copy the way the main window does; prepare runs on the GUI thread before the thread starts.
 Outcome RunCopy(const QList<QUrl>& sources, const QString& storeFolder,
-                const std::function<void(ProgressDialog&)>& prepare = {})
+                const std::function<void(ProgressDialog&)>& prepare = {}, bool move = false)
 {
     ProgressDialog dialog;
     dialog.SetPartialBarVisible(true);
@@ -100,6 +104,7 @@ Outcome RunCopy(const QList<QUrl>& sources, const QString& storeFolder,
     if (prepare)
         prepare(dialog);
     CopyToDeviceThread thread(&dialog, sources, storeFolder);
+    thread.SetMove(move);
     thread.RunAsync();
     dialog.Exec();
     thread.wait();
@@ -109,6 +114,7 @@ Outcome RunCopy(const QList<QUrl>& sources, const QString& storeFolder,
     outcome.begun = begun;
     outcome.completed = completed;
     outcome.failedOnlyByLeftOut = thread.FailedOnlyByLeftOutItems();
+    outcome.moved = thread.GetMovedSources();
     return outcome;
 }
 
@@ -158,6 +164,9 @@ private slots:
     void deepFolder();
     void caseTwins_data();
     void caseTwins();
+    void moveRemovesOnlyWhatWasStored_data();
+    void moveRemovesOnlyWhatWasStored();
+    void flushesTheDeviceAtTheEnd();
 };
 
 void TestCopyToDeviceThread::copiesFilesAndFolders()
@@ -170,7 +179,7 @@ void TestCopyToDeviceThread::copiesFilesAndFolders()
     store.WriteHostFile(QStringLiteral("docs/one.txt"), "one");
     store.WriteHostFile(QStringLiteral("docs/sub/two.txt"), Pattern(600000, 'x'));
     QVERIFY(QDir().mkpath(folder + QStringLiteral("/empty")));
-    // A ':' in a parent folder keeps the item out of the count, not out of the copy.
+    // A ':' in a parent folder is counted and copied like any other.
     const QString colon = store.WriteHostFile(QStringLiteral("odd:dir/c.txt"), "colon");
     AnswerQueue answers;
 
@@ -183,10 +192,9 @@ void TestCopyToDeviceThread::copiesFilesAndFolders()
     QList<QUrl> sorted = sources;
     std::sort(sorted.begin(), sorted.end());
     QCOMPARE(outcome.transferred, sorted);
-    // a.bin 3 steps, docs: 3 folders + one.txt 1 + two.txt 2.
-    QCOMPARE(outcome.begun, 3 + 3 + 1 + 2);
-    // c.txt adds its one step to the bar although it was not counted.
-    QCOMPARE(outcome.completed, outcome.begun + 1);
+    // a.bin 3 steps, docs: 3 folders + one.txt 1 + two.txt 2, c.txt 1: the bar ends full, not past its end.
+    QCOMPARE(outcome.begun, 3 + 3 + 1 + 2 + 1);
+    QCOMPARE(outcome.completed, outcome.begun);
 
     auto root = StoreItems(store.Root());
     QCOMPARE(root.size(), std::size_t(3));
@@ -715,6 +723,116 @@ void TestCopyToDeviceThread::decliningFolderSkipsItsSteps()
     auto docs = StoreItems(docsStore);
     QCOMPARE(docs.size(), std::size_t(1));
     QCOMPARE(store.DecryptStoreFile(docs[QStringLiteral("a.txt")]), QByteArray("old a"));
+}
+
+void TestCopyToDeviceThread::moveRemovesOnlyWhatWasStored_data()
+{
+    QTest::addColumn<bool>("move");
+    QTest::addColumn<QString>("change"); // what another program does once the first file of the folder is stored
+    QTest::newRow("nothing changes") << true << "";
+    QTest::newRow("a file arrives") << true << "arrive";
+    QTest::newRow("a stored file is rewritten") << true << "rewrite";
+    QTest::newRow("a stored file is replaced") << true << "replace";
+    QTest::newRow("a copy") << false << "";
+}
+
+// What a move may remove is what the copy stored, as it was stored: once the folder was read, a file put into it or
+// a stored file changed stays, and so does the folder; the rest goes.
+void TestCopyToDeviceThread::moveRemovesOnlyWhatWasStored()
+{
+    QFETCH(bool, move);
+    QFETCH(QString, change);
+    TempStore store;
+    QVERIFY(store.IsValid());
+    const QString docs = store.HostDir() + QStringLiteral("/docs");
+    for (const QString& name : {QStringLiteral("a.txt"), QStringLiteral("b.txt"), QStringLiteral("sub/c.txt")})
+        store.WriteHostFile(QStringLiteral("docs/") + name, "stored " + name.toUtf8());
+    const QString single = store.WriteHostFile(QStringLiteral("single.txt"), "single");
+    AnswerQueue none;
+
+    // On the worker: the file being stored; once the next one begins, it is stored.
+    QString current;
+    QString changed;
+    const Outcome outcome = RunCopy(
+        Urls({docs, single}), store.Root(),
+        [&](ProgressDialog& dialog) {
+            QObject::connect(
+                &dialog, &ProgressDialog::SetMessageText2_SI, &dialog,
+                [&](const QString& next) {
+                    const QString stored = std::exchange(current, next);
+                    if (!changed.isEmpty() || change.isEmpty() || !stored.startsWith(docs + QLatin1Char('/')))
+                        return;
+                    changed = change == QLatin1String("arrive") ? docs + QStringLiteral("/late.txt") : stored;
+                    if (change == QLatin1String("replace")) {
+                        QFile::remove(changed);
+                        QVERIFY(QFile::copy(single, changed));
+                    } else {
+                        QFile file(changed);
+                        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+                        file.write("written once it was stored");
+                    }
+                },
+                Qt::DirectConnection);
+        },
+        move);
+    QCOMPARE(outcome.code, 0);
+    QCOMPARE(outcome.transferred, Urls({docs, single}));
+    if (!move) {
+        QVERIFY(outcome.moved.IsEmpty());
+        return;
+    }
+    QCOMPARE(outcome.moved.Remove({}),
+             change.isEmpty() ? vora::util::MovedSources::Result::AllRemoved
+                              : vora::util::MovedSources::Result::SomeStayed);
+    QVERIFY(!QFileInfo::exists(single));
+    if (change.isEmpty()) {
+        QVERIFY(!QFileInfo::exists(docs));
+        return;
+    }
+    // Only the changed file is left, with the folders on its way.
+    QVERIFY(QFileInfo::exists(changed));
+    QStringList left;
+    QDirIterator it(docs, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        left << it.next();
+    QCOMPARE(left, QStringList {changed});
+    QCOMPARE(QDir(docs).entryList(QDir::Dirs | QDir::NoDotAndDotDot).isEmpty(),
+             !changed.contains(QStringLiteral("/sub/")));
+}
+
+// A copy into the store ends with a flush of the device after its last file, while the dialog says it writes to the
+// device, and not with one flush per file.
+void TestCopyToDeviceThread::flushesTheDeviceAtTheEnd()
+{
+    TempStore store;
+    QVERIFY(store.IsValid());
+    QStringList paths;
+    for (int i = 0; i < 5; ++i)
+        paths << store.WriteHostFile(QStringLiteral("f%1.txt").arg(i), "content");
+    AnswerQueue none;
+    vora::test::RecordingSteps steps;
+    QStringList log; // on the worker
+    steps.onStep = [&log](const QString& step) {
+        if (step.startsWith(QLatin1String("sync file system")))
+            log << QStringLiteral("flushed");
+    };
+    const Outcome outcome = RunCopy(Urls(paths), store.Root(), [&log](ProgressDialog& dialog) {
+        QObject::connect(
+            &dialog, &ProgressDialog::JobIoEndPartial_SI, &dialog, [&log] { log << QStringLiteral("file done"); },
+            Qt::DirectConnection);
+        QObject::connect(
+            &dialog, &ProgressDialog::JobIoFlushBegin_SI, &dialog,
+            [&log](bool device) { log << (device ? QStringLiteral("device") : QStringLiteral("disk")); },
+            Qt::DirectConnection);
+    });
+    QCOMPARE(outcome.code, 0);
+    QCOMPARE(log.count(QStringLiteral("file done")), paths.size());
+    QVERIFY2(log.count(QStringLiteral("flushed")) < paths.size(), qPrintable(log.join(QLatin1Char('|'))));
+    // After the last file: the dialog says so, and the device is flushed.
+    const qsizetype told = log.lastIndexOf(QStringLiteral("device"));
+    QVERIFY(told > log.lastIndexOf(QStringLiteral("file done")));
+    QCOMPARE(log.last(), QStringLiteral("flushed"));
+    QVERIFY(!log.mid(0, told).contains(QStringLiteral("disk")));
 }
 
 QTEST_MAIN(TestCopyToDeviceThread)
