@@ -803,7 +803,7 @@ Sie sind dort möglicherweise unvollständig; keine Quelle wurde gelöscht.</tra
     </message>
     <message>
         <source>Cannot delete %1: %2</source>
-        <translation type="unfinished">%1 kann nicht gelöscht werden: %2</translation>
+        <translation>%1 kann nicht gelöscht werden: %2</translation>
     </message>
     <message>
         <source>The password was changed. Use the new password from now on.

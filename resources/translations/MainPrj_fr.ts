@@ -803,7 +803,7 @@ Ils y sont peut-être incomplets, et aucune source n&apos;a été supprimée.</t
     </message>
     <message>
         <source>Cannot delete %1: %2</source>
-        <translation type="unfinished">Impossible de supprimer %1&#xa0;: %2</translation>
+        <translation>Impossible de supprimer %1&#xa0;: %2</translation>
     </message>
     <message>
         <source>The password was changed. Use the new password from now on.

@@ -803,7 +803,7 @@ Lehet, hogy ott hiányosak; egyetlen forrás sem lett törölve.</translation>
     </message>
     <message>
         <source>Cannot delete %1: %2</source>
-        <translation type="unfinished">Nem törölhető: %1: %2</translation>
+        <translation>Nem törölhető: %1: %2</translation>
     </message>
     <message>
         <source>The password was changed. Use the new password from now on.

@@ -803,7 +803,7 @@ Mogą tam być niekompletne; żadne źródło nie zostało usunięte.</translati
     </message>
     <message>
         <source>Cannot delete %1: %2</source>
-        <translation type="unfinished">Nie można usunąć %1: %2</translation>
+        <translation>Nie można usunąć %1: %2</translation>
     </message>
     <message>
         <source>The password was changed. Use the new password from now on.

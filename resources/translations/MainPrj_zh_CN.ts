@@ -803,7 +803,7 @@ They may be incomplete there, and no source was deleted.</source>
     </message>
     <message>
         <source>Cannot delete %1: %2</source>
-        <translation type="unfinished">无法删除 %1：%2</translation>
+        <translation>无法删除 %1：%2</translation>
     </message>
     <message>
         <source>The password was changed. Use the new password from now on.
