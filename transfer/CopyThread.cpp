@@ -24,6 +24,9 @@ const char kError[] = QT_TRANSLATE_NOOP("MainPrj", "Error");
 const char kLeftOut[] = QT_TRANSLATE_NOOP("MainPrj", "%1 was left out:\n%2");
 const char kSourceChanged[] = QT_TRANSLATE_NOOP("MainPrj", "The file changed while it was being read.");
 const char kNameNotUtf8[] = QT_TRANSLATE_NOOP("MainPrj", "The name is not valid UTF-8.");
+const char kNotRegularFile[] = QT_TRANSLATE_NOOP("MainPrj", "It is not a regular file.");
+const char kDestinationGone[]
+    = QT_TRANSLATE_NOOP("MainPrj", "The store folder it was being copied into is no longer there.");
 
 // Items left out that one box names at most; each further group gets a box of its own.
 constexpr qsizetype kLeftOutPerBox = 10;
@@ -81,6 +84,10 @@ QString CopyThread::ReasonOf(HRESULT status)
         return Translate(kSourceChanged);
     if (status == E_NAME_NOT_UTF8)
         return Translate(kNameNotUtf8);
+    if (status == E_NOT_REGULAR_FILE)
+        return Translate(kNotRegularFile);
+    if (status == E_DESTINATION_GONE)
+        return Translate(kDestinationGone);
     return util::ErrorText(status);
 }
 
