@@ -16,6 +16,7 @@
 #include "browser/Panel.h"
 #include "browser/PanelManager.h"
 #include "browser/VirtualFileSystemModel.h"
+#include "dialogs/RecoverDataDialog.h"
 #include "mainwindow/MainWindow.h"
 
 #include <QAbstractItemView>
@@ -23,19 +24,23 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDesktopServices>
+#include <QDialogButtonBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QPointer>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 
@@ -143,6 +148,7 @@ private Q_SLOTS:
     void selectionEnablesCopy();
     void clipboardOfAnotherModeDisablesPaste();
     void cutIsHidden();
+    void fileMenuRecoversData();
     void aboutAndWebPages();
     void handOffsWithoutApplicationSaySo_data();
     void handOffsWithoutApplicationSaySo();
@@ -1222,6 +1228,43 @@ void TestMainWindow::cutIsHidden()
     QVERIFY(Action("m_pDeleteAction")->shortcuts().contains(QKeySequence(QStringLiteral("F8"))));
 }
 
+// The window stands only after a login: its File menu offers the recovery of the whole store, which extracts
+// every item into the folder chosen.
+void TestMainWindow::fileMenuRecoversData()
+{
+    PutStoreTree(false);
+    QAction* recover = Action("m_pRecoverDataAction");
+    QVERIFY(recover);
+    QVERIFY(m_window->findChild<QMenu*>(QStringLiteral("m_pFileMenu"))->actions().contains(recover));
+    QVERIFY(recover->isEnabled());
+    const QString target = m_host + QStringLiteral("/recovered");
+    QVERIFY(QDir().mkpath(target));
+    BoxAnswerer answerer;
+    // The dialog is modal: it is filled in and confirmed once it shows; a dialog left open after the time is
+    // closed, so that the case fails instead of waiting.
+    QPointer<vora::vaultora::RecoverDataDialog> shown;
+    QTimer poll;
+    QElapsedTimer elapsed;
+    elapsed.start();
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<vora::vaultora::RecoverDataDialog*>(QApplication::activeModalWidget());
+        if (dialog && !shown) {
+            shown = dialog;
+            dialog->findChild<QLineEdit*>(QStringLiteral("m_pDestDirLineEdit"))->setText(target);
+            dialog->findChild<QDialogButtonBox*>(QStringLiteral("m_pButtonBox"))->button(QDialogButtonBox::Ok)->click();
+        } else if (dialog && elapsed.elapsed() > 30000) {
+            dialog->reject();
+        }
+    });
+    poll.start(20);
+    recover->trigger();
+    poll.stop();
+    QVERIFY(shown.isNull()); // closed and gone again
+    QVERIFY(elapsed.elapsed() <= 30000);
+    QCOMPARE(Texts(answerer.seen), QStringList {QStringLiteral("Your data was recovered to %1").arg(target)});
+    QCOMPARE(ReadFile(target + QStringLiteral("/Docs/a.txt")), QByteArray("stored a"));
+    QCOMPARE(ReadFile(target + QStringLiteral("/top.txt")), QByteArray("stored top"));
+}
 
 void TestMainWindow::aboutAndWebPages()
 {
