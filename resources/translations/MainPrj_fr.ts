@@ -761,6 +761,18 @@ Votre mot de passe a été supprimé, mais toutes vos données n&apos;ont pas pu
         <source>Another of the selected items has the same name.</source>
         <translation>Un autre des éléments sélectionnés porte le même nom.</translation>
     </message>
+    <message>
+        <source>It is not a regular file.</source>
+        <translation>Ce n&apos;est pas un fichier ordinaire.</translation>
+    </message>
+    <message>
+        <source>The store folder it was being copied into is no longer there.</source>
+        <translation>Le dossier de l&apos;espace chiffré dans lequel il était copié n&apos;existe plus.</translation>
+    </message>
+    <message>
+        <source>The stored item is damaged.</source>
+        <translation>L&apos;élément stocké est endommagé.</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>
@@ -947,6 +959,14 @@ Votre mot de passe a été supprimé, mais toutes vos données n&apos;ont pas pu
     <message>
         <source>Go To Desktop Directory</source>
         <translation>Aller au dossier Bureau</translation>
+    </message>
+    <message>
+        <source>&amp;Recover Data...</source>
+        <translation>&amp;Récupérer les données...</translation>
+    </message>
+    <message>
+        <source>Extract the whole store into a folder</source>
+        <translation>Extraire tout l&apos;espace chiffré dans un dossier</translation>
     </message>
 </context>
 <context>
@@ -1495,6 +1515,12 @@ Voulez-vous le remplacer par %2&#xa0;?</translation>
     <message>
         <source>Your data was recovered to %1</source>
         <translation>Vos données ont été récupérées dans %1</translation>
+    </message>
+    <message>
+        <source>The list of the stored items cannot be read:
+%1</source>
+        <translation>La liste des éléments stockés ne peut pas être lue&#xa0;:
+%1</translation>
     </message>
 </context>
 <context>

@@ -761,6 +761,18 @@ A jelszava törölve lett, de nem sikerült minden adatát eltávolítani az esz
         <source>Another of the selected items has the same name.</source>
         <translation>Egy másik kijelölt elemnek is ugyanez a neve.</translation>
     </message>
+    <message>
+        <source>It is not a regular file.</source>
+        <translation>Nem szabályos fájl.</translation>
+    </message>
+    <message>
+        <source>The store folder it was being copied into is no longer there.</source>
+        <translation>A tároló mappája, amelybe a másolás folyt, már nem létezik.</translation>
+    </message>
+    <message>
+        <source>The stored item is damaged.</source>
+        <translation>A tárolt elem sérült.</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>
@@ -947,6 +959,14 @@ A jelszava törölve lett, de nem sikerült minden adatát eltávolítani az esz
     <message>
         <source>Go To Desktop Directory</source>
         <translation>Ugrás az Asztal mappába</translation>
+    </message>
+    <message>
+        <source>&amp;Recover Data...</source>
+        <translation>Adatok &amp;helyreállítása...</translation>
+    </message>
+    <message>
+        <source>Extract the whole store into a folder</source>
+        <translation>A teljes tároló kibontása egy mappába</translation>
     </message>
 </context>
 <context>
@@ -1495,6 +1515,12 @@ Lecseréli erre: %2?</translation>
     <message>
         <source>Your data was recovered to %1</source>
         <translation>Az adatok helyreállítva ide: %1</translation>
+    </message>
+    <message>
+        <source>The list of the stored items cannot be read:
+%1</source>
+        <translation>A tárolt elemek listája nem olvasható:
+%1</translation>
     </message>
 </context>
 <context>

@@ -761,6 +761,18 @@ Your password has been deleted, but not all of your data could be removed from t
         <source>Another of the selected items has the same name.</source>
         <translation>所選項目中另有一項同名。</translation>
     </message>
+    <message>
+        <source>It is not a regular file.</source>
+        <translation>它不是一般檔案。</translation>
+    </message>
+    <message>
+        <source>The store folder it was being copied into is no longer there.</source>
+        <translation>複製目標所在的儲存區資料夾已不存在。</translation>
+    </message>
+    <message>
+        <source>The stored item is damaged.</source>
+        <translation>儲存的項目已損毀。</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>
@@ -947,6 +959,14 @@ Your password has been deleted, but not all of your data could be removed from t
     <message>
         <source>Go To Desktop Directory</source>
         <translation>前往桌面資料夾</translation>
+    </message>
+    <message>
+        <source>&amp;Recover Data...</source>
+        <translation>復原資料(&amp;R)...</translation>
+    </message>
+    <message>
+        <source>Extract the whole store into a folder</source>
+        <translation>將整個儲存區擷取到資料夾</translation>
     </message>
 </context>
 <context>
@@ -1495,6 +1515,12 @@ Do you want to replace it with %2?</source>
     <message>
         <source>Your data was recovered to %1</source>
         <translation>您的資料已復原至 %1</translation>
+    </message>
+    <message>
+        <source>The list of the stored items cannot be read:
+%1</source>
+        <translation>無法讀取儲存項目的清單：
+%1</translation>
     </message>
 </context>
 <context>

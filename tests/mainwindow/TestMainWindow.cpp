@@ -759,8 +759,7 @@ void TestMainWindow::moveToDeviceKeepsFilesLeftOut()
     QCOMPARE(answerer.seen.size(), 1);
     QCOMPARE(answerer.seen[0].title, QStringLiteral("Error"));
     QCOMPARE(answerer.seen[0].text,
-             QStringLiteral("%1 was left out:\n%2")
-                 .arg(pipe, vora::util::ErrorText(vora::util::StatusFromErrorCode(EINVAL))));
+             QStringLiteral("%1 was left out:\nIt is not a regular file.").arg(pipe));
     QVERIFY(QFileInfo(pipe).exists());
     QCOMPARE(ReadFile(source + QStringLiteral("/docs/a.txt")), QByteArray("a"));
     QVERIFY(!QFileInfo::exists(source + QStringLiteral("/single.txt")));
