@@ -54,7 +54,9 @@ private:
 
 // What a folder copy reports to: the progress dialog (for cancel checks, the folder step and the second text
 // line), the per-file byte count, and every source inside the folder that did not reach the store, once, with why
-// (so that a move keeps it and the user learns of it). A folder that holds such a source is not reported for it.
+// (so that a move keeps it and the user learns of it). A folder that holds such a source is not reported for it,
+// unless its walk was cut short: the store folder it went into vanished, and what the walk had not reached is in no
+// listing either.
 // The engine callback receives the context as its user data, as an IStoreCopyContext*.
 class IStoreCopyContext
 {
