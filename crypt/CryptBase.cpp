@@ -48,6 +48,13 @@ bool IsEmpty(const wchar_t* path)
     return path == nullptr || *path == 0;
 }
 
+// The bytes past the plain size in the last block were written as zeros: anything else there is data that a plain
+// size lying within the last block would cut off, or a damaged last block.
+bool IsZeroPadding(const std::uint8_t* bytes, std::uint32_t count)
+{
+    return std::all_of(bytes, bytes + count, [](std::uint8_t b) { return b == 0; });
+}
+
 } // namespace
 
 namespace detail {
@@ -271,9 +278,12 @@ HRESULT CryptBase::DecryptFile(const wchar_t* sourcePath, const wchar_t* destina
                 return result;
             produced += *count;
             if (produced > plainSize) {
-                *count -= static_cast<std::uint32_t>(produced - plainSize);
+                const auto padding = static_cast<std::uint32_t>(produced - plainSize);
+                *count -= padding;
                 produced = plainSize;
                 *last = true;
+                if (!IsZeroPadding(data + *count, padding))
+                    return E_CRYPT_INVALID_HEADER;
             }
             return S_OK;
         };
@@ -372,11 +382,9 @@ HRESULT CryptBase::DecryptFileToMemory(const wchar_t* path, void** data, std::ui
 
     const std::uint64_t plainSize = source.Header().GetPlainSize();
     const std::uint64_t cipherSize = fileSize - std::min<std::uint64_t>(fileSize, source.Header().GetLength());
+    // Begin has held the plain size to the ciphertext's length: nothing is allocated for more than the file holds.
     if (plainSize >= 0x100000000ull)
         return E_OUTOFMEMORY;
-    // The header is outside input: never allocate for more plain bytes than the file can hold.
-    if (plainSize > cipherSize)
-        return E_CRYPT_READ_FILE_FAILED;
     auto* output = new (std::nothrow) std::uint8_t[plainSize > 0 ? plainSize : 1]();
     if (output == nullptr)
         return E_OUTOFMEMORY;
@@ -406,6 +414,8 @@ HRESULT CryptBase::DecryptFileToMemory(const wchar_t* path, void** data, std::ui
             return hr;
         const std::uint64_t room = plainSize - produced;
         if (count >= room) {
+            if (!IsZeroPadding(buffer + room, count - static_cast<std::uint32_t>(room)))
+                return E_CRYPT_INVALID_HEADER;
             count = static_cast<std::uint32_t>(room);
             last = true;
         }

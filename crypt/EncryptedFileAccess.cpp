@@ -27,6 +27,20 @@ constexpr unsigned RetryDelayMicroseconds = 200000;
 
 } // namespace
 
+HRESULT CheckPlainSize(const EncryptedFileHeader& header, std::uint64_t cipherLength, std::uint32_t blockLength)
+{
+    const std::uint64_t block = std::max<std::uint32_t>(blockLength, 1);
+    if (cipherLength % block != 0)
+        return E_CRYPT_BUFFER_TOO_SMALL;
+    // Counted in blocks: a lying field may be near 2^64, where rounding up in bytes would overflow.
+    const std::uint64_t plainSize = header.GetPlainSize();
+    const std::uint64_t needed = plainSize / block + (plainSize % block != 0 ? 1 : 0);
+    const std::uint64_t stored = cipherLength / block;
+    if (needed != stored)
+        return needed > stored ? E_CRYPT_READ_FILE_FAILED : E_CRYPT_INVALID_HEADER;
+    return S_OK;
+}
+
 HRESULT OpenDestination(const wchar_t* path, int reserved, UniqueFd* fd, std::uint32_t* attributes)
 {
     *attributes = EncryptedFileHeader::AttributeNormal;
@@ -78,6 +92,16 @@ HRESULT EncryptedSource::Begin(std::uint16_t version, Utf16String* name)
         return E_CRYPT_INVALID_HEADER;
     if (m_header.GetVersion() != version)
         return E_CRYPT_ALGORITHM_MISMATCH;
+    // The contents follow the header's bytes, where the read left the descriptor.
+    std::int64_t contentsStart = 0;
+    std::uint64_t fileSize = 0;
+    if (!SeekFile(m_fd.Get(), 0, SEEK_CUR, &contentsStart) || !GetOpenFileSize(m_fd.Get(), &fileSize))
+        return StatusFromLastError();
+    hr = CheckPlainSize(m_header,
+                        fileSize - std::min<std::uint64_t>(fileSize, static_cast<std::uint64_t>(contentsStart)),
+                        m_engine.GetBlockLength());
+    if (FAILED(hr))
+        return hr;
     const std::uint8_t* blob = nullptr;
     std::uint32_t blobLength = 0;
     m_header.GetKeyBlob(&blob, &blobLength);

@@ -21,6 +21,12 @@ HRESULT OpenDestination(const wchar_t* path, int reserved, vora::util::UniqueFd*
 // that is not regular gives E_STORE_TAMPERED, any other failure the converted error.
 HRESULT OpenEncryptedFile(const wchar_t* path, vora::util::UniqueFd* fd);
 
+// The plain-size field lies outside every MAC, but the ciphertext's length fixes it to within one block: the
+// ciphertext is the plain size rounded up to whole blocks, no more, no less. S_OK when the field agrees;
+// E_CRYPT_BUFFER_TOO_SMALL for a ciphertext of no whole number of blocks, E_CRYPT_READ_FILE_FAILED for one too short
+// (cut off), E_CRYPT_INVALID_HEADER for one longer than the field allows (a field that claims less than is stored).
+HRESULT CheckPlainSize(const EncryptedFileHeader& header, std::uint64_t cipherLength, std::uint32_t blockLength);
+
 // Ends the engine's cipher state of one direction when it goes, on every way out of an operation.
 class CipherSession
 {
@@ -58,7 +64,8 @@ public:
 
     // OpenEncryptedFile.
     HRESULT Open(const wchar_t* path) { return OpenEncryptedFile(path, &m_fd); }
-    // The header must be valid and carry version; a failed unwrap gives the engine's status. With name given it
+    // The header must be valid, carry version and a plain size that its ciphertext's length allows
+    // (CheckPlainSize); a failed unwrap gives the engine's status. With name given it
     // receives the name's UTF-16 units up to the first zero unit.
     HRESULT Begin(std::uint16_t version, vora::util::Utf16String* name = nullptr);
 

@@ -10,6 +10,7 @@
 #include "store/StoreOperations.h"
 #include "transfer/CopyToTempThread.h"
 #include "util/FileSystem.h"
+#include "util/StatusCodes.h"
 #include "util/StyleSheets.h"
 
 #include <QCoreApplication>
@@ -77,26 +78,33 @@ void RecoverDataDialog::accept()
     QDialog::accept();
 }
 
-QList<QUrl> RecoverDataDialog::ListStoreRootItems()
+QList<QUrl> RecoverDataDialog::ListStoreRootItems(HRESULT* status)
 {
+    *status = E_UNEXPECTED;
     Application* application = Application::Instance();
     if (!application)
         return {};
     const std::wstring root = application->GetVariable(QString::fromLatin1(kDeviceDocumentPath)).toStdWString();
-    const std::wstring manifestPath = ManifestPathOf(root.c_str());
-    {
-        const FolderManifest manifest(manifestPath.c_str(), true);
-        if (manifest.IsLoaded())
-            return ItemUrls(manifest, root);
-    }
-    const std::wstring backupPath = manifestPath + L".bak";
-    const FolderManifest backup(backupPath.c_str(), true);
-    return backup.IsLoaded() ? ItemUrls(backup, root) : QList<QUrl>();
+    // The manifest takes its copy ".manifest.bak" by itself when it cannot be used. Opening the copy as a manifest of
+    // its own would find neither of its files when it is missing, and so read a lost listing as an empty store.
+    const FolderManifest manifest(ManifestPathOf(root.c_str()).c_str(), true);
+    *status = manifest.LoadStatus();
+    return manifest.IsLoaded() ? ItemUrls(manifest, root) : QList<QUrl>();
 }
 
 void RecoverDataDialog::RecoverData()
 {
-    const QList<QUrl> urls = ListStoreRootItems();
+    HRESULT listed = S_OK;
+    const QList<QUrl> urls = ListStoreRootItems(&listed);
+    // Nothing can be found below a listing that cannot be read: say so, rather than close as if the store were empty.
+    if (FAILED(listed)) {
+        MessageBox::ShowCritical(
+            this, Translate(QT_TRANSLATE_NOOP("MainPrj", "Error")),
+            tr("Failed to recover data") + QStringLiteral("\n\n")
+                + tr("The list of the stored items cannot be read:\n%1").arg(util::ErrorText(listed)),
+            QMessageBox::Ok, QMessageBox::NoButton);
+        return;
+    }
     if (urls.isEmpty())
         return;
     const QString folder = m_pDestDirLineEdit->text();

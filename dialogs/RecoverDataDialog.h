@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui_RecoverDataDialog.h"
+#include "util/StatusCodes.h"
 
 #include <QDialog>
 #include <QList>
@@ -31,8 +32,9 @@ private Q_SLOTS:
     void ChooseDestDir();
 
 private:
-    // The on-disk paths of the store root's items, from the manifest or else its backup.
-    static QList<QUrl> ListStoreRootItems();
+    // The on-disk paths of the store root's items, from the manifest or else its copy; status says why neither could
+    // be read (S_OK or S_FALSE when one was).
+    static QList<QUrl> ListStoreRootItems(HRESULT* status);
     void RecoverData();
 };
 

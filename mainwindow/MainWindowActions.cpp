@@ -4,6 +4,7 @@
 #include "browser/FunctionKeysButtonBox.h"
 #include "browser/Panel.h"
 #include "browser/PanelManager.h"
+#include "dialogs/RecoverDataDialog.h"
 
 #include <QAbstractSpinBox>
 #include <QActionGroup>
@@ -169,6 +170,11 @@ void MainWindow::ConnectSignalsAndSlots()
     connect(m_pSwapPanelsAction, &QAction::triggered, this, &MainWindow::SwapPanels);
     connect(m_pChangePasswordAction, &QAction::triggered, this, &MainWindow::ChangePassword);
     connect(m_pGoToDesktopDirectoryAction, &QAction::triggered, this, &MainWindow::GoToDesktopDirectory);
+    // The window stands only after a successful login: the master key that the recovery needs is there.
+    connect(m_pRecoverDataAction, &QAction::triggered, this, [this] {
+        RecoverDataDialog dialog(this);
+        dialog.exec();
+    });
 
     FunctionKeysButtonBox* keys = m_pFunctionKeysButtonBox;
     connect(keys, &FunctionKeysButtonBox::HelpClicked, m_pUserManualAction, &QAction::trigger);

@@ -8,6 +8,7 @@
 
 #include <QChar>
 #include <QString>
+#include <QStringDecoder>
 
 #include <algorithm>
 #include <cerrno>
@@ -166,7 +167,7 @@ std::wstring FolderManifestItem::ItemFileName() const
 
 HRESULT FolderManifestItem::WriteItem(std::ostream& out) const
 {
-    const QByteArray utf8 = QString::fromStdWString(name).toUtf8();
+    const QByteArray utf8 = NameToQString(name).toUtf8();
     out << (isDirectory ? 'D' : 'F') << '/' << id << '/' << time << '/';
     out.write(utf8.constData(), utf8.size());
     out.put('\0');
@@ -212,7 +213,7 @@ HRESULT FolderManifestItem::ReadItem(std::istream& in)
     id = newId;
     time = newTime;
     isDirectory = kind == 'D';
-    name = QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size())).toStdWString();
+    NameFromUtf8(bytes, &name);
     return S_OK;
 }
 
@@ -233,6 +234,25 @@ QRecursiveMutex& GetManifestMutex()
 {
     static QRecursiveMutex mutex;
     return mutex;
+}
+
+bool NameFromUtf8(std::string_view bytes, std::wstring* name)
+{
+    QStringDecoder decoder(QStringConverter::Utf8,
+                           QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
+    const QString text = decoder.decode(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
+    if (name)
+        *name = text.toStdWString();
+    return !decoder.hasError();
+}
+
+QString NameToQString(const std::wstring& name)
+{
+    constexpr wchar_t kByteOrderMark = 0xFEFF;
+    QString text = QString::fromStdWString(name);
+    if (!name.empty() && name.front() == kByteOrderMark)
+        text.prepend(QChar(kByteOrderMark));
+    return text;
 }
 
 bool IsManifestFileName(const wchar_t* name)
@@ -266,10 +286,12 @@ FolderManifest::FolderManifest(const wchar_t* path, bool readOnly)
         const HRESULT locked = LockFolder(FolderOfManifest(path ? path : L""));
         if (FAILED(locked)) {
             manifestPath = path ? path : L"";
+            loadStatus = locked;
             return;
         }
     }
-    loaded = SUCCEEDED(Load(path));
+    loadStatus = Load(path);
+    loaded = SUCCEEDED(loadStatus);
 }
 
 FolderManifest::~FolderManifest()
@@ -307,6 +329,14 @@ HRESULT FolderManifest::LockFolder(const std::wstring& folder)
     ++it->second.holders;
     lockedFolder = status.identity;
     return S_OK;
+}
+
+bool FolderManifest::IsFolderInPlace() const
+{
+    if (!lockedFolder)
+        return false;
+    const util::EntryStatus now = util::LookAtEntry(FolderOfManifest(manifestPath));
+    return now.kind == util::EntryKind::Folder && now.identity == *lockedFolder;
 }
 
 void FolderManifest::UnlockFolder()

@@ -5,11 +5,13 @@
 #include "util/StatusCodes.h"
 
 #include <QRecursiveMutex>
+#include <QString>
 
 #include <cstdint>
 #include <iosfwd>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -63,6 +65,11 @@ public:
     FolderManifest& operator=(const FolderManifest&) = delete;
 
     bool IsLoaded() const { return loaded; }
+    // Why the manifest did not load (S_OK or S_FALSE once loaded).
+    HRESULT LoadStatus() const { return loadStatus; }
+    // A writable manifest's folder is still the one it was loaded from: false once that folder was removed or
+    // replaced after the load (another program deleted it), and for a read-only manifest.
+    bool IsFolderInPlace() const;
     bool IsReadOnly() const { return readOnly; }
     const std::wstring& GetManifestPath() const { return manifestPath; }
 
@@ -113,6 +120,7 @@ private:
     void UnlockFolder();
 
     bool loaded = false;
+    HRESULT loadStatus = E_FAIL;
     std::wstring manifestPath;
     Items items;
     bool readOnly;
@@ -132,6 +140,13 @@ QRecursiveMutex& GetManifestMutex();
 util::ReplaceBesideWriter::TemporaryName StoreTemporaryName();
 // Frees the temporary's name for the engine, which creates the file there. A folder of that name is a tampered store.
 HRESULT ReserveStoreTemporary(util::ReplaceBesideWriter& writer);
+
+// The UTF-8 bytes of a name as the store keeps it: a leading U+FEFF is a character of the name, not a byte-order mark
+// to drop. False when the bytes are no UTF-8; name then holds them with replacement characters.
+bool NameFromUtf8(std::string_view bytes, std::wstring* name);
+
+// A name as Qt text, a leading U+FEFF kept: Qt's conversions from wide or UTF-16 text drop it as a byte-order mark.
+QString NameToQString(const std::wstring& name);
 
 // ".manifest" or ".manifest.bak", case-sensitive.
 bool IsManifestFileName(const wchar_t* name);

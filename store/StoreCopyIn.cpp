@@ -50,14 +50,6 @@ void MergeResult(HRESULT& result, HRESULT hr)
         result = hr;
 }
 
-// A listed name that is no UTF-8: the store keeps names as text, and any other name would bring the file back
-// renamed.
-bool IsUtf8Name(const std::string& name)
-{
-    return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())).toUtf8()
-        == QByteArray::fromRawData(name.data(), static_cast<qsizetype>(name.size()));
-}
-
 // The source grew, shrank, was written or was replaced since it was looked at.
 bool SourceChanged(int fd, const util::EntryStatus& before, const wchar_t* path)
 {
@@ -78,11 +70,14 @@ int ListSourceFolder(const std::wstring& folder, std::vector<util::ListedEntry>*
 
 // The record of a listed source and what the walk takes it for, links followed: a file, a folder, a link that leads
 // to neither or something else. Only a folder and a link are looked at here; a file's time comes from the look at it
-// once it is open.
+// once it is open. utf8 is false for a name that is no UTF-8: the store keeps names as text, and any other name would
+// bring the file back renamed.
 std::unique_ptr<FileInfoRecord> ListedRecord(const std::wstring& source, const util::ListedEntry& entry,
-                                             util::EntryKind* kind)
+                                             util::EntryKind* kind, bool* utf8)
 {
-    const QString name = QFile::decodeName(entry.name.c_str());
+    std::wstring wide;
+    *utf8 = NameFromUtf8(entry.name, &wide);
+    const QString name = *utf8 ? NameToQString(wide) : QFile::decodeName(entry.name.c_str());
     auto record = std::make_unique<FileInfoRecord>();
     *kind = entry.kind;
     record->time = 0;
@@ -180,16 +175,21 @@ HRESULT MakeEntryFolder(const std::wstring& folderPath, util::IProgressDlg* dial
 {
     if (IsLink(folderPath))
         return E_STORE_TAMPERED;
-    // The folder it goes into is there as a rule: one mkdir, not one for every folder of a deep path.
-    int error = ::mkdir(util::WidePathToNarrow(folderPath).c_str(), 0777) == 0 || errno == EEXIST ? 0 : errno;
+    // The folder it goes into was there when its manifest loaded. Gone now, it was removed meanwhile: made again, it
+    // would be listed nowhere, and what the copy put into it would be lost from view.
+    const int error = ::mkdir(util::WidePathToNarrow(folderPath).c_str(), 0777) == 0 || errno == EEXIST ? 0 : errno;
     if (error == ENOENT)
-        error = util::CreateDirectoryPath(folderPath.c_str(), false, 0);
+        return E_DESTINATION_GONE;
     util::SetPathAttributes(folderPath.c_str(), util::GetPathAttributes(folderPath.c_str()) | util::kAttributeHidden);
     if (dialog)
         dialog->JobIoCompletedSteps(1);
-    // An existing folder counts as made (an overwritten item); anything else of that name does not.
-    if (error == 0 && util::EntryKindOf(folderPath) != util::EntryKind::Folder)
-        error = EEXIST;
+    // An existing folder counts as made (an overwritten item); anything else of that name does not, and one that is
+    // gone already went with the folder it was made in.
+    const util::EntryKind made = error == 0 ? util::EntryKindOf(folderPath) : util::EntryKind::Folder;
+    if (made == util::EntryKind::Missing)
+        return E_DESTINATION_GONE;
+    if (made != util::EntryKind::Folder)
+        return util::StatusFromErrorNumber(EEXIST);
     return util::StatusFromErrorNumber(error);
 }
 
@@ -365,6 +365,13 @@ HRESULT StoreFolderFill::SaveAdded()
     return hr;
 }
 
+HRESULT StoreFolderFill::GoneOr(HRESULT hr) const
+{
+    if (SUCCEEDED(hr) || hr == E_REQUEST_ABORTED || !IsLoaded() || m_manifest->IsFolderInPlace())
+        return hr;
+    return E_DESTINATION_GONE;
+}
+
 HRESULT StoreFolderFill::ItemAdded(std::uint32_t id, const std::wstring& entryPath, bool folder)
 {
     ++m_unsaved;
@@ -376,7 +383,9 @@ HRESULT StoreFolderFill::ItemAdded(std::uint32_t id, const std::wstring& entryPa
         m_unsaved = 0;
         return hr;
     }
-    if (m_saveEachItem) {
+    // A folder that vanished takes no later save either: the item is forgotten now, and what was added before it
+    // keeps the next save failing.
+    if (m_saveEachItem || GoneOr(hr) == E_DESTINATION_GONE) {
         // The saved manifest does not list the item: remove what would become an orphan.
         m_manifest->RemoveItemById(id);
         --m_unsaved;
@@ -398,6 +407,8 @@ HRESULT StoreFolderFill::AddFileIn(const wchar_t* sourceFile, const FileInfoReco
         return E_INVALID_NAME;
     if (!IsLoaded())
         return E_STORE_TAMPERED;
+    if (!m_manifest->IsFolderInPlace())
+        return E_DESTINATION_GONE;
     FolderManifest& manifest = *m_manifest;
     auto existing = manifest.FindItemByName(record->name);
     const bool exists = existing != manifest.End();
@@ -412,7 +423,7 @@ HRESULT StoreFolderFill::AddFileIn(const wchar_t* sourceFile, const FileInfoReco
         return util::StatusFromErrorNumber(before.error);
     // What was listed as a file may have been replaced since; a pipe or a folder has no content to store.
     if (before.kind != util::EntryKind::File)
-        return util::StatusFromErrorNumber(EINVAL);
+        return E_NOT_REGULAR_FILE;
     const std::uint64_t time = timeOfSource ? StoreTimeOf(before.writeTime.tv_sec) : record->time;
     const FolderManifestItem* added
         = exists ? &*existing : manifest.AddItem(record->name, false, time, m_folder.c_str());
@@ -429,7 +440,7 @@ HRESULT StoreFolderFill::AddFileIn(const wchar_t* sourceFile, const FileInfoReco
     if (FAILED(hr)) {
         if (!exists)
             manifest.RemoveItemById(item.GetId());
-        return hr;
+        return GoneOr(hr);
     }
     if (replacement) {
         QueueReplacement(std::move(replacement), sourceFile, entryPath, before.size, batch);
@@ -437,7 +448,7 @@ HRESULT StoreFolderFill::AddFileIn(const wchar_t* sourceFile, const FileInfoReco
     }
     if (!exists) {
         m_entriesUnsynced = true;
-        return ItemAdded(item.GetId(), entryPath, false);
+        return GoneOr(ItemAdded(item.GetId(), entryPath, false));
     }
     // The item was listed already and now holds the new content: a failed save changes nothing saved.
     return m_saveEachItem ? SaveManifest() : S_OK;
@@ -455,14 +466,24 @@ HRESULT StoreFolderFill::AddDirectoryIn(const wchar_t* sourceFolder, const FileI
         return E_STORE_TAMPERED;
     if (walk.depth == 0 && OverlapsStore(sourceFolder, walk.storeRoot))
         return util::StatusFromErrorNumber(ELOOP);
+    std::wstring source = sourceFolder;
+    EnsureTrailingSlash(source);
+    // Listed before its item is made: a folder that cannot be listed at all is left out whole, never stored as an
+    // empty folder that looks copied. One listed in part is stored with what could be listed, and reported.
+    std::vector<util::ListedEntry> entries;
+    const int listError = ListSourceFolder(source, &entries);
+    if (listError != 0 && entries.empty()) {
+        ReportFailure(context, sourceFolder, util::StatusFromErrorNumber(listError));
+        if (filled)
+            *filled = true;
+        return util::StatusFromErrorNumber(listError);
+    }
     std::wstring folderPath;
     const HRESULT opened = OpenFolderItem(record, newId, context, overwrite, folderPath);
     // A cancel before the folder was made ends the walk with nothing done.
     if (FAILED(opened) || folderPath.empty())
         return opened;
 
-    std::wstring source = sourceFolder;
-    EnsureTrailingSlash(source);
     const std::optional<util::EntryIdentity> self = util::TargetIdentityOf(source);
     if (self)
         walk.ancestors.insert(*self);
@@ -472,7 +493,7 @@ HRESULT StoreFolderFill::AddDirectoryIn(const wchar_t* sourceFolder, const FileI
     {
         ++walk.depth;
         StoreFolderFill inner(folderPath.c_str(), false);
-        result = inner.FillFolder(source, sourceFolder, callback, context, overwrite, walk);
+        result = inner.FillFolder(source, sourceFolder, entries, listError, callback, context, overwrite, walk);
         --walk.depth;
     }
     if (filled)
@@ -496,6 +517,8 @@ HRESULT StoreFolderFill::OpenFolderItem(const FileInfoRecord* record, std::uint3
     util::IProgressDlg* dialog = context ? context->GetProgressDialog() : nullptr;
     if (util::IsCancelRequested(dialog))
         return S_OK;
+    if (!manifest.IsFolderInPlace())
+        return E_DESTINATION_GONE;
 
     const FolderManifestItem* added
         = exists ? &*existing : manifest.AddItem(record->name, true, record->time, m_folder.c_str());
@@ -515,21 +538,21 @@ HRESULT StoreFolderFill::OpenFolderItem(const FileInfoRecord* record, std::uint3
         m_entriesUnsynced = true;
         const HRESULT saved = ItemAdded(item.GetId(), path, true);
         if (FAILED(saved))
-            return saved;
+            return GoneOr(saved);
     }
     folderPath = path;
     return S_OK;
 }
 
 HRESULT StoreFolderFill::FillFolder(const std::wstring& source, const wchar_t* sourceFolder,
+                                    const std::vector<util::ListedEntry>& entries, int listError,
                                     crypt::CryptProgressCallback callback, IStoreCopyContext* context, bool overwrite,
                                     Walk& walk)
 {
     HRESULT result = S_OK;
-    std::vector<util::ListedEntry> entries;
-    // A folder that cannot be listed (or only in part) is a failed source, never an empty folder a move deletes.
-    if (const int error = ListSourceFolder(source, &entries)) {
-        result = util::StatusFromErrorNumber(error);
+    // A folder listed only in part is a failed source, never a folder a move deletes whole.
+    if (listError != 0) {
+        result = util::StatusFromErrorNumber(listError);
         ReportFailure(context, sourceFolder, result);
     }
     util::IProgressDlg* dialog = context ? context->GetProgressDialog() : nullptr;
@@ -544,8 +567,11 @@ HRESULT StoreFolderFill::FillFolder(const std::wstring& source, const wchar_t* s
     m_replacementFailure = S_OK;
     const HRESULT saved = SaveAdded();
     if (FAILED(saved)) {
-        ReportFailure(context, sourceFolder, saved);
-        MergeResult(result, saved);
+        ReportFailure(context, sourceFolder, GoneOr(saved));
+        MergeResult(result, GoneOr(saved));
+    } else if (result == E_DESTINATION_GONE && IsLoaded() && !m_manifest->IsFolderInPlace()) {
+        // The walk stopped at the folder's removal: what it had not reached yet is in no listing either.
+        ReportFailure(context, sourceFolder, result);
     }
     return result;
 }
@@ -555,10 +581,11 @@ bool StoreFolderFill::AddChild(const util::ListedEntry& entry, const std::wstrin
                                Walk& walk, HRESULT& result)
 {
     util::EntryKind kind = util::EntryKind::Missing;
-    const std::unique_ptr<FileInfoRecord> child = ListedRecord(source, entry, &kind);
+    bool utf8 = false;
+    const std::unique_ptr<FileInfoRecord> child = ListedRecord(source, entry, &kind, &utf8);
     const std::wstring childSource = source + child->name;
     // Its name as text is not its name on disk: opening by it would find nothing.
-    if (!IsUtf8Name(entry.name)) {
+    if (!utf8) {
         MergeResult(result, E_NAME_NOT_UTF8);
         ReportFailure(context, childSource, E_NAME_NOT_UTF8);
         return true;
@@ -599,7 +626,8 @@ bool StoreFolderFill::AddChildFolder(const std::wstring& childSource, const File
     if (FAILED(hr) && !filled)
         ReportFailure(context, childSource, hr);
     MergeResult(result, hr);
-    return !StopsWalk(hr);
+    // A folder below that vanished ends only its own walk, unless this one went with it.
+    return !StopsWalk(hr) && GoneOr(hr) != E_DESTINATION_GONE;
 }
 
 bool StoreFolderFill::AddChildFile(util::EntryKind kind, const std::wstring& childSource, const FileInfoRecord& child,
@@ -621,12 +649,15 @@ bool StoreFolderFill::AddChildFile(util::EntryKind kind, const std::wstring& chi
     } else {
         const int unseen = util::LookAtEntry(childSource).error;
         const bool link = kind == util::EntryKind::Link || kind == util::EntryKind::Missing;
-        hr = util::StatusFromErrorNumber(unseen != 0 && unseen != ENOENT ? unseen : link ? ENOENT : EINVAL);
+        hr = unseen != 0 && unseen != ENOENT ? util::StatusFromErrorNumber(unseen)
+            : link                           ? util::StatusFromErrorNumber(ENOENT)
+                                             : E_NOT_REGULAR_FILE;
     }
     if (FAILED(hr))
         ReportFailure(context, childSource, hr);
     MergeResult(result, hr);
-    return !StopsWalk(hr);
+    // Once this folder is gone, nothing more can be stored in it.
+    return !StopsWalk(hr) && hr != E_DESTINATION_GONE;
 }
 
 HRESULT AddFileToStore(const wchar_t* sourceFile, const wchar_t* storeFolder, const FileInfoRecord* record,

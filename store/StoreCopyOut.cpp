@@ -3,10 +3,13 @@
 #include "store/FileTrace.h"
 #include "store/FolderManifest.h"
 #include "store/HostCopy.h"
+#include "store/StoreInternal.h"
 #include "store/StoreOperations.h"
 #include "util/Entries.h"
 #include "util/Progress.h"
 #include "util/StatusCodes.h"
+#include "util/UniqueFd.h"
+#include "util/WideString.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -16,8 +19,10 @@
 #include <cerrno>
 #include <set>
 #include <string>
+#include <vector>
 
 #include <fcntl.h>
+#include <unistd.h>
 
 namespace vora::vaultora {
 
@@ -38,6 +43,30 @@ bool IsItemOwnFailure(HRESULT hr)
             return true;
     }
     return false;
+}
+
+// A failure that meets the destination as a whole: every item after it would meet it too.
+bool IsDestinationFailure(HRESULT hr)
+{
+    return IsNoSpace(hr) || hr == util::StatusFromErrorNumber(EDQUOT) || hr == util::StatusFromErrorNumber(EROFS);
+}
+
+// Whether the stored file can be read through to its end. Asked only after a failure that could be either side's (an
+// I/O error, a refused read): a store file that cannot be read is the item's own failure, and the items after it
+// still come out; one that reads was failed by the destination.
+bool IsStoreFileReadable(const std::wstring& storeFile)
+{
+    util::UniqueFd fd;
+    if (util::OpenFile(util::WidePathToNarrow(storeFile).c_str(), O_RDONLY, &fd) != 0)
+        return false;
+    std::vector<char> buffer(1 << 16);
+    for (;;) {
+        const ssize_t n = ::read(fd.Get(), buffer.data(), buffer.size());
+        if (n == 0)
+            return true;
+        if (n < 0 && errno != EINTR)
+            return false;
+    }
 }
 
 } // namespace
@@ -154,10 +183,12 @@ HRESULT StoreCopyOut::DecryptOneFile(const std::wstring& storeFile, int folder, 
     return hr;
 }
 
-bool StoreCopyOut::LeaveOutFailed(const QString& hostPath, HRESULT hr)
+bool StoreCopyOut::LeaveOutFailed(const QString& hostPath, HRESULT hr, const std::wstring& storeFile)
 {
     LeaveOut(hostPath, hr);
-    if (IsItemOwnFailure(hr))
+    if (IsItemOwnFailure(hr)
+        || (!storeFile.empty() && !IsDestinationFailure(hr) && hr != E_REQUEST_ABORTED
+            && !IsStoreFileReadable(storeFile)))
         return true;
     if (SUCCEEDED(m_stop))
         m_stop = hr;
@@ -244,7 +275,8 @@ bool StoreCopyOut::DecryptListedItems(const QString& storeFolder, const HostFold
     const std::wstring manifestPath = ManifestPathOf(prefix.c_str());
     const FolderManifest manifest(manifestPath.c_str(), true);
     if (!manifest.IsLoaded()) {
-        LeaveOut(host.path, E_STORE_TAMPERED);
+        // Why the listing cannot be read: damaged, refused or tampered with.
+        LeaveOut(host.path, FAILED(manifest.LoadStatus()) ? manifest.LoadStatus() : E_STORE_TAMPERED);
         return true;
     }
     EnsureTrailingSlash(prefix);
@@ -252,7 +284,7 @@ bool StoreCopyOut::DecryptListedItems(const QString& storeFolder, const HostFold
     // The store never lists a name twice: a repeat would replace on the host what its first came out as.
     std::set<std::wstring> names;
     for (auto item = manifest.Begin(); item != manifest.End(); ++item) {
-        const QString name = QString::fromStdWString(item->GetName());
+        const QString name = NameToQString(item->GetName());
         const QString hostChild = JoinHostPath(host.path, name);
         if (!IsSafeHostName(item->GetName()) || !names.insert(item->GetName()).second) {
             LeaveOut(hostChild, E_STORE_TAMPERED);
@@ -293,7 +325,7 @@ bool StoreCopyOut::DecryptChildFile(const std::wstring& storeChild, const HostFo
     if (m_dialog)
         m_dialog->SetMessageText3(L"");
     if (FAILED(hr))
-        return LeaveOutFailed(hostChild, hr);
+        return LeaveOutFailed(hostChild, hr, storeChild);
     return true;
 }
 

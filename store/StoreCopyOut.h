@@ -59,8 +59,9 @@ public:
     // Decrypts one store file to the file called name in the open folder (shown as shown).
     HRESULT DecryptOneFile(const std::wstring& storeFile, int folder, const QString& name, const QString& shown);
     // An item that failed with hr is left out; true when the walk goes on (the failure was the item's own),
-    // otherwise the walk stops with hr.
-    bool LeaveOutFailed(const QString& hostPath, HRESULT hr);
+    // otherwise the walk stops with hr. storeFile, when given, is the stored file that failed: one that cannot be
+    // read through (an I/O error on the stick, a refused read) fails only itself.
+    bool LeaveOutFailed(const QString& hostPath, HRESULT hr, const std::wstring& storeFile = {});
     // Decrypts the store folder into the folder called name in parent (shown as host); present tells whether that
     // folder is there now (made, filled or declined). False when the walk stops.
     bool DecryptFolderInto(const QString& storeFolder, int parent, const QString& name, const QString& host,

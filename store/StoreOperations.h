@@ -34,6 +34,11 @@ inline constexpr HRESULT E_CASE_TWIN = util::MakeStatus(0x80040380u);
 inline constexpr HRESULT E_SOURCE_CHANGED = util::MakeStatus(0x80040381u);
 // A source whose name is no UTF-8, which the store's names are: under any other name it would come out renamed.
 inline constexpr HRESULT E_NAME_NOT_UTF8 = util::MakeStatus(0x80040382u);
+// A source that is no regular file (a pipe, socket or device): it has no contents to store.
+inline constexpr HRESULT E_NOT_REGULAR_FILE = util::MakeStatus(0x80040383u);
+// The store folder a copy goes into was removed while the copy ran (another program deleted it): nothing more can be
+// stored there, and the folder is never made again in its place, where no listing would name it.
+inline constexpr HRESULT E_DESTINATION_GONE = util::MakeStatus(0x80040384u);
 
 // The names one copy stored into one store folder, as the store compares them (case folded).
 class AddedNames
@@ -49,7 +54,9 @@ private:
 
 // What a folder copy reports to: the progress dialog (for cancel checks, the folder step and the second text
 // line), the per-file byte count, and every source inside the folder that did not reach the store, once, with why
-// (so that a move keeps it and the user learns of it). A folder that holds such a source is not reported for it.
+// (so that a move keeps it and the user learns of it). A folder that holds such a source is not reported for it,
+// unless its walk was cut short: the store folder it went into vanished, and what the walk had not reached is in no
+// listing either.
 // The engine callback receives the context as its user data, as an IStoreCopyContext*.
 class IStoreCopyContext
 {
@@ -109,7 +116,8 @@ private:
     HRESULT AddFileIn(const wchar_t* sourceFile, const FileInfoRecord* record, std::uint32_t* newId,
                       crypt::CryptProgressCallback callback, void* callbackData, bool overwrite,
                       bool timeOfSource = false, IStoreCopyContext* batch = nullptr);
-    // filled (may be null) is set once the walk went into the folder: what failed from then on was reported there.
+    // filled (may be null) is set once what failed was reported here: the walk went into the folder, or the folder
+    // could not be listed at all.
     HRESULT AddDirectoryIn(const wchar_t* sourceFolder, const FileInfoRecord* record, std::uint32_t* newId,
                            crypt::CryptProgressCallback callback, IStoreCopyContext* context, bool overwrite,
                            Walk& walk, bool* filled = nullptr);
@@ -117,8 +125,10 @@ private:
     // take result return false when the walk of the folder stops there.
     HRESULT OpenFolderItem(const FileInfoRecord* record, std::uint32_t* newId, IStoreCopyContext* context,
                            bool overwrite, std::wstring& folderPath);
-    HRESULT FillFolder(const std::wstring& source, const wchar_t* sourceFolder, crypt::CryptProgressCallback callback,
-                       IStoreCopyContext* context, bool overwrite, Walk& walk);
+    // entries: the source folder's listing; listError: why it is incomplete (0 when whole).
+    HRESULT FillFolder(const std::wstring& source, const wchar_t* sourceFolder,
+                       const std::vector<util::ListedEntry>& entries, int listError,
+                       crypt::CryptProgressCallback callback, IStoreCopyContext* context, bool overwrite, Walk& walk);
     bool AddChild(const util::ListedEntry& entry, const std::wstring& source, crypt::CryptProgressCallback callback,
                   IStoreCopyContext* context, bool overwrite, Walk& walk, HRESULT& result);
     bool AddChildFolder(const std::wstring& childSource, const FileInfoRecord& child,
@@ -136,6 +146,9 @@ private:
     // and to m_replacementFailure.
     void FlushReplacements();
     HRESULT SaveAdded();
+    // E_DESTINATION_GONE in place of a failure (not a cancel) once this fill's folder is no longer the one it
+    // loaded; hr otherwise.
+    HRESULT GoneOr(HRESULT hr) const;
     // Counts a new, complete item and saves when due. The single-item operations save every item and forget
     // one that could not be saved.
     HRESULT ItemAdded(std::uint32_t id, const std::wstring& entryPath, bool folder);

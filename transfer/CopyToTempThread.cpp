@@ -1,6 +1,7 @@
 #include "transfer/CopyToTempThread.h"
 
 #include "app/Translate.h"
+#include "store/HostCopy.h"
 #include "store/StoreOperations.h"
 #include "transfer/TransferSources.h"
 #include "util/Entries.h"
@@ -26,6 +27,7 @@ const char kTitle[] = QT_TRANSLATE_NOOP("MainPrj", "Decrypting...");
 const char kFileExists[] = QT_TRANSLATE_NOOP("MainPrj", "File '%s' already exists.\nDo you want to overwrite it?");
 const char kSameName[] = QT_TRANSLATE_NOOP("MainPrj", "Another of the selected items has the same name.");
 const char kNoLongerInStore[] = QT_TRANSLATE_NOOP("MainPrj", "The item is no longer in the store.");
+const char kDamaged[] = QT_TRANSLATE_NOOP("MainPrj", "The stored item is damaged.");
 
 // What a store entry is comes from util::EntryKindOf, which follows no link.
 using util::EntryKind;
@@ -105,7 +107,11 @@ bool CopyToTempThread::MayFillExistingFolder(const QString& hostFolder)
 
 void CopyToTempThread::NoteLeftOutItem(const QString& hostItem, HRESULT status)
 {
-    LeaveOut(Shown(hostItem), status);
+    // Damaged by the rule of the opening, said in words rather than by the engine's code for the symptom.
+    if (IsDamagedItem(status))
+        LeaveOut(Shown(hostItem), status, Translate(kDamaged));
+    else
+        LeaveOut(Shown(hostItem), status);
 }
 
 int CopyToTempThread::DecryptItems()
@@ -226,7 +232,7 @@ CopyToTempThread::AfterSource CopyToTempThread::DecryptTopFile(const QUrl& url, 
     if (m_dialog)
         m_dialog->SetMessageText3(L"");
     if (FAILED(hr))
-        return m_walk.LeaveOutFailed(target, hr) ? AfterSource::NextSource : AfterSource::StopJob;
+        return m_walk.LeaveOutFailed(target, hr, storeFile) ? AfterSource::NextSource : AfterSource::StopJob;
     code = hr;
     m_produced.append(QUrl::fromLocalFile(target));
     m_whole.append(QUrl::fromLocalFile(target));

@@ -52,7 +52,7 @@ inline constexpr StatusText kStatusTexts[] = {
     {E_CRYPT_READ_FILE_FAILED, QT_TRANSLATE_NOOP("MainPrj", "Failed to read file.")},
     {E_CRYPT_STREAM_NOT_INITIALIZED, QT_TRANSLATE_NOOP("MainPrj", "Stream is not initialized")},
     {E_CRYPT_STREAM_READ_FAILED, QT_TRANSLATE_NOOP("MainPrj", "Failed to read from stream")},
-    // The three codes only the store's walk gives; they are named beside it (store/StoreOperations.h), which
+    // The codes only the store's walk gives; they are named beside it (store/StoreOperations.h), which
     // this layer does not see.
     {MakeStatus(0x80040380u), // E_CASE_TWIN
      QT_TRANSLATE_NOOP("MainPrj",
@@ -62,6 +62,10 @@ inline constexpr StatusText kStatusTexts[] = {
      QT_TRANSLATE_NOOP("MainPrj", "The file changed while it was being read.")},
     {MakeStatus(0x80040382u), // E_NAME_NOT_UTF8
      QT_TRANSLATE_NOOP("MainPrj", "The name is not valid UTF-8.")},
+    {MakeStatus(0x80040383u), // E_NOT_REGULAR_FILE
+     QT_TRANSLATE_NOOP("MainPrj", "It is not a regular file.")},
+    {MakeStatus(0x80040384u), // E_DESTINATION_GONE
+     QT_TRANSLATE_NOOP("MainPrj", "The store folder it was being copied into is no longer there.")},
 };
 
 // Fallback texts of the status-code functions.

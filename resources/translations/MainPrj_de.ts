@@ -817,6 +817,18 @@ Das Gerät hat nicht bestätigt, dass es die Änderung gespeichert hat.</transla
         <translation>Das Passwort wurde geändert, aber der neue Passworthinweis konnte nicht gespeichert werden:
 %1</translation>
     </message>
+    <message>
+        <source>It is not a regular file.</source>
+        <translation>Es ist keine reguläre Datei.</translation>
+    </message>
+    <message>
+        <source>The store folder it was being copied into is no longer there.</source>
+        <translation>Der Ordner im Speicher, in den es kopiert wurde, ist nicht mehr vorhanden.</translation>
+    </message>
+    <message>
+        <source>The stored item is damaged.</source>
+        <translation>Das gespeicherte Element ist beschädigt.</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>
@@ -1003,6 +1015,14 @@ Das Gerät hat nicht bestätigt, dass es die Änderung gespeichert hat.</transla
     <message>
         <source>Go To Desktop Directory</source>
         <translation>Zum Desktop-Ordner wechseln</translation>
+    </message>
+    <message>
+        <source>&amp;Recover Data...</source>
+        <translation>Daten &amp;wiederherstellen...</translation>
+    </message>
+    <message>
+        <source>Extract the whole store into a folder</source>
+        <translation>Den gesamten Speicher in einen Ordner extrahieren</translation>
     </message>
 </context>
 <context>
@@ -1559,6 +1579,12 @@ Möchten Sie die Datei durch %2 ersetzen?</translation>
     <message>
         <source>Your data was recovered to %1</source>
         <translation>Ihre Daten wurden in %1 wiederhergestellt</translation>
+    </message>
+    <message>
+        <source>The list of the stored items cannot be read:
+%1</source>
+        <translation>Die Liste der gespeicherten Elemente kann nicht gelesen werden:
+%1</translation>
     </message>
 </context>
 <context>

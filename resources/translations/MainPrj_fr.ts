@@ -817,6 +817,18 @@ Le périphérique n&apos;a pas confirmé avoir enregistré la modification.</tra
         <translation>Le mot de passe a été changé, mais le nouvel indice du mot de passe n&apos;a pas pu être enregistré&#xa0;:
 %1</translation>
     </message>
+    <message>
+        <source>It is not a regular file.</source>
+        <translation>Ce n&apos;est pas un fichier ordinaire.</translation>
+    </message>
+    <message>
+        <source>The store folder it was being copied into is no longer there.</source>
+        <translation>Le dossier de l&apos;espace chiffré dans lequel il était copié n&apos;existe plus.</translation>
+    </message>
+    <message>
+        <source>The stored item is damaged.</source>
+        <translation>L&apos;élément stocké est endommagé.</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>
@@ -1003,6 +1015,14 @@ Le périphérique n&apos;a pas confirmé avoir enregistré la modification.</tra
     <message>
         <source>Go To Desktop Directory</source>
         <translation>Aller au dossier Bureau</translation>
+    </message>
+    <message>
+        <source>&amp;Recover Data...</source>
+        <translation>&amp;Récupérer les données...</translation>
+    </message>
+    <message>
+        <source>Extract the whole store into a folder</source>
+        <translation>Extraire tout l&apos;espace chiffré dans un dossier</translation>
     </message>
 </context>
 <context>
@@ -1559,6 +1579,12 @@ Voulez-vous le remplacer par %2&#xa0;?</translation>
     <message>
         <source>Your data was recovered to %1</source>
         <translation>Vos données ont été récupérées dans %1</translation>
+    </message>
+    <message>
+        <source>The list of the stored items cannot be read:
+%1</source>
+        <translation>La liste des éléments stockés ne peut pas être lue&#xa0;:
+%1</translation>
     </message>
 </context>
 <context>

@@ -817,6 +817,18 @@ Az eszköz nem erősítette meg, hogy a változást tárolta.</translation>
         <translation>A jelszó megváltozott, de az új jelszóemlékeztetőt nem sikerült menteni:
 %1</translation>
     </message>
+    <message>
+        <source>It is not a regular file.</source>
+        <translation>Nem szabályos fájl.</translation>
+    </message>
+    <message>
+        <source>The store folder it was being copied into is no longer there.</source>
+        <translation>A tároló mappája, amelybe a másolás folyt, már nem létezik.</translation>
+    </message>
+    <message>
+        <source>The stored item is damaged.</source>
+        <translation>A tárolt elem sérült.</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>
@@ -1003,6 +1015,14 @@ Az eszköz nem erősítette meg, hogy a változást tárolta.</translation>
     <message>
         <source>Go To Desktop Directory</source>
         <translation>Ugrás az Asztal mappába</translation>
+    </message>
+    <message>
+        <source>&amp;Recover Data...</source>
+        <translation>Adatok &amp;helyreállítása...</translation>
+    </message>
+    <message>
+        <source>Extract the whole store into a folder</source>
+        <translation>A teljes tároló kibontása egy mappába</translation>
     </message>
 </context>
 <context>
@@ -1559,6 +1579,12 @@ Lecseréli erre: %2?</translation>
     <message>
         <source>Your data was recovered to %1</source>
         <translation>Az adatok helyreállítva ide: %1</translation>
+    </message>
+    <message>
+        <source>The list of the stored items cannot be read:
+%1</source>
+        <translation>A tárolt elemek listája nem olvasható:
+%1</translation>
     </message>
 </context>
 <context>

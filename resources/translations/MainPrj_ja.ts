@@ -817,6 +817,18 @@ The device did not confirm that it has stored the change.</source>
         <translation>パスワードは変更されましたが、新しいパスワードのヒントを保存できませんでした:
 %1</translation>
     </message>
+    <message>
+        <source>It is not a regular file.</source>
+        <translation>通常のファイルではありません。</translation>
+    </message>
+    <message>
+        <source>The store folder it was being copied into is no longer there.</source>
+        <translation>コピー先のストアのフォルダーはもう存在しません。</translation>
+    </message>
+    <message>
+        <source>The stored item is damaged.</source>
+        <translation>保存されている項目が破損しています。</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>
@@ -1003,6 +1015,14 @@ The device did not confirm that it has stored the change.</source>
     <message>
         <source>Go To Desktop Directory</source>
         <translation>デスクトップフォルダへ移動します</translation>
+    </message>
+    <message>
+        <source>&amp;Recover Data...</source>
+        <translation>データの復元(&amp;R)...</translation>
+    </message>
+    <message>
+        <source>Extract the whole store into a folder</source>
+        <translation>ストア全体をフォルダーに展開します</translation>
     </message>
 </context>
 <context>
@@ -1559,6 +1579,12 @@ Do you want to replace it with %2?</source>
     <message>
         <source>Your data was recovered to %1</source>
         <translation>データは %1 に復元されました</translation>
+    </message>
+    <message>
+        <source>The list of the stored items cannot be read:
+%1</source>
+        <translation>保存されている項目の一覧を読み取れません:
+%1</translation>
     </message>
 </context>
 <context>

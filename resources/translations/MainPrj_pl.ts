@@ -817,6 +817,18 @@ Urządzenie nie potwierdziło zapisania zmiany.</translation>
         <translation>Hasło zostało zmienione, ale nie udało się zapisać nowej podpowiedzi do hasła:
 %1</translation>
     </message>
+    <message>
+        <source>It is not a regular file.</source>
+        <translation>To nie jest zwykły plik.</translation>
+    </message>
+    <message>
+        <source>The store folder it was being copied into is no longer there.</source>
+        <translation>Folder magazynu, do którego był kopiowany, już nie istnieje.</translation>
+    </message>
+    <message>
+        <source>The stored item is damaged.</source>
+        <translation>Zapisany element jest uszkodzony.</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>
@@ -1003,6 +1015,14 @@ Urządzenie nie potwierdziło zapisania zmiany.</translation>
     <message>
         <source>Go To Desktop Directory</source>
         <translation>Przejdź do katalogu Pulpit</translation>
+    </message>
+    <message>
+        <source>&amp;Recover Data...</source>
+        <translation>&amp;Odzyskaj dane...</translation>
+    </message>
+    <message>
+        <source>Extract the whole store into a folder</source>
+        <translation>Wyodrębnij cały magazyn do folderu</translation>
     </message>
 </context>
 <context>
@@ -1559,6 +1579,12 @@ Czy chcesz zastąpić go elementem %2?</translation>
     <message>
         <source>Your data was recovered to %1</source>
         <translation>Odzyskane dane zapisano w %1</translation>
+    </message>
+    <message>
+        <source>The list of the stored items cannot be read:
+%1</source>
+        <translation>Nie można odczytać listy zapisanych elementów:
+%1</translation>
     </message>
 </context>
 <context>

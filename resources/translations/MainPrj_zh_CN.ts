@@ -817,6 +817,18 @@ The device did not confirm that it has stored the change.</source>
         <translation>密码已更改，但无法保存新的密码提示：
 %1</translation>
     </message>
+    <message>
+        <source>It is not a regular file.</source>
+        <translation>它不是普通文件。</translation>
+    </message>
+    <message>
+        <source>The store folder it was being copied into is no longer there.</source>
+        <translation>复制目标所在的存储区文件夹已不存在。</translation>
+    </message>
+    <message>
+        <source>The stored item is damaged.</source>
+        <translation>存储的项目已损坏。</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>
@@ -1003,6 +1015,14 @@ The device did not confirm that it has stored the change.</source>
     <message>
         <source>Go To Desktop Directory</source>
         <translation>转到桌面文件夹</translation>
+    </message>
+    <message>
+        <source>&amp;Recover Data...</source>
+        <translation>恢复数据(&amp;R)...</translation>
+    </message>
+    <message>
+        <source>Extract the whole store into a folder</source>
+        <translation>将整个存储区提取到文件夹</translation>
     </message>
 </context>
 <context>
@@ -1559,6 +1579,12 @@ Do you want to replace it with %2?</source>
     <message>
         <source>Your data was recovered to %1</source>
         <translation>您的数据已恢复到 %1</translation>
+    </message>
+    <message>
+        <source>The list of the stored items cannot be read:
+%1</source>
+        <translation>无法读取存储项目的列表：
+%1</translation>
     </message>
 </context>
 <context>

@@ -817,6 +817,18 @@ The device did not confirm that it has stored the change.</source>
         <translation>密碼已變更，但無法儲存新的密碼提示：
 %1</translation>
     </message>
+    <message>
+        <source>It is not a regular file.</source>
+        <translation>它不是一般檔案。</translation>
+    </message>
+    <message>
+        <source>The store folder it was being copied into is no longer there.</source>
+        <translation>複製目標所在的儲存區資料夾已不存在。</translation>
+    </message>
+    <message>
+        <source>The stored item is damaged.</source>
+        <translation>儲存的項目已損毀。</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>
@@ -1003,6 +1015,14 @@ The device did not confirm that it has stored the change.</source>
     <message>
         <source>Go To Desktop Directory</source>
         <translation>前往桌面資料夾</translation>
+    </message>
+    <message>
+        <source>&amp;Recover Data...</source>
+        <translation>復原資料(&amp;R)...</translation>
+    </message>
+    <message>
+        <source>Extract the whole store into a folder</source>
+        <translation>將整個儲存區擷取到資料夾</translation>
     </message>
 </context>
 <context>
@@ -1559,6 +1579,12 @@ Do you want to replace it with %2?</source>
     <message>
         <source>Your data was recovered to %1</source>
         <translation>您的資料已復原至 %1</translation>
+    </message>
+    <message>
+        <source>The list of the stored items cannot be read:
+%1</source>
+        <translation>無法讀取儲存項目的清單：
+%1</translation>
     </message>
 </context>
 <context>

@@ -335,6 +335,55 @@ private slots:
         QVERIFY(!QFileInfo::exists(back));
     }
 
+    // The plain-size field carries no MAC: a field its ciphertext's length does not allow is a damaged file, for the
+    // file and the memory decryption alike, and nothing comes out cut short or padded out.
+    void plainSizeThatLies_data()
+    {
+        QTest::addColumn<int>("length");
+        QTest::addColumn<std::uint32_t>("high");
+        QTest::addColumn<std::uint32_t>("low");
+        QTest::addColumn<HRESULT>("expected");
+        QTest::newRow("as written") << 40000 << 0u << 40000u << S_OK;
+        QTest::newRow("one bit cleared") << 40000 << 0u << (40000u & ~0x8000u) << E_CRYPT_INVALID_HEADER;
+        QTest::newRow("one bit set") << 40000 << 0u << (40000u | 0x10000u) << E_CRYPT_READ_FILE_FAILED;
+        QTest::newRow("high word set") << 40000 << 1u << 40000u << E_CRYPT_READ_FILE_FAILED;
+        QTest::newRow("all ones") << 40000 << 0xFFFFFFFFu << 0xFFFFFFFFu << E_CRYPT_READ_FILE_FAILED;
+        QTest::newRow("zero") << 40000 << 0u << 0u << E_CRYPT_INVALID_HEADER;
+        // Within the last block: the bytes cut off are data, not the zeros of the padding.
+        QTest::newRow("one byte less") << 40000 << 0u << 39999u << E_CRYPT_INVALID_HEADER;
+        QTest::newRow("one block less") << 40000 << 0u << 39984u << E_CRYPT_INVALID_HEADER;
+        QTest::newRow("one byte more") << 40000 << 0u << 40001u << E_CRYPT_READ_FILE_FAILED;
+        QTest::newRow("within the last block, short file") << 40 << 0u << 33u << E_CRYPT_INVALID_HEADER;
+    }
+
+    void plainSizeThatLies()
+    {
+        QFETCH(int, length);
+        QFETCH(std::uint32_t, high);
+        QFETCH(std::uint32_t, low);
+        QFETCH(HRESULT, expected);
+        const QString source = Path("lying.bin"), stored = Path("14"), back = Path("14.out");
+        const QByteArray plain = Pattern(length, 3);
+        QVERIFY(WriteAll(source, plain));
+        Crypt crypt = MakeCrypt();
+        QCOMPARE(crypt->EncryptFile(W(source).c_str(), W(stored).c_str(), nullptr, nullptr, 0), S_OK);
+        QByteArray bytes = ReadAll(stored);
+        Put32(bytes, 4, high);
+        Put32(bytes, 8, low);
+        QVERIFY(WriteAll(stored, bytes));
+
+        QCOMPARE(crypt->DecryptFile(W(stored).c_str(), W(back).c_str(), nullptr, nullptr, 0), expected);
+        QCOMPARE(QFileInfo::exists(back), SUCCEEDED(expected));
+        if (SUCCEEDED(expected))
+            QCOMPARE(ReadAll(back), plain);
+        void* data = nullptr;
+        std::uint32_t size = 0;
+        QCOMPARE(crypt->DecryptFileToMemory(W(stored).c_str(), &data, &size), expected);
+        const std::unique_ptr<std::uint8_t[]> owned(static_cast<std::uint8_t*>(data));
+        if (SUCCEEDED(expected))
+            QCOMPARE(QByteArray(static_cast<const char*>(data), static_cast<qsizetype>(size)), plain);
+    }
+
     void memoryRoundTrip_data()
     {
         QTest::addColumn<int>("size");
@@ -380,6 +429,7 @@ private slots:
         QTest::addColumn<std::uint32_t>("high");
         QTest::addColumn<std::uint32_t>("low");
         QTest::addColumn<HRESULT>("expected");
+        // The file is made long enough for the size (sparse): only a size its ciphertext allows gets this far.
         QTest::newRow("4 GiB") << 1u << 0u << E_OUTOFMEMORY;
         QTest::newRow("beyond the file") << 0u << 0xF0000000u << E_CRYPT_READ_FILE_FAILED;
         QTest::newRow("one byte more") << 0u << 33u << E_CRYPT_READ_FILE_FAILED;
@@ -398,6 +448,8 @@ private slots:
         Put32(bytes, 4, high);
         Put32(bytes, 8, low);
         QVERIFY(WriteAll(stored, bytes));
+        if (expected == E_OUTOFMEMORY)
+            QCOMPARE(::truncate(QFile::encodeName(stored).constData(), 157 + (off_t(high) << 32) + low), 0);
         void* data = nullptr;
         std::uint32_t size = 0;
         QCOMPARE(crypt->DecryptFileToMemory(W(stored).c_str(), &data, &size), expected);

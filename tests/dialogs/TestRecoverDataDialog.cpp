@@ -6,6 +6,7 @@
 #include "app/ProgressDialog.h"
 #include "dialogs/RecoverDataDialog.h"
 #include "transfer/CopyToDeviceThread.h"
+#include "util/StatusCodes.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -68,6 +69,8 @@ private Q_SLOTS:
     void recoversWholeStore_data();
     void recoversWholeStore();
     void emptyStoreClosesSilently();
+    void unreadableListingSaysSo_data();
+    void unreadableListingSaysSo();
     void damagedFileReportsFailure();
     void cancelKeepsWhatWasWritten();
 
@@ -236,6 +239,43 @@ void TestRecoverDataDialog::emptyStoreClosesSilently()
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
     QVERIFY(answerer.seen.isEmpty());
     QVERIFY(dialog.findChildren<vora::vaultora::ProgressDialog*>().isEmpty());
+    QVERIFY(QDir(m_target->path()).isEmpty());
+}
+
+void TestRecoverDataDialog::unreadableListingSaysSo_data()
+{
+    QTest::addColumn<bool>("copyMissing"); // otherwise damaged too
+    QTest::newRow("both copies damaged") << false;
+    QTest::newRow("damaged, no copy") << true;
+}
+
+// A root listing that cannot be read leaves nothing to find the items by: the recovery says so, with the reason,
+// rather than closing as if the store were empty.
+void TestRecoverDataDialog::unreadableListingSaysSo()
+{
+    QFETCH(bool, copyMissing);
+    // A byte of the key blob's MAC: the file no longer decrypts.
+    const auto damage = [](const QString& path) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadWrite) || !file.seek(44 + 68 + 8))
+            return false;
+        char byte = 0;
+        return file.getChar(&byte) && file.seek(44 + 68 + 8) && file.putChar(static_cast<char>(byte ^ 0x5A));
+    };
+    QVERIFY(damage(StoreRoot() + QStringLiteral("/.manifest")));
+    const QString copy = StoreRoot() + QStringLiteral("/.manifest.bak");
+    QVERIFY(copyMissing ? QFile::remove(copy) : damage(copy));
+
+    RecoverDataDialog dialog;
+    Field(dialog)->setText(m_target->path());
+    BoxAnswerer answerer;
+    Ok(dialog)->click();
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    QCOMPARE(answerer.seen.size(), 1);
+    QCOMPARE(answerer.seen[0].title, QStringLiteral("Error"));
+    QCOMPARE(answerer.seen[0].text,
+             QStringLiteral("Failed to recover data\n\nThe list of the stored items cannot be read:\n")
+                 + vora::util::ErrorText(vora::util::E_CRYPT_NOT_AUTHENTIC));
     QVERIFY(QDir(m_target->path()).isEmpty());
 }
 

@@ -17,6 +17,7 @@
 #include "browser/Panel.h"
 #include "browser/PanelManager.h"
 #include "browser/VirtualFileSystemModel.h"
+#include "dialogs/RecoverDataDialog.h"
 #include "mainwindow/MainWindow.h"
 #include "store/StoreOperations.h"
 
@@ -25,8 +26,10 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDesktopServices>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QItemSelectionModel>
@@ -34,6 +37,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QProcess>
+#include <QPointer>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QSettings>
@@ -41,6 +45,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
+#include <QTimer>
 
 #include <algorithm>
 #include <memory>
@@ -159,6 +164,7 @@ private Q_SLOTS:
     void singlePanelModeDisablesCopyAndMove();
     void selectionEnablesCopy();
     void cutIsHidden();
+    void fileMenuRecoversData();
     void aboutAndWebPages();
     void handOffsWithoutApplicationSaySo_data();
     void handOffsWithoutApplicationSaySo();
@@ -786,8 +792,7 @@ void TestMainWindow::moveToDeviceKeepsFilesLeftOut()
     QCOMPARE(answerer.seen.size(), 1);
     QCOMPARE(answerer.seen[0].title, QStringLiteral("Error"));
     QCOMPARE(answerer.seen[0].text,
-             QStringLiteral("%1 was left out:\n%2")
-                 .arg(pipe, vora::util::ErrorText(vora::util::StatusFromErrorCode(EINVAL))));
+             QStringLiteral("%1 was left out:\nIt is not a regular file.").arg(pipe));
     QVERIFY(QFileInfo(pipe).exists());
     QCOMPARE(ReadFile(source + QStringLiteral("/docs/a.txt")), QByteArray("a"));
     QVERIFY(!QFileInfo::exists(source + QStringLiteral("/single.txt")));
@@ -1557,6 +1562,44 @@ void TestMainWindow::cutIsHidden()
     QCOMPARE(Action("m_pMakeDirectoryAction")->shortcut(), QKeySequence(QStringLiteral("F7")));
     QVERIFY(Action("m_pQuitAction")->shortcuts().contains(QKeySequence(QStringLiteral("F10"))));
     QVERIFY(Action("m_pDeleteAction")->shortcuts().contains(QKeySequence(QStringLiteral("F8"))));
+}
+
+// The window stands only after a login: its File menu offers the recovery of the whole store, which extracts
+// every item into the folder chosen.
+void TestMainWindow::fileMenuRecoversData()
+{
+    PutStoreTree(false);
+    QAction* recover = Action("m_pRecoverDataAction");
+    QVERIFY(recover);
+    QVERIFY(m_window->findChild<QMenu*>(QStringLiteral("m_pFileMenu"))->actions().contains(recover));
+    QVERIFY(recover->isEnabled());
+    const QString target = m_host + QStringLiteral("/recovered");
+    QVERIFY(QDir().mkpath(target));
+    BoxAnswerer answerer;
+    // The dialog is modal: it is filled in and confirmed once it shows; a dialog left open after the time is
+    // closed, so that the case fails instead of waiting.
+    QPointer<vora::vaultora::RecoverDataDialog> shown;
+    QTimer poll;
+    QElapsedTimer elapsed;
+    elapsed.start();
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<vora::vaultora::RecoverDataDialog*>(QApplication::activeModalWidget());
+        if (dialog && !shown) {
+            shown = dialog;
+            dialog->findChild<QLineEdit*>(QStringLiteral("m_pDestDirLineEdit"))->setText(target);
+            dialog->findChild<QDialogButtonBox*>(QStringLiteral("m_pButtonBox"))->button(QDialogButtonBox::Ok)->click();
+        } else if (dialog && elapsed.elapsed() > 30000) {
+            dialog->reject();
+        }
+    });
+    poll.start(20);
+    recover->trigger();
+    poll.stop();
+    QVERIFY(shown.isNull()); // closed and gone again
+    QVERIFY(elapsed.elapsed() <= 30000);
+    QCOMPARE(Texts(answerer.seen), QStringList {QStringLiteral("Your data was recovered to %1").arg(target)});
+    QCOMPARE(ReadFile(target + QStringLiteral("/Docs/a.txt")), QByteArray("stored a"));
+    QCOMPARE(ReadFile(target + QStringLiteral("/top.txt")), QByteArray("stored top"));
 }
 
 void TestMainWindow::aboutAndWebPages()

@@ -23,6 +23,19 @@ using vora::test::TempStore;
 
 Q_DECLARE_METATYPE(HRESULT)
 
+// Writes the plain-size field (header bytes 4 to 11) of an encrypted file, which no MAC covers.
+bool SetPlainSize(const QString& path, std::uint64_t size)
+{
+    QByteArray bytes = storetest::ReadAll(path);
+    if (bytes.size() < 12)
+        return false;
+    for (int i = 0; i < 4; ++i) {
+        bytes[4 + i] = static_cast<char>((size >> (32 + 8 * i)) & 0xFF);
+        bytes[8 + i] = static_cast<char>((size >> (8 * i)) & 0xFF);
+    }
+    return storetest::WriteAll(path, bytes);
+}
+
 class TestFolderManifest : public QObject
 {
     Q_OBJECT
@@ -353,6 +366,11 @@ private slots:
                                                           << "malformed" << false << 0;
         QTest::newRow("truncated manifest") << "truncated"
                                             << "ok" << true << 2;
+        // The plain-size field has no MAC: one item's worth less still parses, but the ciphertext is longer.
+        QTest::newRow("size field says one item") << "one item"
+                                                  << "ok" << true << 2;
+        QTest::newRow("size field says one item, no copy") << "one item"
+                                                           << "missing" << false << 0;
     }
 
     void damagedCopies()
@@ -381,6 +399,8 @@ private slots:
                 QCOMPARE(storetest::WriteEncrypted(paths[i], QByteArray("F/1/0/one\0\nD/1/0/two\0\n", 22)), S_OK);
             else if (states[i] == "truncated")
                 QVERIFY(QFile::resize(paths[i], 100));
+            else if (states[i] == "one item")
+                QVERIFY(SetPlainSize(paths[i], 11)); // "F/N/0/one\0\n"
         }
         const QByteArray before[2] = {storetest::ReadAll(paths[0]), storetest::ReadAll(paths[1])};
         {
@@ -421,6 +441,66 @@ private slots:
                            "sync .manifest.bak.new", "rename .manifest.bak.new .manifest.bak",
                            "sync folder " + folder});
         QCOMPARE(steps.steps, expected);
+    }
+
+    // A ".manifest" whose plain-size field was changed decrypts to a shorter listing that may still parse. It is not
+    // used: the load takes the copy, and the next save writes the whole listing into both files, never the shorter
+    // one over the good copy.
+    void lyingSizeNeverReachesTheCopy_data()
+    {
+        QTest::addColumn<std::uint32_t>("size"); // the six lines take 13 bytes each, 78 in all
+        QTest::newRow("four of six") << 52u;
+        QTest::newRow("none of six") << 0u;
+        QTest::newRow("five of six, within the last block") << 65u;
+        QTest::newRow("more than written") << 79u;
+    }
+
+    void lyingSizeNeverReachesTheCopy()
+    {
+        QFETCH(std::uint32_t, size);
+        TempStore store;
+        {
+            FolderManifest m(ManifestOf(store).c_str(), false);
+            for (int i = 1; i <= 6; ++i)
+                m.AddItem(QStringLiteral("item%1").arg(i).toStdWString().c_str(), false, 0, store.RootW().c_str());
+            QCOMPARE(m.Save(), S_OK);
+        }
+        QVERIFY(SetPlainSize(ManifestQ(store), size));
+        {
+            FolderManifest m(ManifestOf(store).c_str(), false);
+            QVERIFY(m.IsLoaded());
+            QCOMPARE(m.Count(), std::size_t(6));
+            m.AddItem(L"new", false, 0, store.RootW().c_str());
+            QCOMPARE(m.Save(), S_OK);
+        }
+        for (const QString& file : {ManifestQ(store), ManifestQ(store) + ".bak"}) {
+            const QByteArray text = store.DecryptStoreFile(file);
+            FolderManifest::Items items;
+            QCOMPARE(FolderManifest::ParseItems(text.constData(), static_cast<std::size_t>(text.size()), &items),
+                     S_FALSE);
+            QCOMPARE(items.size(), std::size_t(7));
+        }
+    }
+
+    // A name that begins with U+FEFF keeps it through a save and a load: it is a character of the name there.
+    void leadingByteOrderMarkIsKept()
+    {
+        const QString name = QString(QChar(0xFEFF)) + QStringLiteral("notes.txt");
+        FolderManifest::Items items;
+        items.emplace_back(7, name.toStdWString(), false, 0);
+        const std::string text = FolderManifest::SerializeItems(items);
+        FolderManifest::Items back;
+        QCOMPARE(FolderManifest::ParseItems(text.data(), text.size(), &back), S_FALSE);
+        QCOMPARE(back.size(), std::size_t(1));
+        // Compared as wide text: Qt's conversion from it drops the mark, which NameToQString keeps.
+        QVERIFY(back[0].GetName() == name.toStdWString());
+        QCOMPARE(NameToQString(back[0].GetName()), name);
+
+        std::wstring decoded;
+        QVERIFY(NameFromUtf8("\xEF\xBB\xBFnotes.txt", &decoded));
+        QVERIFY(decoded == name.toStdWString());
+        QVERIFY(!NameFromUtf8("caf\xE9", &decoded));
+        QVERIFY(!NameFromUtf8("\xED\xA0\x80", &decoded)); // an encoded surrogate
     }
 
     // A save whose copy ".manifest.bak" cannot be renewed after ".manifest" is in place has saved: its result and

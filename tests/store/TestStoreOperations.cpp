@@ -9,10 +9,12 @@
 #include "support/TempStore.h"
 #include "util/Entries.h"
 #include "util/FileSystem.h"
+#include "util/ReplaceBeside.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
+#include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QScopeGuard>
@@ -30,6 +32,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
 
 using namespace vora::vaultora;
 using vora::test::RecordingCopyContext;
@@ -644,16 +647,91 @@ private slots:
         const HRESULT hr = AddDir(store.HostDir() + "/d", store.Root(), "d", &context);
         QVERIFY(FAILED(hr));
         QCOMPARE(context.failed.size(), std::size_t(2));
-        QSet<QString> failed;
-        for (const auto& f : context.failed) {
-            QVERIFY(FAILED(f.second));
-            failed.insert(QFileInfo(f.first).fileName());
-        }
-        QCOMPARE(failed, QSet<QString>({"dangling", "pipe"}));
+        QMap<QString, HRESULT> failed;
+        for (const auto& f : context.failed)
+            failed.insert(QFileInfo(f.first).fileName(), f.second);
+        QCOMPARE(failed.keys(), QStringList({"dangling", "pipe"}));
+        QCOMPARE(failed["dangling"], vora::util::StatusFromErrorNumber(ENOENT));
+        QCOMPARE(failed["pipe"], E_NOT_REGULAR_FILE);
         const Listing l = List(store.Root() + "/1");
         QVERIFY(l.Find("good1"));
         QVERIFY(l.Find("z"));
         QVERIFY(List(EntryOf(store.Root() + "/1", *l.Find("z"))).Find("good2"));
+    }
+
+    // A name that begins with U+FEFF is valid UTF-8: it is stored under that very name and found by it again.
+    void leadingByteOrderMarkNameStored()
+    {
+        TempStore store;
+        const QString name = QString(QChar(0xFEFF)) + "notes.txt";
+        store.WriteHostFile("d/" + name, "N");
+        RecordingCopyContext context;
+        QCOMPARE(AddDir(store.HostDir() + "/d", store.Root(), "d", &context), S_OK);
+        QVERIFY(context.failed.empty());
+        const QString d = store.Root() + "/1";
+        const Listing l = List(d);
+        QCOMPARE(l.items.size(), std::size_t(1));
+        // Compared as the store keeps names: Qt's conversion from wide text would drop the mark.
+        QVERIFY(l.items[0].GetName() == name.toStdWString());
+        QCOMPARE(store.DecryptStoreFile(EntryOf(d, l.items[0])), QByteArray("N"));
+    }
+
+    // Another program removes the store folder a copy goes into, or the folder the copy has just made there, while
+    // the copy runs. The copy fails with a status that says so and never makes the folder again in its place:
+    // there no listing would name what it stored (the destination's own listing went with it), and a move would
+    // delete the sources.
+    void vanishedDestinationFails_data()
+    {
+        QTest::addColumn<bool>("whole"); // the destination itself, or the entry folder of the folder being copied
+        QTest::newRow("the destination") << true;
+        QTest::newRow("the folder being filled") << false;
+    }
+
+    void vanishedDestinationFails()
+    {
+        QFETCH(bool, whole);
+        TempStore store;
+        std::wstring dest;
+        FolderManifestItem item;
+        QCOMPARE(MakeStoreDirectory(store.RootW().c_str(), L"Dest", dest, item), S_OK);
+        const QString destination = QString::fromStdWString(dest);
+        for (const char* name : {"c", "d", "e", "f"})
+            store.WriteHostFile(QStringLiteral("src/sub/") + name, name);
+        const QString removed = whole ? destination : destination + "/1";
+        // Right after the destination's listing first names "src", whose entry folder is made by then.
+        struct Remover : vora::util::DurableSteps
+        {
+            vora::util::DurableSteps* previous = Set(this);
+            QString trigger, removed;
+            ~Remover() override { Set(previous); }
+            int Rename(const char* from, const char* to, bool replace) override
+            {
+                const int error = DurableSteps::Rename(from, to, replace);
+                if (!removed.isEmpty() && QFile::decodeName(to) == trigger)
+                    QDir(std::exchange(removed, QString())).removeRecursively();
+                return error;
+            }
+        } remover;
+        remover.trigger = destination + "/.manifest";
+        remover.removed = removed;
+        RecordingCopyContext context;
+
+        const HRESULT hr = AddDir(store.HostDir() + "/src", destination, "src", &context);
+
+        QVERIFY(remover.removed.isEmpty());
+        QCOMPARE(hr, E_DESTINATION_GONE);
+        QVERIFY(!QFileInfo::exists(removed));
+        QSet<QString> named;
+        for (const auto& f : context.failed) {
+            QCOMPARE(f.second, E_DESTINATION_GONE);
+            named.insert(f.first);
+        }
+        // What was not stored is named, down to the folder whose walk the removal cut short.
+        QCOMPARE(named, QSet<QString>({store.HostDir() + "/src/sub", store.HostDir() + "/src"}));
+        // A file for a folder that is gone meets the same.
+        const QString file = store.WriteHostFile("single.txt", "s");
+        QCOMPARE(AddFile(store, file, removed, "single.txt"), E_DESTINATION_GONE);
+        QVERIFY(!QFileInfo::exists(removed));
     }
 
     // The walk takes each listed source for what it leads to: a link to a file is stored as that file and a link to
@@ -789,7 +867,18 @@ private slots:
         // Let the fixture be removed again.
         QVERIFY(::chmod(QFile::encodeName(lockedPath).constData(), 0700) == 0);
         QCOMPARE(result, 3); // failed, and the locked folder named
-        QVERIFY(List(store.Root()).Find("d"));
+        // The folder left out whole is neither listed nor made: it would look copied, and empty.
+        const Listing root = List(store.Root());
+        if (locked == "d") {
+            QVERIFY(root.items.empty());
+            QVERIFY(!QFileInfo::exists(store.Root() + "/1"));
+        } else {
+            QVERIFY(root.Find("d"));
+            const Listing d = List(EntryOf(store.Root(), *root.Find("d")));
+            QVERIFY(d.Find("a"));
+            QVERIFY(!d.Find("locked"));
+            QCOMPARE(d.items.size(), std::size_t(1));
+        }
     }
 
     // A source that is the store, lies in it or holds it would copy the store into itself level after level.

@@ -1,3 +1,5 @@
+#include "DropFileAccess.h"
+
 #include "app/ProgressDialog.h"
 #include "store/FileTrace.h"
 #include "store/FolderManifest.h"
@@ -167,6 +169,8 @@ private slots:
     void badLengthIsLeftOut();
     void moveFlushesTheHostOnceAtTheEnd_data();
     void moveFlushesTheHostOnceAtTheEnd();
+    void unreadableEntriesAreLeftOut();
+    void leadingByteOrderMarkComesOut();
 };
 
 void TestCopyFromDeviceThread::intoFreshFolder()
@@ -1019,15 +1023,21 @@ void TestCopyFromDeviceThread::repeatedSelectedNameIsLeftOut()
 void TestCopyFromDeviceThread::badLengthIsLeftOut_data()
 {
     QTest::addColumn<int>("change"); // bytes cut off (negative: appended)
-    QTest::newRow("cut inside a block") << 5;
-    QTest::newRow("bytes appended") << -7;
+    QTest::addColumn<std::uint32_t>("plainSize"); // written into the header's plain-size field; 0: left alone
+    QTest::newRow("cut inside a block") << 5 << 0u;
+    QTest::newRow("bytes appended") << -7 << 0u;
+    // The field has no MAC; its ciphertext is longer than it allows.
+    QTest::newRow("plain size with a bit cleared") << 0 << (3000u & ~0x800u);
+    QTest::newRow("plain size within the last block") << 0 << 2990u;
 }
 
-// A stored file whose length is no whole number of cipher blocks, or that grew, is one damaged item: the good
-// files beside it still come out.
+// A stored file whose length is no whole number of cipher blocks, that grew, or whose plain-size field its length
+// does not allow, is one damaged item, and said to be: the good files beside it still come out, and nothing comes
+// out cut short.
 void TestCopyFromDeviceThread::badLengthIsLeftOut()
 {
     QFETCH(int, change);
+    QFETCH(std::uint32_t, plainSize);
     TempStore store;
     QVERIFY(store.IsValid());
     for (const char* name : {"a.txt", "b.txt", "c.txt"})
@@ -1040,6 +1050,10 @@ void TestCopyFromDeviceThread::badLengthIsLeftOut()
         bytes.chop(change);
     else
         bytes.append(QByteArray(-change, 'x'));
+    if (plainSize != 0) {
+        for (int i = 0; i < 4; ++i)
+            bytes[8 + i] = static_cast<char>((plainSize >> (8 * i)) & 0xFF);
+    }
     QVERIFY(WriteFile(damaged, bytes));
     QTemporaryDir out;
     AnswerQueue answers;
@@ -1048,7 +1062,7 @@ void TestCopyFromDeviceThread::badLengthIsLeftOut()
 
     QVERIFY(FAILED(outcome.code));
     QCOMPARE(answers.Seen().size(), 1);
-    QVERIFY2(answers.Seen().first().text.contains(QStringLiteral("b.txt was left out:\n")),
+    QVERIFY2(answers.Seen().first().text.endsWith(QStringLiteral("b.txt was left out:\nThe stored item is damaged.")),
              qPrintable(answers.Seen().first().text));
     QVERIFY(outcome.transferred.isEmpty());
     QCOMPARE(Entries(out.path() + QStringLiteral("/docs")),
@@ -1060,4 +1074,69 @@ void TestCopyFromDeviceThread::badLengthIsLeftOut()
     QVERIFY(FAILED(single.code));
     QCOMPARE(answers.Seen().size(), 2);
     QVERIFY(Entries(alone.path()).isEmpty());
+}
+
+// A stored file that cannot be read (a read the stick refuses, an I/O error) fails only itself: a copy of the
+// store's top-level items, as a recovery makes, brings out every other one and names the ones it could not with the
+// system's reason. Root runs the copy without its power to read any file.
+void TestCopyFromDeviceThread::unreadableEntriesAreLeftOut()
+{
+    TempStore store;
+    QVERIFY(store.IsValid());
+    QStringList items;
+    for (int i = 0; i < 10; ++i) {
+        const QString name = QStringLiteral("f%1.txt").arg(i);
+        store.WriteHostFile(name, Pattern(5000 + i, static_cast<char>('a' + i)));
+        items << Store(store, name, store.Root());
+    }
+    store.WriteHostFile(QStringLiteral("docs/a.txt"), "a");
+    store.WriteHostFile(QStringLiteral("docs/b.txt"), "b");
+    items << Store(store, QStringLiteral("docs"), store.Root());
+    QVERIFY(!items.contains(QString()));
+    const QStringList unreadable {items[2], items[6], ItemsByName(items[10]).value(QStringLiteral("b.txt"))};
+    for (const QString& path : unreadable)
+        QVERIFY(QFile::setPermissions(path, QFile::Permissions()));
+    QTemporaryDir out;
+    AnswerQueue answers;
+
+    const Outcome outcome = RunDecrypt(Urls(items), out.path(), [](ProgressDialog& dialog) {
+        if (::geteuid() == 0)
+            QObject::connect(
+                &dialog, &ProgressDialog::JobIoBegin_SI, &dialog,
+                [](int) { QVERIFY(vora::test::DropFileAccessOverride()); }, Qt::DirectConnection);
+    });
+
+    const HRESULT status = SystemStatus(EACCES);
+    QCOMPARE(outcome.code, int(status));
+    QVERIFY(outcome.failedOnlyByLeftOut);
+    QCOMPARE(LeftOut(answers.Seen()),
+             QStringList({LeftOutText(out.path() + QStringLiteral("/docs/b.txt"), status),
+                          LeftOutText(out.path() + QStringLiteral("/f2.txt"), status),
+                          LeftOutText(out.path() + QStringLiteral("/f6.txt"), status)}));
+    for (int i = 0; i < 10; ++i) {
+        const QString name = QStringLiteral("/f%1.txt").arg(i);
+        QCOMPARE(ReadFile(out.path() + name), i == 2 || i == 6 ? QByteArray() : Pattern(5000 + i, char('a' + i)));
+    }
+    QCOMPARE(ReadFile(out.path() + QStringLiteral("/docs/a.txt")), QByteArray("a"));
+    QCOMPARE(Entries(out.path() + QStringLiteral("/docs")), QStringList {QStringLiteral("a.txt")});
+}
+
+// A name that begins with U+FEFF comes out as it was stored, the mark included.
+void TestCopyFromDeviceThread::leadingByteOrderMarkComesOut()
+{
+    TempStore store;
+    QVERIFY(store.IsValid());
+    const QString name = QString(QChar(0xFEFF)) + QStringLiteral("notes.txt");
+    store.WriteHostFile(QStringLiteral("docs/") + name, "N");
+    const QString docs = Store(store, QStringLiteral("docs"), store.Root());
+    QVERIFY(!docs.isEmpty());
+    QTemporaryDir out;
+    AnswerQueue answers;
+
+    const Outcome outcome = RunDecrypt(Urls({docs}), out.path());
+
+    QCOMPARE(outcome.code, 0);
+    QVERIFY(answers.Seen().isEmpty());
+    QCOMPARE(Entries(out.path() + QStringLiteral("/docs")), QStringList {name});
+    QCOMPARE(ReadFile(out.path() + QStringLiteral("/docs/") + name), QByteArray("N"));
 }

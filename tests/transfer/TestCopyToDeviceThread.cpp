@@ -1,3 +1,5 @@
+#include "DropFileAccess.h"
+
 #include "app/ProgressDialog.h"
 #include "store/FolderManifest.h"
 #include "store/StoreOperations.h"
@@ -5,6 +7,7 @@
 #include "transfer/CopyToDeviceThread.h"
 #include "util/FileSystem.h"
 #include "util/Progress.h"
+#include "util/ReplaceBeside.h"
 #include "util/StatusCodes.h"
 
 #include "support/BoxAnswerer.h"
@@ -29,12 +32,11 @@
 #include <utility>
 
 #include <fcntl.h>
-#include <linux/capability.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 using vora::test::Bars;
+using vora::test::DropFileAccessOverride;
 using vora::test::TempStore;
 using vora::test::TmpfsMount;
 using vora::vaultora::CopyToDeviceThread;
@@ -62,19 +64,6 @@ QString LeftOutText(const QString& path, const QString& reason)
 QString SystemText(int error)
 {
     return vora::util::ErrorText(vora::util::StatusFromErrorCode(static_cast<std::uint32_t>(error)));
-}
-
-// Root reads every file whatever its mode: the calling thread gives up that power, so that a file of mode 000 is
-// unreadable to it as to anyone else. The thread's own capabilities only; the rest of the process keeps them.
-bool DropFileAccessOverride()
-{
-    __user_cap_header_struct header {_LINUX_CAPABILITY_VERSION_3, 0};
-    __user_cap_data_struct data[2] {};
-    if (::syscall(SYS_capget, &header, data) != 0)
-        return false;
-    for (const int capability : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH})
-        data[capability / 32].effective &= ~(1u << (capability % 32));
-    return ::syscall(SYS_capset, &header, data) == 0;
 }
 
 QList<QUrl> Urls(const QStringList& paths)
@@ -167,6 +156,7 @@ private slots:
     void moveRemovesOnlyWhatWasStored_data();
     void moveRemovesOnlyWhatWasStored();
     void flushesTheDeviceAtTheEnd();
+    void vanishedDestinationKeepsSources();
 };
 
 void TestCopyToDeviceThread::copiesFilesAndFolders()
@@ -393,7 +383,7 @@ void TestCopyToDeviceThread::failedFileKeepsFolderOut()
     QString reason;
     if (fault == QLatin1String("pipe")) {
         QCOMPARE(::mkfifo(QFile::encodeName(folder + QStringLiteral("/failing")).constData(), 0600), 0);
-        reason = SystemText(EINVAL);
+        reason = QStringLiteral("It is not a regular file.");
     } else if (fault == QLatin1String("name")) {
         name = "caf\xe9.txt"; // Latin-1, as an old archive holds it
         const int fd = ::open(QFile::encodeName(folder + QLatin1Char('/')).append(name).constData(),
@@ -837,6 +827,51 @@ void TestCopyToDeviceThread::flushesTheDeviceAtTheEnd()
 
 QTEST_MAIN(TestCopyToDeviceThread)
 #include "TestCopyToDeviceThread.moc"
+
+// Another program removes the store folder the copy goes into while the copy runs: the job fails, names every
+// source that did not reach the store with the reason, and a move keeps them all.
+void TestCopyToDeviceThread::vanishedDestinationKeepsSources()
+{
+    TempStore store;
+    QVERIFY(store.IsValid());
+    std::wstring dest;
+    vora::vaultora::FolderManifestItem item;
+    QCOMPARE(vora::vaultora::MakeStoreDirectory(store.RootW().c_str(), L"Dest", dest, item), S_OK);
+    const QString destination = QString::fromStdWString(dest);
+    for (const char* name : {"c", "d", "e", "f"})
+        store.WriteHostFile(QStringLiteral("src/sub/") + QLatin1String(name), name);
+    const QString source = store.HostDir() + QStringLiteral("/src");
+    const QString later = store.WriteHostFile(QStringLiteral("z-later.txt"), "z");
+    // Right after the destination's listing first names "src", whose entry folder is made by then.
+    struct Remover : vora::util::DurableSteps
+    {
+        vora::util::DurableSteps* previous = Set(this);
+        QString trigger, removed;
+        ~Remover() override { Set(previous); }
+        int Rename(const char* from, const char* to, bool replace) override
+        {
+            const int error = DurableSteps::Rename(from, to, replace);
+            if (!removed.isEmpty() && QFile::decodeName(to) == trigger)
+                QDir(std::exchange(removed, QString())).removeRecursively();
+            return error;
+        }
+    } remover;
+    remover.trigger = destination + QStringLiteral("/.manifest");
+    remover.removed = destination;
+    AnswerQueue answers;
+
+    const Outcome outcome = RunCopy(Urls({source, later}), destination);
+
+    QVERIFY(remover.removed.isEmpty());
+    QCOMPARE(outcome.code, int(vora::vaultora::E_DESTINATION_GONE));
+    QVERIFY(outcome.failedOnlyByLeftOut);
+    QVERIFY(outcome.transferred.isEmpty());
+    const QString reason = QStringLiteral("The store folder it was being copied into is no longer there.");
+    QCOMPARE(LeftOut(answers.Seen()),
+             QStringList({LeftOutText(source + QStringLiteral("/sub"), reason), LeftOutText(source, reason),
+                          LeftOutText(later, reason)}));
+    QVERIFY(!QFileInfo::exists(destination));
+}
 
 void TestCopyToDeviceThread::caseTwins_data()
 {
