@@ -1,5 +1,6 @@
 #include "CrashCheck.h"
 
+#include "crypt/ApplicationPropertyBag.h"
 #include "crypt/FileStream.h"
 #include "crypt/ICrypt.h"
 #include "store/FolderManifest.h"
@@ -31,6 +32,38 @@ QString Recovery::GetVariable(const QString& name) const
         return m_storeRoot;
     return QString();
 }
+
+namespace {
+
+// The reminder and the wipe marker of a security file's content, read through a copy at path.
+std::pair<QString, QString> ReadRecords(const QByteArray& content, const QString& path)
+{
+    std::pair<QString, QString> records;
+    QFile file(path);
+    if (content.isEmpty() || !file.open(QIODevice::WriteOnly) || file.write(content) != content.size() || !file.flush())
+        return records;
+    file.close();
+    auto* stream = new vaultora::FileStream;
+    if (SUCCEEDED(stream->Open(path.toStdWString().c_str(), 1048576))) {
+        vaultora::ApplicationPropertyBag bag;
+        if (SUCCEEDED(bag.Initialize(stream, vaultora::ApplicationPropertyBag::DefaultBaseOffset,
+                                     vaultora::ApplicationPropertyBag::DefaultRecordSize,
+                                     vaultora::ApplicationPropertyBag::DefaultRecordCount))) {
+            char buffer[vaultora::ApplicationPropertyBag::DefaultRecordSize] = {};
+            std::uint32_t length = sizeof buffer;
+            if (SUCCEEDED(bag.ReadProperty(vaultora::ApplicationPropertyBag::PasswordReminder, &length, buffer)))
+                records.first = QString(reinterpret_cast<const QChar*>(buffer), static_cast<qsizetype>(length / 2));
+            std::wstring marker;
+            if (SUCCEEDED(bag.ReadStringProperty(vaultora::ApplicationPropertyBag::WipeMarker, &marker)))
+                records.second = QString::fromStdWString(marker);
+        }
+    }
+    stream->Release();
+    QFile::remove(path);
+    return records;
+}
+
+} // namespace
 
 Recovered Recovery::Read(const QString& device, const std::string_view* security)
 {
@@ -66,7 +99,10 @@ Recovered Recovery::Read(const QString& device, const std::string_view* security
             }
             logins[password] = std::move(params);
         }
+        m_records[digest] = ReadRecords(content, copy);
     }
+    out.reminder = m_records[digest].first;
+    out.wipeMarker = m_records[digest].second;
     for (const QString& password : m_passwords)
         if (logins[password]) {
             out.opensWith << password;

@@ -26,6 +26,9 @@ struct Recovered
 {
     // The passwords that open "secparams.enc".
     QStringList opensWith;
+    // Its records: the password reminder and the wipe marker (null when not set or unreadable).
+    QString reminder;
+    QString wipeMarker;
     // The store root's listing loaded (also when it is a new, empty one).
     bool storeOpens = false;
     // Display path ("Docs/a.txt") -> decrypted content.
@@ -69,6 +72,7 @@ private:
     crypt::CryptFactory m_factory;
     // Digest of the security file -> password -> unlocked parameters (null: that password fails).
     std::map<QByteArray, std::map<QString, std::unique_ptr<crypt::SecurityParameters>>> m_logins;
+    std::map<QByteArray, std::pair<QString, QString>> m_records;
     crypt::SecurityParameters m_locked;
     crypt::SecurityParameters* m_current = &m_locked;
     QString m_storeRoot;

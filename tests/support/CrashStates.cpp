@@ -28,7 +28,7 @@ const char* DataText(Data data)
     case Data::Half:
         return "cut at half";
     case Data::Zeroed:
-        return "zeroed";
+        return "zeroed where changed";
     }
     return "";
 }
@@ -293,25 +293,43 @@ private:
                 continue;
             }
             std::string_view content = inode.current;
-            if (inode.kind == Kind::File && inode.dirty
-                && std::find(damaged.begin(), damaged.end(), target) != damaged.end()) {
-                switch (data) {
-                case Data::Whole:
-                    break;
-                case Data::Old:
-                    content = inode.synced;
-                    break;
-                case Data::Half:
-                    content = content.substr(0, content.size() / 2);
-                    break;
-                case Data::Zeroed:
-                    content = out.owned.emplace_back(content.size(), '\0');
-                    break;
-                }
-            }
+            if (inode.kind == Kind::File && inode.dirty && data != Data::Whole
+                && std::find(damaged.begin(), damaged.end(), target) != damaged.end())
+                content = data == Data::Old ? std::string_view(inode.synced)
+                                            : std::string_view(out.owned.emplace_back(Unsynced(inode, data)));
             out.entries.push_back({child, inode.kind, content});
         }
         onPath.erase(folder);
+    }
+
+    // What the device holds of a file whose last writes were not synced: of the bytes that differ from what was
+    // synced, the first half landed (a cut write) or all of them read as zeroes; the rest of the file stays.
+    static std::string Unsynced(const InodeState& inode, Data data)
+    {
+        const std::string& synced = inode.synced;
+        const std::string& current = inode.current;
+        std::size_t first = 0;
+        const std::size_t common = std::min(synced.size(), current.size());
+        while (first < common && synced[first] == current[first])
+            ++first;
+        std::size_t end = std::max(synced.size(), current.size());
+        while (end > first && end <= common && synced[end - 1] == current[end - 1])
+            --end;
+        if (data == Data::Zeroed) {
+            std::string result = current;
+            std::fill(result.begin() + static_cast<std::ptrdiff_t>(std::min(first, result.size())),
+                      result.begin() + static_cast<std::ptrdiff_t>(std::min(end, result.size())), '\0');
+            return result;
+        }
+        const std::size_t middle = first + (end - first) / 2;
+        std::string result = synced;
+        if (result.size() < std::min(middle, current.size()))
+            result.resize(std::min(middle, current.size()), '\0');
+        for (std::size_t i = first; i < middle && i < current.size(); ++i)
+            result[i] = current[i];
+        if (current.size() < synced.size() && middle >= current.size())
+            result.resize(current.size());
+        return result;
     }
 
     const Recording& m_recording;
