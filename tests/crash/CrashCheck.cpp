@@ -200,7 +200,7 @@ CrashRun TryCrashStates(const QString& operation, const Recording& recording, co
                 qPrintable(operation), run.tried, run.held, counts.points, static_cast<int>(recording.events.size()),
                 counts.repeated);
     for (qsizetype i = 0; i < run.failures.size() && i < 12; ++i)
-        std::printf("  FAILED %s\n", qPrintable(run.failures[i]));
+        std::printf("  lost: %s\n", qPrintable(run.failures[i]));
     if (run.failures.size() > 12)
         std::printf("  ... and %d more\n", static_cast<int>(run.failures.size() - 12));
     std::fflush(stdout);
