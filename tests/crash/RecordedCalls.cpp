@@ -666,6 +666,33 @@ FILE* fopen64(const char* path, const char* mode)
     return file;
 }
 
+// What stdio buffered reaches the file by write calls inside the C library: the content is read once it is flushed.
+static void NoteStdioContent(FILE* file, int (*flush)(FILE*))
+{
+    const int fd = file ? ::fileno(file) : -1;
+    if (fd < 0 || !Recording_() || !MaybeWatched(fd))
+        return;
+    flush(file);
+    AfterData(fd, [&](State& s, Inode inode) {
+        DataEvent(s, Event::Type::Content, inode, 0, ReadThrough(fd), "fflush " + FdName(fd));
+    });
+}
+
+int fflush(FILE* file)
+{
+    VORA_NEXT(fflush);
+    NoteStdioContent(file, real);
+    return real(file);
+}
+
+int fclose(FILE* file)
+{
+    VORA_NEXT(fclose);
+    static const auto flush = Next<int (*)(FILE*)>("fflush");
+    NoteStdioContent(file, flush);
+    return real(file);
+}
+
 ssize_t write(int fd, const void* buffer, size_t count)
 {
     VORA_NEXT(write);
