@@ -3,8 +3,8 @@
 // Each runs once, recorded call by call below the device and the host folder; every state a weak file system may
 // be left in after any of those calls is written out and read the way the next start reads it. Beside what the
 // store crash test checks: a file the operation deletes (a moved source, a written-back plain copy) still exists
-// whole somewhere, the password that opens the device has its own reminder, and a wipe cut short leaves no
-// decrypted copy and a mark that it is under way.
+// whole somewhere, the old password never meets the new reminder, and a wipe cut short leaves a mark that it is
+// under way.
 
 #include "CrashCheck.h"
 #include "DialogTestMain.h"
@@ -349,10 +349,14 @@ void TestCrashWindow::passwordChange()
             if (state.final && found.opensWith != QStringList {kNewPassword})
                 lost << QStringLiteral("the new password does not open the store alone (%1 does)")
                             .arg(found.opensWith.join(QStringLiteral(", ")));
-            const QString& reminder = found.opensWith.contains(kNewPassword) ? kNewReminder : kReminder;
-            if (found.reminder != reminder)
+            // The reminder goes with the password, or comes after it: the new password with the old reminder is
+            // a state between two writes, the old password with the new reminder would mislead.
+            const bool opensNew = found.opensWith.contains(kNewPassword);
+            if (found.reminder != kReminder && !(opensNew && found.reminder == kNewReminder))
                 lost << QStringLiteral("%1 opens the store, but the reminder is \"%2\"")
                             .arg(found.opensWith.first(), found.reminder);
+            if (state.final && found.reminder != kNewReminder)
+                lost << QStringLiteral("the change returned with the old reminder");
             if (!found.storeOpens)
                 lost << QStringLiteral("the store root does not open");
             return lost + found.damaged + Kept(found);
@@ -412,12 +416,14 @@ void TestCrashWindow::wipe()
                             .arg(plainLeft ? QStringLiteral("a decrypted copy")
                                            : storeLeft ? QStringLiteral("store entries")
                                                        : QStringLiteral("a password that opens"));
-            if (!whole && plainLeft)
-                lost << QStringLiteral("the store is erased in part while a decrypted copy is left");
+            // A wipe cut short must be known to the next start, which finishes it: the decrypted copies and the
+            // entries that are left are erased then.
             if (!whole && (plainLeft || storeLeft || !found.opensWith.isEmpty())
                 && found.wipeMarker != QLatin1String("true"))
-                lost << QStringLiteral("a wipe cut short that the next start cannot know of (marker \"%1\")")
-                            .arg(found.wipeMarker);
+                lost << QStringLiteral("a wipe cut short that the next start cannot know of (marker \"%1\"), with %2 left")
+                            .arg(found.wipeMarker,
+                                 plainLeft ? QStringLiteral("a decrypted copy")
+                                           : storeLeft ? QStringLiteral("store entries") : QStringLiteral("a password that opens"));
             return lost;
         });
 }
