@@ -1,6 +1,7 @@
 #include "store/FolderManifest.h"
 
 #include "store/StoreEngine.h"
+#include "store/StoreInternal.h"
 #include "util/Entries.h"
 #include "util/UniqueFd.h"
 #include "util/WideString.h"
@@ -420,24 +421,37 @@ HRESULT FolderManifest::Save()
     HRESULT hr = CreateStoreEngine(&engine);
     if (FAILED(hr))
         return hr;
-    // Both copies are written beside the old ones and renamed over them only once both are complete, so a save
-    // that fails (a full device) leaves the saved manifests as they were.
     util::ReplaceBesideWriter copies[2]
         = {{manifestPath, StoreTemporaryName()}, {WithBackupSuffix(manifestPath), StoreTemporaryName()}};
-    for (util::ReplaceBesideWriter& copy : copies) {
-        hr = ReserveStoreTemporary(copy);
-        if (SUCCEEDED(hr))
-            hr = engine->EncryptMemoryToFile(text.data(), static_cast<std::uint32_t>(text.size()),
-                                             copy.WidePath().c_str(), 0);
-        if (FAILED(hr))
-            return hr;
-    }
+    const auto write = [&](util::ReplaceBesideWriter& copy) {
+        const HRESULT reserved = ReserveStoreTemporary(copy);
+        if (FAILED(reserved))
+            return reserved;
+        return engine->EncryptMemoryToFile(text.data(), static_cast<std::uint32_t>(text.size()),
+                                           copy.WidePath().c_str(), 0);
+    };
+    // Both copies are written beside the old ones before either is renamed, so a save that fails leaves the saved
+    // manifests as they were. A device with room for one copy only (a full stick being emptied) gets the copy once
+    // the renamed ".manifest" has freed the old one's room.
+    hr = write(copies[0]);
+    if (FAILED(hr))
+        return hr;
+    hr = write(copies[1]);
+    const bool copyLater = IsNoSpace(hr);
+    if (FAILED(hr) && !copyLater)
+        return hr;
+    if (copyLater)
+        copies[1].Discard();
+    // One copy at a time goes onto the device, synced before its rename and its folder after, so that whenever the
+    // stick is pulled one of the two is a whole listing, the old or the new one.
     // ".manifest" is the listing: once it is in place, the save has happened, and callers must not undo what it
-    // records. The copy is read only when ".manifest" cannot be; one that cannot be renewed (an unplugged stick)
-    // keeps the older listing there until the next save.
-    if (const int error = copies[0].Commit())
+    // records (also when only the folder's flush after the rename failed). The copy is read only when ".manifest"
+    // cannot be; one that cannot be renewed (an unplugged stick) keeps the older listing there until the next save.
+    const util::ReplaceBesideWriter::CommitOptions durable {.replace = true, .durable = true};
+    if (const int error = copies[0].Commit(durable); error != 0 && !copies[0].IsCommitted())
         return util::StatusFromErrorCode(static_cast<std::uint32_t>(error));
-    copies[1].Commit();
+    if (!copyLater || SUCCEEDED(write(copies[1])))
+        copies[1].Commit(durable);
     return S_OK;
 }
 

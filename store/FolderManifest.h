@@ -66,8 +66,10 @@ public:
     bool IsReadOnly() const { return readOnly; }
     const std::wstring& GetManifestPath() const { return manifestPath; }
 
-    // S_OK once ".manifest" holds the items, also when its copy ".manifest.bak" could not be renewed after it; a
-    // failure leaves ".manifest" as it was.
+    // S_OK once ".manifest" holds the items, also when its copy ".manifest.bak" could not be renewed after it, or
+    // when only the flush of the folder after the rename failed; a failure leaves ".manifest" as it was. Each copy
+    // is synced before its rename and its folder after it. The entries it lists are the caller's to put on the
+    // device first (one flush for a batch: StoreFolderFill).
     HRESULT Save();
 
     iterator Begin() { return items.begin(); }

@@ -119,14 +119,29 @@ bool OverlapsStore(const wchar_t* sourceFolder, const QString& storeRoot)
     return !source.isEmpty() && (util::IsSameOrInside(source, storeRoot) || util::IsSameOrInside(storeRoot, source));
 }
 
+// A folder copy that overwrites renames its replacements in batches of this many files or bytes: one flush of the
+// file system puts a batch on the device before its renames.
+constexpr std::size_t kReplacementBatchFiles = 1000;
+constexpr std::uint64_t kReplacementBatchBytes = 64 << 20;
+
+void TraceStored(const wchar_t* sourceFile, const std::wstring& entryPath)
+{
+    if (IsFileTracingEnabled())
+        TraceFileEncrypted(QString::fromWCharArray(sourceFile), QString::fromStdWString(entryPath));
+}
+
 // Encrypts the open source into the entry. A new entry is written straight into its name, created exclusively; an
 // overwrite goes beside the entry and is renamed over it only when complete, so a failed or cancelled overwrite
-// leaves the stored version as it was.
+// leaves the stored version as it was. The replacement is on the device before its rename, so that a pulled stick
+// leaves one whole version or the other: synced here, or, when deferred is given, handed back unrenamed for the
+// batch's flush. A new entry is left for the batch's flush before its listing.
 HRESULT EncryptEntry(const wchar_t* sourceFile, const util::UniqueFd& source, const util::EntryStatus& before,
-                     const std::wstring& entryPath, crypt::CryptProgressCallback callback, void* callbackData)
+                     const std::wstring& entryPath, crypt::CryptProgressCallback callback, void* callbackData,
+                     std::unique_ptr<util::ReplaceBesideWriter>* deferred)
 {
-    util::ReplaceBesideWriter writer(entryPath, StoreTemporaryName(),
-                                     util::ReplaceBesideWriter::Placement::BesideOnlyToReplace);
+    auto owned = std::make_unique<util::ReplaceBesideWriter>(entryPath, StoreTemporaryName(),
+                                                             util::ReplaceBesideWriter::Placement::BesideOnlyToReplace);
+    util::ReplaceBesideWriter& writer = *owned;
     HRESULT hr = ReserveStoreTemporary(writer);
     if (FAILED(hr))
         return hr;
@@ -147,9 +162,16 @@ HRESULT EncryptEntry(const wchar_t* sourceFile, const util::UniqueFd& source, co
     // What was stored is not what the source holds now: a move must not delete it.
     if (SourceChanged(source.Get(), before, sourceFile))
         return E_SOURCE_CHANGED;
-    hr = util::StatusFromErrorNumber(writer.Commit());
-    if (SUCCEEDED(hr) && IsFileTracingEnabled())
-        TraceFileEncrypted(QString::fromWCharArray(sourceFile), QString::fromStdWString(entryPath));
+    if (deferred && !writer.WritesIntoTarget()) {
+        *deferred = std::move(owned);
+        return S_OK;
+    }
+    const util::ReplaceBesideWriter::CommitOptions commit {.replace = true, .durable = !writer.WritesIntoTarget()};
+    const int committed = writer.Commit(commit);
+    // Only the folder's flush after the rename failed: the new version is the entry now.
+    hr = committed != 0 && !writer.IsCommitted() ? util::StatusFromErrorNumber(committed) : S_OK;
+    if (SUCCEEDED(hr))
+        TraceStored(sourceFile, entryPath);
     return hr;
 }
 
@@ -183,6 +205,14 @@ void AddedNames::Note(const wchar_t* name)
 {
     m_names.emplace(FoldedName(name), name ? name : L"");
 }
+
+struct StoreFolderFill::PendingReplacement
+{
+    std::unique_ptr<util::ReplaceBesideWriter> writer;
+    std::wstring source;
+    std::wstring entry;
+    IStoreCopyContext* context = nullptr;
+};
 
 struct StoreFolderFill::Walk
 {
@@ -235,6 +265,7 @@ StoreFolderFill::StoreFolderFill(const wchar_t* storeFolder, bool saveEachItem)
 
 StoreFolderFill::~StoreFolderFill()
 {
+    FlushReplacements();
     if (!m_finishFailed)
         SaveAdded();
 }
@@ -267,11 +298,68 @@ HRESULT StoreFolderFill::AddDirectory(const wchar_t* sourceFolder, const FileInf
     return MapNoSpace(AddDirectoryIn(sourceFolder, record, newId, callback, context, overwrite, walk));
 }
 
+void StoreFolderFill::QueueReplacement(std::unique_ptr<util::ReplaceBesideWriter> writer, const wchar_t* sourceFile,
+                                       const std::wstring& entryPath, std::uint64_t size, IStoreCopyContext* context)
+{
+    m_replacements.push_back({std::move(writer), sourceFile, entryPath, context});
+    m_replacementBytes += size;
+    if (m_replacements.size() >= kReplacementBatchFiles || m_replacementBytes >= kReplacementBatchBytes)
+        FlushReplacements();
+}
+
+void StoreFolderFill::FlushReplacements()
+{
+    if (m_replacements.empty())
+        return;
+    std::vector<PendingReplacement> batch = std::move(m_replacements);
+    m_replacements.clear();
+    m_replacementBytes = 0;
+    // The whole batch onto the device in one flush, then each renamed over its entry, then the renames.
+    HRESULT synced = util::StatusFromErrorNumber(util::SyncFileSystemOf(m_folder));
+    if (SUCCEEDED(synced))
+        m_entriesUnsynced = false;
+    std::vector<const PendingReplacement*> renamed;
+    for (const PendingReplacement& replacement : batch) {
+        const HRESULT hr = FAILED(synced) ? synced : util::StatusFromErrorNumber(replacement.writer->Commit());
+        if (FAILED(hr)) {
+            ReportFailure(replacement.context, replacement.source, hr);
+            MergeResult(m_replacementFailure, hr);
+            continue;
+        }
+        TraceStored(replacement.source.c_str(), replacement.entry);
+        renamed.push_back(&replacement);
+    }
+    if (renamed.empty())
+        return;
+    util::UniqueFd folder;
+    int error = util::OpenFolder(util::WidePathToNarrow(m_folder).c_str(), &folder);
+    if (error == 0)
+        error = util::DurableSteps::Current().SyncFolder(folder.Get());
+    // The new versions are the entries now, but they may not survive a pulled stick: a move keeps their sources.
+    if (error != 0) {
+        for (const PendingReplacement* replacement : renamed)
+            ReportFailure(replacement->context, replacement->source, util::StatusFromErrorNumber(error));
+        MergeResult(m_replacementFailure, util::StatusFromErrorNumber(error));
+    }
+}
+
+HRESULT StoreFolderFill::SaveManifest()
+{
+    // What the manifest lists is on the device before it: one flush of the stick's file system for every entry
+    // written since the last save, never one round trip per file.
+    if (m_entriesUnsynced) {
+        if (const int error = util::SyncFileSystemOf(m_folder))
+            return util::StatusFromErrorNumber(error);
+        m_entriesUnsynced = false;
+    }
+    return m_manifest->Save();
+}
+
 HRESULT StoreFolderFill::SaveAdded()
 {
     if (!IsLoaded() || m_unsaved == 0)
         return S_OK;
-    const HRESULT hr = m_manifest->Save();
+    const HRESULT hr = SaveManifest();
     m_finishFailed = FAILED(hr);
     if (SUCCEEDED(hr))
         m_unsaved = 0;
@@ -284,7 +372,7 @@ HRESULT StoreFolderFill::ItemAdded(std::uint32_t id, const std::wstring& entryPa
     // A growing manifest is saved when it has doubled since its last save: the saves of n items write O(n) in all.
     if (!m_saveEachItem && m_unsaved * 2 < m_manifest->Count())
         return S_OK;
-    const HRESULT hr = m_manifest->Save();
+    const HRESULT hr = SaveManifest();
     if (SUCCEEDED(hr)) {
         m_unsaved = 0;
         return hr;
@@ -303,7 +391,7 @@ HRESULT StoreFolderFill::ItemAdded(std::uint32_t id, const std::wstring& entryPa
 
 HRESULT StoreFolderFill::AddFileIn(const wchar_t* sourceFile, const FileInfoRecord* record, std::uint32_t* newId,
                                    crypt::CryptProgressCallback callback, void* callbackData, bool overwrite,
-                                   bool timeOfSource)
+                                   bool timeOfSource, IStoreCopyContext* batch)
 {
     if (!record || !sourceFile)
         return E_INVALIDARG;
@@ -336,16 +424,24 @@ HRESULT StoreFolderFill::AddFileIn(const wchar_t* sourceFile, const FileInfoReco
         *newId = item.GetId();
     const std::wstring entryPath = ItemPathOf(item, m_folder.c_str());
 
-    const HRESULT hr = EncryptEntry(sourceFile, source, before, entryPath, callback, callbackData);
+    std::unique_ptr<util::ReplaceBesideWriter> replacement;
+    const HRESULT hr = EncryptEntry(sourceFile, source, before, entryPath, callback, callbackData,
+                                    batch ? &replacement : nullptr);
     if (FAILED(hr)) {
         if (!exists)
             manifest.RemoveItemById(item.GetId());
         return hr;
     }
-    if (!exists)
+    if (replacement) {
+        QueueReplacement(std::move(replacement), sourceFile, entryPath, before.size, batch);
+        return S_OK;
+    }
+    if (!exists) {
+        m_entriesUnsynced = true;
         return ItemAdded(item.GetId(), entryPath, false);
+    }
     // The item was listed already and now holds the new content: a failed save changes nothing saved.
-    return m_saveEachItem ? manifest.Save() : S_OK;
+    return m_saveEachItem ? SaveManifest() : S_OK;
 }
 
 HRESULT StoreFolderFill::AddDirectoryIn(const wchar_t* sourceFolder, const FileInfoRecord* record, std::uint32_t* newId,
@@ -417,6 +513,7 @@ HRESULT StoreFolderFill::OpenFolderItem(const FileInfoRecord* record, std::uint3
         return made;
     }
     if (!exists) {
+        m_entriesUnsynced = true;
         const HRESULT saved = ItemAdded(item.GetId(), path, true);
         if (FAILED(saved))
             return saved;
@@ -441,7 +538,11 @@ HRESULT StoreFolderFill::FillFolder(const std::wstring& source, const wchar_t* s
         if (util::IsCancelRequested(dialog) || !AddChild(entry, source, callback, context, overwrite, walk, result))
             break;
     }
-    // Every way out saves what was stored: success, cancel, failure and a full device.
+    // Every way out saves what was stored: success, cancel, failure and a full device. A replacement that failed
+    // was reported on its own.
+    FlushReplacements();
+    MergeResult(result, m_replacementFailure);
+    m_replacementFailure = S_OK;
     const HRESULT saved = SaveAdded();
     if (FAILED(saved)) {
         ReportFailure(context, sourceFolder, saved);
@@ -517,7 +618,7 @@ bool StoreFolderFill::AddChildFile(util::EntryKind kind, const std::wstring& chi
     // could not be looked at (its path past the limit) keeps the system's reason.
     HRESULT hr = S_OK;
     if (kind == util::EntryKind::File) {
-        hr = AddFileIn(childSource.c_str(), &child, nullptr, callback, context, true, true);
+        hr = AddFileIn(childSource.c_str(), &child, nullptr, callback, context, true, true, context);
     } else {
         const int unseen = util::LookAtEntry(childSource).error;
         const bool link = kind == util::EntryKind::Link || kind == util::EntryKind::Missing;

@@ -16,7 +16,8 @@
 #include <unistd.h>
 #include <vector>
 
-// The removal of store items and trees: an item leaves its saved manifest before its content goes.
+// The removal of store items and trees: an item leaves its saved manifest before its content goes, except on a full
+// device, where only the content can make room for the new manifest.
 
 namespace vora::vaultora {
 
@@ -112,6 +113,22 @@ int RemoveStoreTree(const std::wstring& storeFolder, util::IProgressDlg* dialog,
     return util::RemoveFolderTreeAt(AT_FDCWD, path.c_str(), &removal);
 }
 
+// Removes an item's entry: a folder's tree or a file. An entry that is already gone counts as removed.
+HRESULT RemoveEntry(const std::wstring& path, const std::wstring& name, bool folder, util::IProgressDlg* dialog)
+{
+    if (folder) {
+        const int error = RemoveStoreTree(path, dialog, true, true);
+        return error == ENOENT ? S_OK : util::StatusFromErrorNumber(error);
+    }
+    if (dialog)
+        dialog->SetMessageText2(path.c_str());
+    if (!util::DeleteFileIfPresent(path.c_str()))
+        return util::StatusFromLastError();
+    if (IsFileTracingEnabled())
+        TraceFileDeleted(QString::fromStdWString(path), QString::fromStdWString(name));
+    return S_OK;
+}
+
 HRESULT DeleteItemIn(const wchar_t* storePath, util::IProgressDlg* dialog)
 {
     const std::wstring path = storePath ? storePath : L"";
@@ -132,27 +149,24 @@ HRESULT DeleteItemIn(const wchar_t* storePath, util::IProgressDlg* dialog)
     const bool listed = it != manifest.End();
     const std::wstring name = listed ? it->GetName() : std::wstring(kUnknownFileName);
     const bool folder = listed && it->IsDirectory();
-    if (listed) {
-        // The item leaves the saved manifest before its content goes: a removal that fails then leaves an
-        // unlisted entry, never a listed item without content.
-        manifest.RemoveItemById(it->GetId());
-        const HRESULT saved = manifest.Save();
-        if (FAILED(saved))
-            return saved;
+    if (!listed) {
+        if (const HRESULT removed = RemoveEntry(path, name, false, dialog); FAILED(removed))
+            return removed;
+        return manifest.Save();
     }
-
-    if (folder) {
-        // An entry folder that is already gone counts as removed.
-        const int error = RemoveStoreTree(path, dialog, true, true);
-        return error == ENOENT ? S_OK : util::StatusFromErrorNumber(error);
-    }
-    if (dialog)
-        dialog->SetMessageText2(path.c_str());
-    if (!util::DeleteFileIfPresent(path.c_str()))
-        return util::StatusFromLastError();
-    if (IsFileTracingEnabled())
-        TraceFileDeleted(QString::fromStdWString(path), QString::fromStdWString(name));
-    return listed ? S_OK : manifest.Save();
+    // The item leaves the saved manifest, which is on the device once Save returns, before its content goes: a
+    // removal that fails or a pulled stick then leaves an unlisted entry, never a listed item without content.
+    manifest.RemoveItemById(it->GetId());
+    const HRESULT saved = manifest.Save();
+    if (SUCCEEDED(saved))
+        return RemoveEntry(path, name, folder, dialog);
+    if (!IsNoSpace(saved))
+        return saved;
+    // A full device has no room for the new listing: the content goes first, it is what the user asked to lose and
+    // it makes the room. A pulled stick in between leaves this item listed without content (damaged), no other.
+    if (const HRESULT removed = RemoveEntry(path, name, folder, dialog); FAILED(removed))
+        return removed;
+    return manifest.Save();
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "store/StoreInternal.h"
 #include "util/Entries.h"
 #include "util/FileSystem.h"
+#include "util/ReplaceBeside.h"
 
 #include <QFileInfo>
 #include <QString>
@@ -102,7 +103,11 @@ HRESULT MakeDirectoryIn(const wchar_t* parentFolder, const wchar_t* displayName,
         return util::StatusFromErrorNumber(error);
     newPath = path;
     util::SetPathAttributes(path.c_str(), util::GetPathAttributes(path.c_str()) | util::kAttributeHidden);
-    hr = manifest.Save();
+    // The folder is on the device before the listing that names it.
+    if (const int error = util::SyncFileSystemOf(path))
+        hr = util::StatusFromErrorNumber(error);
+    else
+        hr = manifest.Save();
     if (FAILED(hr)) {
         util::DeleteDirectoryTree(path.c_str(), nullptr, 0);
         return hr;

@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 class QFileInfo;
 
@@ -102,10 +103,11 @@ private:
     StoreFolderFill(const wchar_t* storeFolder, bool saveEachItem);
     // The public operations without their last step: statuses come as they arose, and only the public ones turn a
     // full device into E_NOT_ENOUGH_SPACE.
-    // timeOfSource: the item's time is the write time of the opened source, not the record's.
+    // timeOfSource: the item's time is the write time of the opened source, not the record's. batch: a
+    // replacement of a listed item waits for the batch's flush, and a failure of its rename is told to batch.
     HRESULT AddFileIn(const wchar_t* sourceFile, const FileInfoRecord* record, std::uint32_t* newId,
                       crypt::CryptProgressCallback callback, void* callbackData, bool overwrite,
-                      bool timeOfSource = false);
+                      bool timeOfSource = false, IStoreCopyContext* batch = nullptr);
     // filled (may be null) is set once the walk went into the folder: what failed from then on was reported there.
     HRESULT AddDirectoryIn(const wchar_t* sourceFolder, const FileInfoRecord* record, std::uint32_t* newId,
                            crypt::CryptProgressCallback callback, IStoreCopyContext* context, bool overwrite,
@@ -123,6 +125,15 @@ private:
                         HRESULT& result);
     bool AddChildFile(util::EntryKind kind, const std::wstring& childSource, const FileInfoRecord& child,
                       crypt::CryptProgressCallback callback, IStoreCopyContext* context, HRESULT& result);
+    // Flushes the entries written since the last save, then saves the manifest.
+    HRESULT SaveManifest();
+    // A replacement written beside its entry, renamed at the next flush of the batch.
+    struct PendingReplacement;
+    void QueueReplacement(std::unique_ptr<util::ReplaceBesideWriter> writer, const wchar_t* sourceFile,
+                          const std::wstring& entryPath, std::uint64_t size, IStoreCopyContext* context);
+    // Puts the waiting replacements on the device and renames each over its entry; failures go to their contexts
+    // and to m_replacementFailure.
+    void FlushReplacements();
     HRESULT SaveAdded();
     // Counts a new, complete item and saves when due. The single-item operations save every item and forget
     // one that could not be saved.
@@ -134,6 +145,12 @@ private:
     bool m_saveEachItem;
     std::size_t m_unsaved = 0;
     bool m_finishFailed = false;
+    // Entries were written (or folders made) since the last flush: the next save flushes them first.
+    bool m_entriesUnsynced = false;
+    std::vector<PendingReplacement> m_replacements;
+    std::uint64_t m_replacementBytes = 0;
+    // The first failure of a replacement since the walk of the folder last took it.
+    HRESULT m_replacementFailure = S_OK;
     // What the walk stored here: a later source of the same name, but for case, is left out.
     AddedNames m_added;
 };

@@ -394,6 +394,22 @@ private slots:
         QCOMPARE(storetest::ReadAll(paths[1]), before[1]);
     }
 
+    // Each copy reaches the device whole before the next step: its content before its rename, its folder after
+    // it, ".manifest" before ".manifest.bak", so that a pulled stick always leaves one whole listing.
+    void saveSyncsEachCopyBeforeItsRename()
+    {
+        TempStore store;
+        FolderManifest manifest(ManifestOf(store).c_str(), false);
+        QVERIFY(manifest.IsLoaded());
+        QVERIFY(manifest.AddItem(L"a.txt", false, 5, store.RootW().c_str()));
+        RecordingSteps steps;
+        QCOMPARE(manifest.Save(), S_OK);
+        const QString folder = "sync folder " + QFileInfo(store.Root()).fileName();
+        QCOMPARE(steps.steps,
+                 QStringList({"sync .manifest.new", "rename .manifest.new .manifest", folder, "sync .manifest.bak.new",
+                              "rename .manifest.bak.new .manifest.bak", folder}));
+    }
+
     // A save whose copy ".manifest.bak" cannot be renewed after ".manifest" is in place has saved: its result and
     // what the operations built on it keep say what the listing on disk holds. One whose ".manifest" cannot be
     // renewed has not.

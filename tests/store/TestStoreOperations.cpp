@@ -3,6 +3,7 @@
 #include "store/ManifestSync.h"
 #include "store/StoreOperations.h"
 #include "support/ReachableFolder.h"
+#include "support/RecordingSteps.h"
 #include "support/RecordingProgress.h"
 #include "support/SkipNoTmpfs.h"
 #include "support/TempStore.h"
@@ -15,6 +16,7 @@
 #include <QProcess>
 #include <QScopeGuard>
 #include <QThread>
+#include <QRegularExpression>
 #include <QtTest>
 
 #include <cerrno>
@@ -105,6 +107,27 @@ HRESULT AddDir(const QString& source, const QString& folder, const QString& name
         *id = newId;
     return hr;
 }
+
+// Records the durable steps, and notes at each folder flush whether the watched entry is still there.
+class WatchingSteps : public vora::test::RecordingSteps
+{
+public:
+    explicit WatchingSteps(QString watched)
+        : m_watched(std::move(watched))
+    {
+    }
+    int SyncFolder(int fd) override
+    {
+        const bool there = QFileInfo::exists(m_watched);
+        const int result = RecordingSteps::SyncFolder(fd);
+        if (there)
+            steps.last() += " (entry there)";
+        return result;
+    }
+
+private:
+    QString m_watched;
+};
 
 } // namespace
 
@@ -996,20 +1019,25 @@ private slots:
         QVERIFY(QFile::exists(store.Root() + "/.manifest"));
     }
 
-    // The item leaves the saved manifest first: a delete that fails never leaves it listed without content.
+    // The item leaves the saved manifest first: a delete that fails never leaves it listed without content. On a
+    // full device, where the new listing has no room, the item's content goes first and makes that room: the delete
+    // succeeds and every other item stays as it was.
     void deleteStoreItemFaults_data()
     {
         QTest::addColumn<QString>("fault");
+        QTest::addColumn<bool>("folderItem");
         QTest::addColumn<bool>("succeeds");
         QTest::addColumn<bool>("stillListed");
-        QTest::newRow("device full") << "full" << false << true;
-        QTest::newRow("entry folder already gone") << "gone" << true << false;
-        QTest::newRow("entry cannot be removed") << "stuck" << false << false;
+        QTest::newRow("device full, file") << "full" << false << true << false;
+        QTest::newRow("device full, folder") << "full" << true << true << false;
+        QTest::newRow("entry folder already gone") << "gone" << true << true << false;
+        QTest::newRow("entry cannot be removed") << "stuck" << false << false << false;
     }
 
     void deleteStoreItemFaults()
     {
         QFETCH(QString, fault);
+        QFETCH(bool, folderItem);
         QFETCH(bool, succeeds);
         QFETCH(bool, stillListed);
         std::unique_ptr<TmpfsMount> mount;
@@ -1022,16 +1050,18 @@ private slots:
         QTemporaryDir host;
         QVERIFY(storetest::WriteAll(host.path() + "/f", "content"));
         QVERIFY(QDir().mkpath(host.path() + "/d"));
+        QVERIFY(storetest::WriteAll(host.path() + "/d/inner", "inner"));
         QCOMPARE(AddFile(store, host.path() + "/f", store.Root(), "file"), S_OK);
         QCOMPARE(AddDir(host.path() + "/d", store.Root(), "folder", nullptr), S_OK);
-        QString target = store.Root() + "/1";
+        const QString file = store.Root() + "/1";
+        const QString folder = store.Root() + "/2";
+        const QString target = folderItem ? folder : file;
         if (fault == "full") {
             QFile filler(mount->Path() + "/filler");
             QVERIFY(filler.open(QIODevice::WriteOnly));
             const QByteArray chunk(4096, 'f');
             while (filler.write(chunk) == chunk.size() && filler.flush()) { }
         } else if (fault == "gone") {
-            target = store.Root() + "/2";
             QVERIFY(QDir(target).removeRecursively());
         } else {
             // A file item whose entry is a folder with content: removing it as a file fails.
@@ -1045,10 +1075,145 @@ private slots:
             QVERIFY(QFile::remove(mount->Path() + "/filler")); // room for the decrypted copy
         const Listing l = List(store.Root());
         QVERIFY(l.loaded);
-        const QString name = fault == "gone" ? "folder" : "file";
-        QCOMPARE(l.Find(name) != nullptr, stillListed);
-        if (stillListed)
-            QCOMPARE(store.DecryptStoreFile(target), QByteArray("content"));
+        QCOMPARE(l.Find(folderItem ? "folder" : "file") != nullptr, stillListed);
+        if (succeeds)
+            QVERIFY(!QFileInfo::exists(target));
+        // The other item is untouched.
+        if (folderItem) {
+            QVERIFY(l.Find("file"));
+            QCOMPARE(store.DecryptStoreFile(file), QByteArray("content"));
+        } else {
+            QVERIFY(l.Find("folder"));
+            const Listing inner = List(folder);
+            QVERIFY(inner.loaded && inner.Find("inner"));
+            QCOMPARE(store.DecryptStoreFile(EntryOf(folder, *inner.Find("inner"))), QByteArray("inner"));
+        }
+    }
+
+    // What a listing names is on the device before the listing: the entries written since the last save (one
+    // flush of the file system for the batch, never one per file) before each manifest's rename, a replacement
+    // before its own rename (a folder's replacements in one flush), and a delete's listing before the entry goes.
+    void durableOrder_data()
+    {
+        QTest::addColumn<QString>("operation");
+        for (const char* operation :
+             {"add file", "overwrite", "folder of 20 files", "folder overwrite", "new folder", "delete"})
+            QTest::newRow(operation) << operation;
+    }
+
+    void durableOrder()
+    {
+        QFETCH(QString, operation);
+        TempStore store;
+        std::uint32_t oldId = 0;
+        QCOMPARE(AddFile(store, store.WriteHostFile("old", "old"), store.Root(), "old", false, &oldId), S_OK);
+        const QString n = QString::number(oldId);
+        const QString entry = store.Root() + "/" + n;
+        for (int i = 0; i < 20; ++i)
+            store.WriteHostFile(QString("tree/f%1").arg(i), "x");
+        const QString newer = store.WriteHostFile("newer", "newer");
+        std::uint32_t treeId = 0;
+        if (operation == "folder overwrite") {
+            QCOMPARE(AddDir(store.HostDir() + "/tree", store.Root(), "tree", nullptr, false, &treeId), S_OK);
+            store.WriteHostFile("tree/f7", "seven");
+        }
+        WatchingSteps steps(entry);
+        if (operation == "add file") {
+            QCOMPARE(AddFile(store, newer, store.Root(), "new"), S_OK);
+        } else if (operation == "overwrite") {
+            QCOMPARE(AddFile(store, newer, store.Root(), "old", true), S_OK);
+        } else if (operation == "folder of 20 files") {
+            QCOMPARE(AddDir(store.HostDir() + "/tree", store.Root(), "tree", nullptr), S_OK);
+        } else if (operation == "folder overwrite") {
+            RecordingCopyContext context;
+            QCOMPARE(AddDir(store.HostDir() + "/tree", store.Root(), "tree", &context, true), S_OK);
+        } else if (operation == "new folder") {
+            std::wstring path;
+            FolderManifestItem item;
+            QCOMPARE(MakeStoreDirectory(store.RootW().c_str(), L"made", path, item), S_OK);
+        } else {
+            QCOMPARE(DeleteStoreItem(W(entry).c_str(), nullptr), S_OK);
+        }
+        const QStringList& s = steps.steps;
+        const QString trace = "\n" + s.join("\n");
+        const bool writesEntries = operation != "overwrite" && operation != "delete";
+        int batch = 0;
+        int saves = 0;
+        for (int i = 0; i < s.size(); ++i) {
+            const QString& step = s[i];
+            // Entries are flushed in batches: the only files synced one by one are manifests and a replacement.
+            if (step.startsWith("sync ") && !step.startsWith("sync folder ") && !step.startsWith("sync file system "))
+                QVERIFY2(step.startsWith("sync .manifest") || step == "sync " + n + ".new", qPrintable(step + trace));
+            if (step != "rename .manifest.new .manifest")
+                continue;
+            ++saves;
+            if (writesEntries)
+                QVERIFY2(!s.mid(batch, i - batch).filter(QRegularExpression("^sync file system ")).isEmpty(),
+                         qPrintable(trace));
+            QVERIFY2(i > 0 && s[i - 1] == "sync .manifest.new", qPrintable(trace));
+            QVERIFY2(i + 1 < s.size() && s[i + 1].startsWith("sync folder "), qPrintable(trace));
+            batch = i + 1;
+        }
+        const int flushes = s.filter(QRegularExpression("^sync file system ")).size();
+        if (operation == "folder overwrite") {
+            // The twenty replacements: one flush, then their renames, then their folder.
+            const QStringList renames = s.filter(QRegularExpression("^rename \\d+\\.new \\d+$"));
+            QCOMPARE(renames.size(), 20);
+            const int first = s.indexOf(renames.first());
+            const int last = s.indexOf(renames.last());
+            QVERIFY2(first > 0 && s[first - 1].startsWith("sync file system "), qPrintable(trace));
+            QCOMPARE(last - first, 19);
+            QVERIFY2(last + 1 < s.size() && s[last + 1].startsWith("sync folder "), qPrintable(trace));
+            QCOMPARE(flushes, 1);
+            const QString tree = store.Root() + "/" + QString::number(treeId);
+            const Listing inner = List(tree);
+            QVERIFY(inner.Find("f7"));
+            QCOMPARE(store.DecryptStoreFile(EntryOf(tree, *inner.Find("f7"))), QByteArray("seven"));
+            QVERIFY(QDir(tree).entryList({"*.new"}, QDir::Files | QDir::Hidden).isEmpty());
+            return;
+        }
+        QVERIFY2(saves > 0, qPrintable(trace));
+        QVERIFY2(flushes <= saves, qPrintable(trace));
+        if (operation == "overwrite") {
+            const int renamed = s.indexOf("rename " + n + ".new " + n);
+            QVERIFY2(renamed > 0 && s[renamed - 1] == "sync " + n + ".new", qPrintable(trace));
+            QCOMPARE(store.DecryptStoreFile(entry), QByteArray("newer"));
+        } else if (operation == "delete") {
+            const int renamed = s.indexOf("rename .manifest.new .manifest");
+            QVERIFY2(s[renamed + 1].endsWith(" (entry there)"), qPrintable(trace));
+            QVERIFY(!QFileInfo::exists(entry));
+        }
+    }
+
+    // A folder copy that overwrites renames its replacements after their batch's flush: one whose rename fails is
+    // named with its reason and keeps its stored version, and the job is no success; the others are replaced.
+    void folderOverwriteNamesFailedReplacement()
+    {
+        TempStore store;
+        for (int i = 0; i < 5; ++i)
+            store.WriteHostFile(QString("tree/f%1").arg(i), "old");
+        std::uint32_t treeId = 0;
+        QCOMPARE(AddDir(store.HostDir() + "/tree", store.Root(), "tree", nullptr, false, &treeId), S_OK);
+        const QString tree = store.Root() + "/" + QString::number(treeId);
+        const Listing before = List(tree);
+        QVERIFY(before.Find("f1") && before.Find("f2"));
+        const QString stuck = QString::fromStdWString(before.Find("f1")->ItemFileName());
+        for (int i = 0; i < 5; ++i)
+            store.WriteHostFile(QString("tree/f%1").arg(i), "new");
+
+        RecordingCopyContext context;
+        HRESULT hr = S_OK;
+        {
+            vora::test::RecordingSteps steps;
+            steps.failing = "rename " + stuck + ".new ";
+            hr = AddDir(store.HostDir() + "/tree", store.Root(), "tree", &context, true);
+        }
+        QCOMPARE(hr, vora::util::StatusFromErrorNumber(EIO));
+        QCOMPARE(context.failed.size(), std::size_t(1));
+        QCOMPARE(context.failed[0].first, store.HostDir() + "/tree/f1");
+        QCOMPARE(store.DecryptStoreFile(EntryOf(tree, *before.Find("f1"))), QByteArray("old"));
+        QCOMPARE(store.DecryptStoreFile(EntryOf(tree, *before.Find("f2"))), QByteArray("new"));
+        QVERIFY(QDir(tree).entryList({"*.new"}, QDir::Files | QDir::Hidden).isEmpty());
     }
 
     // A store folder whose entry is a link is removed as a link: what it leads to stays.
@@ -1214,6 +1379,13 @@ private slots:
         QCOMPARE(storetest::ReadAll(store.Root() + "/.manifest"), m1);
         QCOMPARE(storetest::ReadAll(store.Root() + "/.manifest.bak"), b1);
         QVERIFY(!QFile::exists(store.Root() + "/" + QString::number(id)));
+        // A page holds one manifest copy, which a save writes once the other is renamed: fill that page too.
+        {
+            QFile f(filler);
+            QVERIFY(f.open(QIODevice::Append));
+            const QByteArray chunk(4096, 'f');
+            while (f.write(chunk) == chunk.size() && f.flush()) { }
+        }
         std::wstring path;
         FolderManifestItem item;
         QCOMPARE(MakeStoreDirectory(store.RootW().c_str(), L"newdir", path, item), E_NOT_ENOUGH_SPACE);
