@@ -143,7 +143,7 @@ public:
         QVERIFY2(run.failures.isEmpty(), qPrintable(QStringLiteral("%1 of %2 crash states lose data; the first: %3")
                                                         .arg(run.failures.size())
                                                         .arg(run.tried)
-                                                        .arg(run.failures.first())));
+                                                        .arg(run.failures.value(0))));
     }
 
     // Every file stored before is read back whole, but those the operation may change.

@@ -223,7 +223,7 @@ void TestCrashWindow::Crash(const QString& name, const std::function<bool()>& op
     QVERIFY2(run.failures.isEmpty(), qPrintable(QStringLiteral("%1 of %2 crash states lose data; the first: %3")
                                                     .arg(run.failures.size())
                                                     .arg(run.tried)
-                                                    .arg(run.failures.first())));
+                                                    .arg(run.failures.value(0))));
 }
 
 // The store, as the next start opens it with the one password of these cases.
