@@ -1,5 +1,6 @@
 // Store throughput: a folder of small files into one store folder through AddDirectoryToStore, beside `cp -r`
-// of the same tree in the same run, on the disk's file system and on a tmpfs. The cost per file must not grow
+// of the same tree in the same run, on the disk's file system and on a tmpfs; then one large file the same way. The
+// store puts what it wrote on the device before it lists it: its sync calls are counted per thousand files. The cost per file must not grow
 // with the folder: the first and the last thousand files are timed apart (whole files: the folder's closing manifest
 // save and the syncfs are timed on their own), and a larger folder is run for its linearity on the disk and on a
 // tmpfs. The bytes the copy writes are set against the bytes it stores. Then the same copy with the
@@ -8,6 +9,7 @@
 // `cp -r` as for the store.
 //
 //   bench_store [files=10000] [file size=4096] [large folder=50000] [traced files=files] [rounds=3]
+//               [large file MiB=1024]
 //   bench_store --store-only SOURCE FILES DEVICE   (one store copy, for benchmarks/count-syscalls.sh)
 #include "crypt/CryptFactory.h"
 #include "crypt/SecurityParameters.h"
@@ -16,6 +18,7 @@
 #include "store/FolderManifest.h"
 #include "store/StoreHost.h"
 #include "store/StoreOperations.h"
+#include "util/ReplaceBeside.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -26,6 +29,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -99,6 +103,42 @@ public:
     int failures = 0;
 };
 
+// The system's durable steps, counted: how many round trips to the device a copy costs.
+class CountingSteps : public vora::util::DurableSteps
+{
+public:
+    CountingSteps()
+        : m_previous(vora::util::DurableSteps::Set(this))
+    {
+    }
+    ~CountingSteps() override { vora::util::DurableSteps::Set(m_previous); }
+    CountingSteps(const CountingSteps&) = delete;
+    CountingSteps& operator=(const CountingSteps&) = delete;
+
+    int SyncFile(int fd) override
+    {
+        ++files;
+        return DurableSteps::SyncFile(fd);
+    }
+    int SyncFolder(int fd) override
+    {
+        ++folders;
+        return DurableSteps::SyncFolder(fd);
+    }
+    int SyncFileSystem(int fd) override
+    {
+        ++fileSystems;
+        return DurableSteps::SyncFileSystem(fd);
+    }
+
+    std::atomic<int> files {0};
+    std::atomic<int> folders {0};
+    std::atomic<int> fileSystems {0};
+
+private:
+    vora::util::DurableSteps* m_previous;
+};
+
 double Ms(qint64 ns)
 {
     return static_cast<double>(ns) / 1e6;
@@ -142,6 +182,10 @@ struct Run
     std::uint32_t id = 0;
     qint64 loadNs = 0;
     qint64 nodesNs = 0;
+    // The store copy's flushes: of files, of folders, of the whole file system.
+    int fileSyncs = 0;
+    int folderSyncs = 0;
+    int fileSystemSyncs = 0;
 };
 
 // Loads the stored folder's manifest and builds one tree node per item, as the store model does.
@@ -179,6 +223,24 @@ void SyncFileSystem(const QString& path)
     }
 }
 
+// One file of the given size in chunks, so that a large one never sits in memory whole.
+bool MakeLargeFile(const QString& path, qint64 bytes)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        return false;
+    QByteArray chunk(1 << 20, 'x');
+    for (qint64 written = 0; written < bytes; written += chunk.size()) {
+        chunk[0] = static_cast<char>(written >> 20);
+        const qint64 n = std::min<qint64>(chunk.size(), bytes - written);
+        if (f.write(chunk.constData(), n) != n) {
+            std::fprintf(stderr, "cannot write the large file\n");
+            return false;
+        }
+    }
+    return true;
+}
+
 bool MakeSourceTree(const QString& source, int files, int fileSize)
 {
     QDir().mkpath(source);
@@ -195,8 +257,8 @@ bool MakeSourceTree(const QString& source, int files, int fileSize)
 }
 
 // One AddDirectoryToStore of source into a fresh store below device, synced; fills the per-file times.
-bool StoreCopy(const QString& source, const QString& device, int files, int fileSize, bool traced, Run* run, qint64* ns,
-               bool copyOnly = false)
+bool StoreCopy(const QString& source, const QString& device, int files, qint64 fileSize, bool traced, Run* run,
+               qint64* ns, bool copyOnly = false)
 {
     const QString root = device + QStringLiteral("/.Encrypted Data");
     QDir().mkpath(root);
@@ -212,10 +274,22 @@ bool StoreCopy(const QString& source, const QString& device, int files, int file
     std::uint32_t id = 0;
     const qint64 writtenBefore = WrittenBytes();
     QElapsedTimer timer;
-    timer.start();
-    const HRESULT hr = AddDirectoryToStore(source.toStdWString().c_str(), root.toStdWString().c_str(), &record, &id,
-                                           nullptr, &context, false);
-    const qint64 returned = context.timer.nsecsElapsed();
+    HRESULT hr = E_FAIL;
+    qint64 returned = 0;
+    int fileSyncs = 0;
+    int folderSyncs = 0;
+    int fileSystemSyncs = 0;
+    {
+        CountingSteps counted;
+        timer.start();
+        hr = AddDirectoryToStore(source.toStdWString().c_str(), root.toStdWString().c_str(), &record, &id, nullptr,
+                                 &context, false);
+        returned = context.timer.nsecsElapsed();
+        fileSyncs = counted.files;
+        folderSyncs = counted.folders;
+        fileSystemSyncs = counted.fileSystems;
+    }
+    // What the store left unsynced (nothing, when it is durable) goes too: both sides are timed onto the disk.
     SyncFileSystem(root);
     *ns = timer.nsecsElapsed();
     const qint64 synced = context.timer.nsecsElapsed();
@@ -234,6 +308,16 @@ bool StoreCopy(const QString& source, const QString& device, int files, int file
     }
     if (!ok)
         return false;
+    if (run) {
+        run->fileSyncs = fileSyncs;
+        run->folderSyncs = folderSyncs;
+        run->fileSystemSyncs = fileSystemSyncs;
+        run->stored = static_cast<qint64>(files) * fileSize;
+        run->written = written;
+        run->id = id;
+        run->loadNs = loaded.loadNs;
+        run->nodesNs = loaded.nodesNs;
+    }
     if (run && files > 1) {
         // Whole files only: each thousand runs from the start of a file to the start of the one a thousand later,
         // so that the last one ends where the last file starts and the folder's closing steps are timed apart.
@@ -251,11 +335,6 @@ bool StoreCopy(const QString& source, const QString& device, int files, int file
         }
         run->endNs = returned - starts[last];
         run->syncNs = synced - returned;
-        run->written = written;
-        run->stored = static_cast<qint64>(files) * fileSize;
-        run->id = id;
-        run->loadNs = loaded.loadNs;
-        run->nodesNs = loaded.nodesNs;
     }
     QDir(device).removeRecursively();
     return true;
@@ -263,13 +342,16 @@ bool StoreCopy(const QString& source, const QString& device, int files, int file
 
 // Rounds of `cp -r` (synced), the store copy and, when asked, the traced store copy of the same tree, their order
 // turning each round so that a burst of load on the machine does not always fall on the same side; the best time
-// of each side counts.
-Run CopyFolder(const QString& base, int files, int fileSize, int rounds, bool withCp, bool withTraced)
+// of each side counts. largeFile: the tree is one file of fileSize bytes.
+Run CopyFolder(const QString& base, int files, qint64 fileSize, int rounds, bool withCp, bool withTraced,
+               bool largeFile = false)
 {
     Run run;
     QTemporaryDir dir(base + QStringLiteral("/bench_store-XXXXXX"));
     const QString source = dir.path() + QStringLiteral("/source");
-    if (!MakeSourceTree(source, files, fileSize))
+    const bool made = largeFile ? QDir().mkpath(source) && MakeLargeFile(source + QStringLiteral("/large.bin"), fileSize)
+                                : MakeSourceTree(source, files, static_cast<int>(fileSize));
+    if (!made)
         return run;
     run.cpNs = run.storeNs = run.tracedNs = std::numeric_limits<qint64>::max();
     for (int round = 0; round < rounds; ++round) {
@@ -309,7 +391,14 @@ Run CopyFolder(const QString& base, int files, int fileSize, int rounds, bool wi
     return run;
 }
 
-void Print(const char* title, const Run& run, int files, bool withCp)
+void PrintSyncs(const Run& run, int files)
+{
+    const int all = run.fileSyncs + run.folderSyncs + run.fileSystemSyncs;
+    std::printf("  sync calls:           %10d        (%.1f per 1,000 files: %d of files, %d of folders, %d syncfs)\n",
+                all, 1000.0 * all / std::max(files, 1), run.fileSyncs, run.folderSyncs, run.fileSystemSyncs);
+}
+
+void Print(const char* title, const Run& run, int files, bool withCp, double aim = 0)
 {
     const int block = std::max(1, std::min(1000, files - 1));
     std::printf("%s: %d files\n", title, files);
@@ -317,7 +406,7 @@ void Print(const char* title, const Run& run, int files, bool withCp)
         std::printf("  cp -r + sync:         %10.1f ms\n", Ms(run.cpNs));
     std::printf("  AddDirectoryToStore:  %10.1f ms", Ms(run.storeNs));
     if (withCp)
-        std::printf("   (%.2f x cp -r)", Ratio(run.storeNs, run.cpNs));
+        std::printf("   (%.2f x cp -r; aim: within %.1f x)", Ratio(run.storeNs, run.cpNs), aim);
     std::printf("\n  first %d files:     %10.1f ms   (%.3f ms per file)\n", block, Ms(run.firstNs),
                 Ms(run.firstNs) / block);
     std::printf("  at 1/4, 1/2, 3/4:    %.3f, %.3f, %.3f ms per file\n", Ms(run.quarterNs[0]) / block,
@@ -329,6 +418,18 @@ void Print(const char* title, const Run& run, int files, bool withCp)
     std::printf("  last file + closing manifest save: %.1f ms, then syncfs: %.1f ms\n", Ms(run.endNs), Ms(run.syncNs));
     std::printf("  bytes written:        %10.1f MB   (%.2f x the %.1f MB stored)\n", run.written / 1e6,
                 Ratio(run.written, run.stored), run.stored / 1e6);
+    PrintSyncs(run, files);
+    std::fflush(stdout);
+}
+
+// One large file: the store copy against `cp -r` of it, each until it is on the device.
+void PrintLarge(const char* title, const Run& run, qint64 bytes, double aim)
+{
+    std::printf("%s: one file of %lld MiB\n", title, static_cast<long long>(bytes >> 20));
+    std::printf("  cp -r + sync:         %10.1f ms\n", Ms(run.cpNs));
+    std::printf("  AddDirectoryToStore:  %10.1f ms   (%.2f x cp -r; aim: within %.1f x), %.0f MiB/s\n", Ms(run.storeNs),
+                Ratio(run.storeNs, run.cpNs), aim, static_cast<double>(bytes >> 20) / (Ms(run.storeNs) / 1000.0));
+    PrintSyncs(run, 1);
     std::fflush(stdout);
 }
 
@@ -353,19 +454,32 @@ int main(int argc, char** argv)
     const int largeFiles = argc > 3 ? std::atoi(argv[3]) : 50000;
     const int tracedFiles = argc > 4 ? std::atoi(argv[4]) : files;
     const int rounds = std::max(1, argc > 5 ? std::atoi(argv[5]) : 3);
+    const qint64 largeFileBytes = static_cast<qint64>(argc > 6 ? std::atoi(argv[6]) : 1024) << 20;
     std::printf("%d-byte files into one store folder, best of %d alternating rounds\n", fileSize, rounds);
 
     const Run disk = CopyFolder(QDir::tempPath(), files, fileSize, rounds, true, false);
     if (!disk.ok)
         return 1;
-    Print("disk file system", disk, files, true);
+    Print("disk file system", disk, files, true, 1.5);
     const QString shm = QStringLiteral("/dev/shm");
     const bool withTmpfs = QFileInfo(shm).isDir() && QFileInfo(shm).isWritable();
     if (withTmpfs) {
         const Run tmpfs = CopyFolder(shm, files, fileSize, rounds, true, false);
         if (!tmpfs.ok)
             return 1;
-        Print("tmpfs", tmpfs, files, true);
+        Print("tmpfs", tmpfs, files, true, 2.5);
+    }
+    if (largeFileBytes > 0) {
+        const Run disk = CopyFolder(QDir::tempPath(), 1, largeFileBytes, rounds, true, false, true);
+        if (!disk.ok)
+            return 1;
+        PrintLarge("disk file system", disk, largeFileBytes, 1.5);
+        if (withTmpfs) {
+            const Run tmpfs = CopyFolder(shm, 1, largeFileBytes, rounds, true, false, true);
+            if (!tmpfs.ok)
+                return 1;
+            PrintLarge("tmpfs", tmpfs, largeFileBytes, 2.5);
+        }
     }
     if (largeFiles > 0) {
         const Run large = CopyFolder(QDir::tempPath(), largeFiles, fileSize, 1, false, false);

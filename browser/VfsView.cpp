@@ -76,6 +76,8 @@ struct DeleteStoreItemsData
 {
     std::vector<std::wstring> paths;
     util::IProgressDlg* dialog = nullptr;
+    // The position in paths of the item whose delete failed.
+    std::size_t failed = 0;
 };
 
 // Runs on the job's own thread; reads only its list of paths.
@@ -90,6 +92,7 @@ int DeleteStoreItemsJob(void* data)
         result = DeleteStoreItem(path.c_str(), job->dialog);
         if (result < 0)
             break;
+        ++job->failed;
     }
     return result;
 }
@@ -490,8 +493,10 @@ bool VfsView::DeleteInStore(const QModelIndexList& items)
     // Each item's place below the launch folder, and whether it is a folder.
     std::vector<std::pair<std::wstring, bool>> copies;
     QStringList parents;
+    QStringList shownNames;
     for (const QModelIndex& index : items) {
         job.paths.push_back(model->filePath(index).toStdWString());
+        shownNames.append(model->DisplayFilePath(index));
         copies.emplace_back(RelativeDisplayPath(*model, index).toStdWString(), model->isDir(index));
         const QString parent = model->filePath(index.parent());
         if (!parents.contains(parent))
@@ -525,7 +530,15 @@ bool VfsView::DeleteInStore(const QModelIndexList& items)
                 application->GetLaunchedFiles().Remove(copy.c_str());
         }
     }
-    return !IsCancelRequested(&dialog) && code >= 0 && dialog.GetResult() >= 0;
+    const bool cancelled = IsCancelRequested(&dialog) || code == util::E_REQUEST_ABORTED;
+    // A delete that stopped says which item and why; a cancel was the user's own.
+    if (!cancelled && code < 0 && job.failed < job.paths.size()) {
+        MessageBox::ShowCritical(&view, Translate(QT_TRANSLATE_NOOP("MainPrj", "Error")),
+                                 Translate(QT_TRANSLATE_NOOP("MainPrj", "Cannot delete %1: %2"))
+                                     .arg(shownNames[static_cast<qsizetype>(job.failed)], util::ErrorText(code)),
+                                 QMessageBox::Ok);
+    }
+    return !cancelled && code >= 0 && dialog.GetResult() >= 0;
 }
 
 void VfsView::EmitCurrentState()

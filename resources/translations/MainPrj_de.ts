@@ -761,6 +761,10 @@ Ihr Passwort wurde gelöscht, aber nicht alle Ihre Daten konnten vom Gerät entf
         <source>Another of the selected items has the same name.</source>
         <translation>Ein anderes der ausgewählten Objekte hat denselben Namen.</translation>
     </message>
+    <message>
+        <source>Cannot delete %1: %2</source>
+        <translation>%1 kann nicht gelöscht werden: %2</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>

@@ -761,6 +761,10 @@ Votre mot de passe a été supprimé, mais toutes vos données n&apos;ont pas pu
         <source>Another of the selected items has the same name.</source>
         <translation>Un autre des éléments sélectionnés porte le même nom.</translation>
     </message>
+    <message>
+        <source>Cannot delete %1: %2</source>
+        <translation>Impossible de supprimer %1&#xa0;: %2</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>

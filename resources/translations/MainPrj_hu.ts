@@ -761,6 +761,10 @@ A jelszava törölve lett, de nem sikerült minden adatát eltávolítani az esz
         <source>Another of the selected items has the same name.</source>
         <translation>Egy másik kijelölt elemnek is ugyanez a neve.</translation>
     </message>
+    <message>
+        <source>Cannot delete %1: %2</source>
+        <translation>Nem törölhető: %1: %2</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>

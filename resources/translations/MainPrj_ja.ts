@@ -761,6 +761,10 @@ Your password has been deleted, but not all of your data could be removed from t
         <source>Another of the selected items has the same name.</source>
         <translation>選択した別の項目に同じ名前があります。</translation>
     </message>
+    <message>
+        <source>Cannot delete %1: %2</source>
+        <translation>%1 を削除できません: %2</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>

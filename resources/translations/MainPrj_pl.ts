@@ -761,6 +761,10 @@ Hasło zostało usunięte, ale nie wszystkie dane udało się usunąć z urządz
         <source>Another of the selected items has the same name.</source>
         <translation>Inny z zaznaczonych elementów ma taką samą nazwę.</translation>
     </message>
+    <message>
+        <source>Cannot delete %1: %2</source>
+        <translation>Nie można usunąć %1: %2</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>

@@ -761,6 +761,10 @@ Your password has been deleted, but not all of your data could be removed from t
         <source>Another of the selected items has the same name.</source>
         <translation>所選項目中另有一項同名。</translation>
     </message>
+    <message>
+        <source>Cannot delete %1: %2</source>
+        <translation>無法刪除 %1：%2</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>
