@@ -3,6 +3,7 @@
 #include "app/DesktopOpener.h"
 #include "store/FileTrace.h"
 #include "store/HostCopy.h"
+#include "store/StoreHost.h"
 #include "store/StoreOperations.h"
 #include "util/Entries.h"
 #include "util/FileSystem.h"
@@ -21,6 +22,7 @@
 #include <cerrno>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <utility>
 
 #include <sys/stat.h>
@@ -350,10 +352,8 @@ HRESULT LaunchedFileList::WriteBack(const std::wstring& tempFile)
     record.name[length] = L'\0';
 
     std::uint32_t id = 0;
-    hr = AddFileToStore(tempFile.c_str(), storeFolder.c_str(), &record, &id, nullptr, nullptr, true);
-    if (SUCCEEDED(hr))
-        util::DeleteFileIfPresent(tempFile.c_str());
-    return hr;
+    // The copy stays until the stored version is on the device (WriteBackAll).
+    return AddFileToStore(tempFile.c_str(), storeFolder.c_str(), &record, &id, nullptr, nullptr, true);
 }
 
 void LaunchedFileList::CollectFiles(const QString& folder, std::vector<std::wstring>& files)
@@ -393,13 +393,15 @@ HRESULT LaunchedFileList::WriteBackAll(util::IProgressDlg* dialog)
     } else if (state == util::EntryKind::Folder) {
         util::UniqueFd launch;
         util::OpenFolder(QFile::encodeName(folder).constData(), &launch);
+        // The copies written back, deleted only once their stored versions are on the device.
+        std::set<std::wstring> written;
         for (const LaunchedFile& file : m_files) {
             if (!launch || !IsPlainCopy(launch.Get(), folder, QString::fromStdWString(file.path)))
                 continue;
-            if (ChangedSince(file))
-                WriteBack(file.path);
-            else
+            if (!ChangedSince(file))
                 util::DeleteFileIfPresent(file.path.c_str());
+            else if (SUCCEEDED(WriteBack(file.path)))
+                written.insert(file.path);
         }
 
         // What is still there: copies whose write-back failed above, copies of an earlier run and files that
@@ -408,12 +410,29 @@ HRESULT LaunchedFileList::WriteBackAll(util::IProgressDlg* dialog)
         std::vector<std::wstring> files;
         CollectFiles(folder, files);
         for (const std::wstring& file : files) {
+            if (written.count(file))
+                continue;
             const HRESULT hr = WriteBack(file);
-            if (FAILED(hr)) {
+            if (SUCCEEDED(hr)) {
+                written.insert(file);
+            } else {
                 m_keptCopies.push_back(file);
                 if (SUCCEEDED(result))
                     result = hr;
             }
+        }
+        // One flush of the device for all the entries and listings written back; until then the copies are the
+        // edits' only sure place.
+        if (!written.empty()) {
+            const int error = util::SyncFileSystemOf(GetStoreRoot().toStdWString());
+            for (const std::wstring& file : written) {
+                if (error != 0)
+                    m_keptCopies.push_back(file);
+                else
+                    util::DeleteFileIfPresent(file.c_str());
+            }
+            if (error != 0 && SUCCEEDED(result))
+                result = util::StatusFromErrorNumber(error);
         }
         if (m_keptCopies.empty())
             util::DeleteDirectoryTree(folder.toStdWString().c_str());

@@ -78,6 +78,8 @@ ProgressDialog::ProgressDialog(QWidget* parent)
             Qt::BlockingQueuedConnection);
     connect(this, &ProgressDialog::SetDialogTitle_SI, this, &ProgressDialog::SetDialogTitle_SL,
             Qt::BlockingQueuedConnection);
+    connect(this, &ProgressDialog::JobIoFlushBegin_SI, this, &ProgressDialog::JobIoFlushBegin_SL,
+            Qt::BlockingQueuedConnection);
 }
 
 ProgressDialog::~ProgressDialog() = default;
@@ -184,6 +186,12 @@ void ProgressDialog::SetDialogTitle(const wchar_t* title)
     // The window that makes the dialog names it before any worker runs (a timed job's worker never sets a title).
     if (QThread::currentThread() == thread() || IsRegistered())
         Deliver(&ProgressDialog::SetDialogTitle_SI, &ProgressDialog::SetDialogTitle_SL, FromWide(title));
+}
+
+void ProgressDialog::JobIoFlushBegin(bool device)
+{
+    if (IsRegistered())
+        Deliver(&ProgressDialog::JobIoFlushBegin_SI, &ProgressDialog::JobIoFlushBegin_SL, device);
 }
 
 int ProgressDialog::Exec()
@@ -367,6 +375,17 @@ void ProgressDialog::SetDialogTitle_SL(QString title)
 {
     const SlotRun run(m_slotsRun);
     setWindowTitle(title);
+}
+
+void ProgressDialog::JobIoFlushBegin_SL(bool device)
+{
+    const SlotRun run(m_slotsRun);
+    m_ui->lblText1->setText(device ? Translate(QT_TRANSLATE_NOOP("MainPrj", "Writing to the device..."))
+                                   : Translate(QT_TRANSLATE_NOOP("MainPrj", "Writing to the disk...")));
+    m_ui->lblText2->setText(QString());
+    m_ui->lblText3->setText(QString());
+    // Every step is done, yet the job goes on: a bar without an end instead of one that sits full.
+    m_ui->totalProgress->setRange(0, 0);
 }
 
 } // namespace vora::vaultora

@@ -48,6 +48,7 @@ public:
     bool IsCancelled() override;
     void SetPartialBarVisible(bool visible) override;
     bool IsPartialBarVisible() override;
+    void JobIoFlushBegin(bool device) override;
 
     // The code given to JobIoEnd.
     long GetResult() const;
@@ -72,6 +73,7 @@ signals:
     void SetMessageText2_SI(QString text);
     void SetMessageText3_SI(QString text);
     void SetDialogTitle_SI(QString title);
+    void JobIoFlushBegin_SI(bool device);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -89,6 +91,7 @@ private slots:
     void SetMessageText2_SL(QString text);
     void SetMessageText3_SL(QString text);
     void SetDialogTitle_SL(QString title);
+    void JobIoFlushBegin_SL(bool device);
 
 private:
     // The calling thread may move the bars; a first Begin call registers its thread when none is stored.

@@ -260,16 +260,43 @@ FileCopyEngine::Outcome FileCopyEngine::TransferFile(const QByteArray& source, c
 
 FileCopyEngine::Step FileCopyEngine::RemoveSource(const QByteArray& source, bool directory)
 {
-    for (;;) {
-        const int rc = directory ? ::rmdir(source.constData()) : ::unlink(source.constData());
-        if (rc == 0 || errno == ENOENT)
-            return Step::Done;
-        const Decision decision = Fail(tr("Cannot delete %1: %2"), source, errno);
-        if (decision == Decision::Cancel)
-            return Step::Cancelled;
-        if (decision == Decision::Skip)
-            return Step::Failed;
+    util::MovedSources moved;
+    if (directory)
+        moved.AddFolder(source.toStdString());
+    else
+        moved.AddFile(source.toStdString());
+    switch (RemoveMoved(moved)) {
+    case Outcome::Completed:
+        return Step::Done;
+    case Outcome::Cancelled:
+        return Step::Cancelled;
+    default:
+        return Step::Failed;
     }
+}
+
+FileCopyEngine::Outcome FileCopyEngine::RemoveMoved(const util::MovedSources& moved)
+{
+    const auto ask = [this](const std::string& path, int error) {
+        switch (Fail(tr("Cannot delete %1: %2"), QByteArray::fromStdString(path), error)) {
+        case Decision::Proceed:
+            return util::MovedSources::Answer::Retry;
+        case Decision::Skip:
+            return util::MovedSources::Answer::Skip;
+        case Decision::Cancel:
+            break;
+        }
+        return util::MovedSources::Answer::Stop;
+    };
+    switch (moved.Remove(ask)) {
+    case util::MovedSources::Result::AllRemoved:
+        return Outcome::Completed;
+    case util::MovedSources::Result::SomeStayed:
+        return Outcome::Failed;
+    case util::MovedSources::Result::Stopped:
+        break;
+    }
+    return Outcome::Cancelled;
 }
 
 FileCopyEngine::Outcome FileCopyEngine::RemoveCopiedSources(const QByteArray& target, std::vector<QByteArray>& sources)
@@ -284,15 +311,10 @@ FileCopyEngine::Outcome FileCopyEngine::RemoveCopiedSources(const QByteArray& ta
         if (decision != Decision::Proceed)
             return Declined(decision);
     }
-    Outcome worst = Outcome::Completed;
-    for (const QByteArray& source : sources) {
-        const Step step = RemoveSource(source, false);
-        if (step == Step::Cancelled)
-            return Outcome::Cancelled;
-        if (step != Step::Done)
-            worst = Outcome::Failed;
-    }
-    return worst;
+    util::MovedSources moved;
+    for (const QByteArray& source : sources)
+        moved.AddFile(source.toStdString());
+    return RemoveMoved(moved);
 }
 
 FileCopyEngine::Step FileCopyEngine::CopyFileOnce(const QByteArray& source, const QByteArray& target,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "util/Entries.h"
+#include "util/FileSystem.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
@@ -64,6 +65,8 @@ private:
     Step RemoveSource(const QByteArray& source, bool directory);
     // Puts the copies of a folder's moved files on the disk, then deletes their sources.
     Outcome RemoveCopiedSources(const QByteArray& target, std::vector<QByteArray>& sources);
+    // Removes a move's sources, asking about each that cannot be removed.
+    Outcome RemoveMoved(const util::MovedSources& moved);
 
     // Asks about the failed step (errno describes it); Proceed means retry.
     Decision Fail(const QString& format, const QByteArray& path, int error);

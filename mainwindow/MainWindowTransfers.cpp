@@ -11,7 +11,6 @@
 #include "filecopier/QtFileCopier.h"
 #include "transfer/CopyToDeviceThread.h"
 #include "transfer/CopyToTempThread.h"
-#include "transfer/TransferSources.h"
 #include "util/FileSystem.h"
 #include "util/Paths.h"
 
@@ -20,6 +19,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <cerrno>
 
 namespace vora::vaultora {
 
@@ -38,6 +38,8 @@ struct CopyOutcome
     ProgressRunResult run;
     // The sources that reached the folder completely.
     QList<QUrl> transferred;
+    // Of a move into the store: what of the transferred sources was stored (CopyToDeviceThread::GetMovedSources).
+    util::MovedSources moved;
     // The job failed only because items were left out (each named by the job).
     bool failedOnlyByLeftOut = false;
 
@@ -47,34 +49,37 @@ struct CopyOutcome
 };
 
 // One copy thread (into or out of the store) under its progress dialog.
-template<typename CopyThread> CopyOutcome RunCopy(QWidget* parent, const QList<QUrl>& sources, const QString& folder)
+template<typename CopyThread>
+CopyOutcome RunCopy(QWidget* parent, const QList<QUrl>& sources, const QString& folder, bool move)
 {
     ProgressDialog dialog(parent);
     dialog.SetPartialBarVisible(true);
     dialog.SetCancelEnabled(true);
     CopyThread thread(&dialog, sources, folder);
+    thread.SetMove(move);
     thread.RunAsync();
     CopyOutcome outcome;
     outcome.run = RunUnderProgress(dialog, thread);
     outcome.transferred = thread.GetTransferredUrls();
+    if constexpr (requires { thread.GetMovedSources(); })
+        outcome.moved = thread.GetMovedSources();
     outcome.failedOnlyByLeftOut = thread.FailedOnlyByLeftOutItems();
     return outcome;
 }
 
-// Host sources of a finished move; a failed deletion does not stop the others.
-bool DeleteHostSources(const QList<QUrl>& sources)
+// Host sources of a finished move: what the copy stored of them, while it is as it was, then the folders left
+// empty. What arrived in a moved folder meanwhile stays, and so does its folder; a failed deletion does not stop the
+// others.
+bool DeleteHostSources(const util::MovedSources& moved)
 {
-    bool allDeleted = true;
-    for (const QUrl& url : sources) {
-        const QString path = SourcePath(url);
-        const QFileInfo info(path);
-        const std::wstring widePath = path.toStdWString();
-        if (info.isDir() && !info.isSymLink())
-            allDeleted = util::DeleteDirectoryTree(widePath.c_str()) && allDeleted;
-        else if (info.isFile() || info.isSymLink())
-            allDeleted = util::DeleteFileIfPresent(widePath.c_str()) && allDeleted;
-    }
-    return allDeleted;
+    bool failed = false;
+    moved.Remove([&failed](const std::string&, int error) {
+        // A folder that keeps what arrived in it is no failure of the move.
+        if (error != ENOTEMPTY)
+            failed = true;
+        return util::MovedSources::Answer::Skip;
+    });
+    return !failed;
 }
 
 } // namespace
@@ -233,18 +238,18 @@ QString MainWindow::ShownPath(const QString& path) const
 
 bool MainWindow::EncryptInto(const QList<QUrl>& sources, const QString& storeFolder, bool move)
 {
-    const CopyOutcome outcome = RunCopy<CopyToDeviceThread>(this, sources, storeFolder);
+    const CopyOutcome outcome = RunCopy<CopyToDeviceThread>(this, sources, storeFolder, move);
     // Even a cancelled or failed copy may have added items.
     emit m_pPanelManager->StoreFolderChanged(storeFolder);
     if (!move || !outcome.MayDeleteTransferred())
         return outcome.run.Succeeded();
-    // Only what reached the store completely leaves the host.
-    return DeleteHostSources(outcome.transferred) && outcome.run.Succeeded();
+    // Only what reached the store completely, and is on the device, leaves the host.
+    return DeleteHostSources(outcome.moved) && outcome.run.Succeeded();
 }
 
 bool MainWindow::DecryptInto(const QList<QUrl>& storeItems, const QString& hostFolder, bool move)
 {
-    const CopyOutcome outcome = RunCopy<CopyToTempThread>(this, storeItems, hostFolder);
+    const CopyOutcome outcome = RunCopy<CopyToTempThread>(this, storeItems, hostFolder, move);
     if (!move || !outcome.MayDeleteTransferred())
         return outcome.run.Succeeded();
     return m_pPanelManager->GetEncryptedFileSystemPanel()->DeleteUrls(outcome.transferred) && outcome.run.Succeeded();
@@ -258,7 +263,8 @@ bool MainWindow::ReencryptInto(const QList<QUrl>& storeItems, const QString& sto
     const QList<QUrl> plainUrls = Sorted(plain.ExtractedUrls());
     if (plainUrls.isEmpty())
         return true;
-    const CopyOutcome outcome = RunCopy<CopyToDeviceThread>(this, plainUrls, storeFolder);
+    // A move within the store deletes its items once their new copies are on the device: the copy flushes it.
+    const CopyOutcome outcome = RunCopy<CopyToDeviceThread>(this, plainUrls, storeFolder, false);
     emit m_pPanelManager->StoreFolderChanged(storeFolder);
     if (!move || !outcome.MayDeleteTransferred())
         return outcome.run.Succeeded();

@@ -6,8 +6,10 @@
 #include "transfer/CryptProgressReport.h"
 #include "util/Progress.h"
 #include "util/Question.h"
+#include "util/ReplaceBeside.h"
 
 #include <QDir>
+#include <QFile>
 #include <QMessageBox>
 
 #include <algorithm>
@@ -24,6 +26,12 @@ const char kError[] = QT_TRANSLATE_NOOP("MainPrj", "Error");
 const char kLeftOut[] = QT_TRANSLATE_NOOP("MainPrj", "%1 was left out:\n%2");
 const char kSourceChanged[] = QT_TRANSLATE_NOOP("MainPrj", "The file changed while it was being read.");
 const char kNameNotUtf8[] = QT_TRANSLATE_NOOP("MainPrj", "The name is not valid UTF-8.");
+const char kDeviceFlushFailed[] = QT_TRANSLATE_NOOP("MainPrj",
+                                                    "The copied items could not be written to the device:\n%1\nThey "
+                                                    "may be incomplete there, and no source was deleted.");
+const char kDiskFlushFailed[] = QT_TRANSLATE_NOOP(
+    "MainPrj",
+    "The copied items could not be written to %1:\n%2\nThey may be incomplete there, and no source was deleted.");
 
 // Items left out that one box names at most; each further group gets a box of its own.
 constexpr qsizetype kLeftOutPerBox = 10;
@@ -155,6 +163,21 @@ HRESULT CopyThread::EndJob(HRESULT code)
         m_dialog->JobIoEnd(code);
     }
     return code;
+}
+
+HRESULT CopyThread::FlushToDisk(const QString& path, bool device)
+{
+    if (m_dialog)
+        m_dialog->JobIoFlushBegin(device);
+    const int error = util::SyncFileSystemOf(QFile::encodeName(path).toStdString());
+    if (error == 0)
+        return S_OK;
+    // Not known to be on the disk: the sources are all there is.
+    m_transferred.clear();
+    const QString reason = util::ErrorText(util::StatusFromErrorNumber(error));
+    ShowError(device ? Translate(kDeviceFlushFailed).arg(reason)
+                     : Translate(kDiskFlushFailed).arg(QDir::toNativeSeparators(path), reason));
+    return util::StatusFromErrorNumber(error);
 }
 
 int CopyThread::AskReplace(const char* question, const QString& item)

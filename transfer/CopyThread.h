@@ -33,6 +33,9 @@ public:
     // The job failed only because items were left out: it was neither cancelled nor stopped, and what it transferred
     // may leave its source. Read once the thread has ended.
     bool FailedOnlyByLeftOutItems() const { return m_failedOnlyByLeftOut; }
+    // The job is a move: its sources are deleted once it ended, so what replaces them must be on the disk first. Set
+    // before RunAsync.
+    void SetMove(bool move) { m_move = move; }
 
     void RunAsync();
 
@@ -50,6 +53,11 @@ protected:
 
     // The job, run on the thread; its result is the thread's return code.
     virtual int RunJob() = 0;
+
+    // Flushes what the job wrote onto the disk that holds path (the device when device is set), once for the whole
+    // job, while the dialog says so. A flush that fails is shown and keeps every source: nothing counts as transferred
+    // any more, and its status is returned.
+    HRESULT FlushToDisk(const QString& path, bool device);
 
     // The data to hand the engine beside CryptProgress.
     void* ProgressData() { return static_cast<IStoreCopyContext*>(this); }
@@ -82,6 +90,7 @@ protected:
     void LeaveOutWithText(const QString& text, HRESULT status);
 
     ProgressDialog* m_dialog;
+    bool m_move = false;
     QList<QUrl> m_sources;
     QList<QUrl> m_transferred;
     // Something below the current source did not reach its destination.

@@ -6,6 +6,7 @@
 #include "util/FileSystem.h"
 #include "util/Progress.h"
 #include "util/StatusCodes.h"
+#include "util/WideString.h"
 
 #include <QDir>
 #include <QMessageBox>
@@ -70,12 +71,23 @@ int CopyToDeviceThread::EncryptItems()
             break;
     }
 
+    // The last listing is saved and everything flushed onto the device, with one flush for the whole job, before
+    // the job says it is done and a move deletes a source.
+    const bool flush = rootReady && !IsCancelRequested();
+    if (flush && m_dialog)
+        m_dialog->JobIoFlushBegin(true);
     const HRESULT saved = SaveManifestAndMarkTransferred();
     m_fill.reset();
     if (FAILED(saved)) {
         if (code != saved)
             ShowError(saved == E_NOT_ENOUGH_SPACE ? Translate(kDeviceFull) : util::ErrorText(saved));
         code = saved;
+    } else if (flush) {
+        const HRESULT flushed = FlushToDisk(m_storeFolder, true);
+        if (FAILED(flushed)) {
+            m_moved = util::MovedSources();
+            code = flushed;
+        }
     }
     return EndJob(code);
 }
@@ -122,6 +134,12 @@ CopyToDeviceThread::AfterSource CopyToDeviceThread::EncryptSource(const QUrl& ur
         return AfterSource::NextSource;
     }
 
+    // A move deletes no more than the source holds now, and only what is still as it was: what arrives meanwhile
+    // may not be stored.
+    util::MovedSources seen;
+    if (m_move)
+        seen.AddTree(util::WidePathToNarrow(widePath));
+
     bool stop = false;
     const HRESULT added = AddSource(info, *record, stop);
     if (added != E_FILE_ALREADY_EXISTS && (SUCCEEDED(added) || directory))
@@ -143,8 +161,11 @@ CopyToDeviceThread::AfterSource CopyToDeviceThread::EncryptSource(const QUrl& ur
     }
     code = added;
     // A folder copy stops early on a cancel with a success code: such a folder did not reach the store completely.
-    if (!directory || (!m_sourceFailed && !IsCancelRequested()))
+    if (!directory || (!m_sourceFailed && !IsCancelRequested())) {
         m_unsaved.append(url);
+        if (m_move)
+            m_seen[url] = std::move(seen);
+    }
     if (!m_fill->HasUnsavedItems())
         SaveManifestAndMarkTransferred();
     return AfterSource::NextSource;
@@ -203,6 +224,14 @@ HRESULT CopyToDeviceThread::SaveManifestAndMarkTransferred()
     // After a failed save the fill is dropped: what it did not save is never listed.
     if (SUCCEEDED(saved))
         m_transferred.append(m_unsaved);
+    for (const QUrl& url : m_unsaved) {
+        const auto seen = m_seen.find(url);
+        if (seen == m_seen.end())
+            continue;
+        if (SUCCEEDED(saved))
+            m_moved.Append(std::move(seen->second));
+        m_seen.erase(seen);
+    }
     m_unsaved.clear();
     return saved;
 }

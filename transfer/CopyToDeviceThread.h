@@ -1,9 +1,11 @@
 #pragma once
 
 #include "transfer/CopyThread.h"
+#include "util/FileSystem.h"
 
 #include <QFileInfo>
 
+#include <map>
 #include <optional>
 
 namespace vora::vaultora {
@@ -20,6 +22,10 @@ public:
     // a failure when an item was left out (CopyThread::EndJob).
     int EncryptItems();
     int CountProgressSteps();
+
+    // Of a move: what the transferred sources held when the copy began (their files and links as they were, their
+    // folders), all of it stored; empty for a copy. Read once the thread has ended.
+    const util::MovedSources& GetMovedSources() const { return m_moved; }
 
     // IStoreCopyContext
     void NoteCaseTwin(const std::wstring& sourcePath, const std::wstring& storedName) override;
@@ -47,6 +53,10 @@ private:
     QList<QUrl> m_unsaved;
     // The top-level sources stored so far; the fill is remade while the user is asked, so the record is kept here.
     AddedNames m_added;
+    // Of a move: each source's entries as they were before it was copied, until a saved manifest lists the source;
+    // then they join m_moved.
+    std::map<QUrl, util::MovedSources> m_seen;
+    util::MovedSources m_moved;
 };
 
 } // namespace vora::vaultora

@@ -116,6 +116,12 @@ int CopyToTempThread::DecryptItems()
     }
     if (FAILED(m_walk.StopStatus()))
         code = m_walk.StopStatus();
+    // A move deletes the store items once their copies are on the disk: one flush of it for the whole job.
+    if (m_move && !m_transferred.isEmpty() && !IsCancelRequested()) {
+        const HRESULT flushed = FlushToDisk(m_hostFolder, false);
+        if (FAILED(flushed))
+            code = flushed;
+    }
     return EndJob(code);
 }
 

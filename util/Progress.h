@@ -52,6 +52,10 @@ public:
     virtual bool IsCancelled() = 0;
     virtual void SetPartialBarVisible(bool visible) = 0;
     virtual bool IsPartialBarVisible() = 0;
+    // What the job wrote is being flushed onto the disk that holds it (the device when device is set), which can
+    // take a while after the last byte was copied: the dialog says so, and shows work without a known end until
+    // JobIoEnd. A dialog that shows no such thing leaves it.
+    virtual void JobIoFlushBegin(bool device) { (void)device; }
 };
 
 // The one cancel check: the user asked to stop a job whose dialog takes cancels. Null is never cancelled.

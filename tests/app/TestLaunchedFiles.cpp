@@ -1,5 +1,6 @@
 #include "AppTestSupport.h"
 #include "support/RecordingProgress.h"
+#include "support/RecordingSteps.h"
 
 #include "app/Application.h"
 #include "app/LaunchedFiles.h"
@@ -16,6 +17,7 @@
 #include <QSettings>
 #include <QTest>
 
+#include <algorithm>
 #include <ctime>
 
 #include <fcntl.h>
@@ -177,6 +179,8 @@ private Q_SLOTS:
     void leftoverOfEarlierRun_data();
     void leftoverOfEarlierRun();
     void failedWriteBackKeepsThatCopy();
+    void writeBackDeletesCopiesAfterFlush_data();
+    void writeBackDeletesCopiesAfterFlush();
     void linksInLaunchFolderAreSkipped();
     void copyFolderSwappedForLink();
     void launchFolderLink_data();
@@ -575,6 +579,62 @@ void TestLaunchedFiles::failedWriteBackKeepsThatCopy()
     QVERIFY(list.KeptCopies().empty());
     QCOMPARE(StoredContent(QStringLiteral("Broken"), QStringLiteral("b.txt")), QByteArray("b edited"));
     QVERIFY(!QFileInfo::exists(LaunchFolder()));
+}
+
+void TestLaunchedFiles::writeBackDeletesCopiesAfterFlush_data()
+{
+    QTest::addColumn<bool>("flushFails");
+    QTest::newRow("flushed") << false;
+    QTest::newRow("flush fails") << true;
+}
+
+// An edited copy is deleted only once its stored version and the listing that names it are on the device: one
+// flush after all the write-backs. A flush that fails keeps every edited copy.
+void TestLaunchedFiles::writeBackDeletesCopiesAfterFlush()
+{
+    QFETCH(bool, flushFails);
+    // Names of this row's own: the store keeps what earlier cases stored.
+    const QString one = QStringLiteral("one-%1.txt").arg(QTest::currentDataTag());
+    const QString two = QStringLiteral("two-%1.txt").arg(QTest::currentDataTag());
+    const QString first = Store(QString(), one, "one");
+    const QString second = Store(QStringLiteral("Docs"), two, "two");
+    OpenerRecorder opener;
+    LaunchedFileList list(LaunchFolder);
+    const QStringList copies {CopyPath(one), CopyPath(QStringLiteral("Docs/") + two)};
+    QCOMPARE(list.Open(W(first).c_str(), W(copies[0]).c_str(), nullptr), S_OK);
+    QCOMPARE(list.Open(W(second).c_str(), W(copies[1]).c_str(), nullptr), S_OK);
+    QVERIFY(Edit(copies[0], "one edited"));
+    QVERIFY(Edit(copies[1], "two edited"));
+
+    vora::test::RecordingSteps steps;
+    if (flushFails)
+        steps.failing = QStringLiteral("sync file system");
+    QList<QByteArrayList> atFlush; // each copy's content, then each stored content, at every flush
+    steps.onStep = [&](const QString& step) {
+        if (step.startsWith(QLatin1String("sync file system")))
+            atFlush << QByteArrayList {ReadFile(copies[0]), ReadFile(copies[1]), StoredContent(QString(), one),
+                                       StoredContent(QStringLiteral("Docs"), two)};
+    };
+    const HRESULT result = list.WriteBackAll(nullptr);
+
+    QVERIFY(!atFlush.isEmpty());
+    const QByteArrayList edited {"one edited", "two edited", "one edited", "two edited"};
+    QCOMPARE(atFlush.last(), edited);
+    for (const QByteArrayList& seen : atFlush)
+        QCOMPARE(seen.mid(0, 2), edited.mid(0, 2));
+    QCOMPARE(StoredContent(QString(), one), QByteArray("one edited"));
+    if (flushFails) {
+        QCOMPARE(result, vora::util::StatusFromErrorCode(EIO));
+        QCOMPARE(ReadFile(copies[0]), QByteArray("one edited"));
+        QCOMPARE(ReadFile(copies[1]), QByteArray("two edited"));
+        std::vector<std::wstring> kept = list.KeptCopies();
+        std::sort(kept.begin(), kept.end());
+        QCOMPARE(kept, (std::vector<std::wstring> {W(copies[1]), W(copies[0])}));
+    } else {
+        QCOMPARE(result, S_OK);
+        QVERIFY(list.KeptCopies().empty());
+        QVERIFY(!QFileInfo::exists(LaunchFolder()));
+    }
 }
 
 void TestLaunchedFiles::linksInLaunchFolderAreSkipped()

@@ -66,6 +66,8 @@ private slots:
     void guiThreadCallsDoNotBlock();
     void titleGivenBeforeTheJob();
     void construction();
+    void flushSaysWhereItWrites_data();
+    void flushSaysWhereItWrites();
 };
 
 void TestProgressDialog::construction()
@@ -175,6 +177,53 @@ void TestProgressDialog::fedFromWorker()
     QVERIFY(view.text3->fullText().isEmpty());
     QVERIFY(dialog.windowTitle().isEmpty());
     QVERIFY(!dialog.isVisible());
+}
+
+void TestProgressDialog::flushSaysWhereItWrites_data()
+{
+    QTest::addColumn<bool>("device");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("the device") << true << "Writing to the device...";
+    QTest::newRow("a host disk") << false << "Writing to the disk...";
+}
+
+// Once every step is done, a job that flushes its writes says where it writes, and its bar runs without an end
+// instead of sitting full; the file's name and byte count are gone.
+void TestProgressDialog::flushSaysWhereItWrites()
+{
+    QFETCH(bool, device);
+    QFETCH(QString, text);
+    ProgressDialog dialog(nullptr);
+    dialog.SetPartialBarVisible(true);
+    DialogView view(dialog);
+    BoxAnswerer answerer(QMessageBox::Ok);
+    QString text1, text2, text3;
+    int totalMax = -1;
+    answerer.onBox = [&](QMessageBox*) {
+        text1 = view.text1->fullText();
+        text2 = view.text2->fullText();
+        text3 = view.text3->fullText();
+        totalMax = view.total->maximum();
+    };
+    WorkerJob job {[&] {
+        dialog.JobIoBegin(2);
+        dialog.SetMessageText2(L"/home/user/last.txt");
+        dialog.SetMessageText3(L"16.13 / 16.13 KB    (16517 bytes)");
+        dialog.JobIoCompletedSteps(2);
+        dialog.JobIoFlushBegin(device);
+        ShowMessageBoxBlocking(&dialog, L"Attention!", L"Flushing", QMessageBox::Ok, QMessageBox::Information);
+        dialog.JobIoEnd(0);
+        return 0;
+    }};
+    auto worker = StartWorker(job);
+    dialog.Exec();
+    QVERIFY(worker->wait(30000));
+    QCOMPARE(answerer.seen.size(), 1);
+    QCOMPARE(text1, text);
+    QVERIFY(text2.isEmpty());
+    QVERIFY(text3.isEmpty());
+    QCOMPARE(totalMax, 0);
+    QVERIFY(view.text1->fullText().isEmpty());
 }
 
 void TestProgressDialog::onlyRegisteredThreadMovesBars_data()

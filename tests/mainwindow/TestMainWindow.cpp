@@ -6,6 +6,7 @@
 #include "DialogTestSupport.h"
 #include "support/BoxAnswerer.h"
 #include "support/DesktopHandlers.h"
+#include "support/RecordingSteps.h"
 #include "support/UrlRecorder.h"
 
 #include "app/Application.h"
@@ -24,6 +25,7 @@
 #include <QClipboard>
 #include <QDesktopServices>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QItemSelectionModel>
@@ -37,6 +39,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 
 #include <sys/stat.h>
@@ -128,6 +131,12 @@ private Q_SLOTS:
     void copyFromDeviceOfTwoItemsOfOneName();
     void moveFromDeviceCancelledAtQuestion_data();
     void moveFromDeviceCancelledAtQuestion();
+    void moveToDeviceDeletesAfterFlush_data();
+    void moveToDeviceDeletesAfterFlush();
+    void moveFromDeviceDeletesAfterFlush_data();
+    void moveFromDeviceDeletesAfterFlush();
+    void moveToDeviceKeepsWhatArrived_data();
+    void moveToDeviceKeepsWhatArrived();
     void transfersInStore_data();
     void transfersInStore();
     void storeDropAnsweredNoKeepsThatSource();
@@ -852,6 +861,163 @@ void TestMainWindow::moveFromDeviceCancelledAtQuestion()
     QVERIFY(!QFileInfo::exists(out + QStringLiteral("/c.txt")));
 }
 
+void TestMainWindow::moveToDeviceDeletesAfterFlush_data()
+{
+    QTest::addColumn<bool>("flushFails");
+    QTest::newRow("flushed") << false;
+    QTest::newRow("flush fails") << true;
+}
+
+// A move into the store deletes the host sources only once the device was flushed, with one flush for the job, not
+// one per file. A flush that fails keeps every source and says so.
+void TestMainWindow::moveToDeviceDeletesAfterFlush()
+{
+    QFETCH(bool, flushFails);
+    const QString source = m_host + QStringLiteral("/src");
+    QStringList paths {source + QStringLiteral("/single.txt")};
+    for (int i = 0; i < 6; ++i)
+        paths << source + QStringLiteral("/docs/f%1.txt").arg(i);
+    for (const QString& path : paths)
+        QVERIFY(WriteFile(path, "content of " + path.toUtf8()));
+    const QList<QUrl> items = Urls(source, {QStringLiteral("docs"), QStringLiteral("single.txt")});
+
+    vora::test::RecordingSteps steps;
+    if (flushFails)
+        steps.failing = QStringLiteral("sync file system");
+    // On the worker, at each flush: the sources still there.
+    QList<int> presentAtFlush;
+    steps.onStep = [&](const QString& step) {
+        if (step.startsWith(QLatin1String("sync file system")))
+            presentAtFlush << int(
+                std::count_if(paths.begin(), paths.end(), [](const QString& path) { return QFileInfo::exists(path); }));
+    };
+    BoxAnswerer answerer(QMessageBox::Ok);
+    QCOMPARE(m_window->MoveToDevice(items, StoreRoot(), QStringLiteral("Encrypted"), true), !flushFails);
+
+    QVERIFY(!presentAtFlush.isEmpty());
+    QVERIFY2(presentAtFlush.size() < paths.size(), qPrintable(steps.steps.join(QLatin1Char('|'))));
+    for (int present : presentAtFlush)
+        QCOMPARE(present, paths.size());
+    QVERIFY(!StoreItem(QStringLiteral("single.txt")).isEmpty());
+    if (flushFails) {
+        QCOMPARE(answerer.seen.size(), 1);
+        QCOMPARE(answerer.seen[0].title, QStringLiteral("Error"));
+        QCOMPARE(answerer.seen[0].text,
+                 QStringLiteral("The copied items could not be written to the device:\n%1\nThey may be incomplete "
+                                "there, and no source was deleted.")
+                     .arg(vora::util::ErrorText(vora::util::StatusFromErrorCode(EIO))));
+        for (const QString& path : paths)
+            QCOMPARE(ReadFile(path), "content of " + path.toUtf8());
+    } else {
+        QVERIFY(answerer.seen.isEmpty());
+        QVERIFY(!QFileInfo::exists(source + QStringLiteral("/docs")));
+        QVERIFY(!QFileInfo::exists(source + QStringLiteral("/single.txt")));
+    }
+}
+
+void TestMainWindow::moveFromDeviceDeletesAfterFlush_data()
+{
+    QTest::addColumn<bool>("flushFails");
+    QTest::newRow("flushed") << false;
+    QTest::newRow("flush fails") << true;
+}
+
+// A move out of the store deletes the store items only once the host's disk was flushed; a flush that fails keeps
+// them all and says so.
+void TestMainWindow::moveFromDeviceDeletesAfterFlush()
+{
+    QFETCH(bool, flushFails);
+    PutIntoStore({QStringLiteral("x.txt"), QStringLiteral("y.txt")});
+    const QStringList entries {StoreItem(QStringLiteral("x.txt")), StoreItem(QStringLiteral("y.txt"))};
+    const QString out = m_host + QStringLiteral("/out");
+    QVERIFY(QDir().mkpath(out));
+
+    vora::test::RecordingSteps steps;
+    if (flushFails)
+        steps.failing = QStringLiteral("sync file system");
+    QStringList flushes;
+    int entriesAtFirstFlush = -1;
+    steps.onStep = [&](const QString& step) {
+        if (!step.startsWith(QLatin1String("sync file system")))
+            return;
+        if (flushes.isEmpty())
+            entriesAtFirstFlush = int(std::count_if(entries.begin(), entries.end(),
+                                                    [](const QString& path) { return QFileInfo::exists(path); }));
+        flushes << step;
+    };
+    BoxAnswerer answerer(QMessageBox::Ok);
+    QCOMPARE(m_window->MoveFromDevice({QUrl::fromLocalFile(entries[0]), QUrl::fromLocalFile(entries[1])}, out, true),
+             !flushFails);
+
+    QVERIFY(!flushes.isEmpty());
+    QCOMPARE(flushes.first(), QStringLiteral("sync file system out"));
+    QCOMPARE(entriesAtFirstFlush, 2);
+    QCOMPARE(ReadFile(out + QStringLiteral("/x.txt")), QByteArray("stored x.txt"));
+    QCOMPARE(ReadFile(out + QStringLiteral("/y.txt")), QByteArray("stored y.txt"));
+    if (flushFails) {
+        QCOMPARE(answerer.seen.size(), 1);
+        QCOMPARE(answerer.seen[0].text,
+                 QStringLiteral("The copied items could not be written to %1:\n%2\nThey may be incomplete there, "
+                                "and no source was deleted.")
+                     .arg(out, vora::util::ErrorText(vora::util::StatusFromErrorCode(EIO))));
+        QVERIFY(!StoreItem(QStringLiteral("x.txt")).isEmpty());
+        QVERIFY(!StoreItem(QStringLiteral("y.txt")).isEmpty());
+    } else {
+        QVERIFY(answerer.seen.isEmpty());
+        QVERIFY(StoreItem(QStringLiteral("x.txt")).isEmpty());
+        QVERIFY(StoreItem(QStringLiteral("y.txt")).isEmpty());
+    }
+}
+
+void TestMainWindow::moveToDeviceKeepsWhatArrived_data()
+{
+    QTest::addColumn<QString>("arrives"); // below the moved folder "docs"
+    QTest::addColumn<QStringList>("stays"); // below "docs"
+    QTest::newRow("a new file") << "late.txt" << QStringList {QStringLiteral("late.txt")};
+    QTest::newRow("a file in a new folder") << "new/late.txt" << QStringList {QStringLiteral("new/late.txt")};
+    QTest::newRow("a new version of a stored file")
+        << "sub/b.txt" << QStringList {QStringLiteral("sub"), QStringLiteral("sub/b.txt")};
+}
+
+// Something another program puts into a moved folder once the copy has read it (here: as the copy flushes the device)
+// was never stored: it stays on the host with the folders that hold it; what was stored goes.
+void TestMainWindow::moveToDeviceKeepsWhatArrived()
+{
+    QFETCH(QString, arrives);
+    QFETCH(QStringList, stays);
+    const QString docs = m_host + QStringLiteral("/src/docs");
+    QVERIFY(WriteFile(docs + QStringLiteral("/a.txt"), "a"));
+    QVERIFY(WriteFile(docs + QStringLiteral("/sub/b.txt"), "b"));
+    const QByteArray late = "written during the move, a little longer";
+
+    vora::test::RecordingSteps steps;
+    bool written = false;
+    steps.onStep = [&](const QString& step) {
+        if (!written && step.startsWith(QLatin1String("sync file system")))
+            written = WriteFile(docs + QLatin1Char('/') + arrives, late);
+    };
+    BoxAnswerer answerer(QMessageBox::Ok);
+    QVERIFY(m_window->MoveToDevice({QUrl::fromLocalFile(docs)}, StoreRoot(), QStringLiteral("Encrypted"), true));
+    QVERIFY(answerer.seen.isEmpty());
+    QVERIFY(written);
+
+    QCOMPARE(ReadFile(docs + QLatin1Char('/') + arrives), late);
+    QStringList left;
+    QDirIterator it(docs, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        left << QDir(docs).relativeFilePath(it.next());
+    left.sort();
+    QStringList expected = stays;
+    if (arrives.contains(QLatin1Char('/')) && !expected.contains(QFileInfo(arrives).path()))
+        expected << QFileInfo(arrives).path();
+    expected.sort();
+    QCOMPARE(left, expected);
+    // What was stored is in the store as it was read.
+    const QString stored = StoreItem(QStringLiteral("docs"));
+    QVERIFY(!stored.isEmpty());
+    QCOMPARE(StoredContent(StoreItemIn(stored, QStringLiteral("a.txt"))), QByteArray("a"));
+}
+
 void TestMainWindow::transfersInStore_data()
 {
     QTest::addColumn<bool>("move");
@@ -1221,7 +1387,6 @@ void TestMainWindow::cutIsHidden()
     QVERIFY(Action("m_pQuitAction")->shortcuts().contains(QKeySequence(QStringLiteral("F10"))));
     QVERIFY(Action("m_pDeleteAction")->shortcuts().contains(QKeySequence(QStringLiteral("F8"))));
 }
-
 
 void TestMainWindow::aboutAndWebPages()
 {

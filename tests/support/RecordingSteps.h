@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <functional>
 #include <string>
 
 #include <unistd.h>
@@ -34,6 +35,9 @@ public:
     // A step whose text begins with this fails with failure, without being done.
     QString failing;
     int failure = EIO;
+    // Runs as each step is about to be taken, on the thread that takes it: a test looks there at what exists at
+    // that moment (a source that must not be deleted yet).
+    std::function<void(const QString& step)> onStep;
 
     int SyncFile(int fd) override
     {
@@ -69,6 +73,8 @@ private:
     template<typename Step> int Take(const QString& step, Step real)
     {
         steps << step;
+        if (onStep)
+            onStep(step);
         if (!failing.isEmpty() && step.startsWith(failing))
             return failure;
         return real();

@@ -14,6 +14,7 @@
 #include "support/SkipNoTmpfs.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -24,6 +25,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <utility>
 
 #include <fcntl.h>
 #include <linux/capability.h>
@@ -48,6 +50,7 @@ struct Outcome
     int begun = -1; // steps given to JobIoBegin
     int completed = 0; // steps reported while the job ran
     bool failedOnlyByLeftOut = false;
+    vora::util::MovedSources moved;
 };
 
 QString LeftOutText(const QString& path, const QString& reason)
@@ -83,7 +86,7 @@ QList<QUrl> Urls(const QStringList& paths)
 
 // Runs one copy the way the main window does; prepare runs on the GUI thread before the thread starts.
 Outcome RunCopy(const QList<QUrl>& sources, const QString& storeFolder,
-                const std::function<void(ProgressDialog&)>& prepare = {})
+                const std::function<void(ProgressDialog&)>& prepare = {}, bool move = false)
 {
     ProgressDialog dialog;
     dialog.SetPartialBarVisible(true);
@@ -100,6 +103,7 @@ Outcome RunCopy(const QList<QUrl>& sources, const QString& storeFolder,
     if (prepare)
         prepare(dialog);
     CopyToDeviceThread thread(&dialog, sources, storeFolder);
+    thread.SetMove(move);
     thread.RunAsync();
     dialog.Exec();
     thread.wait();
@@ -109,6 +113,7 @@ Outcome RunCopy(const QList<QUrl>& sources, const QString& storeFolder,
     outcome.begun = begun;
     outcome.completed = completed;
     outcome.failedOnlyByLeftOut = thread.FailedOnlyByLeftOutItems();
+    outcome.moved = thread.GetMovedSources();
     return outcome;
 }
 
@@ -158,6 +163,8 @@ private slots:
     void deepFolder();
     void caseTwins_data();
     void caseTwins();
+    void moveRemovesOnlyWhatWasStored_data();
+    void moveRemovesOnlyWhatWasStored();
 };
 
 void TestCopyToDeviceThread::copiesFilesAndFolders()
@@ -715,6 +722,81 @@ void TestCopyToDeviceThread::decliningFolderSkipsItsSteps()
     auto docs = StoreItems(docsStore);
     QCOMPARE(docs.size(), std::size_t(1));
     QCOMPARE(store.DecryptStoreFile(docs[QStringLiteral("a.txt")]), QByteArray("old a"));
+}
+
+void TestCopyToDeviceThread::moveRemovesOnlyWhatWasStored_data()
+{
+    QTest::addColumn<bool>("move");
+    QTest::addColumn<QString>("change"); // what another program does once the first file of the folder is stored
+    QTest::newRow("nothing changes") << true << "";
+    QTest::newRow("a file arrives") << true << "arrive";
+    QTest::newRow("a stored file is rewritten") << true << "rewrite";
+    QTest::newRow("a stored file is replaced") << true << "replace";
+    QTest::newRow("a copy") << false << "";
+}
+
+// What a move may remove is what the copy stored, as it was stored: once the folder was read, a file put into it or
+// a stored file changed stays, and so does the folder; the rest goes.
+void TestCopyToDeviceThread::moveRemovesOnlyWhatWasStored()
+{
+    QFETCH(bool, move);
+    QFETCH(QString, change);
+    TempStore store;
+    QVERIFY(store.IsValid());
+    const QString docs = store.HostDir() + QStringLiteral("/docs");
+    for (const QString& name : {QStringLiteral("a.txt"), QStringLiteral("b.txt"), QStringLiteral("sub/c.txt")})
+        store.WriteHostFile(QStringLiteral("docs/") + name, "stored " + name.toUtf8());
+    const QString single = store.WriteHostFile(QStringLiteral("single.txt"), "single");
+    AnswerQueue none;
+
+    // On the worker: the file being stored; once the next one begins, it is stored.
+    QString current;
+    QString changed;
+    const Outcome outcome = RunCopy(
+        Urls({docs, single}), store.Root(),
+        [&](ProgressDialog& dialog) {
+            QObject::connect(
+                &dialog, &ProgressDialog::SetMessageText2_SI, &dialog,
+                [&](const QString& next) {
+                    const QString stored = std::exchange(current, next);
+                    if (!changed.isEmpty() || change.isEmpty() || !stored.startsWith(docs + QLatin1Char('/')))
+                        return;
+                    changed = change == QLatin1String("arrive") ? docs + QStringLiteral("/late.txt") : stored;
+                    if (change == QLatin1String("replace")) {
+                        QFile::remove(changed);
+                        QVERIFY(QFile::copy(single, changed));
+                    } else {
+                        QFile file(changed);
+                        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+                        file.write("written once it was stored");
+                    }
+                },
+                Qt::DirectConnection);
+        },
+        move);
+    QCOMPARE(outcome.code, 0);
+    QCOMPARE(outcome.transferred, Urls({docs, single}));
+    if (!move) {
+        QVERIFY(outcome.moved.IsEmpty());
+        return;
+    }
+    QCOMPARE(outcome.moved.Remove({}),
+             change.isEmpty() ? vora::util::MovedSources::Result::AllRemoved
+                              : vora::util::MovedSources::Result::SomeStayed);
+    QVERIFY(!QFileInfo::exists(single));
+    if (change.isEmpty()) {
+        QVERIFY(!QFileInfo::exists(docs));
+        return;
+    }
+    // Only the changed file is left, with the folders on its way.
+    QVERIFY(QFileInfo::exists(changed));
+    QStringList left;
+    QDirIterator it(docs, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        left << it.next();
+    QCOMPARE(left, QStringList {changed});
+    QCOMPARE(QDir(docs).entryList(QDir::Dirs | QDir::NoDotAndDotDot).isEmpty(),
+             !changed.contains(QStringLiteral("/sub/")));
 }
 
 QTEST_MAIN(TestCopyToDeviceThread)
