@@ -13,7 +13,9 @@
 #include "util/Entries.h"
 #include "util/FileSystem.h"
 #include "util/Platform.h"
+#include "util/ReplaceBeside.h"
 #include "util/StyleSheets.h"
+#include "util/WideString.h"
 
 #include <QClipboard>
 #include <QDesktopServices>
@@ -30,7 +32,10 @@
 #include <cstdio>
 #include <ctime>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -147,9 +152,17 @@ struct WipeJob
     util::IProgressDlg* dialog;
     std::wstring storeRoot;
     std::wstring launchFolder;
+    // The security file's path, which holds the wipe marker.
+    std::wstring securityFile;
     // What stayed on the device, one line each; filled by the worker, read once it has ended.
     QStringList notErased;
 };
+
+QString NotErasedLine(const std::wstring& path, int error)
+{
+    return QDir::toNativeSeparators(QString::fromStdWString(path)) + QStringLiteral(": ")
+        + QString::fromStdWString(util::ErrorCodeToText(error));
+}
 
 // Removes a folder of the device with everything in it, links as links; what stays is named with the reason.
 void EraseFolder(const std::wstring& folder, QStringList* notErased)
@@ -159,8 +172,34 @@ void EraseFolder(const std::wstring& folder, QStringList* notErased)
     const int error = errno;
     if (util::LookAtEntry(folder).error == ENOENT)
         return;
-    *notErased << QDir::toNativeSeparators(QString::fromStdWString(folder)) + QStringLiteral(": ")
-            + QString::fromStdWString(util::ErrorCodeToText(error));
+    *notErased << NotErasedLine(folder, error);
+}
+
+// Removes everything in the store folder but the security file, whose wipe marker has to say until the very end
+// that a wipe is under way; links go as links. What stays is named with the reason.
+void EraseStoreBesideSecurityFile(const std::wstring& storeRoot, const std::wstring& securityFile,
+                                  QStringList* notErased)
+{
+    util::UniqueFd folder;
+    int error = util::OpenFolder(util::WidePathToNarrow(storeRoot).c_str(), &folder);
+    if (error == ENOENT)
+        return;
+    std::vector<std::string> names;
+    if (error == 0)
+        error = util::ListEntryNamesAt(folder.Get(), &names);
+    const std::string kept = util::WidePathToNarrow(securityFile);
+    const std::string prefix = util::WidePathToNarrow(storeRoot) + '/';
+    for (const std::string& name : names) {
+        if (prefix + name == kept)
+            continue;
+        const int removed = util::LookAtEntryAt(folder.Get(), name.c_str()).kind == util::EntryKind::Folder
+            ? util::RemoveFolderTreeAt(folder.Get(), name.c_str())
+            : (::unlinkat(folder.Get(), name.c_str(), 0) == 0 ? 0 : errno);
+        if (removed != 0 && removed != ENOENT && error == 0)
+            error = removed;
+    }
+    if (error != 0)
+        *notErased << NotErasedLine(storeRoot, error);
 }
 
 // The user's choices go back to their defaults, which an absent key gives: the window, the confirmations and the
@@ -175,8 +214,7 @@ bool ResetUserSettings(Application* application)
     QSettings settings(file, QSettings::IniFormat);
     settings.remove(QStringLiteral("MainWindow"));
     settings.remove(QStringLiteral("Application/LocaleName"));
-    settings.sync();
-    return settings.status() == QSettings::NoError;
+    return Application::SyncSettings(settings);
 }
 
 int WipeJobProc(void* data)
@@ -184,20 +222,33 @@ int WipeJobProc(void* data)
     auto* job = static_cast<WipeJob*>(data);
     ApplicationPropertyBag& bag = job->application->GetPropertyBag();
     job->dialog->JobIoBegin(kTimedJobSteps);
+    // Read at every start: a wipe cut short (unplugged, killed) is finished before anything uses what it left.
     bag.WriteStringProperty(ApplicationPropertyBag::WipeMarker, L"true");
+    // The decrypted copies of opened files first, the plainest data on the device: those kept when their write-back
+    // failed, those an unplug left.
+    EraseFolder(job->launchFolder, &job->notErased);
     const bool reset = job->application->GetSecurityParameters().Reset();
     // Every record is cleared even when an earlier step failed.
     const bool cleared0 = bag.ClearProperty(ApplicationPropertyBag::FailedLoginCount);
     const bool cleared1 = bag.ClearProperty(ApplicationPropertyBag::ClosedProperly);
     const bool cleared3 = bag.ClearProperty(ApplicationPropertyBag::PasswordReminder);
-    EraseFolder(job->storeRoot, &job->notErased);
-    // The decrypted copies of opened files: those kept when their write-back failed, those an unplug left.
-    EraseFolder(job->launchFolder, &job->notErased);
+    const bool recordsCleared = reset && cleared0 && cleared1 && cleared3;
+    EraseStoreBesideSecurityFile(job->storeRoot, job->securityFile, &job->notErased);
     if (!ResetUserSettings(job->application))
         job->notErased << QDir::toNativeSeparators(Application::GetSettingsFileName());
-    HRESULT result = E_FAIL;
-    if (reset && cleared0 && cleared1 && cleared3)
-        result = bag.WriteStringProperty(ApplicationPropertyBag::WipeMarker, L"false");
+    HRESULT result = recordsCleared ? S_OK : E_FAIL;
+    // Only a wipe that left nothing ends: what it erased is on the device before the marker goes, and with it the
+    // security file and the store folder. Otherwise the marker stays, and the next start tries again.
+    if (job->notErased.isEmpty()) {
+        if (const int error = util::SyncFileSystemOf(job->storeRoot)) {
+            job->notErased << NotErasedLine(job->storeRoot, error);
+        } else {
+            if (recordsCleared)
+                result = bag.WriteStringProperty(ApplicationPropertyBag::WipeMarker, L"false");
+            // A block or records that could not be zeroed go with their file.
+            EraseFolder(job->storeRoot, &job->notErased);
+        }
+    }
     job->dialog->JobIoEnd(result);
     return result;
 }
@@ -398,7 +449,8 @@ bool Application::Initialize(QSplashScreen* splash)
         splash->show();
     QCoreApplication::processEvents();
 
-    if (!ShowIntegrityTestMessages(splash) || !InitializeSecurityParameters(splash) || !InitializePropertyBag())
+    if (!ShowIntegrityTestMessages(splash) || !InitializeSecurityParameters(splash) || !InitializePropertyBag()
+        || !FinishInterruptedWipe(splash))
         return false;
 
     PrepareSettingsFile();
@@ -429,6 +481,26 @@ bool Application::Initialize(QSplashScreen* splash)
     }
     // Unplugged while starting: the warning was shown, but no loop was running yet to end.
     return !m_deviceRemoved;
+}
+
+bool Application::FinishInterruptedWipe(QSplashScreen* splash)
+{
+    std::wstring marker;
+    if (FAILED(m_propertyBag.ReadStringProperty(ApplicationPropertyBag::WipeMarker, &marker)) || marker != L"true")
+        return true;
+    if (splash)
+        splash->hide();
+    QCoreApplication::processEvents();
+    QStringList notErased;
+    const bool erased = WipeDevice(nullptr, false, &notErased);
+    if (erased && notErased.isEmpty()) {
+        // The device is as a finished wipe leaves it: the start goes on to the setup, on a security file made anew.
+        if (splash)
+            splash->show();
+        return InitializeSecurityParameters(splash) && InitializePropertyBag();
+    }
+    ShowFactoryResetOutcome(nullptr, erased, notErased);
+    return false;
 }
 
 bool Application::PrepareSettingsFile()
@@ -618,8 +690,12 @@ bool Application::WipeDevice(QWidget* parent, bool silent, QStringList* notErase
     dialog.SetCancelEnabled(false);
     if (!silent)
         dialog.setWindowTitle(Translate(QT_TRANSLATE_NOOP("MainPrj", "Deleting ...")));
-    WipeJob job {
-        this, &dialog, ToWide(GetVariable(QString::fromLatin1(kDeviceDocumentPath))), ToWide(GetLaunchBinPath()), {}};
+    WipeJob job {this,
+                 &dialog,
+                 ToWide(GetVariable(QString::fromLatin1(kDeviceDocumentPath))),
+                 ToWide(GetLaunchBinPath()),
+                 ToWide(GetVariable(QString::fromLatin1(kSecParamFile))),
+                 {}};
     const int code = TimedProgressJob(kTimedJobSteps).Run(&WipeJobProc, &job, dialog);
     // The records are written in place; make sure they reached the file whatever the outcome.
     if (m_securityStream)

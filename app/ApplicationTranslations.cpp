@@ -184,8 +184,16 @@ bool Application::SaveSettings()
     if (settings.status() != QSettings::NoError)
         return false;
     settings.setValue(QString::fromLatin1(kLocaleNameKey), m_locale.name());
+    return SyncSettings(settings);
+}
+
+bool Application::SyncSettings(QSettings& settings)
+{
     settings.sync();
-    return settings.status() == QSettings::NoError;
+    if (settings.status() != QSettings::NoError)
+        return false;
+    // The file arrives by a rename: until its folder is on the device, a pulled stick may bring back the old one.
+    return util::SyncFolderOf(QFile::encodeName(settings.fileName()).toStdString()) == 0;
 }
 
 bool Application::RestoreSettings()

@@ -1,5 +1,7 @@
 #include "app/ConfirmationSettings.h"
 
+#include "app/Application.h"
+
 #include <QSettings>
 #include <QString>
 
@@ -28,8 +30,7 @@ bool ConfirmationSettings::SaveConfirmationSettings(QSettings& settings) const
     settings.setValue(QString::fromLatin1(kConfirmDeleteKey), m_confirmDelete);
     settings.setValue(QString::fromLatin1(kConfirmCopyKey), m_confirmCopy);
     settings.setValue(QString::fromLatin1(kConfirmMoveKey), m_confirmMove);
-    settings.sync();
-    return settings.status() == QSettings::NoError;
+    return Application::SyncSettings(settings);
 }
 
 bool ConfirmationSettings::RestoreConfirmationSettings(QSettings& settings)

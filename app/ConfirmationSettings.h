@@ -24,7 +24,7 @@ public:
     bool GetConfirmMove() const { return m_confirmMove; }
     void SetConfirmMove(bool confirm) { m_confirmMove = confirm; }
 
-    // Writes the three keys (delete, copy, move), syncs, and is true when the file took them.
+    // Writes the three keys (delete, copy, move), syncs, and is true when the file took them and is on the device.
     bool SaveConfirmationSettings(QSettings& settings) const;
     // A missing key leaves its flag as it is; a read error ends the restore at once with false.
     bool RestoreConfirmationSettings(QSettings& settings);

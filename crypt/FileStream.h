@@ -14,7 +14,7 @@ namespace vora::vaultora {
 // Writes are held until Commit, which puts them on the device and says so only once they are there: with
 // STGC_DEFAULT the file is replaced whole (written beside it, synced, renamed over it), so that an interruption
 // leaves the old file or the new one, never a mix; with STGC_OVERWRITE they are written in place and synced, which
-// needs no room on the device. A failed Commit drops the held writes, as Revert does: the stream then shows what the
+// needs no room on the device, unless the file has more than one name: then it too is replaced whole. A failed Commit drops the held writes, as Revert does: the stream then shows what the
 // file holds. Reads see the held writes over the file. Reference count 1 after construction; the last Release
 // deletes the object.
 class FileStream : public IStream

@@ -316,8 +316,10 @@ HRESULT SecurityParameters::RefreshMac()
     return S_OK;
 }
 
-HRESULT SecurityParameters::Save()
+HRESULT SecurityParameters::Save(bool* written)
 {
+    if (written)
+        *written = false;
     if (!m_unlocked)
         return E_CRYPT_INIT_FAILED;
     HRESULT hr = RefreshMac();
@@ -328,17 +330,37 @@ HRESULT SecurityParameters::Save()
             m_stream->Revert();
         return E_CRYPT_SAVE_PARAMETERS_FAILED;
     }
-    std::uint32_t written = 0;
-    hr = m_stream->Write(m_record.data(), RecordLength, &written);
-    if (FAILED(hr) || written != RecordLength) {
+    std::uint32_t count = 0;
+    hr = m_stream->Write(m_record.data(), RecordLength, &count);
+    if (FAILED(hr) || count != RecordLength) {
         m_stream->Revert();
         return E_CRYPT_SAVE_PARAMETERS_FAILED;
     }
     // Signature and record reach the device by a replace of the whole file: an interruption leaves the old block
     // or the new one, never a mix that opens with neither password. The property records go along unchanged.
-    if (FAILED(m_stream->Commit(STGC_DEFAULT)))
+    if (FAILED(m_stream->Commit(STGC_DEFAULT))) {
+        // The new file may have taken the old one's place with only the flush after the rename failing: what
+        // the stream reads now is what the device holds.
+        if (written)
+            *written = StreamHoldsBlock();
         return E_CRYPT_SAVE_PARAMETERS_FAILED;
+    }
+    if (written)
+        *written = true;
     return S_OK;
+}
+
+bool SecurityParameters::StreamHoldsBlock()
+{
+    bool present = false;
+    if (FAILED(HasSignature(&present)) || !present)
+        return false;
+    std::array<std::uint8_t, RecordLength> record {};
+    std::uint32_t got = 0;
+    const bool same = SUCCEEDED(m_stream->Read(record.data(), RecordLength, &got)) && got == RecordLength
+        && std::memcmp(record.data(), m_record.data(), RecordLength) == 0;
+    CryptoPP::SecureWipeBuffer(record.data(), record.size());
+    return same;
 }
 
 bool SecurityParameters::Reset()

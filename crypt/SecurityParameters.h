@@ -69,8 +69,10 @@ public:
     HRESULT ChangePassword(const void* password, std::uint32_t length);
     HRESULT RefreshMac();
     // Writes signature and record and commits them by a replace of the whole file (STGC_DEFAULT): S_OK only once
-    // they are on the device. A failure reverts the stream's held writes.
-    HRESULT Save();
+    // they are on the device. A failure reverts the stream's held writes. written, when given, says whether the file
+    // now holds this block, whatever the result: a replace whose rename was done but whose last flush failed is a
+    // failure that has changed the file.
+    HRESULT Save(bool* written = nullptr);
     // Zeroes signature and record in the file, in place (STGC_OVERWRITE), and commits; the object's state stays.
     bool Reset();
 
@@ -83,6 +85,8 @@ public:
 
 private:
     void Wipe();
+    // Whether the stream reads as signature and this object's record.
+    bool StreamHoldsBlock();
 
     std::array<std::uint8_t, RecordLength> m_record {};
     CryptoPP::FixedSizeSecBlock<std::uint8_t, MasterKeyLength> m_masterKey;

@@ -128,46 +128,51 @@ bool ChangePasswordDialog::ApplyPasswordChange()
         return false;
     }
 
-    // The reminder that belongs to the old password, put back if the new password does not reach the device.
-    std::array<std::uint8_t, ApplicationPropertyBag::DefaultRecordSize> previousReminder {};
-    std::uint32_t previousReminderLength = previousReminder.size();
-    const HRESULT previousReminderRead
-        = bag.ReadProperty(ApplicationPropertyBag::PasswordReminder, &previousReminderLength, previousReminder.data());
-
     PasswordCopy newPassword(m_pNewPasswordLineEdit);
     HRESULT r = security.ChangePassword(newPassword.Bytes(), newPassword.ByteCount());
-    bool saved = false;
-    if (SUCCEEDED(r)) {
-        const QString reminder = m_pNewPasswordReminderLineEdit->text();
-        r = bag.WriteProperty(ApplicationPropertyBag::PasswordReminder, static_cast<std::uint32_t>(reminder.size() * 2),
-                              reminder.utf16());
-        if (SUCCEEDED(r))
-            saved = app->SaveSecurityParameters();
-    }
-
-    if (!saved) {
+    bool written = false;
+    HRESULT saved = E_CRYPT_SAVE_PARAMETERS_FAILED;
+    if (SUCCEEDED(r))
+        saved = security.Save(&written);
+    if (!written) {
         // The device still opens with the old password; so must the block in memory, or a retry of this dialog
         // would refuse the old password and a later save would store a password the user was told was not set.
         security.ChangePassword(oldPassword.Bytes(), oldPassword.ByteCount());
-        if (SUCCEEDED(r)) {
-            if (SUCCEEDED(previousReminderRead))
-                bag.WriteProperty(ApplicationPropertyBag::PasswordReminder, previousReminderLength,
-                                  previousReminder.data());
-            else
-                bag.ClearProperty(ApplicationPropertyBag::PasswordReminder);
-        }
+        oldPassword.Overwrite();
+        newPassword.Overwrite();
+        MessageBox::ShowCritical(this, ErrorTitle(), util::ErrorText(FAILED(r) ? r : E_CRYPT_SAVE_PARAMETERS_FAILED),
+                                 QMessageBox::Ok, QMessageBox::NoButton);
+        return false;
     }
     oldPassword.Overwrite();
     newPassword.Overwrite();
 
-    if (FAILED(r)) {
-        MessageBox::ShowCritical(this, ErrorTitle(), util::ErrorText(r), QMessageBox::Ok, QMessageBox::NoButton);
-        return false;
+    // The reminder follows the block it belongs to: an interruption between the two leaves the new password with
+    // the old reminder, never the old password with a reminder of the new one.
+    const QString reminder = m_pNewPasswordReminderLineEdit->text();
+    const HRESULT reminderSaved = bag.WriteProperty(ApplicationPropertyBag::PasswordReminder,
+                                                    static_cast<std::uint32_t>(reminder.size() * 2), reminder.utf16());
+    if (FAILED(reminderSaved))
+        bag.ClearProperty(ApplicationPropertyBag::PasswordReminder); // the old one hints at a password gone
+
+    // From here on the device opens only with the new password: the dialog closes whatever else went wrong.
+    if (FAILED(saved)) {
+        MessageBox::ShowWarning(this, Translate(QT_TRANSLATE_NOOP("MainPrj", "Attention!")),
+                                Translate(QT_TRANSLATE_NOOP("MainPrj",
+                                                            "The password was changed. Use the new password from "
+                                                            "now on.\nThe device did not confirm that it has stored "
+                                                            "the change.")),
+                                QMessageBox::Ok, QMessageBox::NoButton);
+        return true;
     }
-    if (!saved) {
-        MessageBox::ShowCritical(this, ErrorTitle(), util::ErrorText(E_CRYPT_SAVE_PARAMETERS_FAILED), QMessageBox::Ok,
-                                 QMessageBox::NoButton);
-        return false;
+    if (FAILED(reminderSaved)) {
+        MessageBox::ShowWarning(this, Translate(QT_TRANSLATE_NOOP("MainPrj", "Attention!")),
+                                Translate(QT_TRANSLATE_NOOP("MainPrj",
+                                                            "The password was changed, but the new password "
+                                                            "reminder could not be saved:\n%1"))
+                                    .arg(util::ErrorText(reminderSaved)),
+                                QMessageBox::Ok, QMessageBox::NoButton);
+        return true;
     }
     const QString done = Translate(QT_TRANSLATE_NOOP("MainPrj", "Password successfully changed."));
     // The program's name as the title: the message itself would be cut there.

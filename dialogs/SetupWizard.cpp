@@ -161,6 +161,12 @@ bool SetupWizard::SaveConfiguration()
 
     if (Application::GetAvailableLocales().size() >= 2 && !app->SaveSettings())
         return false;
+    // The new password starts from cleared records: a failed-login count or a wipe marker left from the device's
+    // earlier life would count against it.
+    ApplicationPropertyBag& bag = app->GetPropertyBag();
+    if (!bag.ClearProperty(ApplicationPropertyBag::FailedLoginCount)
+        || !bag.ClearProperty(ApplicationPropertyBag::WipeMarker))
+        return false;
     if (!CreatePassword())
         return false;
     if (!SavePasswordReminder())

@@ -228,8 +228,7 @@ bool MainWindow::SaveSettings()
 bool MainWindow::SaveWindowGeometry(QSettings& settings)
 {
     settings.setValue(kGeometryKey, saveGeometry());
-    settings.sync();
-    return settings.status() == QSettings::NoError;
+    return Application::SyncSettings(settings);
 }
 
 bool MainWindow::SaveViewSettings(QSettings& settings)
@@ -239,8 +238,7 @@ bool MainWindow::SaveViewSettings(QSettings& settings)
     settings.setValue(kViewStatusBarKey, m_pViewStatusBarAction->isChecked());
     settings.setValue(kSwapPanelsKey, m_pPanelManager->ArePanelsSwapped());
     settings.setValue(kStateKey, saveState(0));
-    settings.sync();
-    return settings.status() == QSettings::NoError;
+    return Application::SyncSettings(settings);
 }
 
 bool MainWindow::RestoreSettings()

@@ -2,6 +2,7 @@
 
 #include "store/StoreHost.h"
 #include "util/Entries.h"
+#include "util/ReplaceBeside.h"
 #include "util/UniqueFd.h"
 
 #include <QDir>
@@ -82,39 +83,36 @@ QString TraceLogSignaturePath()
     return GetTraceLogPath() + QStringLiteral(".sig");
 }
 
-// Opens the log or its digest in the store root. Nothing but a regular file of that name is opened: a link is never
-// followed (its target would receive the log) and a pipe or device never read (it would block).
+// Whether a log file may stand at path: a regular file or nothing. A link is never followed (its target would
+// receive the log) nor replaced, and a pipe or device never read (it would block).
+bool IsLogFilePlace(const QString& path)
+{
+    const util::EntryKind kind = util::EntryKindOf(QFile::encodeName(path).constData());
+    return kind == util::EntryKind::Missing || kind == util::EntryKind::File;
+}
+
+// Opens the log or its digest in the store root, ReadOnly or ReadWrite (made when missing); only a regular file.
 bool OpenLogFile(QFile& file, QIODevice::OpenMode mode)
 {
-    const QByteArray path = QFile::encodeName(file.fileName());
-    const util::EntryKind kind = util::EntryKindOf(path.constData());
-    if (kind != util::EntryKind::Missing && kind != util::EntryKind::File)
+    if (!IsLogFilePlace(file.fileName()))
         return false;
-    int flags = O_RDONLY;
-    if ((mode & QIODevice::ReadWrite) == QIODevice::ReadWrite)
-        flags = O_RDWR | O_CREAT;
-    else if (mode & QIODevice::WriteOnly)
-        flags = O_WRONLY | O_CREAT;
-    if (mode & QIODevice::Truncate)
-        flags |= O_TRUNC;
+    const int flags = (mode & QIODevice::WriteOnly) ? O_RDWR | O_CREAT : O_RDONLY;
     util::UniqueFd fd;
-    if (util::OpenFile(path.constData(), flags, &fd, 0666) != 0
-        || !file.open(fd.Get(), mode & ~QIODevice::Truncate, QFileDevice::AutoCloseHandle))
+    if (util::OpenFile(QFile::encodeName(file.fileName()).constData(), flags, &fd, 0666) != 0
+        || !file.open(fd.Get(), mode, QFileDevice::AutoCloseHandle))
         return false;
     fd.Release(); // the file closes it now
     return true;
 }
 
-bool WriteAll(QFile& file, const char* data, qint64 size)
+// Whether the open file has a name besides this one. A store on a host disk can have its log linked to a file of
+// the user's: such a file is replaced, never written through.
+bool HasOtherNames(int fd)
 {
-    while (size > 0) {
-        const qint64 written = file.write(data, size);
-        if (written <= 0)
-            return false;
-        data += written;
-        size -= written;
-    }
-    return file.flush();
+    struct stat st
+    {
+    };
+    return ::fstat(fd, &st) == 0 && st.st_nlink > 1;
 }
 
 bool ReadBoolSetting(const char* key)
@@ -217,10 +215,8 @@ bool LogMatchesDigest(QFile& log, CryptoPP::SHA256& sha)
 }
 
 // Writes straight to the descriptor: a failed write must leave nothing in a buffer that a later call would flush.
-bool WriteAt(int fd, const QByteArray& bytes, qint64 offset)
+bool WriteAt(int fd, const char* data, qint64 size, qint64 offset)
 {
-    const char* data = bytes.constData();
-    qint64 size = bytes.size();
     while (size > 0) {
         const ssize_t written = ::pwrite(fd, data, static_cast<size_t>(size), static_cast<off_t>(offset));
         if (written < 0 && errno == EINTR)
@@ -234,10 +230,102 @@ bool WriteAt(int fd, const QByteArray& bytes, qint64 offset)
     return true;
 }
 
-// Adds the padded records to the local log as appending each alone would: after a log its digest vouches for, or
-// in a log started afresh, also where a record finds the log past its size limit. CBC under the fixed IV makes an
-// append a pure append: the log's bytes so far stay, and the new ones chain on from its last block, so the cost is
-// that of the new records and one pass of the digest.
+bool WriteAt(int fd, const QByteArray& bytes, qint64 offset)
+{
+    return WriteAt(fd, bytes.constData(), bytes.size(), offset);
+}
+
+// Puts a new file at path: the first keep bytes of the open file source, then tail. Written beside it and renamed
+// over it, so that a second name of the old file keeps its content and an interruption leaves the old file whole.
+bool ReplaceLogFile(const QString& path, int source, qint64 keep, const QByteArray& tail)
+{
+    if (!IsLogFilePlace(path))
+        return false;
+    util::ReplaceBesideWriter writer(QFile::encodeName(path).toStdString(),
+                                     util::ReplaceBesideWriter::TemporaryName::Suffix(".new"));
+    if (writer.Create(0666) != 0)
+        return false;
+    std::vector<char> block(64 * 1024);
+    for (qint64 done = 0; done < keep;) {
+        const ssize_t n = ::pread(source, block.data(), static_cast<size_t>(std::min<qint64>(keep - done, block.size())),
+                                  static_cast<off_t>(done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0 || !WriteAt(writer.Descriptor(), block.data(), n, done))
+            return false;
+        done += n;
+    }
+    return WriteAt(writer.Descriptor(), tail, keep) && writer.Commit() == 0;
+}
+
+// The digest goes in whole or not at all: a digest cut short would vouch for nothing, and the next record would
+// start the log over.
+bool WriteLogDigest(const CryptoPP::byte* digest)
+{
+    const QByteArray bytes(reinterpret_cast<const char*>(digest), CryptoPP::SHA256::DIGESTSIZE);
+    return ReplaceLogFile(TraceLogSignaturePath(), -1, 0, bytes);
+}
+
+// How much of the log its digest vouches for: the whole log, or, where an append was cut off before its digest
+// (a killed run, a failed digest write), the log up to the start of that append. 0 when the digest vouches for no
+// part of it: missing, foreign, or the log changed (tampered). sha has then taken in that part.
+qint64 VouchedLength(QFile& log, const CryptoPP::SecByteBlock& iv, const CryptoPP::SecByteBlock& key,
+                     CryptoPP::SHA256& sha)
+{
+    sha.Restart();
+    if (LogMatchesDigest(log, sha))
+        return log.size();
+    sha.Restart();
+    QFile sig(TraceLogSignaturePath());
+    if (!OpenLogFile(sig, QIODevice::ReadOnly))
+        return 0;
+    const QByteArray digest = sig.readAll();
+    const qint64 whole = log.size() / 16 * 16;
+    if (digest.size() != CryptoPP::SHA256::DIGESTSIZE || whole == 0)
+        return 0;
+    uchar* data = log.map(0, whole);
+    if (!data)
+        return 0;
+    // Every append starts with a record on a block of its own: only where a block decrypts to the start of a
+    // record (or where a cut-off block begins) can the digest's part end.
+    static constexpr char kRecordStart[] = "\nappName: Vaulto";
+    static_assert(sizeof kRecordStart - 1 == 16);
+    CryptoPP::CBC_Mode<CryptoPP::AES>::Decryption dec(key, key.size(), iv);
+    CryptoPP::SecByteBlock plain(64 * 1024);
+    CryptoPP::SHA256 running;
+    qint64 hashed = 0;
+    qint64 vouched = 0;
+    auto tryEnd = [&](qint64 end) {
+        running.Update(data + hashed, static_cast<size_t>(end - hashed));
+        hashed = end;
+        CryptoPP::SHA256 copy(running);
+        CryptoPP::byte actual[CryptoPP::SHA256::DIGESTSIZE];
+        copy.Final(actual);
+        if (std::memcmp(actual, digest.constData(), sizeof actual) == 0)
+            vouched = end;
+    };
+    for (qint64 chunk = 0; chunk < whole; chunk += static_cast<qint64>(plain.size())) {
+        const qint64 length = std::min<qint64>(whole - chunk, static_cast<qint64>(plain.size()));
+        dec.ProcessData(plain, data + chunk, static_cast<size_t>(length));
+        for (qint64 block = chunk == 0 ? 16 : 0; block < length; block += 16) {
+            if (std::memcmp(plain.data() + block, kRecordStart, 16) == 0)
+                tryEnd(chunk + block);
+        }
+    }
+    if (whole != log.size())
+        tryEnd(whole);
+    CryptoPP::SecureWipeBuffer(plain.data(), plain.size());
+    if (vouched > 0)
+        sha.Update(data, static_cast<size_t>(vouched));
+    log.unmap(data);
+    return vouched;
+}
+
+// Adds the padded records to the local log as appending each alone would: after the part of the log its digest
+// vouches for, or in a log started afresh, also where a record finds the log past its size limit. CBC under the
+// fixed IV makes an append a pure append: the log's bytes so far stay, and the new ones chain on from its last
+// block, so the cost is that of the new records and one pass of the digest. The digest follows the records: an
+// append cut off before it loses only its own records.
 void WriteRecords(std::vector<QByteArray>& records)
 {
     CryptoPP::SecByteBlock iv, key;
@@ -245,11 +333,11 @@ void WriteRecords(std::vector<QByteArray>& records)
         return;
     QMutexLocker lock(&TraceLogMutex());
     QFile log(GetTraceLogPath());
-    if (!OpenLogFile(log, QIODevice::ReadWrite))
+    if (!IsLogFilePlace(TraceLogSignaturePath()) || !OpenLogFile(log, QIODevice::ReadWrite))
         return;
     CryptoPP::SHA256 sha;
-    bool fresh = !LogMatchesDigest(log, sha);
-    const qint64 size = fresh ? 0 : log.size();
+    const qint64 size = VouchedLength(log, iv, key, sha);
+    bool fresh = size == 0;
     qint64 length = size;
     std::size_t first = 0;
     for (std::size_t i = 0; i < records.size(); ++i) {
@@ -262,13 +350,10 @@ void WriteRecords(std::vector<QByteArray>& records)
     }
     const qint64 offset = fresh ? 0 : size;
     CryptoPP::SecByteBlock chain(iv);
-    if (fresh) {
+    if (fresh)
         sha.Restart();
-        if (::ftruncate(log.handle(), 0) != 0)
-            return;
-    } else if (::pread(log.handle(), chain.data(), 16, static_cast<off_t>(size - 16)) != 16) {
+    else if (::pread(log.handle(), chain.data(), 16, static_cast<off_t>(size - 16)) != 16)
         return;
-    }
     QByteArray plain;
     plain.reserve(length);
     for (std::size_t i = first; i < records.size(); ++i)
@@ -278,19 +363,27 @@ void WriteRecords(std::vector<QByteArray>& records)
     enc.ProcessData(reinterpret_cast<CryptoPP::byte*>(cipher.data()),
                     reinterpret_cast<const CryptoPP::byte*>(plain.constData()), static_cast<size_t>(plain.size()));
     Wipe(plain);
-    if (!WriteAt(log.handle(), cipher, offset)) {
-        // A failed append leaves the log its digest knows; a failed start leaves none.
-        while (::ftruncate(log.handle(), offset) != 0 && errno == EINTR) { }
-        return;
+    const bool linked = HasOtherNames(log.handle());
+    if (linked) {
+        if (!ReplaceLogFile(GetTraceLogPath(), log.handle(), offset, cipher))
+            return;
+    } else {
+        // What lies past the vouched part is a cut-off append (or the log that restarts): it goes first.
+        if (log.size() != offset && ::ftruncate(log.handle(), offset) != 0)
+            return;
+        if (!WriteAt(log.handle(), cipher, offset)) {
+            // A failed append leaves the log its digest knows; a failed start leaves none.
+            while (::ftruncate(log.handle(), offset) != 0 && errno == EINTR) { }
+            return;
+        }
     }
     CryptoPP::byte digest[CryptoPP::SHA256::DIGESTSIZE];
     sha.Update(reinterpret_cast<const CryptoPP::byte*>(cipher.constData()), static_cast<size_t>(cipher.size()));
     sha.Final(digest);
-    QFile sig(TraceLogSignaturePath());
-    if (!OpenLogFile(sig, QIODevice::WriteOnly | QIODevice::Truncate))
-        return;
-    if (!WriteAll(sig, reinterpret_cast<const char*>(digest), sizeof digest))
-        sig.resize(0);
+    // Records without their digest go again, so that the log stays the one the old digest knows.
+    if (!WriteLogDigest(digest) && !linked) {
+        while (::ftruncate(log.handle(), offset) != 0 && errno == EINTR) { }
+    }
 }
 
 void WriteBatch()
@@ -409,11 +502,12 @@ QString ReadTraceLog()
 {
     QMutexLocker lock(&TraceLogMutex());
     QFile log(GetTraceLogPath());
-    QIODevice::OpenMode mode = QIODevice::ReadWrite;
     const util::EntryStatus existing = util::LookAtEntry(log.fileName());
-    if (existing.kind == util::EntryKind::File && existing.size > static_cast<std::uint64_t>(kTraceLogSizeLimit))
-        mode |= QIODevice::Truncate;
-    if (!OpenLogFile(log, mode))
+    // Emptied by an empty file in its place, never by a truncation that a second name of the file would share.
+    if (existing.kind == util::EntryKind::File && existing.size > static_cast<std::uint64_t>(kTraceLogSizeLimit)
+        && !ReplaceLogFile(log.fileName(), -1, 0, QByteArray()))
+        return QString();
+    if (!OpenLogFile(log, QIODevice::ReadWrite))
         return QString();
     const QByteArray cipher = log.readAll();
     if (cipher.isEmpty() || cipher.size() % 16 != 0)
@@ -433,12 +527,10 @@ bool WriteTraceLog(const QString& text)
     if (!LoadTraceLogKey(iv, key))
         return false;
     QMutexLocker lock(&TraceLogMutex());
-    QFile log(GetTraceLogPath());
-    if (!OpenLogFile(log, QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
+    // The new text replaces the log whole: a failed write leaves the old log, and a second name keeps its content.
     QByteArray plain = text.toUtf8();
     if (plain.isEmpty())
-        return true;
+        return ReplaceLogFile(GetTraceLogPath(), -1, 0, QByteArray());
     while (plain.size() % 16 != 0)
         plain.append('\n');
     QByteArray cipher(plain.size(), Qt::Uninitialized);
@@ -446,11 +538,7 @@ bool WriteTraceLog(const QString& text)
     enc.ProcessData(reinterpret_cast<CryptoPP::byte*>(cipher.data()),
                     reinterpret_cast<const CryptoPP::byte*>(plain.constData()), static_cast<size_t>(plain.size()));
     plain.fill('\0');
-    if (!WriteAll(log, cipher.constData(), cipher.size())) {
-        log.resize(0);
-        return false;
-    }
-    return true;
+    return ReplaceLogFile(GetTraceLogPath(), -1, 0, cipher);
 }
 
 void WriteTraceLogDigest()
@@ -466,11 +554,7 @@ void WriteTraceLogDigest()
     CryptoPP::byte digest[CryptoPP::SHA256::DIGESTSIZE];
     CryptoPP::SHA256().CalculateDigest(digest, data, static_cast<size_t>(size));
     log.unmap(data);
-    QFile sig(TraceLogSignaturePath());
-    if (!OpenLogFile(sig, QIODevice::WriteOnly | QIODevice::Truncate))
-        return;
-    if (!WriteAll(sig, reinterpret_cast<const char*>(digest), sizeof digest))
-        sig.resize(0);
+    WriteLogDigest(digest);
 }
 
 bool IsTraceServerReachable()

@@ -119,6 +119,11 @@ int SyncFileSystemOf(const std::wstring& path)
     return SyncFileSystemOf(WidePathToNarrow(path));
 }
 
+int SyncFolderOf(const std::string& path)
+{
+    return SyncFolderPath(FolderOf(path));
+}
+
 ReplaceBesideWriter::ReplaceBesideWriter(std::string target, TemporaryName name, Placement placement)
     : m_target(std::move(target))
     , m_name(std::move(name))

@@ -131,6 +131,10 @@ private:
 int SyncFileSystemOf(const std::string& path);
 int SyncFileSystemOf(const std::wstring& path);
 
+// Puts the names in the folder that holds path onto the device, through DurableSteps::SyncFolder: for a file that
+// another layer replaced by a rename of its own (the settings). Returns 0 or an error number.
+int SyncFolderOf(const std::string& path);
+
 // Whether name is one that TemporaryName::Unique(prefix) draws.
 bool IsUniqueTemporaryName(const std::string& name, const std::string& prefix);
 // Removes from folder the temporaries of TemporaryName::Unique(prefix) that no running writer holds: those that a

@@ -2,12 +2,15 @@
 #include "support/BindMount.h"
 #include "support/BoxAnswerer.h"
 #include "support/DesktopHandlers.h"
+#include "support/RecordingSteps.h"
 #include "support/UrlRecorder.h"
 
 #include "app/Application.h"
+#include "app/ConfirmationSettings.h"
 #include "app/DeviceEvents.h"
 #include "app/VariableTable.h"
 #include "store/StoreHost.h"
+#include "store/StoreOperations.h"
 #include "util/StatusCodes.h"
 
 #include <QCryptographicHash>
@@ -26,6 +29,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <cwchar>
 #include <ctime>
 #include <functional>
 #include <optional>
@@ -148,6 +152,8 @@ private Q_SLOTS:
     void badSavedLanguageIsReportedOnce();
     void saveAndRestore();
     void saveFailsWithoutSettingsFolder();
+    void settingsSaveReachesTheDevice_data();
+    void settingsSaveReachesTheDevice();
     void plantedSettingsEntries_data();
     void plantedSettingsEntries();
     void settingsLockThatStays();
@@ -167,6 +173,8 @@ private Q_SLOTS:
     void openLocalizedResource();
     void eulaText();
     void wipeDevice();
+    void interruptedWipeIsFinishedAtStart_data();
+    void interruptedWipeIsFinishedAtStart();
     void scanOpenedFiles();
     void resourceFiles();
     void uniqueTempDirectory();
@@ -560,6 +568,47 @@ void TestApplication::saveFailsWithoutSettingsFolder()
     // A file where the settings folder belongs.
     QVERIFY(WriteFile(root + QStringLiteral("/.Vaultora Settings"), "x"));
     QVERIFY(!App()->SaveSettings());
+}
+
+void TestApplication::settingsSaveReachesTheDevice_data()
+{
+    QTest::addColumn<bool>("language");
+    QTest::addColumn<QString>("failing");
+    QTest::newRow("language") << true << QString();
+    QTest::newRow("language, folder not on the device") << true << "sync folder";
+    QTest::newRow("confirmations") << false << QString();
+    QTest::newRow("confirmations, folder not on the device") << false << "sync folder";
+}
+
+// A save is done only once the renamed file's folder is on the device; until then a pulled stick may bring back
+// the old settings, so a flush that fails is a failed save.
+void TestApplication::settingsSaveReachesTheDevice()
+{
+    QFETCH(bool, language);
+    QFETCH(QString, failing);
+    const QString root = UseFreshRoot();
+    QVERIFY(QDir().mkpath(root + QStringLiteral("/.Vaultora Settings")));
+    App()->SetLocale(QLocale(QStringLiteral("de")));
+    bool saved = false;
+    QStringList steps;
+    {
+        vora::test::RecordingSteps recording;
+        recording.failing = failing;
+        if (language) {
+            saved = App()->SaveSettings();
+        } else {
+            QSettings settings(Application::GetSettingsFileName(), QSettings::IniFormat);
+            vora::vaultora::ConfirmationSettings flags;
+            flags.SetConfirmMove(false);
+            saved = flags.SaveConfirmationSettings(settings);
+        }
+        steps = recording.steps;
+    }
+    QCOMPARE(saved, failing.isEmpty());
+    QCOMPARE(steps, QStringList {QStringLiteral("sync folder .Vaultora Settings")});
+    QSettings settings(Application::GetSettingsFileName(), QSettings::IniFormat);
+    QVERIFY(settings.contains(language ? QStringLiteral("Application/LocaleName")
+                                       : QStringLiteral("MainWindow/ConfirmMove")));
 }
 
 void TestApplication::plantedSettingsEntries_data()
@@ -995,6 +1044,81 @@ void TestApplication::wipeDevice()
     // The next start sets the device up afresh.
     QVERIFY(app->Initialize(nullptr));
     QVERIFY(app->GetFirstRun());
+}
+
+void TestApplication::interruptedWipeIsFinishedAtStart_data()
+{
+    QTest::addColumn<QString>("cutAfter");
+    QTest::newRow("marker set") << "marker";
+    QTest::newRow("block reset, launch folder still there") << "records";
+    QTest::newRow("store half erased") << "half store";
+}
+
+// A wipe cut short leaves its marker: the next start finishes it before anything else, so that no plain copy stays,
+// no old entry meets the new key and no old failed-login count meets the new password.
+void TestApplication::interruptedWipeIsFinishedAtStart()
+{
+    QFETCH(QString, cutAfter);
+    const QString root = UseFreshRoot();
+    Application* app = App();
+    QVERIFY(app->Initialize(nullptr));
+    const QByteArray oldPassword("o\0l\0d\0", 6);
+    QVERIFY(SUCCEEDED(app->GetSecurityParameters().Create(oldPassword.constData(), oldPassword.size())));
+    QVERIFY(app->SaveSecurityParameters());
+    const QString store = root + QStringLiteral("/.Encrypted Data");
+    const QString host = m_roots.path() + QStringLiteral("/host-") + QString::number(m_rootCount);
+    auto addFile = [&](const QString& name) {
+        const QString source = host + QLatin1Char('/') + name;
+        if (!WriteFile(source, "content of " + name.toUtf8()))
+            return E_FAIL;
+        vora::vaultora::FileInfoRecord record {};
+        const std::wstring wide = name.toStdWString();
+        std::wmemcpy(record.name, wide.data(), wide.size());
+        return vora::vaultora::AddFileToStore(source.toStdWString().c_str(), store.toStdWString().c_str(), &record,
+                                              nullptr, nullptr, nullptr, false);
+    };
+    QCOMPARE(addFile(QStringLiteral("a.txt")), S_OK);
+    QCOMPARE(addFile(QStringLiteral("b.txt")), S_OK);
+    const QString launch = root + QStringLiteral("/.LaunchBin");
+    QVERIFY(WriteFile(launch + QStringLiteral("/Budget.ods"), "plain figures"));
+    ApplicationPropertyBag& bag = app->GetPropertyBag();
+    QVERIFY(SUCCEEDED(bag.WriteIntProperty(ApplicationPropertyBag::FailedLoginCount, 9)));
+    QVERIFY(SUCCEEDED(bag.WriteStringProperty(ApplicationPropertyBag::PasswordReminder, L"old hint")));
+
+    // The wipe as far as it came.
+    QVERIFY(SUCCEEDED(bag.WriteStringProperty(ApplicationPropertyBag::WipeMarker, L"true")));
+    if (cutAfter != "marker") {
+        if (cutAfter == "half store")
+            QVERIFY(QDir(launch).removeRecursively());
+        QVERIFY(app->GetSecurityParameters().Reset());
+        for (std::uint32_t record : {ApplicationPropertyBag::FailedLoginCount, ApplicationPropertyBag::ClosedProperly,
+                                     ApplicationPropertyBag::PasswordReminder})
+            QVERIFY(bag.ClearProperty(record));
+        if (cutAfter == "half store") {
+            QVERIFY(QFile::remove(store + QStringLiteral("/1")));
+            QVERIFY(QFile::remove(store + QStringLiteral("/.manifest.bak")));
+        }
+    }
+
+    QVERIFY(app->Initialize(nullptr));
+    QVERIFY(m_boxes->Take().isEmpty());
+    QVERIFY(app->GetFirstRun());
+    QVERIFY(IsGone(launch));
+    QCOMPARE(QDir(store).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+             QStringList {QStringLiteral("secparams.enc")});
+    int count = 0;
+    QCOMPARE(bag.ReadIntProperty(ApplicationPropertyBag::FailedLoginCount, &count), vora::util::E_PROPERTY_NOT_SET);
+    std::wstring text;
+    QCOMPARE(bag.ReadStringProperty(ApplicationPropertyBag::PasswordReminder, &text), vora::util::E_PROPERTY_NOT_SET);
+    QCOMPARE(bag.ReadStringProperty(ApplicationPropertyBag::WipeMarker, &text), vora::util::E_PROPERTY_NOT_SET);
+
+    // The setup that follows writes a store of the new key, which takes files.
+    const QByteArray newPassword("n\0e\0w\0", 6);
+    QVERIFY(SUCCEEDED(app->GetSecurityParameters().Create(newPassword.constData(), newPassword.size())));
+    QVERIFY(app->SaveSecurityParameters());
+    QCOMPARE(addFile(QStringLiteral("c.txt")), S_OK);
+    QVERIFY(app->Initialize(nullptr));
+    QVERIFY(!app->GetFirstRun());
 }
 
 void TestApplication::scanOpenedFiles()

@@ -3,6 +3,7 @@
 
 #include "crypt/ApplicationPropertyBag.h"
 #include "crypt/FileStream.h"
+#include "crypt/SecurityParameters.h"
 #include "support/RecordingSteps.h"
 
 #include <QFileInfo>
@@ -10,6 +11,9 @@
 #include <QtTest>
 
 #include <memory>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 using vora::test::RecordingSteps;
 using vora::vaultora::ApplicationPropertyBag;
@@ -241,6 +245,56 @@ private slots:
         QCOMPARE(m_bag.WriteStringProperty(2, L"true"), syncFails ? failure : S_OK);
         QCOMPARE(steps.steps, (QStringList {"sync " + file, "sync " + file, "sync " + file}));
         QVERIFY(!QFileInfo::exists(m_path + ".new"));
+    }
+
+    // A store on a host disk can have its security file linked to a file of the user's: a record or a reset written
+    // in place would land in that file too. The other name keeps its content; the stream goes on with the new file.
+    void linkedFileIsNeverWrittenThrough_data()
+    {
+        QTest::addColumn<int>("change");
+        QTest::newRow("record written") << 0;
+        QTest::newRow("record cleared") << 1;
+        QTest::newRow("block reset") << 2;
+    }
+
+    void linkedFileIsNeverWrittenThrough()
+    {
+        QFETCH(int, change);
+        QCOMPARE(m_bag.WriteIntProperty(4, 11), S_OK);
+        QByteArray own = ReadAll(m_path);
+        own.replace(0, 8, "USERDATA");
+        {
+            QFile file(m_path);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QCOMPARE(file.write("USERDATA", 8), qint64(8));
+        }
+        const QString other = m_dir.filePath("user-file");
+        QFile::remove(other);
+        QCOMPARE(::link(QFile::encodeName(m_path).constData(), QFile::encodeName(other).constData()), 0);
+
+        if (change == 0) {
+            QCOMPARE(m_bag.WriteIntProperty(4, 12), S_OK);
+        } else if (change == 1) {
+            QVERIFY(m_bag.ClearProperty(4));
+        } else {
+            vora::crypt::SecurityParameters parameters;
+            parameters.SetStream(m_stream.get());
+            QVERIFY(parameters.Reset());
+        }
+        QCOMPARE(ReadAll(other), own);
+        struct stat st {};
+        QCOMPARE(::lstat(QFile::encodeName(m_path).constData(), &st), 0);
+        QCOMPARE(st.st_nlink, nlink_t(1));
+        const QByteArray now = ReadAll(m_path);
+        QCOMPARE(now.size(), own.size());
+        QCOMPARE(now.left(8), change == 2 ? QByteArray(8, '\0') : QByteArray("USERDATA"));
+        int value = 0;
+        QCOMPARE(m_bag.ReadIntProperty(4, &value), change == 1 ? E_PROPERTY_NOT_SET : S_OK);
+        QCOMPARE(value, change == 0 ? 12 : change == 1 ? 0 : 11);
+        // Later records go into the file that now has the name.
+        QCOMPARE(m_bag.WriteIntProperty(5, 13), S_OK);
+        QCOMPARE(ReadAll(other), own);
+        QCOMPARE(Get32(ReadAll(m_path), 51200 + 5 * 512 + 12), 13u);
     }
 
     void notInitialized()

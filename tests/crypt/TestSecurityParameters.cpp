@@ -471,7 +471,7 @@ private slots:
     }
 
     // A save whose file does not reach the device says so. Up to the rename the old block stays in force; after it
-    // the new one is under the name, and the stream goes on with it.
+    // the new one is under the name, the save says it was written, and the stream goes on with it.
     void failedSaveStep_data()
     {
         QTest::addColumn<QString>("step");
@@ -496,7 +496,10 @@ private slots:
         {
             RecordingSteps steps;
             steps.failing = step;
-            QCOMPARE(parameters.Save(), E_CRYPT_SAVE_PARAMETERS_FAILED);
+            bool written = !renamed;
+            QCOMPARE(parameters.Save(&written), E_CRYPT_SAVE_PARAMETERS_FAILED);
+            // The result says which block the device now holds.
+            QCOMPARE(written, renamed);
         }
         QVERIFY(!QFileInfo::exists(m_path + ".new"));
         ApplicationPropertyBag bag;

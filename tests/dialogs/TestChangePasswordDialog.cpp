@@ -112,9 +112,11 @@ private Q_SLOTS:
     void change();
     void wrongOldPasswordKeepsEverything();
     void reminderFieldTakesWhatFits();
-    void failedReminderWriteKeepsOldPassword();
+    void failedReminderWriteAfterTheChangeSaysSo();
     void failedSaveKeepsOldPassword();
     void changeNotOnTheDeviceIsNoChange();
+    void renamedChangeWithoutItsFlushIsAChange();
+    void reminderFollowsTheBlock();
     void destructionOverwritesPasswords();
 
 private:
@@ -333,9 +335,9 @@ void TestChangePasswordDialog::reminderFieldTakesWhatFits()
     QCOMPARE(state.reminder, QString(250, QLatin1Char('r')));
 }
 
-void TestChangePasswordDialog::failedReminderWriteKeepsOldPassword()
+void TestChangePasswordDialog::failedReminderWriteAfterTheChangeSaysSo()
 {
-    // The device stops taking the reminder's record.
+    // The device takes the new block, then stops taking the reminder's record.
     m_file->LimitPropertyWrites(0);
     BoxResponder responder;
     ChangePasswordDialog dialog(nullptr);
@@ -344,19 +346,18 @@ void TestChangePasswordDialog::failedReminderWriteKeepsOldPassword()
     OkButton(dialog)->click();
 
     const QString refused = vora::util::ErrorText(static_cast<HRESULT>(0x80070000u | EIO));
-    QCOMPARE(responder.Texts(), QStringList {refused});
-    QCOMPARE(responder.boxes.first().title, QStringLiteral("Error"));
-    QVERIFY(dialog.isVisible());
-    VerifyDeviceUnchanged();
-
-    // The old password still holds in memory too, so the user can try again once the device takes writes.
-    m_file->LimitPropertyWrites(1000);
-    OkButton(dialog)->click();
-    QCOMPARE(responder.Texts(), (QStringList {refused, kChanged}));
+    QCOMPARE(responder.Texts(),
+             QStringList {QStringLiteral("The password was changed, but the new password reminder could not be "
+                                         "saved:\n") + refused});
+    QCOMPARE(responder.boxes.first().title, QStringLiteral("Attention!"));
+    // The new password is what opens the device, in memory as on the disk.
     QVERIFY(!dialog.isVisible());
-    const DeviceState state = ReadDevice(kNewPassword);
-    QCOMPARE(state.login, S_OK);
-    QCOMPARE(state.reminder, QStringLiteral("new reminder"));
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    QCOMPARE(ReadDevice(kNewPassword).login, S_OK);
+    QCOMPARE(ReadDevice(kOldPassword).login, E_CRYPT_BAD_PASSWORD);
+    vora::crypt::SecurityParameters& security = Application::Instance()->GetSecurityParameters();
+    QVERIFY(security.VerifyPassword(kNewPassword.utf16(), kNewPassword.size() * 2));
+    QCOMPARE(MasterKeyInMemory(), m_masterKey);
 }
 
 void TestChangePasswordDialog::failedSaveKeepsOldPassword()
@@ -403,6 +404,54 @@ void TestChangePasswordDialog::changeNotOnTheDeviceIsNoChange()
     OkButton(dialog)->click();
     QCOMPARE(responder.Texts(), (QStringList {QStringLiteral("Failed to save encryption parameters."), kChanged}));
     QCOMPARE(ReadDevice(kNewPassword).login, S_OK);
+}
+
+void TestChangePasswordDialog::renamedChangeWithoutItsFlushIsAChange()
+{
+    // The new security file took the old one's place; only the flush of its folder failed after the rename.
+    BoxResponder responder;
+    ChangePasswordDialog dialog(nullptr);
+    dialog.show();
+    Type(dialog, {kOldPassword, kNewPassword, kNewPassword, QStringLiteral("new reminder")});
+    {
+        vora::test::RecordingSteps steps;
+        steps.failing = QStringLiteral("sync folder");
+        OkButton(dialog)->click();
+        QVERIFY(steps.steps.contains(QStringLiteral("rename secparams.enc.new secparams.enc")));
+    }
+    QCOMPARE(responder.Texts(),
+             QStringList {QStringLiteral("The password was changed. Use the new password from now on.\nThe device "
+                                         "did not confirm that it has stored the change.")});
+    QVERIFY(!dialog.isVisible());
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    const DeviceState state = ReadDevice(kNewPassword);
+    QCOMPARE(state.login, S_OK);
+    QCOMPARE(state.masterKey, m_masterKey);
+    QCOMPARE(state.reminder, QStringLiteral("new reminder"));
+    vora::crypt::SecurityParameters& security = Application::Instance()->GetSecurityParameters();
+    QVERIFY(security.VerifyPassword(kNewPassword.utf16(), kNewPassword.size() * 2));
+    QVERIFY(!security.VerifyPassword(kOldPassword.utf16(), kOldPassword.size() * 2));
+}
+
+void TestChangePasswordDialog::reminderFollowsTheBlock()
+{
+    BoxResponder responder;
+    ChangePasswordDialog dialog(nullptr);
+    dialog.show();
+    Type(dialog, {kOldPassword, kNewPassword, kNewPassword, QStringLiteral("new reminder")});
+    QStringList steps;
+    {
+        vora::test::RecordingSteps recording;
+        OkButton(dialog)->click();
+        steps = recording.steps;
+    }
+    QCOMPARE(responder.Texts(), QStringList {kChanged});
+    // The block arrives by its rename; the reminder is written in place into the file that rename put there.
+    const qsizetype rename = steps.indexOf(QStringLiteral("rename secparams.enc.new secparams.enc"));
+    QVERIFY2(rename >= 0, qPrintable(steps.join(QLatin1String(", "))));
+    QCOMPARE(steps.lastIndexOf(QStringLiteral("sync secparams.enc")), steps.size() - 1);
+    QCOMPARE(steps.indexOf(QStringLiteral("sync secparams.enc")), steps.size() - 1);
+    QVERIFY(rename < steps.size() - 1);
 }
 
 void TestChangePasswordDialog::destructionOverwritesPasswords()

@@ -615,9 +615,14 @@ void TestLoginDialog::wipeNamesWhatStays()
             + QStringLiteral(": Read-only file system");
     QCOMPARE(outcome.text, message);
     QCOMPARE(OutcomeOf(dialog), Outcome::Rejected);
-    // The password is gone either way; the store folder and the settings are reset.
+    // The password is gone either way; the store and the settings are reset. A wipe that left something keeps its
+    // security file, whose marker has the next start try again before anything else.
     QVERIFY(!SecurityFile::HasSignature(*g_device));
-    QVERIFY(!QDir(g_device->StoreFolder()).exists());
+    if (held)
+        QCOMPARE(QDir(g_device->StoreFolder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                 QStringList {QFileInfo(g_device->SecurityFile()).fileName()});
+    else
+        QVERIFY(!QDir(g_device->StoreFolder()).exists());
     QCOMPARE(SettingsKeys(), QStringList {QStringLiteral("Application/IFTE")});
     QCOMPARE(QFileInfo::exists(stays + QStringLiteral("/Draft.txt")), held);
     if (held) {

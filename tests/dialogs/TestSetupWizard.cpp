@@ -6,10 +6,12 @@
 
 #include "app/Application.h"
 #include "app/Translate.h"
+#include "crypt/ApplicationPropertyBag.h"
 #include "dialogs/EulaDialog.h"
 #include "dialogs/LoginDialog.h"
 #include "dialogs/SetupPasswordWizardPage.h"
 #include "dialogs/SetupWizard.h"
+#include "util/StatusCodes.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -69,6 +71,7 @@ private Q_SLOTS:
     void destructionOverwritesPasswords();
     void finish_data();
     void finish();
+    void setupStartsFromClearedRecords();
     void unwritableSettingsFailsFinish();
     void cancel();
     void languageChoice();
@@ -287,6 +290,30 @@ void TestSetupWizard::finish()
     QVERIFY(responder.boxes.isEmpty());
     QVERIFY(login.IsLoggedIn());
     QCOMPARE(login.result(), int(QDialog::Accepted));
+}
+
+// What the device's earlier life left in the records (a failed-login count one short of the wipe, a wipe marker)
+// does not reach the new password.
+void TestSetupWizard::setupStartsFromClearedRecords()
+{
+    using vora::vaultora::ApplicationPropertyBag;
+    ApplicationPropertyBag& bag = Application::Instance()->GetPropertyBag();
+    QCOMPARE(bag.WriteIntProperty(ApplicationPropertyBag::FailedLoginCount, 9), S_OK);
+    QCOMPARE(bag.WriteStringProperty(ApplicationPropertyBag::WipeMarker, L"false"), S_OK);
+
+    BoxResponder responder;
+    SetupWizard wizard(nullptr);
+    RunToFinish(wizard, QStringLiteral("Setup Pass 7"), QString());
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(wizard.result(), int(QDialog::Accepted));
+    QVERIFY(responder.boxes.isEmpty());
+    int count = -1;
+    HRESULT status = S_OK;
+    SecurityFile::ReadInt(*g_device, ApplicationPropertyBag::FailedLoginCount, &count, &status);
+    QCOMPARE(status, vora::util::E_PROPERTY_NOT_SET);
+    std::wstring marker;
+    QCOMPARE(bag.ReadStringProperty(ApplicationPropertyBag::WipeMarker, &marker), vora::util::E_PROPERTY_NOT_SET);
 }
 
 void TestSetupWizard::unwritableSettingsFailsFinish()

@@ -15,6 +15,9 @@
 #include <atomic>
 #include <cwchar>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 using namespace vora::vaultora;
 using vora::test::TempStore;
 using vora::test::TmpfsMount;
@@ -448,6 +451,122 @@ private slots:
         TraceFileOperation(0, "/h/room", "/s/2");
         QVERIFY(IsTraceLogDigestValid());
         QVERIFY(ReadTraceLog().endsWith(Padded(BuildTraceRecord(0, "/h/room", "/s/2"))));
+    }
+
+    // A run cut off between a record and its digest (killed, or the digest could not be written) leaves a log that
+    // its digest vouches for only in part: the next record keeps that part and loses only the cut-off one. A log
+    // changed inside the vouched part is still started over.
+    void cutOffAppendKeepsTheVouchedLog_data()
+    {
+        QTest::addColumn<QString>("damage");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("cut between record and digest") << "whole record" << true;
+        QTest::newRow("record torn inside a block") << "torn record" << true;
+        QTest::newRow("record torn in its first block") << "torn first block" << true;
+        QTest::newRow("digest could not be written") << "no digest" << true;
+        QTest::newRow("vouched part changed") << "tampered" << false;
+    }
+
+    void cutOffAppendKeepsTheVouchedLog()
+    {
+        QFETCH(QString, damage);
+        QFETCH(bool, kept);
+        TempStore store;
+        const QString log = LogPath(store);
+        TraceFileOperation(2, "/s/1", "first");
+        TraceFileOperation(2, "/s/2", "second");
+        const QByteArray vouched = storetest::ReadAll(log);
+        const QByteArray digest = storetest::ReadAll(log + ".sig");
+        const QString blocker = log + ".sig.new";
+        if (damage == "no digest") {
+            // Where the digest is written beside its place, a folder: the new digest cannot be made.
+            QVERIFY(QDir().mkpath(blocker));
+            TraceFileOperation(2, "/s/3", "cut off");
+            QCOMPARE(storetest::ReadAll(log), vouched);
+            QVERIFY(IsTraceLogDigestValid());
+            QVERIFY(QDir(blocker).removeRecursively());
+        } else {
+            TraceFileOperation(2, "/s/3", "cut off");
+            QByteArray torn = storetest::ReadAll(log);
+            QVERIFY(torn.size() > vouched.size() + 16);
+            if (damage == "torn record")
+                torn.chop(7);
+            else if (damage == "torn first block")
+                torn.truncate(vouched.size() + 5);
+            else if (damage == "tampered")
+                torn[vouched.size() / 2] = static_cast<char>(torn[vouched.size() / 2] ^ 0x20);
+            QVERIFY(storetest::WriteAll(log, torn));
+            QVERIFY(storetest::WriteAll(log + ".sig", digest));
+            QVERIFY(!IsTraceLogDigestValid());
+        }
+
+        TraceFileOperation(2, "/s/4", "after");
+        QVERIFY(IsTraceLogDigestValid());
+        const QString text = ReadTraceLog();
+        const QString after = Padded(BuildTraceRecord(2, "/s/4", "after"));
+        if (kept) {
+            QCOMPARE(storetest::ReadAll(log).left(vouched.size()), vouched);
+            QCOMPARE(text,
+                     Padded(BuildTraceRecord(2, "/s/1", "first")) + Padded(BuildTraceRecord(2, "/s/2", "second"))
+                         + after);
+        } else {
+            QCOMPARE(text, after);
+        }
+    }
+
+    // A store on a host disk can have its log or digest linked to a file of the user's. Whatever the log does
+    // (started, extended, rewritten), the other name keeps every byte; the log's own name gets a file of its own.
+    void hardLinkedLogFilesKeepTheOtherName_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<bool>("validLog");
+        QTest::addColumn<bool>("rewrite");
+        QTest::newRow("log linked, started over") << "data" << false << false;
+        QTest::newRow("log linked, extended") << "data" << true << false;
+        QTest::newRow("log linked, rewritten") << "data" << true << true;
+        QTest::newRow("digest linked") << "data.sig" << true << false;
+    }
+
+    void hardLinkedLogFilesKeepTheOtherName()
+    {
+        QFETCH(QString, file);
+        QFETCH(bool, validLog);
+        QFETCH(bool, rewrite);
+        TempStore store;
+        const QString path = store.Root() + "/" + file;
+        const QString user = store.HostDir() + "/user-file";
+        QByteArray own;
+        if (validLog) {
+            TraceFileOperation(2, "/s/1", "first");
+            QVERIFY(IsTraceLogDigestValid());
+            own = storetest::ReadAll(path);
+        } else {
+            own = QByteArray(60000, 'u');
+            QVERIFY(storetest::WriteAll(user, own));
+            QFile::remove(path);
+        }
+        const QByteArray from = QFile::encodeName(validLog ? path : user);
+        const QByteArray to = QFile::encodeName(validLog ? user : path);
+        QFile::remove(QFile::decodeName(to));
+        QCOMPARE(::link(from.constData(), to.constData()), 0);
+
+        if (rewrite) {
+            QVERIFY(WriteTraceLog("rewritten"));
+            WriteTraceLogDigest();
+        } else {
+            TraceFileOperation(2, "/s/2", "second");
+        }
+        QCOMPARE(storetest::ReadAll(user), own);
+        QVERIFY(IsTraceLogDigestValid());
+        struct stat st {};
+        QCOMPARE(::lstat(QFile::encodeName(path).constData(), &st), 0);
+        QCOMPARE(st.st_nlink, nlink_t(1));
+        const QString text = ReadTraceLog();
+        if (rewrite)
+            QCOMPARE(text, Padded("rewritten"));
+        else
+            QVERIFY(text.endsWith(Padded(BuildTraceRecord(2, "/s/2", "second"))));
+        QCOMPARE(text.contains("first"), validLog && !rewrite);
     }
 
     void digestChecksEveryByte()
