@@ -28,7 +28,7 @@ const char* DataText(Data data)
     case Data::Half:
         return "cut at half";
     case Data::Zeroed:
-        return "zeroed where changed";
+        return "zeroed where the file grew";
     }
     return "";
 }
@@ -302,10 +302,13 @@ private:
         onPath.erase(folder);
     }
 
-    // What the device holds of a file whose last writes were not synced: of the bytes that differ from what was
-    // synced, the first half landed (a cut write) or all of them read as zeroes; the rest of the file stays.
+    // What the device holds of a file whose last writes were not synced. A device writes whole sectors: each
+    // sector of the file holds its old or its new bytes, never a mix. Cut: of the bytes that differ from what
+    // was synced, the sectors of the first half landed. Zeroed: the size landed before the data, so what the file
+    // grew by reads as zeroes, and the sectors it had keep their old bytes.
     static std::string Unsynced(const InodeState& inode, Data data)
     {
+        constexpr std::size_t kSector = 512;
         const std::string& synced = inode.synced;
         const std::string& current = inode.current;
         std::size_t first = 0;
@@ -317,11 +320,11 @@ private:
             --end;
         if (data == Data::Zeroed) {
             std::string result = current;
-            std::fill(result.begin() + static_cast<std::ptrdiff_t>(std::min(first, result.size())),
-                      result.begin() + static_cast<std::ptrdiff_t>(std::min(end, result.size())), '\0');
+            for (std::size_t i = first; i < end && i < result.size(); ++i)
+                result[i] = i < synced.size() ? synced[i] : '\0';
             return result;
         }
-        const std::size_t middle = first + (end - first) / 2;
+        const std::size_t middle = (first + (end - first) / 2) / kSector * kSector;
         std::string result = synced;
         if (result.size() < std::min(middle, current.size()))
             result.resize(std::min(middle, current.size()), '\0');

@@ -15,7 +15,8 @@
 //
 // The model is that of a weak file system such as FAT on a stick:
 // - a file's data is on the device once the file was synced (fsync, fdatasync); until then the device may hold the
-//   old data, half of the new, zeroes of its length, or all of it;
+//   old data, the new data cut at half, zeroes where the file grew, or all of it; a 512-byte sector holds its old
+//   or its new bytes, never a mix;
 // - a name operation (create, rename, unlink, mkdir, rmdir, link, symlink) is on the device once every folder it
 //   changed was synced after it; until then the pending ones may have landed in any combination;
 // - syncfs puts everything of its file system on the device, sync everything of all of them.
