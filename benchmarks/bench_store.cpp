@@ -394,8 +394,10 @@ Run CopyFolder(const QString& base, int files, qint64 fileSize, int rounds, bool
 void PrintSyncs(const Run& run, int files)
 {
     const int all = run.fileSyncs + run.folderSyncs + run.fileSystemSyncs;
-    std::printf("  sync calls:           %10d        (%.1f per 1,000 files: %d of files, %d of folders, %d syncfs)\n",
-                all, 1000.0 * all / std::max(files, 1), run.fileSyncs, run.folderSyncs, run.fileSystemSyncs);
+    std::printf("  sync calls:           %10d        (", all);
+    if (files >= 1000)
+        std::printf("%.1f per 1,000 files: ", 1000.0 * all / files);
+    std::printf("%d of files, %d of folders, %d syncfs)\n", run.fileSyncs, run.folderSyncs, run.fileSystemSyncs);
 }
 
 void Print(const char* title, const Run& run, int files, bool withCp, double aim = 0)

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # count-syscalls.sh BUILD_DIR [files=2000]: system calls per file of a store copy of 4 KiB files and of `cp -r` of
 # the same tree (strace -c -f), each the difference between a copy of FILES files and one of 10, divided by the
-# extra files, so that start-up costs cancel. Prints the total per file, then each call's count per file.
+# extra files, so that start-up costs cancel. Prints the total per file and the sync calls (fsync, fdatasync, syncfs)
+# per thousand files, then each call's count per file.
 set -euo pipefail
 dir=$1
 files=${2:-2000}
@@ -30,8 +31,12 @@ per_file() {
         FNR == NR { small[$1] = $2; next }
         { big[$1] = $2 }
         END {
-            for (c in big) { d = (big[c] - small[c]) / extra; total += d; if (d >= 0.05) line[c] = d }
-            printf "%s: %.1f system calls per file\n", name, total
+            for (c in big) {
+                d = (big[c] - small[c]) / extra; total += d; if (d >= 0.05) line[c] = d
+                if (c ~ /^(fsync|fdatasync|syncfs|sync|sync_file_range)$/) { syncs += d; synced = synced " " c }
+            }
+            printf "%s: %.1f system calls per file, %.1f sync calls per 1,000 files (%s)\n", name, total,
+                   syncs * 1000, synced == "" ? "none" : substr(synced, 2)
             for (c in line) printf "  %-20s %6.2f\n", c, line[c] | "sort -k2 -nr"
         }' "$work/$name.$small" "$work/$name.$files"
 }
