@@ -764,6 +764,16 @@ Ihr Passwort wurde gelöscht, aber nicht alle Ihre Daten konnten vom Gerät entf
     <message>
         <source>Cannot delete %1: %2</source>
         <translation>%1 kann nicht gelöscht werden: %2</translation>
+        <source>The password was changed. Use the new password from now on.
+The device did not confirm that it has stored the change.</source>
+        <translation>Das Passwort wurde geändert. Verwenden Sie ab jetzt das neue Passwort.
+Das Gerät hat nicht bestätigt, dass es die Änderung gespeichert hat.</translation>
+    </message>
+    <message>
+        <source>The password was changed, but the new password reminder could not be saved:
+%1</source>
+        <translation>Das Passwort wurde geändert, aber der neue Passworthinweis konnte nicht gespeichert werden:
+%1</translation>
     </message>
 </context>
 <context>

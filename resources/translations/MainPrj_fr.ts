@@ -764,6 +764,16 @@ Votre mot de passe a été supprimé, mais toutes vos données n&apos;ont pas pu
     <message>
         <source>Cannot delete %1: %2</source>
         <translation>Impossible de supprimer %1&#xa0;: %2</translation>
+        <source>The password was changed. Use the new password from now on.
+The device did not confirm that it has stored the change.</source>
+        <translation>Le mot de passe a été changé. Utilisez désormais le nouveau mot de passe.
+Le périphérique n&apos;a pas confirmé avoir enregistré la modification.</translation>
+    </message>
+    <message>
+        <source>The password was changed, but the new password reminder could not be saved:
+%1</source>
+        <translation>Le mot de passe a été changé, mais le nouvel indice du mot de passe n&apos;a pas pu être enregistré&#xa0;:
+%1</translation>
     </message>
 </context>
 <context>

@@ -764,6 +764,16 @@ A jelszava törölve lett, de nem sikerült minden adatát eltávolítani az esz
     <message>
         <source>Cannot delete %1: %2</source>
         <translation>Nem törölhető: %1: %2</translation>
+        <source>The password was changed. Use the new password from now on.
+The device did not confirm that it has stored the change.</source>
+        <translation>A jelszó megváltozott. Mostantól az új jelszót használja.
+Az eszköz nem erősítette meg, hogy a változást tárolta.</translation>
+    </message>
+    <message>
+        <source>The password was changed, but the new password reminder could not be saved:
+%1</source>
+        <translation>A jelszó megváltozott, de az új jelszóemlékeztetőt nem sikerült menteni:
+%1</translation>
     </message>
 </context>
 <context>

@@ -764,6 +764,16 @@ Your password has been deleted, but not all of your data could be removed from t
     <message>
         <source>Cannot delete %1: %2</source>
         <translation>%1 を削除できません: %2</translation>
+        <source>The password was changed. Use the new password from now on.
+The device did not confirm that it has stored the change.</source>
+        <translation>パスワードが変更されました。今後は新しいパスワードを使用してください。
+デバイスは変更の保存を確認しませんでした。</translation>
+    </message>
+    <message>
+        <source>The password was changed, but the new password reminder could not be saved:
+%1</source>
+        <translation>パスワードは変更されましたが、新しいパスワードのヒントを保存できませんでした:
+%1</translation>
     </message>
 </context>
 <context>

@@ -764,6 +764,16 @@ Hasło zostało usunięte, ale nie wszystkie dane udało się usunąć z urządz
     <message>
         <source>Cannot delete %1: %2</source>
         <translation>Nie można usunąć %1: %2</translation>
+        <source>The password was changed. Use the new password from now on.
+The device did not confirm that it has stored the change.</source>
+        <translation>Hasło zostało zmienione. Od teraz używaj nowego hasła.
+Urządzenie nie potwierdziło zapisania zmiany.</translation>
+    </message>
+    <message>
+        <source>The password was changed, but the new password reminder could not be saved:
+%1</source>
+        <translation>Hasło zostało zmienione, ale nie udało się zapisać nowej podpowiedzi do hasła:
+%1</translation>
     </message>
 </context>
 <context>

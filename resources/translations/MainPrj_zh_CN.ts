@@ -764,6 +764,16 @@ Your password has been deleted, but not all of your data could be removed from t
     <message>
         <source>Cannot delete %1: %2</source>
         <translation>无法删除 %1：%2</translation>
+        <source>The password was changed. Use the new password from now on.
+The device did not confirm that it has stored the change.</source>
+        <translation>密码已更改。从现在起请使用新密码。
+设备未确认已保存此更改。</translation>
+    </message>
+    <message>
+        <source>The password was changed, but the new password reminder could not be saved:
+%1</source>
+        <translation>密码已更改，但无法保存新的密码提示：
+%1</translation>
     </message>
 </context>
 <context>

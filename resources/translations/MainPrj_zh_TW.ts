@@ -764,6 +764,16 @@ Your password has been deleted, but not all of your data could be removed from t
     <message>
         <source>Cannot delete %1: %2</source>
         <translation>無法刪除 %1：%2</translation>
+        <source>The password was changed. Use the new password from now on.
+The device did not confirm that it has stored the change.</source>
+        <translation>密碼已變更。從現在起請使用新密碼。
+裝置未確認已儲存此變更。</translation>
+    </message>
+    <message>
+        <source>The password was changed, but the new password reminder could not be saved:
+%1</source>
+        <translation>密碼已變更，但無法儲存新的密碼提示：
+%1</translation>
     </message>
 </context>
 <context>

@@ -175,6 +175,7 @@ private Q_SLOTS:
     void wipeDevice();
     void interruptedWipeIsFinishedAtStart_data();
     void interruptedWipeIsFinishedAtStart();
+    void wipeThatCannotEndStopsTheStart();
     void scanOpenedFiles();
     void resourceFiles();
     void uniqueTempDirectory();
@@ -1119,6 +1120,44 @@ void TestApplication::interruptedWipeIsFinishedAtStart()
     QCOMPARE(addFile(QStringLiteral("c.txt")), S_OK);
     QVERIFY(app->Initialize(nullptr));
     QVERIFY(!app->GetFirstRun());
+}
+
+// A wipe that cannot be finished at the start (a plain copy that cannot go) names what stays and stops the start,
+// keeping its marker: no setup runs over it, and a later start ends it once the copy can go.
+void TestApplication::wipeThatCannotEndStopsTheStart()
+{
+    const QString root = UseFreshRoot();
+    Application* app = App();
+    QVERIFY(app->Initialize(nullptr));
+    const QByteArray password("p\0w\0", 4);
+    QVERIFY(SUCCEEDED(app->GetSecurityParameters().Create(password.constData(), password.size())));
+    QVERIFY(app->SaveSecurityParameters());
+    const QString launch = root + QStringLiteral("/.LaunchBin");
+    const QString held = launch + QStringLiteral("/Held");
+    QVERIFY(WriteFile(held + QStringLiteral("/Draft.txt"), "plain draft"));
+    QVERIFY(SUCCEEDED(app->GetPropertyBag().WriteStringProperty(ApplicationPropertyBag::WipeMarker, L"true")));
+    m_boxes->Take();
+    {
+        VORA_VERIFY_MOUNTED(BindMount(held, held, true));
+        const QByteArray native = QFile::encodeName(held);
+        const auto unmount = qScopeGuard([native] { ::umount2(native.constData(), MNT_DETACH); });
+        QVERIFY(!app->Initialize(nullptr));
+        const QList<BoxCatcher::Box> boxes = m_boxes->Take();
+        QCOMPARE(boxes.size(), 1);
+        QCOMPARE(boxes[0].title, QStringLiteral("Error"));
+        QCOMPARE(boxes[0].text,
+                 QStringLiteral("The password was erased, but not all data could be removed from the device. "
+                                "Vaultora application will now close itself.\nDelete what is listed below by hand, "
+                                "then run Vaultora again to reconfigure the device.\n\nThese could not be erased:\n")
+                     + launch + QStringLiteral(": Read-only file system"));
+        QCOMPARE(QDir(root + QStringLiteral("/.Encrypted Data"))
+                     .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+                 QStringList {QStringLiteral("secparams.enc")});
+    }
+    QVERIFY(app->Initialize(nullptr));
+    QVERIFY(m_boxes->Take().isEmpty());
+    QVERIFY(app->GetFirstRun());
+    QVERIFY(IsGone(launch));
 }
 
 void TestApplication::scanOpenedFiles()
