@@ -239,27 +239,30 @@ static QStringList Opens(const Recovered& found)
 
 void TestCrashWindow::moveIn()
 {
+    // Two files and a folder of three: a move deletes each batch's sources once that batch is on the device.
     const QString source = m_host + QStringLiteral("/src");
-    const QStringList names {QStringLiteral("a.txt"), QStringLiteral("b.txt"), QStringLiteral("c.txt")};
+    const QStringList items {QStringLiteral("a.txt"), QStringLiteral("b.txt"), QStringLiteral("Pics")};
     QMap<QString, QByteArray> moved;
-    for (const QString& name : names) {
+    for (const QString& name : {QStringLiteral("a.txt"), QStringLiteral("b.txt"), QStringLiteral("Pics/p1.jpg"),
+                                QStringLiteral("Pics/p2.jpg"), QStringLiteral("Pics/p3.jpg")}) {
         moved[name] = Content(QStringLiteral("moved ") + name, 2500);
         QVERIFY(WriteFile(source + QLatin1Char('/') + name, moved[name]));
     }
     Crash(
-        QStringLiteral("move files in"),
+        QStringLiteral("move files and a folder in"),
         [&] {
             BoxAnswerer answerer;
-            return m_window->MoveToDevice(Urls(source, names), StoreRoot(), QStringLiteral("Encrypted"), true)
+            return m_window->MoveToDevice(Urls(source, items), StoreRoot(), QStringLiteral("Encrypted"), true)
                 && answerer.seen.isEmpty();
         },
         [&](const Recovered& found, const CrashState& state, const QString& folder) {
             QStringList lost = Opens(found) + Kept(found);
-            for (const QString& name : names) {
-                const bool stored = found.HasFile(name, moved[name]);
+            for (auto it = moved.cbegin(); it != moved.cend(); ++it) {
+                const QString& name = it.key();
+                const bool stored = found.HasFile(name, it.value());
                 if (!stored && !(found.Lacks(name) && !state.final))
                     lost << QStringLiteral("%1 in the store is %2").arg(name, Fate(found, name));
-                if (!stored && ReadStateFile(folder, QStringLiteral("host/src/") + name) != moved[name])
+                if (!stored && ReadStateFile(folder, QStringLiteral("host/src/") + name) != it.value())
                     lost << QStringLiteral("%1 is neither in the store nor on the host").arg(name);
             }
             return lost;
