@@ -69,10 +69,10 @@ Recovered Recovery::Read(const QString& device, const std::string_view* security
 {
     Recovered out;
     m_storeRoot = device + QStringLiteral("/.Encrypted Data");
-    const QByteArray content = security ? QByteArray::fromRawData(security->data(), static_cast<qsizetype>(security->size()))
-                                        : QByteArray();
-    const QByteArray digest = QByteArray::number(static_cast<qulonglong>(std::hash<std::string_view> {}(
-                                  security ? *security : std::string_view())))
+    const QByteArray content
+        = security ? QByteArray::fromRawData(security->data(), static_cast<qsizetype>(security->size())) : QByteArray();
+    const QByteArray digest = QByteArray::number(static_cast<qulonglong>(
+                                  std::hash<std::string_view> {}(security ? *security : std::string_view())))
         + ':' + QByteArray::number(content.size()) + (security ? "" : "none");
     auto& logins = m_logins[digest];
     if (logins.empty()) {
@@ -151,7 +151,9 @@ void Recovery::ReadFolder(const QString& folder, const QString& display, Recover
         const HRESULT hr = engine->DecryptFileToMemory(entry.c_str(), &data, &size);
         const std::unique_ptr<char[]> buffer(static_cast<char*>(data));
         if (FAILED(hr))
-            out.damaged << path + QStringLiteral(": does not decrypt (0x%1)").arg(static_cast<quint32>(hr), 8, 16, QLatin1Char('0'));
+            out.damaged << path
+                    + QStringLiteral(": does not decrypt (0x%1)")
+                          .arg(static_cast<quint32>(hr), 8, 16, QLatin1Char('0'));
         else
             out.files.insert(path, QByteArray(buffer.get(), static_cast<qsizetype>(size)));
     }

@@ -770,7 +770,9 @@ ssize_t pwritev2(int fd, const struct iovec* iov, int count, off_t offset, int f
     VORA_NEXT(pwritev2);
     return Data(
         fd, [&] { return real(fd, iov, count, offset, flags); },
-        [&](State& s, Inode inode, ssize_t) { DataEvent(s, Event::Type::Content, inode, 0, ReadThrough(fd), "pwritev2 " + FdName(fd)); });
+        [&](State& s, Inode inode, ssize_t) {
+            DataEvent(s, Event::Type::Content, inode, 0, ReadThrough(fd), "pwritev2 " + FdName(fd));
+        });
 }
 
 ssize_t copy_file_range(int in, off64_t* inOffset, int out, off64_t* outOffset, size_t length, unsigned flags)
@@ -935,8 +937,7 @@ int renameat(int olddirfd, const char* from, int newdirfd, const char* to)
 int renameat2(int olddirfd, const char* from, int newdirfd, const char* to, unsigned flags)
 {
     VORA_NEXT(renameat2);
-    return RenameCommon(olddirfd, from, newdirfd, to, flags,
-                        [&] { return real(olddirfd, from, newdirfd, to, flags); });
+    return RenameCommon(olddirfd, from, newdirfd, to, flags, [&] { return real(olddirfd, from, newdirfd, to, flags); });
 }
 
 int unlink(const char* path)

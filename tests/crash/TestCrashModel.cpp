@@ -74,7 +74,8 @@ void TestCrashModel::replace_data()
         return Put(r + "/a/file.new", kNew, false) && Rename(r + "/a/file.new", r + "/a/file");
     }) << false;
     QTest::newRow("file system synced before the rename") << Steps([](const QString& r) {
-        return Put(r + "/a/file.new", kNew, false) && SyncFolder(r + "/a", true) && Rename(r + "/a/file.new", r + "/a/file");
+        return Put(r + "/a/file.new", kNew, false) && SyncFolder(r + "/a", true)
+            && Rename(r + "/a/file.new", r + "/a/file");
     }) << true;
     QTest::newRow("truncated in place") << Steps([](const QString& r) { return Put(r + "/a/file", kNew, false); })
                                         << false;
@@ -103,17 +104,17 @@ void TestCrashModel::replace()
     const Recording recording = StopRecording();
     QVERIFY(done);
     QVERIFY(!recording.events.empty());
-    const CrashRun run = TryCrashStates(QString::fromLatin1(QTest::currentDataTag()), recording,
-                                        dir.path() + QStringLiteral("/states"),
-                                        [](const CrashState&, const QString& folder) {
-                                            const QByteArray file = ReadStateFile(folder, QStringLiteral("root/a/file"));
-                                            QStringList lost;
-                                            if (file != kOld && file != kNew)
-                                                lost << QStringLiteral("the file is damaged");
-                                            if (file != kNew && ReadStateFile(folder, QStringLiteral("root/b/copy")) != kNew)
-                                                lost << QStringLiteral("the new content is nowhere");
-                                            return lost;
-                                        });
+    const CrashRun run
+        = TryCrashStates(QString::fromLatin1(QTest::currentDataTag()), recording,
+                         dir.path() + QStringLiteral("/states"), [](const CrashState&, const QString& folder) {
+                             const QByteArray file = ReadStateFile(folder, QStringLiteral("root/a/file"));
+                             QStringList lost;
+                             if (file != kOld && file != kNew)
+                                 lost << QStringLiteral("the file is damaged");
+                             if (file != kNew && ReadStateFile(folder, QStringLiteral("root/b/copy")) != kNew)
+                                 lost << QStringLiteral("the new content is nowhere");
+                             return lost;
+                         });
     QVERIFY(run.tried > 1);
     if (sound)
         QVERIFY2(run.failures.isEmpty(), qPrintable(run.failures.join(QLatin1Char('\n'))));
@@ -138,7 +139,8 @@ void TestCrashModel::qtSaveIsRecorded()
     bool named = false;
     for (const Event& e : recording.events) {
         wrote = wrote || e.type == Event::Type::Write;
-        named = named || (e.type == Event::Type::Names && !e.changes.empty() && e.changes.back().name == "settings.ini");
+        named
+            = named || (e.type == Event::Type::Names && !e.changes.empty() && e.changes.back().name == "settings.ini");
     }
     QVERIFY(wrote);
     QVERIFY(named);

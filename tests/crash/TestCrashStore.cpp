@@ -127,23 +127,26 @@ public:
         const Recording recording = StopRecording();
         QVERIFY2(done, qPrintable(name + QStringLiteral(" failed")));
         Recovery recovery({kPassword});
-        const CrashRun run = TryCrashStates(name, recording, Scratch(), [&](const CrashState& state, const QString& folder) {
-            const CrashState::Entry* security = state.Find(kSecurityEntry);
-            const Recovered found = recovery.Read(folder + QStringLiteral("/device"), security ? &security->content : nullptr);
-            QStringList lost;
-            if (!found.opensWith.contains(kPassword))
-                return QStringList {QStringLiteral("the password does not open the store")};
-            if (!found.storeOpens)
-                lost << QStringLiteral("the store root does not open");
-            lost += found.damaged;
-            lost += check(found, state, folder);
-            return lost;
-        });
+        const CrashRun run
+            = TryCrashStates(name, recording, Scratch(), [&](const CrashState& state, const QString& folder) {
+                  const CrashState::Entry* security = state.Find(kSecurityEntry);
+                  const Recovered found
+                      = recovery.Read(folder + QStringLiteral("/device"), security ? &security->content : nullptr);
+                  QStringList lost;
+                  if (!found.opensWith.contains(kPassword))
+                      return QStringList {QStringLiteral("the password does not open the store")};
+                  if (!found.storeOpens)
+                      lost << QStringLiteral("the store root does not open");
+                  lost += found.damaged;
+                  lost += check(found, state, folder);
+                  return lost;
+              });
         QVERIFY2(run.tried > 0, "no crash state was tried");
-        QVERIFY2(run.failures.isEmpty(), qPrintable(QStringLiteral("%1 of %2 crash states lose data; the first: %3")
-                                                        .arg(run.failures.size())
-                                                        .arg(run.tried)
-                                                        .arg(run.failures.value(0))));
+        QVERIFY2(run.failures.isEmpty(),
+                 qPrintable(QStringLiteral("%1 of %2 crash states lose data; the first: %3")
+                                .arg(run.failures.size())
+                                .arg(run.tried)
+                                .arg(run.failures.value(0))));
     }
 
     // Every file stored before is read back whole, but those the operation may change.
@@ -204,8 +207,8 @@ void TestCrashStore::copyFileIn()
         [&] {
             const FileInfoRecord r = Record(QStringLiteral("new.txt"), false);
             std::uint32_t id = 0;
-            return SUCCEEDED(AddFileToStore(source.toStdWString().c_str(), f.Store().RootW().c_str(), &r, &id,
-                                            nullptr, nullptr, false));
+            return SUCCEEDED(AddFileToStore(source.toStdWString().c_str(), f.Store().RootW().c_str(), &r, &id, nullptr,
+                                            nullptr, false));
         },
         [&](const Recovered& found, const CrashState& state, const QString&) {
             return f.Kept(found) + Fixture::WholeOrAbsent(found, state, QStringLiteral("new.txt"), content);
@@ -253,14 +256,15 @@ void TestCrashStore::overwrite()
         [&] {
             const FileInfoRecord r = Record(QStringLiteral("over.txt"), false);
             std::uint32_t id = 0;
-            return SUCCEEDED(AddFileToStore(source.toStdWString().c_str(), f.Store().RootW().c_str(), &r, &id,
-                                            nullptr, nullptr, true));
+            return SUCCEEDED(AddFileToStore(source.toStdWString().c_str(), f.Store().RootW().c_str(), &r, &id, nullptr,
+                                            nullptr, true));
         },
         [&](const Recovered& found, const CrashState& state, const QString&) {
             QStringList lost = f.Kept(found, {QStringLiteral("over.txt")});
             const QString path = QStringLiteral("over.txt");
             if (!found.HasFile(path, content) && (state.final || !found.HasFile(path, old)))
-                lost << QStringLiteral("over.txt is neither the old nor the new one: %1").arg(Fixture::Fate(found, path));
+                lost << QStringLiteral("over.txt is neither the old nor the new one: %1")
+                            .arg(Fixture::Fate(found, path));
             return lost;
         });
 }
@@ -279,8 +283,8 @@ void TestCrashStore::deleteItem()
             QStringList lost = f.Kept(found, {QStringLiteral("Docs/b.txt")});
             const QString path = QStringLiteral("Docs/b.txt");
             if (state.final ? !found.Lacks(path) : !(found.Lacks(path) || found.HasFile(path, old)))
-                lost << QStringLiteral("Docs/b.txt is %1").arg(state.final ? QStringLiteral("still listed")
-                                                                             : Fixture::Fate(found, path));
+                lost << QStringLiteral("Docs/b.txt is %1")
+                            .arg(state.final ? QStringLiteral("still listed") : Fixture::Fate(found, path));
             return lost;
         });
 }

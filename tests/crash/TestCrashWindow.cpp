@@ -134,8 +134,8 @@ void TestCrashWindow::init()
     QVERIFY(SUCCEEDED(app->GetSecurityParameters().Create(kPassword.utf16(), kPassword.size() * 2)));
     QVERIFY(app->SaveSecurityParameters());
     ApplicationPropertyBag& bag = app->GetPropertyBag();
-    QVERIFY(SUCCEEDED(bag.WriteProperty(ApplicationPropertyBag::PasswordReminder, kReminder.size() * 2,
-                                        kReminder.utf16())));
+    QVERIFY(SUCCEEDED(
+        bag.WriteProperty(ApplicationPropertyBag::PasswordReminder, kReminder.size() * 2, kReminder.utf16())));
     QVERIFY(SUCCEEDED(bag.WriteStringProperty(ApplicationPropertyBag::WipeMarker, L"false")));
     QVERIFY(QDir().mkpath(StoreRoot()));
     m_window = std::make_unique<MainWindow>(nullptr);
@@ -212,18 +212,20 @@ void TestCrashWindow::Crash(const QString& name, const std::function<bool()>& op
     const Recording recording = StopRecording();
     QVERIFY2(done, qPrintable(name + QStringLiteral(" failed")));
     Recovery recovery(passwords);
-    const CrashRun run = TryCrashStates(
-        name, recording, m_home.path() + QStringLiteral("/states"), [&](const CrashState& state, const QString& folder) {
-            const CrashState::Entry* security = state.Find(kSecurityEntry);
-            const Recovered found
-                = recovery.Read(folder + QStringLiteral("/device"), security ? &security->content : nullptr);
-            return check(found, state, folder);
-        });
+    const CrashRun run = TryCrashStates(name, recording, m_home.path() + QStringLiteral("/states"),
+                                        [&](const CrashState& state, const QString& folder) {
+                                            const CrashState::Entry* security = state.Find(kSecurityEntry);
+                                            const Recovered found
+                                                = recovery.Read(folder + QStringLiteral("/device"),
+                                                                security ? &security->content : nullptr);
+                                            return check(found, state, folder);
+                                        });
     QVERIFY2(run.tried > 0, "no crash state was tried");
-    QVERIFY2(run.failures.isEmpty(), qPrintable(QStringLiteral("%1 of %2 crash states lose data; the first: %3")
-                                                    .arg(run.failures.size())
-                                                    .arg(run.tried)
-                                                    .arg(run.failures.value(0))));
+    QVERIFY2(run.failures.isEmpty(),
+             qPrintable(QStringLiteral("%1 of %2 crash states lose data; the first: %3")
+                            .arg(run.failures.size())
+                            .arg(run.tried)
+                            .arg(run.failures.value(0))));
 }
 
 // The store, as the next start opens it with the one password of these cases.
@@ -381,7 +383,8 @@ void TestCrashWindow::settingsSave()
             if (!QFileInfo::exists(path))
                 return QStringList {QStringLiteral("Settings.ini is gone")};
             QSettings settings(path, QSettings::IniFormat);
-            const QVariant value = settings.value(QString::fromLatin1(vora::vaultora::ConfirmationSettings::kConfirmDeleteKey));
+            const QVariant value
+                = settings.value(QString::fromLatin1(vora::vaultora::ConfirmationSettings::kConfirmDeleteKey));
             if (settings.status() != QSettings::NoError || !value.isValid())
                 return QStringList {QStringLiteral("Settings.ini is damaged")};
             if (state.final && value.toBool())
@@ -395,9 +398,9 @@ void TestCrashWindow::wipe()
     // A decrypted copy that an unplug left in the launch folder.
     vora::vaultora::LaunchedFileList list([this] { return LaunchFolder(); });
     const QString copy = LaunchFolder() + QStringLiteral("/Docs/a.txt");
-    QCOMPARE(list.Open(EntryOf(QStringLiteral("Docs/a.txt")).toStdWString().c_str(), copy.toStdWString().c_str(),
-                       nullptr),
-             S_OK);
+    QCOMPARE(
+        list.Open(EntryOf(QStringLiteral("Docs/a.txt")).toStdWString().c_str(), copy.toStdWString().c_str(), nullptr),
+        S_OK);
     const QByteArray plain = m_before.value(QStringLiteral("Docs/a.txt"));
     Crash(
         QStringLiteral("wipe the device"), [&] { return Application::Instance()->WipeDevice(nullptr, true); },
@@ -416,17 +419,19 @@ void TestCrashWindow::wipe()
             const bool whole = Opens(found).isEmpty() && Kept(found).isEmpty();
             if (state.final && (plainLeft || !found.opensWith.isEmpty() || storeLeft))
                 lost << QStringLiteral("the wipe returned with %1 left")
-                            .arg(plainLeft ? QStringLiteral("a decrypted copy")
-                                           : storeLeft ? QStringLiteral("store entries")
-                                                       : QStringLiteral("a password that opens"));
+                            .arg(plainLeft       ? QStringLiteral("a decrypted copy")
+                                     : storeLeft ? QStringLiteral("store entries")
+                                                 : QStringLiteral("a password that opens"));
             // A wipe cut short must be known to the next start, which finishes it: the decrypted copies and the
             // entries that are left are erased then.
             if (!whole && (plainLeft || storeLeft || !found.opensWith.isEmpty())
                 && found.wipeMarker != QLatin1String("true"))
-                lost << QStringLiteral("a wipe cut short that the next start cannot know of (marker \"%1\"), with %2 left")
+                lost << QStringLiteral(
+                            "a wipe cut short that the next start cannot know of (marker \"%1\"), with %2 left")
                             .arg(found.wipeMarker,
-                                 plainLeft ? QStringLiteral("a decrypted copy")
-                                           : storeLeft ? QStringLiteral("store entries") : QStringLiteral("a password that opens"));
+                                 plainLeft       ? QStringLiteral("a decrypted copy")
+                                     : storeLeft ? QStringLiteral("store entries")
+                                                 : QStringLiteral("a password that opens"));
             return lost;
         });
 }

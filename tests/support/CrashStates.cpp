@@ -223,10 +223,12 @@ private:
             if (s >= 2 || dirty.empty())
                 continue;
             for (Data data : {Data::Old, Data::Half, Data::Zeroed})
-                Emit(point, final, subset, text, dirty, data, std::string("the unsynced data of every file ") + DataText(data));
+                Emit(point, final, subset, text, dirty, data,
+                     std::string("the unsynced data of every file ") + DataText(data));
             if (s == 0 && dirty.size() > 1)
                 for (Inode inode : dirty)
-                    Emit(point, final, subset, text, {inode}, Data::Old, "the unsynced data of " + NameOf(inode) + " missing");
+                    Emit(point, final, subset, text, {inode}, Data::Old,
+                         "the unsynced data of " + NameOf(inode) + " missing");
         }
     }
 
@@ -252,7 +254,8 @@ private:
         CrashState state;
         state.point = point;
         state.final = final;
-        state.combination = namesText + (dataText.empty() ? std::string("; unsynced data as written") : "; " + dataText);
+        state.combination
+            = namesText + (dataText.empty() ? std::string("; unsynced data as written") : "; " + dataText);
         for (std::size_t r = 0; r < m_recording.roots.size(); ++r) {
             std::set<Inode> path;
             Walk(names, m_recording.rootInodes[r], m_recording.roots[r].label, damaged, data, path, state);
