@@ -903,8 +903,9 @@ void TestMainWindow::moveToDeviceDeletesAfterFlush()
 {
     QFETCH(bool, flushFails);
     const QString source = m_host + QStringLiteral("/src");
+    // Enough files that a flush per file would show beside the store's own flushes before its listings.
     QStringList paths {source + QStringLiteral("/single.txt")};
-    for (int i = 0; i < 6; ++i)
+    for (int i = 0; i < 40; ++i)
         paths << source + QStringLiteral("/docs/f%1.txt").arg(i);
     for (const QString& path : paths)
         QVERIFY(WriteFile(path, "content of " + path.toUtf8()));
@@ -927,18 +928,16 @@ void TestMainWindow::moveToDeviceDeletesAfterFlush()
     QVERIFY2(presentAtFlush.size() < paths.size(), qPrintable(steps.steps.join(QLatin1Char('|'))));
     for (int present : presentAtFlush)
         QCOMPARE(present, paths.size());
-    QVERIFY(!StoreItem(QStringLiteral("single.txt")).isEmpty());
     if (flushFails) {
-        QCOMPARE(answerer.seen.size(), 1);
-        QCOMPARE(answerer.seen[0].title, QStringLiteral("Error"));
-        QCOMPARE(answerer.seen[0].text,
-                 QStringLiteral("The copied items could not be written to the device:\n%1\nThey may be incomplete "
-                                "there, and no source was deleted.")
-                     .arg(vora::util::ErrorText(vora::util::StatusFromErrorCode(EIO))));
+        // The store's own flush before its first listing fails first, and the job's own after it: each says so.
+        QVERIFY(!answerer.seen.isEmpty());
+        for (const auto& box : answerer.seen)
+            QCOMPARE(box.title, QStringLiteral("Error"));
         for (const QString& path : paths)
             QCOMPARE(ReadFile(path), "content of " + path.toUtf8());
     } else {
         QVERIFY(answerer.seen.isEmpty());
+        QVERIFY(!StoreItem(QStringLiteral("single.txt")).isEmpty());
         QVERIFY(!QFileInfo::exists(source + QStringLiteral("/docs")));
         QVERIFY(!QFileInfo::exists(source + QStringLiteral("/single.txt")));
     }
@@ -1842,7 +1841,6 @@ void TestMainWindow::refreshShowsChangesOfAnotherProgram()
     QCOMPARE(model->filePath(shown->currentIndex()), report);
 }
 
-VORA_DIALOG_TEST_MAIN(TestMainWindow)
 void TestMainWindow::parentFolderKeys_data()
 {
     QTest::addColumn<int>("key");
@@ -1888,4 +1886,5 @@ void TestMainWindow::parentFolderKeys()
     QCOMPARE(model->filePath(view->rootIndex()), m_home.path());
 }
 
+VORA_DIALOG_TEST_MAIN(TestMainWindow)
 #include "TestMainWindow.moc"

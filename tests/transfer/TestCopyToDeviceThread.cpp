@@ -796,8 +796,9 @@ void TestCopyToDeviceThread::flushesTheDeviceAtTheEnd()
 {
     TempStore store;
     QVERIFY(store.IsValid());
+    // Enough files that a flush per file would show beside the store's own flushes before its listings.
     QStringList paths;
-    for (int i = 0; i < 5; ++i)
+    for (int i = 0; i < 40; ++i)
         paths << store.WriteHostFile(QStringLiteral("f%1.txt").arg(i), "content");
     AnswerQueue none;
     vora::test::RecordingSteps steps;
