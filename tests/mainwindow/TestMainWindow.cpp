@@ -184,6 +184,8 @@ private:
     QAction* Action(const char* name) const;
     // The store's Docs/a.txt, Docs/b.txt and top.txt; with oldInRoot also an a.txt of its own in the root.
     void PutStoreTree(bool oldInRoot);
+    // Stores "Drafts/summary.txt" and "Reports/summary.txt"; items are the two stored files.
+    void PutTwoItemsOfOneName(QList<QUrl>& items);
     // An item of a store folder (root for an empty folder) by its display name; empty when there is none.
     QString StoreItemIn(const QString& folder, const QString& name) const;
     QByteArray StoredContent(const QString& storeItem);
@@ -271,6 +273,21 @@ void TestMainWindow::PutIntoStore(const QStringList& names)
     for (const QString& name : names)
         QVERIFY2(!StoreItem(name).isEmpty(), qPrintable(name));
     QVERIFY(QDir(source).removeRecursively());
+}
+
+void TestMainWindow::PutTwoItemsOfOneName(QList<QUrl>& items)
+{
+    const QString source = m_host + QStringLiteral("/tree");
+    QVERIFY(WriteFile(source + QStringLiteral("/Reports/summary.txt"), "reports"));
+    QVERIFY(WriteFile(source + QStringLiteral("/Drafts/summary.txt"), "drafts"));
+    BoxAnswerer none;
+    QVERIFY(m_window->CopyToDevice(Urls(source, {QStringLiteral("Drafts"), QStringLiteral("Reports")}), StoreRoot(),
+                                   QStringLiteral("Encrypted"), true));
+    QVERIFY(none.seen.isEmpty());
+    const QString drafts = StoreItemIn(QString(), QStringLiteral("Drafts"));
+    const QString reports = StoreItemIn(QString(), QStringLiteral("Reports"));
+    items = {QUrl::fromLocalFile(StoreItemIn(drafts, QStringLiteral("summary.txt"))),
+             QUrl::fromLocalFile(StoreItemIn(reports, QStringLiteral("summary.txt")))};
 }
 
 void TestMainWindow::PutStoreTree(bool oldInRoot)
@@ -828,19 +845,12 @@ void TestMainWindow::moveFromDeviceKeepsItemThatFailed()
 // does not call the store tampered with.
 void TestMainWindow::copyFromDeviceOfTwoItemsOfOneName()
 {
-    const QString source = m_host + QStringLiteral("/tree");
-    QVERIFY(WriteFile(source + QStringLiteral("/Reports/summary.txt"), "reports"));
-    QVERIFY(WriteFile(source + QStringLiteral("/Drafts/summary.txt"), "drafts"));
-    {
-        BoxAnswerer none;
-        QVERIFY(m_window->CopyToDevice(Urls(source, {QStringLiteral("Drafts"), QStringLiteral("Reports")}), StoreRoot(),
-                                       QStringLiteral("Encrypted"), true));
-        QVERIFY(none.seen.isEmpty());
-    }
+    QList<QUrl> items;
+    PutTwoItemsOfOneName(items);
+    if (QTest::currentTestFailed())
+        return;
     const QString drafts = StoreItemIn(QString(), QStringLiteral("Drafts"));
     const QString reports = StoreItemIn(QString(), QStringLiteral("Reports"));
-    const QList<QUrl> items {QUrl::fromLocalFile(StoreItemIn(drafts, QStringLiteral("summary.txt"))),
-                             QUrl::fromLocalFile(StoreItemIn(reports, QStringLiteral("summary.txt")))};
     const QString out = m_host + QStringLiteral("/out");
     QVERIFY(QDir().mkpath(out));
 
@@ -1285,19 +1295,12 @@ void TestMainWindow::transfersInStoreWithDamagedItem()
 // so both originals stay.
 void TestMainWindow::moveInStoreOfTwoItemsOfOneName()
 {
-    const QString source = m_host + QStringLiteral("/tree");
-    QVERIFY(WriteFile(source + QStringLiteral("/Reports/summary.txt"), "reports"));
-    QVERIFY(WriteFile(source + QStringLiteral("/Drafts/summary.txt"), "drafts"));
-    {
-        BoxAnswerer none;
-        QVERIFY(m_window->CopyToDevice(Urls(source, {QStringLiteral("Drafts"), QStringLiteral("Reports")}), StoreRoot(),
-                                       QStringLiteral("Encrypted"), true));
-        QVERIFY(none.seen.isEmpty());
-    }
+    QList<QUrl> items;
+    PutTwoItemsOfOneName(items);
+    if (QTest::currentTestFailed())
+        return;
     const QString drafts = StoreItemIn(QString(), QStringLiteral("Drafts"));
     const QString reports = StoreItemIn(QString(), QStringLiteral("Reports"));
-    const QList<QUrl> items {QUrl::fromLocalFile(StoreItemIn(drafts, QStringLiteral("summary.txt"))),
-                             QUrl::fromLocalFile(StoreItemIn(reports, QStringLiteral("summary.txt")))};
 
     BoxAnswerer answerer(QMessageBox::Ok);
     QVERIFY(!m_window->MoveInStore(items, StoreRoot(), QStringLiteral("Encrypted"), true));
