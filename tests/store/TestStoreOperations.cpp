@@ -699,21 +699,7 @@ private slots:
             store.WriteHostFile(QStringLiteral("src/sub/") + name, name);
         const QString removed = whole ? destination : destination + "/1";
         // Right after the destination's listing first names "src", whose entry folder is made by then.
-        struct Remover : vora::util::DurableSteps
-        {
-            vora::util::DurableSteps* previous = Set(this);
-            QString trigger, removed;
-            ~Remover() override { Set(previous); }
-            int Rename(const char* from, const char* to, bool replace) override
-            {
-                const int error = DurableSteps::Rename(from, to, replace);
-                if (!removed.isEmpty() && QFile::decodeName(to) == trigger)
-                    QDir(std::exchange(removed, QString())).removeRecursively();
-                return error;
-            }
-        } remover;
-        remover.trigger = destination + "/.manifest";
-        remover.removed = removed;
+        vora::test::RemoveFolderAfterRename remover(destination + "/.manifest", removed);
         RecordingCopyContext context;
 
         const HRESULT hr = AddDir(store.HostDir() + "/src", destination, "src", &context);

@@ -2,6 +2,7 @@
 
 #include "util/ReplaceBeside.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QString>
@@ -11,6 +12,7 @@
 #include <climits>
 #include <functional>
 #include <string>
+#include <utility>
 
 #include <unistd.h>
 
@@ -80,6 +82,37 @@ private:
         return real();
     }
 
+    util::DurableSteps* m_previous;
+};
+
+// Another program at a chosen moment: right after a rename onto trigger, removes the folder removed (once). In place
+// from construction to destruction.
+class RemoveFolderAfterRename : public util::DurableSteps
+{
+public:
+    RemoveFolderAfterRename(QString triggerPath, QString removedFolder)
+        : trigger(std::move(triggerPath))
+        , removed(std::move(removedFolder))
+        , m_previous(util::DurableSteps::Set(this))
+    {
+    }
+    ~RemoveFolderAfterRename() override { util::DurableSteps::Set(m_previous); }
+    RemoveFolderAfterRename(const RemoveFolderAfterRename&) = delete;
+    RemoveFolderAfterRename& operator=(const RemoveFolderAfterRename&) = delete;
+
+    int Rename(const char* from, const char* to, bool replace) override
+    {
+        const int error = DurableSteps::Rename(from, to, replace);
+        if (!removed.isEmpty() && QFile::decodeName(to) == trigger)
+            QDir(std::exchange(removed, QString())).removeRecursively();
+        return error;
+    }
+
+    QString trigger;
+    // Empty once removed.
+    QString removed;
+
+private:
     util::DurableSteps* m_previous;
 };
 

@@ -844,21 +844,7 @@ void TestCopyToDeviceThread::vanishedDestinationKeepsSources()
     const QString source = store.HostDir() + QStringLiteral("/src");
     const QString later = store.WriteHostFile(QStringLiteral("z-later.txt"), "z");
     // Right after the destination's listing first names "src", whose entry folder is made by then.
-    struct Remover : vora::util::DurableSteps
-    {
-        vora::util::DurableSteps* previous = Set(this);
-        QString trigger, removed;
-        ~Remover() override { Set(previous); }
-        int Rename(const char* from, const char* to, bool replace) override
-        {
-            const int error = DurableSteps::Rename(from, to, replace);
-            if (!removed.isEmpty() && QFile::decodeName(to) == trigger)
-                QDir(std::exchange(removed, QString())).removeRecursively();
-            return error;
-        }
-    } remover;
-    remover.trigger = destination + QStringLiteral("/.manifest");
-    remover.removed = destination;
+    vora::test::RemoveFolderAfterRename remover(destination + QStringLiteral("/.manifest"), destination);
     AnswerQueue answers;
 
     const Outcome outcome = RunCopy(Urls({source, later}), destination);
