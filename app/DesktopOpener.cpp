@@ -55,14 +55,22 @@ bool BrowserFallbackExists()
 {
     QStringList browsers = QString::fromLocal8Bit(qgetenv("BROWSER")).split(QLatin1Char(':'), Qt::SkipEmptyParts);
     if (browsers.isEmpty()) {
-        browsers = QStringList {QStringLiteral("x-www-browser"), QStringLiteral("firefox"),
-                                QStringLiteral("iceweasel"),    QStringLiteral("seamonkey"),
-                                QStringLiteral("mozilla"),      QStringLiteral("epiphany"),
-                                QStringLiteral("konqueror"),    QStringLiteral("chromium"),
-                                QStringLiteral("chromium-browser"), QStringLiteral("google-chrome"),
-                                QStringLiteral("www-browser"),  QStringLiteral("links2"),
-                                QStringLiteral("elinks"),       QStringLiteral("links"),
-                                QStringLiteral("lynx"),         QStringLiteral("w3m")};
+        browsers = QStringList {QStringLiteral("x-www-browser"),
+                                QStringLiteral("firefox"),
+                                QStringLiteral("iceweasel"),
+                                QStringLiteral("seamonkey"),
+                                QStringLiteral("mozilla"),
+                                QStringLiteral("epiphany"),
+                                QStringLiteral("konqueror"),
+                                QStringLiteral("chromium"),
+                                QStringLiteral("chromium-browser"),
+                                QStringLiteral("google-chrome"),
+                                QStringLiteral("www-browser"),
+                                QStringLiteral("links2"),
+                                QStringLiteral("elinks"),
+                                QStringLiteral("links"),
+                                QStringLiteral("lynx"),
+                                QStringLiteral("w3m")};
     }
     for (const QString& entry : browsers) {
         // An entry may carry arguments ("firefox %s"): the program is its first word.

@@ -24,7 +24,9 @@ namespace {
 QString SaveFailureReason(const QString& file)
 {
     const std::string path = QFile::encodeName(file).toStdString();
-    struct stat entry {};
+    struct stat entry
+    {
+    };
     int error = 0;
     if (::lstat(path.c_str(), &entry) == 0 && S_ISDIR(entry.st_mode)) {
         error = EISDIR;

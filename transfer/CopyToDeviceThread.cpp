@@ -117,7 +117,7 @@ CopyToDeviceThread::AfterSource CopyToDeviceThread::EncryptSource(const QUrl& ur
 
     if (!directory && !info.isFile()) {
         // A pipe, socket or device has no content to store, and reading a pipe would never end.
-        LeaveOut(shown, util::StatusFromErrorCode(EINVAL));
+        LeaveOut(shown, E_NOT_REGULAR_FILE);
         return AfterSource::NextSource;
     }
     const std::wstring widePath = path.toStdWString();

@@ -79,7 +79,8 @@ protected:
                 [box, name = m_name] {
                     const QString folder = QStringLiteral(VORA_BINARY_DIR "/tests/screens");
                     QDir().mkpath(folder);
-                    const QString path = folder + QStringLiteral("/TestSettingsDialog-") + name + QStringLiteral(".png");
+                    const QString path
+                        = folder + QStringLiteral("/TestSettingsDialog-") + name + QStringLiteral(".png");
                     qInfo("screenshot: %s", qPrintable(path));
                     box->grab().save(path);
                 },
@@ -315,8 +316,7 @@ void TestSettingsDialog::failedSaveSaysWhyAndCancelKeepsFlags()
         QVERIFY(QDir().mkpath(folder));
         QFile filler(folder + QStringLiteral("/filler"));
         QVERIFY(filler.open(QIODevice::WriteOnly));
-        while (filler.write(QByteArray(4096, 'f')) == 4096 && filler.flush()) {
-        }
+        while (filler.write(QByteArray(4096, 'f')) == 4096 && filler.flush()) { }
         filler.close();
         Application::Instance()->SetVariable(QString::fromLatin1(kSettingsPathVariable), folder);
         leftInFolder = QStringList {QStringLiteral("filler")};

@@ -36,16 +36,16 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
-#include <QProcess>
 #include <QPointer>
+#include <QProcess>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QToolBar>
 #include <QTimer>
+#include <QToolBar>
 
 #include <algorithm>
 #include <memory>
@@ -808,8 +808,7 @@ void TestMainWindow::moveToDeviceKeepsFilesLeftOut()
                                     QStringLiteral("Encrypted"), true));
     QCOMPARE(answerer.seen.size(), 1);
     QCOMPARE(answerer.seen[0].title, QStringLiteral("Error"));
-    QCOMPARE(answerer.seen[0].text,
-             QStringLiteral("%1 was left out:\nIt is not a regular file.").arg(pipe));
+    QCOMPARE(answerer.seen[0].text, QStringLiteral("%1 was left out:\nIt is not a regular file.").arg(pipe));
     QVERIFY(QFileInfo(pipe).exists());
     QCOMPARE(ReadFile(source + QStringLiteral("/docs/a.txt")), QByteArray("a"));
     QVERIFY(!QFileInfo::exists(source + QStringLiteral("/single.txt")));

@@ -607,7 +607,7 @@ void TestCopyToDeviceThread::failures()
         const Outcome outcome = RunCopy(Urls({missing, a, pipe}), store.Root());
         QCOMPARE(answers.Seen().size(), 1);
         QCOMPARE(answers.Seen().first().title, QStringLiteral("Error"));
-        QCOMPARE(LeftOut(answers.Seen()), QStringList {LeftOutText(pipe, SystemText(EINVAL))});
+        QCOMPARE(LeftOut(answers.Seen()), QStringList {LeftOutText(pipe, QStringLiteral("It is not a regular file."))});
         QCOMPARE(outcome.code, int(E_INVALIDARG));
         QCOMPARE(outcome.transferred, Urls({a}));
         QCOMPARE(RunCopy(Urls({missing}), store.Root()).code, int(E_INVALIDARG));
