@@ -5,12 +5,16 @@
 #include "util/FileSystem.h"
 #include "util/Paths.h"
 
+#include <QDirIterator>
 #include <QFileIconProvider>
 #include <QLocale>
 #include <QMimeData>
+#include <QSet>
+#include <QThread>
 
 #include <algorithm>
 #include <cerrno>
+#include <memory>
 
 namespace vora::vaultora {
 
@@ -277,6 +281,8 @@ bool FileSystemModel::isDir(const QModelIndex& index) const
 
 qint64 FileSystemModel::size(const QModelIndex& index) const
 {
+    if (const QFileInfo* info = Reread(index))
+        return info->size();
     return QFileSystemModel::size(index);
 }
 
@@ -287,6 +293,8 @@ QString FileSystemModel::type(const QModelIndex& index) const
 
 QDateTime FileSystemModel::lastModified(const QModelIndex& index) const
 {
+    if (const QFileInfo* info = Reread(index))
+        return info->lastModified();
     return QFileSystemModel::lastModified(index);
 }
 
@@ -351,7 +359,7 @@ void FileSystemModel::RefreshDirectory(const QModelIndex& index)
     // The toolkit's model hears from the system when names come and go in a folder, not when a file's content
     // changes: such a file keeps its old size and date until its folder is listed again. The toolkit lists a
     // folder again only once it has been the root and is left, which marks it unread; its rows stay, and the
-    // fresh details replace the old ones when the listing thread has them.
+    // fresh details replace the old ones when the listing thread has them, where their modification times differ.
     if (!index.isValid() || !isDir(index))
         return;
     const QString folder = filePath(index);
@@ -361,11 +369,66 @@ void FileSystemModel::RefreshDirectory(const QModelIndex& index)
     if (keep == folder) {
         QFileSystemModel::setRootPath(QString());
         QFileSystemModel::setRootPath(folder);
-        return;
+    } else {
+        QFileSystemModel::setRootPath(folder);
+        QFileSystemModel::setRootPath(keep);
+        fetchMore(this->index(folder, 0));
     }
-    QFileSystemModel::setRootPath(folder);
-    QFileSystemModel::setRootPath(keep);
-    fetchMore(this->index(folder, 0));
+    RereadDetails(folder);
+}
+
+void FileSystemModel::RereadDetails(const QString& folder)
+{
+    // Off the interface's thread, as the toolkit reads: a folder on a slow or network disk takes its time.
+    auto read = std::make_shared<QHash<QString, QFileInfo>>();
+    QThread* reader = QThread::create([folder, read] {
+        QDirIterator entries(folder, QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
+        while (entries.hasNext()) {
+            QFileInfo info = entries.nextFileInfo();
+            info.stat();
+            read->insert(info.fileName(), info);
+        }
+    });
+    // A model gone by then takes nothing: the connection goes with it.
+    connect(reader, &QThread::finished, this, [this, folder, read] { TakeRereadDetails(folder, *read); });
+    connect(reader, &QThread::finished, reader, &QObject::deleteLater);
+    reader->start();
+}
+
+void FileSystemModel::TakeRereadDetails(const QString& folder, const QHash<QString, QFileInfo>& read)
+{
+    // What a refresh read before counts no more; the rows it was shown in are drawn again.
+    QSet<QString> before;
+    m_reread.removeIf([&](const auto& entry) {
+        const bool inFolder = QFileInfo(entry.key()).path() == folder;
+        if (inFolder)
+            before.insert(entry.key());
+        return inFolder;
+    });
+    const QModelIndex parent = QFileSystemModel::index(folder, 0);
+    // Only the rows the toolkit shows: asking it for another path would make it show that one too.
+    for (int row = 0, rows = parent.isValid() ? QFileSystemModel::rowCount(parent) : 0; row < rows; ++row) {
+        const QModelIndex item = QFileSystemModel::index(row, 0, parent);
+        const QString path = QFileSystemModel::filePath(item);
+        const auto found = read.constFind(QFileInfo(path).fileName());
+        const QDateTime cached = QFileSystemModel::lastModified(item);
+        const bool kept = found != read.constEnd() && !QFileSystemModel::isDir(item)
+            && (found->size() != QFileSystemModel::size(item) || found->lastModified() != cached);
+        if (kept)
+            m_reread.insert(path, RereadFile {cached, *found});
+        if (kept || before.contains(path))
+            Q_EMIT dataChanged(item, item.sibling(row, columnCount(parent) - 1));
+    }
+}
+
+const QFileInfo* FileSystemModel::Reread(const QModelIndex& index) const
+{
+    if (m_reread.isEmpty() || !index.isValid())
+        return nullptr;
+    const auto found = m_reread.constFind(QFileSystemModel::filePath(index));
+    if (found == m_reread.constEnd() || found->cachedModified != QFileSystemModel::lastModified(index))
+        return nullptr;
+    return &found->info;
 }
 
 } // namespace vora::vaultora

@@ -2,6 +2,10 @@
 
 #include "browser/VirtualFileSystemModel.h"
 
+#include <QDateTime>
+#include <QFileInfo>
+#include <QHash>
+
 #include <memory>
 
 class QFileIconProvider;
@@ -76,6 +80,22 @@ public:
 
 private:
     QString ToolTip(const QModelIndex& index) const;
+    // Reads the folder's files on a thread of its own; the details that differ from the toolkit's are shown.
+    void RereadDetails(const QString& folder);
+    void TakeRereadDetails(const QString& folder, const QHash<QString, QFileInfo>& read);
+    // The details a refresh read of the file shown at index, while the toolkit has nothing newer.
+    const QFileInfo* Reread(const QModelIndex& index) const;
+
+    // The toolkit takes a file's new details only when its modification time (to the millisecond), permissions
+    // or type changed: a file written again within the same tick of the system's clock, or given back its old
+    // time, keeps its old size however often its folder is listed. A refresh reads such details itself; they
+    // count while the toolkit still has the modification time it had then.
+    struct RereadFile
+    {
+        QDateTime cachedModified;
+        QFileInfo info;
+    };
+    QHash<QString, RereadFile> m_reread;
 
     // Icons from the desktop's theme, else the style's folder and file icons (the store panel's provider).
     std::unique_ptr<QFileIconProvider> m_iconProvider;

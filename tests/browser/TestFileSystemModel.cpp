@@ -150,26 +150,44 @@ private slots:
     void refreshReadsChangedFilesAgain_data()
     {
         QTest::addColumn<QString>("file");
-        QTest::newRow("in the root folder") << "b.txt";
-        QTest::newRow("in a folder below") << "dir/inner.txt";
+        QTest::addColumn<bool>("keepsTime"); // written back with its old modification time, as cp -p does
+        QTest::newRow("in the root folder") << "b.txt" << false;
+        QTest::newRow("in a folder below") << "dir/inner.txt" << false;
+        QTest::newRow("in the root folder, same time") << "b.txt" << true;
+        QTest::newRow("in a folder below, same time") << "dir/inner.txt" << true;
     }
 
+    // Another program writes a file; then it writes the first content back. The toolkit's cache tells files
+    // apart by their modification times only, and a write within the same tick of the clock keeps it too.
     void refreshReadsChangedFilesAgain()
     {
         QFETCH(QString, file);
+        QFETCH(bool, keepsTime);
         QVERIFY(Loaded(m_dir->path(), 4).isValid());
         const QModelIndex folder
             = Loaded(QFileInfo(Path(file)).path(), QFileInfo(Path(file)).path() == m_dir->path() ? 4 : 1);
         QVERIFY(folder.isValid());
         QTRY_VERIFY(m_model->size(m_model->index(Path(file))) > 0);
-        const QByteArray content(1000, 'n');
-        QCOMPARE(QProcess::execute(QStringLiteral("sh"),
-                                   {QStringLiteral("-c"), QStringLiteral("printf %s \"$2\" > \"$1\""),
-                                    QStringLiteral("sh"), Path(file), QString::fromLatin1(content)}),
-                 0);
-        m_model->RefreshDirectory(folder);
-        QTRY_COMPARE(m_model->size(m_model->index(Path(file))), qint64(content.size()));
-        QCOMPARE(m_model->lastModified(m_model->index(Path(file))), QFileInfo(Path(file)).lastModified());
+        const QDateTime time = m_model->lastModified(m_model->index(Path(file)));
+        QFile first(Path(file));
+        QVERIFY(first.open(QIODevice::ReadOnly));
+        const QByteArray original = first.readAll();
+        first.close();
+        for (const QByteArray& content : {QByteArray(1000, 'n'), original}) {
+            QCOMPARE(QProcess::execute(QStringLiteral("sh"),
+                                       {QStringLiteral("-c"), QStringLiteral("printf %s \"$2\" > \"$1\""),
+                                        QStringLiteral("sh"), Path(file), QString::fromLatin1(content)}),
+                     0);
+            if (keepsTime) {
+                QFile written(Path(file));
+                QVERIFY(written.open(QIODevice::ReadWrite));
+                QVERIFY(written.setFileTime(time, QFileDevice::FileModificationTime));
+            }
+            m_model->RefreshDirectory(folder);
+            QTRY_COMPARE(m_model->size(m_model->index(Path(file))), qint64(content.size()));
+            QCOMPARE(m_model->lastModified(m_model->index(Path(file))), QFileInfo(Path(file)).lastModified());
+            QCOMPARE(m_model->index(Path(file), 1).data().toString(), QLocale().formattedDataSize(content.size()));
+        }
         QCOMPARE(m_model->rootPath(), m_dir->path());
         QCOMPARE(m_model->rowCount(m_model->index(m_dir->path())), 4);
     }
