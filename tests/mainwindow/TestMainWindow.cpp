@@ -954,9 +954,7 @@ void TestMainWindow::moveToDeviceDeletesAfterFlush()
 
 void TestMainWindow::moveFromDeviceDeletesAfterFlush_data()
 {
-    QTest::addColumn<bool>("flushFails");
-    QTest::newRow("flushed") << false;
-    QTest::newRow("flush fails") << true;
+    moveToDeviceDeletesAfterFlush_data();
 }
 
 // A move out of the store deletes the store items only once the host's disk was flushed; a flush that fails keeps
