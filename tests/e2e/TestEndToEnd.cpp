@@ -1346,7 +1346,7 @@ void TestEndToEnd::tenWrongPasswordsWipe()
     Screenshot(QStringLiteral("43-wizard-after-wipe"));
     Focus(kWizardTitle);
     Key(QStringLiteral("Escape"));
-    QCOMPARE(AnswerBox(QStringLiteral("Attention!"), QStringLiteral("44-wizard-cancelled")),
+    QCOMPARE(AnswerBox(QStringLiteral("Error"), QStringLiteral("44-wizard-cancelled")),
              QStringList {kNotCompleted});
     QVERIFY(WaitForExit(*m_running, 10000, &code));
 }
