@@ -229,10 +229,7 @@ HRESULT FileStream::Commit(std::uint32_t flags)
         return S_OK;
     // A file that has another name too (a hard link to someone else's file) is never written through: it is
     // replaced whole, which leaves the other name as it was.
-    struct stat st
-    {
-    };
-    const bool linked = ::fstat(m_fd.Get(), &st) == 0 && st.st_nlink > 1;
+    const bool linked = util::LookAtOpenFile(m_fd.Get()).HasOtherNames();
     const HRESULT hr = (flags & STGC_OVERWRITE) && !linked ? CommitInPlace() : CommitByReplacing();
     // Written or not, the file now says what the stream holds.
     m_held.clear();

@@ -105,16 +105,6 @@ bool OpenLogFile(QFile& file, QIODevice::OpenMode mode)
     return true;
 }
 
-// Whether the open file has a name besides this one. A store on a host disk can have its log linked to a file of
-// the user's: such a file is replaced, never written through.
-bool HasOtherNames(int fd)
-{
-    struct stat st
-    {
-    };
-    return ::fstat(fd, &st) == 0 && st.st_nlink > 1;
-}
-
 bool ReadBoolSetting(const char* key)
 {
     IStoreHost* host = GetStoreHost();
@@ -364,7 +354,8 @@ void WriteRecords(std::vector<QByteArray>& records)
     enc.ProcessData(reinterpret_cast<CryptoPP::byte*>(cipher.data()),
                     reinterpret_cast<const CryptoPP::byte*>(plain.constData()), static_cast<size_t>(plain.size()));
     Wipe(plain);
-    const bool linked = HasOtherNames(log.handle());
+    // A store on a host disk can have its log linked to a file of the user's.
+    const bool linked = util::LookAtOpenFile(log.handle()).HasOtherNames();
     if (linked) {
         if (!ReplaceLogFile(GetTraceLogPath(), log.handle(), offset, cipher))
             return;

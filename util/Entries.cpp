@@ -49,6 +49,7 @@ EntryStatus FromStat(int result, const struct stat& st)
     status.permissions = static_cast<unsigned>(st.st_mode & 07777);
     status.accessTime = st.st_atim;
     status.writeTime = st.st_mtim;
+    status.names = static_cast<std::uint64_t>(st.st_nlink);
     return status;
 }
 

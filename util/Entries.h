@@ -46,8 +46,12 @@ struct EntryStatus
     unsigned permissions = 0; // the mode's permission bits (07777)
     timespec accessTime {};
     timespec writeTime {};
+    // How many names the entry has: a file of the program's own with more than one (a hard link to a file of the
+    // user's) is replaced whole, never written through.
+    std::uint64_t names = 0;
 
     bool Exists() const { return kind != EntryKind::Missing; }
+    bool HasOtherNames() const { return names > 1; }
 };
 
 EntryStatus LookAtEntry(const char* path);
