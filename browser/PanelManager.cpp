@@ -1,5 +1,6 @@
 #include "browser/PanelManager.h"
 
+#include "app/StoreChanges.h"
 #include "browser/EncryptedFileSystemModel.h"
 #include "browser/FileSystemModel.h"
 #include "browser/VfsViewManager.h"
@@ -61,6 +62,10 @@ void PanelManager::Init(QAction* parentAction, QAction* rootAction, QAction* hom
                                       parentAction, rootAction, homeAction, desktopAction);
     connect(m_pFileSystemPanel, &Panel::GotFocus, this, &PanelManager::OnPanelGotFocus, Qt::UniqueConnection);
     connect(m_pEncryptedFileSystemPanel, &Panel::GotFocus, this, &PanelManager::OnPanelGotFocus, Qt::UniqueConnection);
+    // Every job that changed the store says so through the one announcer; the store panel follows it.
+    connect(&vora::vaultora::StoreChangeAnnouncer::Instance(),
+            &vora::vaultora::StoreChangeAnnouncer::StoreFolderChanged, this, &PanelManager::StoreFolderChanged,
+            Qt::UniqueConnection);
     connect(this, &PanelManager::StoreFolderChanged, m_pEncryptedFileSystemPanel, &Panel::RefreshFolder,
             Qt::UniqueConnection);
     // The host model reads the home folder on its own thread; its answer comes through the event loop, so nothing

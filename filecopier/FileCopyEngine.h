@@ -2,6 +2,7 @@
 
 #include "util/Entries.h"
 #include "util/FileSystem.h"
+#include "util/MovedSources.h"
 
 #include <QByteArray>
 #include <QCoreApplication>

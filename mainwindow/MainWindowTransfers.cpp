@@ -12,6 +12,7 @@
 #include "transfer/CopyToDeviceThread.h"
 #include "transfer/CopyToTempThread.h"
 #include "util/FileSystem.h"
+#include "util/MovedSources.h"
 #include "util/Paths.h"
 
 #include <QDir>

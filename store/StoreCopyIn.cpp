@@ -55,8 +55,7 @@ bool SourceChanged(int fd, const util::EntryStatus& before, const wchar_t* path)
 {
     const util::EntryStatus now = util::LookAtOpenFile(fd);
     const std::optional<util::EntryIdentity> named = util::TargetIdentityOf(std::wstring(path));
-    return !now.Exists() || !named || now.size != before.size || now.writeTime.tv_sec != before.writeTime.tv_sec
-        || now.writeTime.tv_nsec != before.writeTime.tv_nsec || *named != before.identity;
+    return !now.IsSameVersion(before) || !named || *named != before.identity;
 }
 
 // The entries of a host folder being copied (which may be reached through a link: folder copies follow links to

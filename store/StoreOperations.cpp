@@ -8,7 +8,9 @@
 #include <QFileInfo>
 #include <QString>
 #include <QStringList>
+#include <QtGlobal>
 
+#include <iterator>
 #include <memory>
 #include <unordered_map>
 
@@ -16,6 +18,25 @@
 // name of an entry, and the folders made by name.
 
 namespace vora::vaultora {
+
+namespace {
+
+// The texts of the store's own codes (StoreOperations.h), given to the status-code table when the store is linked in.
+constexpr util::StatusText kStoreStatusTexts[] = {
+    {E_CASE_TWIN,
+     QT_TRANSLATE_NOOP("MainPrj",
+                       "The encrypted store does not tell names apart that differ only in case, and an item of "
+                       "that name is already there.")},
+    {E_SOURCE_CHANGED, QT_TRANSLATE_NOOP("MainPrj", "The file changed while it was being read.")},
+    {E_NAME_NOT_UTF8, QT_TRANSLATE_NOOP("MainPrj", "The name is not valid UTF-8.")},
+    {E_NOT_REGULAR_FILE, QT_TRANSLATE_NOOP("MainPrj", "It is not a regular file.")},
+    {E_DESTINATION_GONE, QT_TRANSLATE_NOOP("MainPrj", "The store folder it was being copied into is no longer there.")},
+};
+
+const bool kStoreStatusTextsRegistered
+    = (util::RegisterStatusTexts(kStoreStatusTexts, std::size(kStoreStatusTexts)), true);
+
+} // namespace
 
 HRESULT EnsureStoreRoot()
 {

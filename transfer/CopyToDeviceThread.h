@@ -2,6 +2,7 @@
 
 #include "transfer/CopyThread.h"
 #include "util/FileSystem.h"
+#include "util/MovedSources.h"
 
 #include <QFileInfo>
 

@@ -52,6 +52,14 @@ struct EntryStatus
 
     bool Exists() const { return kind != EntryKind::Missing; }
     bool HasOtherNames() const { return names > 1; }
+    // The one test of "is it still the version that was seen": the same kind of entry, the same file (device and
+    // inode), the same size and the same write time to the nanosecond. A file put in another's place with its size
+    // and time (as `cp -p` leaves it) is another version.
+    bool IsSameVersion(const EntryStatus& seen) const
+    {
+        return kind == seen.kind && identity == seen.identity && size == seen.size
+            && writeTime.tv_sec == seen.writeTime.tv_sec && writeTime.tv_nsec == seen.writeTime.tv_nsec;
+    }
 };
 
 EntryStatus LookAtEntry(const char* path);

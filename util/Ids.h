@@ -13,11 +13,7 @@ namespace vora::util::Ids {
 
 inline constexpr char kContext[] = "MainPrj";
 
-struct StatusText
-{
-    HRESULT code;
-    const char* text;
-};
+using util::StatusText;
 
 // Texts of the program's own status codes.
 inline constexpr StatusText kStatusTexts[] = {
@@ -52,20 +48,6 @@ inline constexpr StatusText kStatusTexts[] = {
     {E_CRYPT_READ_FILE_FAILED, QT_TRANSLATE_NOOP("MainPrj", "Failed to read file.")},
     {E_CRYPT_STREAM_NOT_INITIALIZED, QT_TRANSLATE_NOOP("MainPrj", "Stream is not initialized")},
     {E_CRYPT_STREAM_READ_FAILED, QT_TRANSLATE_NOOP("MainPrj", "Failed to read from stream")},
-    // The codes only the store's walk gives; they are named beside it (store/StoreOperations.h), which
-    // this layer does not see.
-    {MakeStatus(0x80040380u), // E_CASE_TWIN
-     QT_TRANSLATE_NOOP("MainPrj",
-                       "The encrypted store does not tell names apart that differ only in case, and an item of "
-                       "that name is already there.")},
-    {MakeStatus(0x80040381u), // E_SOURCE_CHANGED
-     QT_TRANSLATE_NOOP("MainPrj", "The file changed while it was being read.")},
-    {MakeStatus(0x80040382u), // E_NAME_NOT_UTF8
-     QT_TRANSLATE_NOOP("MainPrj", "The name is not valid UTF-8.")},
-    {MakeStatus(0x80040383u), // E_NOT_REGULAR_FILE
-     QT_TRANSLATE_NOOP("MainPrj", "It is not a regular file.")},
-    {MakeStatus(0x80040384u), // E_DESTINATION_GONE
-     QT_TRANSLATE_NOOP("MainPrj", "The store folder it was being copied into is no longer there.")},
 };
 
 // Fallback texts of the status-code functions.

@@ -8,6 +8,8 @@
 
 #include <cerrno>
 #include <exception>
+#include <mutex>
+#include <utility>
 #include <vector>
 
 namespace vora::util {
@@ -22,6 +24,18 @@ QString Translated(const char* text)
     return QCoreApplication::translate(Ids::kContext, text);
 }
 
+struct RegisteredTexts
+{
+    std::mutex lock;
+    std::vector<std::pair<const StatusText*, std::size_t>> tables;
+};
+
+RegisteredTexts& Registered()
+{
+    static RegisteredTexts registered;
+    return registered;
+}
+
 } // namespace
 
 HRESULT StatusFromLastError()
@@ -32,11 +46,26 @@ HRESULT StatusFromLastError()
 QString ErrorMessage(HRESULT code)
 {
     const HRESULT full = MakeStatus(static_cast<std::uint32_t>(code) | 0x80040000u);
-    for (const Ids::StatusText& entry : Ids::kStatusTexts) {
+    for (const StatusText& entry : Ids::kStatusTexts) {
         if (entry.code == full)
             return Translated(entry.text);
     }
+    RegisteredTexts& registered = Registered();
+    const std::lock_guard<std::mutex> lock(registered.lock);
+    for (const auto& [texts, count] : registered.tables) {
+        for (std::size_t i = 0; i < count; ++i) {
+            if (texts[i].code == full)
+                return Translated(texts[i].text);
+        }
+    }
     return QString();
+}
+
+void RegisterStatusTexts(const StatusText* texts, std::size_t count)
+{
+    RegisteredTexts& registered = Registered();
+    const std::lock_guard<std::mutex> lock(registered.lock);
+    registered.tables.emplace_back(texts, count);
 }
 
 QString FormatErrorText(int programError, int systemError, va_list args)

@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstdarg>
+#include <cstddef>
 #include <cstdint>
 
 namespace vora::util {
@@ -102,6 +103,18 @@ inline int LastErrorNumber()
     return errno != 0 ? errno : EIO;
 }
 
+// The text of one of the program's own codes, marked with QT_TRANSLATE_NOOP("MainPrj", ...) and translated when
+// shown.
+struct StatusText
+{
+    HRESULT code;
+    const char* text;
+};
+
+// Texts of codes that a higher layer defines, registered from beside those codes (the store's, at its start) and
+// looked up after the table of util/Ids.h. The table must outlive every lookup.
+void RegisterStatusTexts(const StatusText* texts, std::size_t count);
+
 // Translated text of one of the program's own codes; the whole code or its low 16 bits may be passed.
 // Empty when the code has no text.
 QString ErrorMessage(HRESULT code);
@@ -143,6 +156,7 @@ using vora::util::E_FILE_ALREADY_EXISTS;
 using vora::util::E_FILE_NOT_FOUND;
 using vora::util::E_INVALID_NAME;
 using vora::util::E_INVALIDARG;
+using vora::util::E_NO_SPACE;
 using vora::util::E_NOT_ENOUGH_SPACE;
 using vora::util::E_NOTIMPL;
 using vora::util::E_OUT_OF_RANGE;
@@ -153,7 +167,6 @@ using vora::util::E_PROPERTY_READ_FAILED;
 using vora::util::E_PROPERTY_WRITE_FAILED;
 using vora::util::E_READ_ONLY;
 using vora::util::E_REQUEST_ABORTED;
-using vora::util::E_NO_SPACE;
 using vora::util::E_SECURE_STREAM_READ_FAILED;
 using vora::util::E_SECURE_STREAM_WRITE_FAILED;
 using vora::util::E_STORE_TAMPERED;

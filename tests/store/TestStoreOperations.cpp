@@ -311,6 +311,18 @@ private slots:
             QVERIFY2(!name.endsWith(QLatin1String(".new")), qPrintable(name));
     }
 
+    // The store's own codes are said in words wherever a job shows them, not as an undocumented number.
+    void storeCodesHaveTheirTexts()
+    {
+        for (const HRESULT code :
+             {E_CASE_TWIN, E_SOURCE_CHANGED, E_NAME_NOT_UTF8, E_NOT_REGULAR_FILE, E_DESTINATION_GONE}) {
+            const QString text = vora::util::ErrorMessage(code);
+            QVERIFY2(!text.isEmpty(), qPrintable(QString::number(quint32(code), 16)));
+            QCOMPARE(vora::util::ErrorText(code), text);
+        }
+        QCOMPARE(vora::util::ErrorMessage(E_NOT_REGULAR_FILE), QStringLiteral("It is not a regular file."));
+    }
+
     void pathHelpers()
     {
         QVERIFY(ManifestPathOf(L"/s/a") == L"/s/a/.manifest");

@@ -6,6 +6,7 @@
 #include "support/ProgressBars.h"
 #include "transfer/CopyToDeviceThread.h"
 #include "util/FileSystem.h"
+#include "util/MovedSources.h"
 #include "util/Progress.h"
 #include "util/ReplaceBeside.h"
 #include "util/StatusCodes.h"

@@ -6,6 +6,7 @@
 #include <QTranslator>
 
 #include <cstring>
+#include <iterator>
 
 using namespace vora::util;
 
@@ -63,11 +64,11 @@ void TestStatusCodes::errorText_data()
                                      << "Encrypted file system on the device has been tampered with.";
     QTest::newRow("own code without text") << int(0x8004C061u) << "Undocumented error 0x0000C061 occurred.";
     // The store's walk's own codes, which a left-out item or a failed copy names as its reason.
-    QTest::newRow("case twin") << int(0x80040380u)
-                               << "The encrypted store does not tell names apart that differ only in case, and an "
-                                  "item of that name is already there.";
-    QTest::newRow("source changed") << int(0x80040381u) << "The file changed while it was being read.";
-    QTest::newRow("name not UTF-8") << int(0x80040382u) << "The name is not valid UTF-8.";
+    // A code a higher layer names beside itself (the store's), with its text registered from there.
+    static const StatusText registered[] = {{MakeStatus(0x800403F0u), "A text registered from above."}};
+    static const bool once = (RegisterStatusTexts(registered, std::size(registered)), true);
+    (void)once;
+    QTest::newRow("registered from above") << int(0x800403F0u) << "A text registered from above.";
     QTest::newRow("system error 2") << int(E_FILE_NOT_FOUND) << OsLine(2);
     QTest::newRow("no space") << int(StatusFromErrorCode(ENOSPC)) << OsLine(ENOSPC);
     QTest::newRow("general code shows its low bits") << int(E_FAIL) << OsLine(8);
