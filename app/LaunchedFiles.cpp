@@ -553,6 +553,22 @@ void LaunchedFileList::Remove(const wchar_t* tempFile)
         m_files.erase(entry);
 }
 
+void LaunchedFileList::RemoveCopiesOf(const QString& displayPath, bool folder)
+{
+    const QString launchFolder = LaunchFolder();
+    if (launchFolder.isEmpty())
+        return;
+    const QString copy = launchFolder + QLatin1Char('/') + displayPath;
+    // A display name comes from the device: it must not lead out of the launch folder.
+    if (!PlaceBelow(launchFolder, copy))
+        return;
+    const std::wstring wide = copy.toStdWString();
+    if (folder)
+        RemoveTree(wide.c_str());
+    else
+        Remove(wide.c_str());
+}
+
 void LaunchedFileList::RemoveTree(const wchar_t* folder)
 {
     if (!folder)

@@ -91,6 +91,9 @@ public:
     const std::vector<CopyStoredBeside>& StoredBeside() const { return m_storedBeside; }
     // Deletes one copy and forgets it; the entry stays when the copy cannot be deleted.
     void Remove(const wchar_t* tempFile);
+    // The store item at displayPath (its display path below the store root) left the store: its opened copy goes,
+    // or for a folder every copy below it and the folder, so that no write-back stores them again.
+    void RemoveCopiesOf(const QString& displayPath, bool folder);
     // Deletes the copies below folder, and the folder, and forgets the copies that went.
     void RemoveTree(const wchar_t* folder);
 

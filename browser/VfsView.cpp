@@ -491,13 +491,13 @@ bool VfsView::DeleteInStore(const QModelIndexList& items)
 
     DeleteStoreItemsData job;
     // Each item's place below the launch folder, and whether it is a folder.
-    std::vector<std::pair<std::wstring, bool>> copies;
+    std::vector<std::pair<QString, bool>> copies;
     QStringList parents;
     QStringList shownNames;
     for (const QModelIndex& index : items) {
         job.paths.push_back(model->filePath(index).toStdWString());
         shownNames.append(model->DisplayFilePath(index));
-        copies.emplace_back(RelativeDisplayPath(*model, index).toStdWString(), model->isDir(index));
+        copies.emplace_back(RelativeDisplayPath(*model, index), model->isDir(index));
         const QString parent = model->filePath(index.parent());
         if (!parents.contains(parent))
             parents.append(parent);
@@ -519,15 +519,9 @@ bool VfsView::DeleteInStore(const QModelIndexList& items)
     // The opened copies of every item that the store no longer lists go too, also when the delete stopped
     // halfway: a later write-back would store them again. An item still listed keeps its copies.
     if (Application* application = Application::Instance()) {
-        const std::wstring launchFolder = application->GetLaunchBinPath().toStdWString() + L"/";
         for (std::size_t i = 0; i < job.paths.size(); ++i) {
-            if (IsStillListed(job.paths[i]))
-                continue;
-            const std::wstring copy = launchFolder + copies[i].first;
-            if (copies[i].second)
-                application->GetLaunchedFiles().RemoveTree(copy.c_str());
-            else
-                application->GetLaunchedFiles().Remove(copy.c_str());
+            if (!IsStillListed(job.paths[i]))
+                application->GetLaunchedFiles().RemoveCopiesOf(copies[i].first, copies[i].second);
         }
     }
     const bool cancelled = IsCancelRequested(&dialog) || code == util::E_REQUEST_ABORTED;
