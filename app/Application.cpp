@@ -207,6 +207,27 @@ void EraseStoreBesideSecurityFile(const std::wstring& storeRoot, const std::wstr
         *notErased << NotErasedLine(storeRoot, error);
 }
 
+// Whether the store folder holds entries beside the security file (and the temporary its save writes beside it), or
+// the launch folder holds anything: what a device's earlier life left. A folder that cannot be listed may hold
+// anything.
+bool HoldsEarlierStore(const std::wstring& storeRoot, const std::wstring& securityFile,
+                       const std::wstring& launchFolder)
+{
+    const std::string kept = util::WidePathToNarrow(securityFile);
+    const std::string prefix = util::WidePathToNarrow(storeRoot) + '/';
+    std::vector<std::string> names;
+    int error = util::ListEntryNames(storeRoot, &names);
+    if (error != 0 && error != ENOENT)
+        return true;
+    for (const std::string& name : names) {
+        if (prefix + name != kept && prefix + name != kept + FileStream::TemporaryName().text)
+            return true;
+    }
+    names.clear();
+    error = util::ListEntryNames(launchFolder, &names);
+    return (error != 0 && error != ENOENT) || !names.empty();
+}
+
 // The user's choices go back to their defaults, which an absent key gives: the window, the confirmations and the
 // language. The trace settings are the deployment's, not the user's, and stay.
 bool ResetUserSettings(Application* application)
@@ -491,7 +512,16 @@ bool Application::Initialize(QSplashScreen* splash)
 bool Application::FinishInterruptedWipe(QSplashScreen* splash)
 {
     std::wstring marker;
-    if (FAILED(m_propertyBag.ReadStringProperty(ApplicationPropertyBag::WipeMarker, &marker)) || marker != L"true")
+    const bool marked
+        = SUCCEEDED(m_propertyBag.ReadStringProperty(ApplicationPropertyBag::WipeMarker, &marker)) && marker == L"true";
+    // Without a block, what the store and launch folders still hold is what a wipe cut short left (its marker
+    // damaged, or the security file removed by hand): no key of a new setup reads it, and a setup over it would
+    // build a store whose every copy fails.
+    bool firstRun = false;
+    const bool unreadable = !marked && SUCCEEDED(IsFirstRun(firstRun)) && firstRun
+        && HoldsEarlierStore(ToWide(GetVariable(QString::fromLatin1(kDeviceDocumentPath))),
+                             ToWide(GetVariable(QString::fromLatin1(kSecParamFile))), ToWide(GetLaunchBinPath()));
+    if (!marked && !unreadable)
         return true;
     if (splash)
         splash->hide();

@@ -53,8 +53,10 @@ public:
     bool InitializeDevice();
     bool InitializeSecurityParameters(QSplashScreen* splash);
     bool InitializePropertyBag();
-    // A wipe whose marker is still set was cut short: it is finished now, before anything reads the device. False
-    // when it could not be finished (the user was told what stayed); the start then stops.
+    // A wipe whose marker is still set was cut short, and so was one whose device has no security block while its
+    // store or launch folder hold entries: it is finished now (the decrypted copies first), before anything reads the
+    // device or a setup builds a new store over what no key of it can read. False when it could not be finished (the
+    // user was told what stayed); the start then stops.
     bool FinishInterruptedWipe(QSplashScreen* splash);
     HRESULT IsFirstRun(bool& firstRun);
     bool ShowIntegrityTestMessages(QSplashScreen* splash);

@@ -1066,10 +1066,14 @@ void TestApplication::interruptedWipeIsFinishedAtStart_data()
     QTest::newRow("marker set") << "marker";
     QTest::newRow("block reset, launch folder still there") << "records";
     QTest::newRow("store half erased") << "half store";
+    // No marker to go by: a device without a block is never set up over what no key of the new one reads.
+    QTest::newRow("block reset, marker record damaged") << "damaged marker";
+    QTest::newRow("security file removed by hand") << "removed";
 }
 
 // A wipe cut short leaves its marker: the next start finishes it before anything else, so that no plain copy stays,
-// no old entry meets the new key and no old failed-login count meets the new password.
+// no old entry meets the new key and no old failed-login count meets the new password. A start without a block
+// finishes it also where the marker cannot tell.
 void TestApplication::interruptedWipeIsFinishedAtStart()
 {
     QFETCH(QString, cutAfter);
@@ -1112,6 +1116,16 @@ void TestApplication::interruptedWipeIsFinishedAtStart()
             QVERIFY(QFile::remove(store + QStringLiteral("/1")));
             QVERIFY(QFile::remove(store + QStringLiteral("/.manifest.bak")));
         }
+    }
+    const QString secparams = store + QStringLiteral("/secparams.enc");
+    if (cutAfter == "damaged marker") {
+        QFile file(secparams);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.seek(ApplicationPropertyBag::DefaultBaseOffset
+                          + ApplicationPropertyBag::WipeMarker * ApplicationPropertyBag::DefaultRecordSize));
+        QCOMPARE(file.write("PROPx002", 8), qint64(8));
+    } else if (cutAfter == "removed") {
+        QVERIFY(QFile::remove(secparams));
     }
 
     QVERIFY(app->Initialize(nullptr));
