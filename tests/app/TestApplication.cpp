@@ -12,10 +12,12 @@
 #include "store/StoreHost.h"
 #include "store/StoreOperations.h"
 #include "util/StatusCodes.h"
+#include "util/UniqueFd.h"
 
 #include <QCryptographicHash>
 #include <QDesktopServices>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSettings>
 #include <QSignalSpy>
@@ -23,6 +25,7 @@
 
 #include <QUrl>
 #include <QWidget>
+#include <sys/inotify.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -1028,11 +1031,37 @@ void TestApplication::wipeDevice()
         QCOMPARE(settings.status(), QSettings::NoError);
     }
 
+    // What the wipe removes, in the order it does: the plain copies go before anything of the store, so that a wipe
+    // cut short never leaves them behind an erased store.
+    const vora::util::UniqueFd watch(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC));
+    QVERIFY(watch);
+    const QString store = root + QStringLiteral("/.Encrypted Data");
+    QList<int> plainFolders;
+    for (const QString& folder : {launch, launch + QStringLiteral("/Letters")})
+        plainFolders << ::inotify_add_watch(watch.Get(), QFile::encodeName(folder).constData(), IN_DELETE);
+    const int storeFolder = ::inotify_add_watch(watch.Get(), QFile::encodeName(store).constData(), IN_DELETE);
+    QVERIFY(!plainFolders.contains(-1) && storeFolder >= 0);
+
     QStringList notErased {QStringLiteral("from before")};
     QVERIFY(app->WipeDevice(nullptr, false, &notErased));
     QVERIFY(m_boxes->Take().isEmpty());
     QCOMPARE(notErased, QStringList());
     QVERIFY(IsGone(launch));
+    QStringList removed;
+    alignas(inotify_event) char events[16384];
+    for (ssize_t n; (n = ::read(watch.Get(), events, sizeof events)) > 0;) {
+        for (char* at = events; at < events + n;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(at);
+            if (event->mask & IN_DELETE)
+                removed << (event->wd == storeFolder ? QStringLiteral("store ") : QStringLiteral("plain "))
+                        + QString::fromUtf8(event->name);
+            at += sizeof(inotify_event) + event->len;
+        }
+    }
+    const qsizetype firstOfStore = removed.indexOf(QRegularExpression(QStringLiteral("store .*")));
+    const qsizetype lastPlain = removed.lastIndexOf(QRegularExpression(QStringLiteral("plain .*")));
+    QVERIFY2(firstOfStore >= 0 && lastPlain >= 0 && lastPlain < firstOfStore,
+             qPrintable(removed.join(QStringLiteral(", "))));
     QFile own(hostFolder + QStringLiteral("/Own.txt"));
     QVERIFY(own.open(QIODevice::ReadOnly));
     QCOMPARE(own.readAll(), QByteArray("the host's"));
