@@ -104,13 +104,17 @@ QString WriteProtectedText()
                                        "the write protection of the device and start Vaultora again.");
 }
 
-QString NoRoomForSecurityFileText()
+QString NoRoomForSecurityFileText(Application::AfterFreeing after = Application::AfterFreeing::StartAgain)
 {
-    return util::ErrorText(E_NOT_ENOUGH_SPACE) + QLatin1Char('\n')
-        + QCoreApplication::translate("vora::vaultora::Application",
+    const QString needs = after == Application::AfterFreeing::StartAgain
+        ? QCoreApplication::translate("vora::vaultora::Application",
                                       "Vaultora needs %1 of free space on the device. Free some space and start "
                                       "Vaultora again.")
-              .arg(QLocale().formattedDataSize(kSecurityFileSize, 0));
+        : QCoreApplication::translate("vora::vaultora::Application",
+                                      "Vaultora needs %1 of free space on the device. Free some space and try "
+                                      "again.");
+    return util::ErrorText(E_NOT_ENOUGH_SPACE) + QLatin1Char('\n')
+        + needs.arg(QLocale().formattedDataSize(kSecurityFileSize, 0));
 }
 
 // The text of a failure to make or open the security file. A device without room for it is told how much it
@@ -721,14 +725,14 @@ bool Application::SaveSecurityParameters()
     return SUCCEEDED(m_securityParameters.Save());
 }
 
-QString Application::SecurityFileRoomText() const
+QString Application::SecurityFileRoomText(AfterFreeing after) const
 {
     // A save writes a whole new file beside the old one before it replaces it, and says only that it failed.
     const QString folder = QFileInfo(GetVariable(QString::fromLatin1(kSecParamFile))).path();
     QStorageInfo volume(folder);
     if (!volume.isValid() || volume.bytesAvailable() < 0 || volume.bytesAvailable() >= qint64(kSecurityFileSize))
         return QString();
-    return NoRoomForSecurityFileText();
+    return NoRoomForSecurityFileText(after);
 }
 
 // ---- long operations ------------------------------------------------------------------------------------------

@@ -76,8 +76,10 @@ public:
 
     bool SaveSecurityParameters();
     // What to tell about a failed save of the security file when the device lacks the room a save needs: how
-    // much it needs, as at the start. Empty while the device has that room.
-    QString SecurityFileRoomText() const;
+    // much it needs, as at the start, and what to do once there is room: start again (the program ends) or try
+    // again (the window stays). Empty while the device has that room.
+    enum class AfterFreeing { StartAgain, TryAgain };
+    QString SecurityFileRoomText(AfterFreeing after) const;
 
     // Clears what the stick planted where the settings belong: a link or pipe as the settings folder or file, and
     // anything in the place of the lock file that every save takes. False when something stays at the lock's place,

@@ -140,7 +140,7 @@ void SetupWizard::EndUnconfigured(bool failed)
                                       "your device."));
     // A stick with room for the security file but not for the new copy a save writes beside it: the user can
     // do something about that, once told.
-    const QString room = failed ? app->SecurityFileRoomText() : QString();
+    const QString room = failed ? app->SecurityFileRoomText(Application::AfterFreeing::StartAgain) : QString();
     if (!room.isEmpty())
         text += QStringLiteral("\n\n") + room;
     MessageBox::ShowCritical(this, Translate(QT_TRANSLATE_NOOP("MainPrj", "Error")), text, QMessageBox::Ok,

@@ -1252,6 +1252,10 @@ Heben Sie den Schreibschutz des Geräts auf und starten Sie Vaultora erneut.</tr
         <source>Vaultora cannot make its encrypted store folder %1 on the device.</source>
         <translation>Vaultora kann den Ordner seines verschlüsselten Speichers %1 auf dem Gerät nicht anlegen.</translation>
     </message>
+    <message>
+        <source>Vaultora needs %1 of free space on the device. Free some space and try again.</source>
+        <translation>Vaultora benötigt %1 freien Speicherplatz auf dem Gerät. Geben Sie Speicherplatz frei und versuchen Sie es erneut.</translation>
+    </message>
 </context>
 <context>
     <name>vora::vaultora::ChangePasswordDialog</name>

@@ -1252,6 +1252,10 @@ Désactivez la protection en écriture du périphérique et relancez Vaultora.</
         <source>Vaultora cannot make its encrypted store folder %1 on the device.</source>
         <translation>Vaultora ne peut pas créer le dossier de son stockage chiffré %1 sur le périphérique.</translation>
     </message>
+    <message>
+        <source>Vaultora needs %1 of free space on the device. Free some space and try again.</source>
+        <translation>Vaultora a besoin de %1 d&apos;espace libre sur le périphérique. Libérez de l&apos;espace et réessayez.</translation>
+    </message>
 </context>
 <context>
     <name>vora::vaultora::ChangePasswordDialog</name>

@@ -1252,6 +1252,10 @@ Kapcsolja ki az eszköz írásvédelmét, és indítsa el ismét a Vaultora alka
         <source>Vaultora cannot make its encrypted store folder %1 on the device.</source>
         <translation>A Vaultora nem tudja létrehozni a titkosított tároló mappáját (%1) az eszközön.</translation>
     </message>
+    <message>
+        <source>Vaultora needs %1 of free space on the device. Free some space and try again.</source>
+        <translation>A Vaultorának %1 szabad helyre van szüksége az eszközön. Szabadítson fel helyet, és próbálja újra.</translation>
+    </message>
 </context>
 <context>
     <name>vora::vaultora::ChangePasswordDialog</name>

@@ -1252,6 +1252,10 @@ Switch off the write protection of the device and start Vaultora again.</source>
         <source>Vaultora cannot make its encrypted store folder %1 on the device.</source>
         <translation>Vaultora はデバイス上に暗号化ストアのフォルダー %1 を作成できません。</translation>
     </message>
+    <message>
+        <source>Vaultora needs %1 of free space on the device. Free some space and try again.</source>
+        <translation>Vaultora にはデバイス上に %1 の空き容量が必要です。空き容量を確保してから、もう一度お試しください。</translation>
+    </message>
 </context>
 <context>
     <name>vora::vaultora::ChangePasswordDialog</name>

@@ -1252,6 +1252,10 @@ Wyłącz zabezpieczenie przed zapisem urządzenia i uruchom Vaultora ponownie.</
         <source>Vaultora cannot make its encrypted store folder %1 on the device.</source>
         <translation>Vaultora nie może utworzyć folderu zaszyfrowanego magazynu %1 na urządzeniu.</translation>
     </message>
+    <message>
+        <source>Vaultora needs %1 of free space on the device. Free some space and try again.</source>
+        <translation>Vaultora potrzebuje %1 wolnego miejsca na urządzeniu. Zwolnij trochę miejsca i spróbuj ponownie.</translation>
+    </message>
 </context>
 <context>
     <name>vora::vaultora::ChangePasswordDialog</name>

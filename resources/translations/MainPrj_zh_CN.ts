@@ -1252,6 +1252,10 @@ Switch off the write protection of the device and start Vaultora again.</source>
         <source>Vaultora cannot make its encrypted store folder %1 on the device.</source>
         <translation>Vaultora 无法在设备上创建其加密存储文件夹 %1。</translation>
     </message>
+    <message>
+        <source>Vaultora needs %1 of free space on the device. Free some space and try again.</source>
+        <translation>Vaultora 需要设备上有 %1 的可用空间。请释放一些空间，然后重试。</translation>
+    </message>
 </context>
 <context>
     <name>vora::vaultora::ChangePasswordDialog</name>

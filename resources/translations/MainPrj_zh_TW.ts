@@ -1252,6 +1252,10 @@ Switch off the write protection of the device and start Vaultora again.</source>
         <source>Vaultora cannot make its encrypted store folder %1 on the device.</source>
         <translation>Vaultora 無法在裝置上建立其加密儲存區資料夾 %1。</translation>
     </message>
+    <message>
+        <source>Vaultora needs %1 of free space on the device. Free some space and try again.</source>
+        <translation>Vaultora 需要裝置上有 %1 的可用空間。請釋放一些空間，然後再試一次。</translation>
+    </message>
 </context>
 <context>
     <name>vora::vaultora::ChangePasswordDialog</name>

@@ -6,18 +6,26 @@
 #include "crypt/SecurityParameters.h"
 #include "dialogs/ChangePasswordDialog.h"
 #include "support/RecordingSteps.h"
+#include "support/SkipNoTmpfs.h"
 #include "util/StatusCodes.h"
 
 #include <QByteArray>
 #include <QDialogButtonBox>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 
 #include <array>
 #include <cerrno>
+#include <cstring>
 #include <memory>
+
+#include <sys/mount.h>
+#include <unistd.h>
 
 using vora::vaultora::Application;
 using vora::vaultora::ApplicationPropertyBag;
@@ -115,6 +123,7 @@ private Q_SLOTS:
     void failedReminderWriteAfterTheChangeSaysSo();
     void failedSaveKeepsOldPassword();
     void changeNotOnTheDeviceIsNoChange();
+    void changeWithoutRoomForTheSaveSaysHowMuch();
     void renamedChangeWithoutItsFlushIsAChange();
     void reminderFollowsTheBlock();
     void destructionOverwritesPasswords();
@@ -286,7 +295,7 @@ void TestChangePasswordDialog::change()
     OkButton(dialog)->click();
 
     QCOMPARE(responder.boxes.size(), 1);
-    QCOMPARE(responder.boxes.first().title, QStringLiteral("Vaultora"));
+    QCOMPARE(responder.boxes.first().title, kChanged);
     QCOMPARE(responder.boxes.first().text, kChanged);
     QVERIFY(!dialog.isVisible());
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
@@ -404,6 +413,47 @@ void TestChangePasswordDialog::changeNotOnTheDeviceIsNoChange()
 
     OkButton(dialog)->click();
     QCOMPARE(responder.Texts(), (QStringList {QStringLiteral("Failed to save encryption parameters."), kChanged}));
+    QCOMPARE(ReadDevice(kNewPassword).login, S_OK);
+}
+
+// A stick whose free room fell below what a save writes beside the security file: the box says how much it needs,
+// and once there is room the same dialog stores the change.
+void TestChangePasswordDialog::changeWithoutRoomForTheSaveSaysHowMuch()
+{
+    if (::geteuid() != 0)
+        VORA_SKIP_NO_TMPFS("a stick with little room");
+    m_file.reset();
+    const QByteArray root = QFile::encodeName(g_device->Root());
+    QVERIFY2(::mount("tmpfs", root.constData(), "tmpfs", 0, "size=3m") == 0, std::strerror(errno));
+    const auto unmount = qScopeGuard([this, root] {
+        m_file.reset();
+        ::umount2(root.constData(), MNT_DETACH);
+    });
+    QVERIFY(QDir().mkpath(g_device->StoreFolder()));
+    init();
+    if (QTest::currentTestFailed())
+        return;
+    QFile filler(g_device->Root() + QStringLiteral("/holiday.mp4"));
+    QVERIFY(filler.open(QIODevice::WriteOnly));
+    QCOMPARE(filler.write(QByteArray(1536 * 1024, 'v')), qint64(1536 * 1024));
+    filler.close();
+
+    BoxResponder responder;
+    ChangePasswordDialog dialog(nullptr);
+    dialog.show();
+    Type(dialog, {kOldPassword, kNewPassword, kNewPassword, QStringLiteral("new reminder")});
+    OkButton(dialog)->click();
+    const QString refused = QStringLiteral("Failed to save encryption parameters.\n\n")
+        + vora::util::ErrorText(vora::util::E_NOT_ENOUGH_SPACE)
+        + QStringLiteral("\nVaultora needs 1 MiB of free space on the device. Free some space and try again.");
+    QCOMPARE(responder.Texts(), QStringList {refused});
+    QCOMPARE(responder.boxes.first().title, QStringLiteral("Error"));
+    QVERIFY(dialog.isVisible());
+    VerifyDeviceUnchanged();
+
+    QVERIFY(filler.remove());
+    OkButton(dialog)->click();
+    QCOMPARE(responder.Texts(), (QStringList {refused, kChanged}));
     QCOMPARE(ReadDevice(kNewPassword).login, S_OK);
 }
 
