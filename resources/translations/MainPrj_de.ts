@@ -829,6 +829,12 @@ Das Gerät hat nicht bestätigt, dass es die Änderung gespeichert hat.</transla
         <source>The stored item is damaged.</source>
         <translation>Das gespeicherte Element ist beschädigt.</translation>
     </message>
+    <message>
+        <source>Your device is configured. Use your new password from now on.
+The device did not confirm that it has stored the password.</source>
+        <translation>Ihr Gerät ist eingerichtet. Verwenden Sie ab jetzt Ihr neues Passwort.
+Das Gerät hat nicht bestätigt, dass es das Passwort gespeichert hat.</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>

@@ -829,6 +829,12 @@ Le périphérique n&apos;a pas confirmé avoir enregistré la modification.</tra
         <source>The stored item is damaged.</source>
         <translation>L&apos;élément stocké est endommagé.</translation>
     </message>
+    <message>
+        <source>Your device is configured. Use your new password from now on.
+The device did not confirm that it has stored the password.</source>
+        <translation>Votre périphérique est configuré. Utilisez désormais votre nouveau mot de passe.
+Le périphérique n&apos;a pas confirmé avoir enregistré le mot de passe.</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>

@@ -829,6 +829,12 @@ Az eszköz nem erősítette meg, hogy a változást tárolta.</translation>
         <source>The stored item is damaged.</source>
         <translation>A tárolt elem sérült.</translation>
     </message>
+    <message>
+        <source>Your device is configured. Use your new password from now on.
+The device did not confirm that it has stored the password.</source>
+        <translation>Az eszköz be van állítva. Mostantól az új jelszavát használja.
+Az eszköz nem erősítette meg, hogy a jelszót tárolta.</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>

@@ -829,6 +829,12 @@ The device did not confirm that it has stored the change.</source>
         <source>The stored item is damaged.</source>
         <translation>保存されている項目が破損しています。</translation>
     </message>
+    <message>
+        <source>Your device is configured. Use your new password from now on.
+The device did not confirm that it has stored the password.</source>
+        <translation>デバイスは設定されました。今後は新しいパスワードを使用してください。
+デバイスはパスワードの保存を確認しませんでした。</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>

@@ -829,6 +829,12 @@ Urządzenie nie potwierdziło zapisania zmiany.</translation>
         <source>The stored item is damaged.</source>
         <translation>Zapisany element jest uszkodzony.</translation>
     </message>
+    <message>
+        <source>Your device is configured. Use your new password from now on.
+The device did not confirm that it has stored the password.</source>
+        <translation>Urządzenie jest skonfigurowane. Od teraz używaj nowego hasła.
+Urządzenie nie potwierdziło zapisania hasła.</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>

@@ -829,6 +829,12 @@ The device did not confirm that it has stored the change.</source>
         <source>The stored item is damaged.</source>
         <translation>存储的项目已损坏。</translation>
     </message>
+    <message>
+        <source>Your device is configured. Use your new password from now on.
+The device did not confirm that it has stored the password.</source>
+        <translation>您的设备已配置。从现在起请使用新密码。
+设备未确认已保存此密码。</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>

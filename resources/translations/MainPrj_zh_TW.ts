@@ -829,6 +829,12 @@ The device did not confirm that it has stored the change.</source>
         <source>The stored item is damaged.</source>
         <translation>儲存的項目已損毀。</translation>
     </message>
+    <message>
+        <source>Your device is configured. Use your new password from now on.
+The device did not confirm that it has stored the password.</source>
+        <translation>您的裝置已設定。從現在起請使用新密碼。
+裝置未確認已儲存此密碼。</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>

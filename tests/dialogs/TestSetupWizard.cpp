@@ -2,6 +2,7 @@
 #include "DialogTestSupport.h"
 #include "support/BoxAnswerer.h"
 #include "support/DesktopHandlers.h"
+#include "support/RecordingSteps.h"
 #include "support/SkipNoTmpfs.h"
 #include "support/UrlRecorder.h"
 
@@ -79,6 +80,7 @@ private Q_SLOTS:
     void setupStartsFromClearedRecords();
     void unwritableSettingsFailsFinish();
     void finishWithoutRoomForTheSaveSaysHowMuch();
+    void finishRenamedWithoutItsFlushConfigures();
     void cancel();
     void languageChoice();
     void languageChangeRenamesButtons_data();
@@ -386,6 +388,33 @@ void TestSetupWizard::finishWithoutRoomForTheSaveSaysHowMuch()
     QCOMPARE(responder.boxes.first().icon, QMessageBox::Critical);
     QVERIFY(!SecurityFile::HasSignature(*g_device));
     QCOMPARE(QFileInfo(g_device->SecurityFile()).size(), qint64(1048576));
+}
+
+// The new security file took the old one's place; only the flush of its folder failed after the rename. The stick
+// opens with the new password from now on, and the wizard says so rather than "not configured".
+void TestSetupWizard::finishRenamedWithoutItsFlushConfigures()
+{
+    const QString password = QStringLiteral("Setup Pass 7");
+    BoxResponder responder;
+    SetupWizard wizard(nullptr);
+    {
+        vora::test::RecordingSteps steps;
+        steps.failing = QStringLiteral("sync folder .Encrypted Data");
+        RunToFinish(wizard, password, QStringLiteral("the usual"));
+        QVERIFY(steps.steps.contains(QStringLiteral("rename secparams.enc.new secparams.enc")));
+    }
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(wizard.result(), int(QDialog::Accepted));
+    QCOMPARE(responder.Texts(),
+             QStringList {QStringLiteral("Your device is configured. Use your new password from now on.\nThe device "
+                                         "did not confirm that it has stored the password.")});
+    QCOMPARE(responder.boxes.first().title, QStringLiteral("Attention!"));
+    QCOMPARE(responder.boxes.first().icon, QMessageBox::Warning);
+    QCOMPARE(SecurityFile::LoginFromDisk(*g_device, password), S_OK);
+    int closedProperly = -1;
+    QVERIFY(SecurityFile::ReadInt(*g_device, 1, &closedProperly));
+    QCOMPARE(closedProperly, 0);
 }
 
 void TestSetupWizard::cancel()
