@@ -216,7 +216,7 @@ Andernfalls riskieren Sie Datenverlust oder beschädigte Daten.</translation>
         <translation>Passworthinweis</translation>
     </message>
     <message>
-        <source>The allotted number of password retries has been exceeded!.
+        <source>The allotted number of password retries has been exceeded!
 Your data and password have all been deleted.</source>
         <translation>Die zulässige Anzahl an Passwortversuchen wurde überschritten!
 Ihre Daten und Ihr Passwort wurden vollständig gelöscht.</translation>
@@ -744,7 +744,7 @@ Delete what is listed below by hand, then run Vaultora again to reconfigure the 
 Löschen Sie die unten aufgeführten Einträge von Hand und starten Sie Vaultora dann erneut, um das Gerät neu einzurichten.</translation>
     </message>
     <message>
-        <source>The allotted number of password retries has been exceeded!.
+        <source>The allotted number of password retries has been exceeded!
 Your password has been deleted, but not all of your data could be removed from the device.</source>
         <translation>Die zulässige Anzahl an Passwortversuchen wurde überschritten!
 Ihr Passwort wurde gelöscht, aber nicht alle Ihre Daten konnten vom Gerät entfernt werden.</translation>

@@ -216,7 +216,7 @@ Sinon, vous risquez de perdre ou d&apos;endommager des données.</translation>
         <translation>Indice du mot de passe</translation>
     </message>
     <message>
-        <source>The allotted number of password retries has been exceeded!.
+        <source>The allotted number of password retries has been exceeded!
 Your data and password have all been deleted.</source>
         <translation>Le nombre maximal de tentatives de saisie du mot de passe a été dépassé&#xa0;!
 Vos données et votre mot de passe ont tous été supprimés.</translation>
@@ -744,7 +744,7 @@ Delete what is listed below by hand, then run Vaultora again to reconfigure the 
 Supprimez manuellement les éléments ci-dessous, puis relancez Vaultora pour reconfigurer le périphérique.</translation>
     </message>
     <message>
-        <source>The allotted number of password retries has been exceeded!.
+        <source>The allotted number of password retries has been exceeded!
 Your password has been deleted, but not all of your data could be removed from the device.</source>
         <translation>Le nombre maximal de tentatives de saisie du mot de passe a été dépassé&#xa0;!
 Votre mot de passe a été supprimé, mais toutes vos données n&apos;ont pas pu être supprimées du périphérique.</translation>

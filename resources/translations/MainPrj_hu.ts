@@ -216,7 +216,7 @@ Ellenkező esetben adatvesztés vagy adatsérülés történhet.</translation>
         <translation>Jelszóemlékeztető</translation>
     </message>
     <message>
-        <source>The allotted number of password retries has been exceeded!.
+        <source>The allotted number of password retries has been exceeded!
 Your data and password have all been deleted.</source>
         <translation>Túllépte a jelszópróbálkozások megengedett számát!
 Az összes adata és a jelszava törölve lett.</translation>
@@ -744,7 +744,7 @@ Delete what is listed below by hand, then run Vaultora again to reconfigure the 
 Törölje kézzel az alább felsoroltakat, majd az eszköz újbóli beállításához indítsa el ismét a Vaultora alkalmazást.</translation>
     </message>
     <message>
-        <source>The allotted number of password retries has been exceeded!.
+        <source>The allotted number of password retries has been exceeded!
 Your password has been deleted, but not all of your data could be removed from the device.</source>
         <translation>Túllépte a jelszópróbálkozások megengedett számát!
 A jelszava törölve lett, de nem sikerült minden adatát eltávolítani az eszközről.</translation>

@@ -216,7 +216,7 @@ Otherwise you risk data loss or corruption.</source>
         <translation>パスワードのヒント</translation>
     </message>
     <message>
-        <source>The allotted number of password retries has been exceeded!.
+        <source>The allotted number of password retries has been exceeded!
 Your data and password have all been deleted.</source>
         <translation>パスワードの再試行回数の上限を超えました!
 データとパスワードはすべて削除されました。</translation>
@@ -744,7 +744,7 @@ Delete what is listed below by hand, then run Vaultora again to reconfigure the 
 以下に示す項目を手動で削除してから、Vaultora をもう一度実行してデバイスを再設定してください。</translation>
     </message>
     <message>
-        <source>The allotted number of password retries has been exceeded!.
+        <source>The allotted number of password retries has been exceeded!
 Your password has been deleted, but not all of your data could be removed from the device.</source>
         <translation>パスワードの再試行回数の上限を超えました!
 パスワードは削除されましたが、一部のデータをデバイスから削除できませんでした。</translation>

@@ -216,7 +216,7 @@ W przeciwnym razie grozi to utratą lub uszkodzeniem danych.</translation>
         <translation>Podpowiedź do hasła</translation>
     </message>
     <message>
-        <source>The allotted number of password retries has been exceeded!.
+        <source>The allotted number of password retries has been exceeded!
 Your data and password have all been deleted.</source>
         <translation>Przekroczono dozwoloną liczbę prób wprowadzenia hasła!
 Wszystkie dane i hasło zostały usunięte.</translation>
@@ -744,7 +744,7 @@ Delete what is listed below by hand, then run Vaultora again to reconfigure the 
 Usuń ręcznie elementy wymienione poniżej, a następnie uruchom ponownie Vaultora, aby skonfigurować urządzenie od nowa.</translation>
     </message>
     <message>
-        <source>The allotted number of password retries has been exceeded!.
+        <source>The allotted number of password retries has been exceeded!
 Your password has been deleted, but not all of your data could be removed from the device.</source>
         <translation>Przekroczono dozwoloną liczbę prób wprowadzenia hasła!
 Hasło zostało usunięte, ale nie wszystkie dane udało się usunąć z urządzenia.</translation>

@@ -216,7 +216,7 @@ Otherwise you risk data loss or corruption.</source>
         <translation>密码提示</translation>
     </message>
     <message>
-        <source>The allotted number of password retries has been exceeded!.
+        <source>The allotted number of password retries has been exceeded!
 Your data and password have all been deleted.</source>
         <translation>已超过允许的密码重试次数！
 您的数据和密码已全部删除。</translation>
@@ -744,7 +744,7 @@ Delete what is listed below by hand, then run Vaultora again to reconfigure the 
 请手动删除下面列出的内容，然后再次运行 Vaultora 以重新配置设备。</translation>
     </message>
     <message>
-        <source>The allotted number of password retries has been exceeded!.
+        <source>The allotted number of password retries has been exceeded!
 Your password has been deleted, but not all of your data could be removed from the device.</source>
         <translation>已超过允许的密码重试次数！
 您的密码已删除，但无法从设备中删除您的全部数据。</translation>

@@ -216,7 +216,7 @@ Otherwise you risk data loss or corruption.</source>
         <translation>密碼提示</translation>
     </message>
     <message>
-        <source>The allotted number of password retries has been exceeded!.
+        <source>The allotted number of password retries has been exceeded!
 Your data and password have all been deleted.</source>
         <translation>已超過允許的密碼重試次數！
 您的資料和密碼均已刪除。</translation>
@@ -744,7 +744,7 @@ Delete what is listed below by hand, then run Vaultora again to reconfigure the 
 請手動刪除下列項目，然後再次執行 Vaultora 以重新設定裝置。</translation>
     </message>
     <message>
-        <source>The allotted number of password retries has been exceeded!.
+        <source>The allotted number of password retries has been exceeded!
 Your password has been deleted, but not all of your data could be removed from the device.</source>
         <translation>已超過允許的密碼重試次數！
 您的密碼已刪除，但無法從裝置中移除您的所有資料。</translation>
