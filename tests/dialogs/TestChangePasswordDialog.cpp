@@ -11,7 +11,6 @@
 
 #include <QByteArray>
 #include <QDialogButtonBox>
-#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -21,10 +20,8 @@
 
 #include <array>
 #include <cerrno>
-#include <cstring>
 #include <memory>
 
-#include <sys/mount.h>
 #include <unistd.h>
 
 using vora::vaultora::Application;
@@ -423,20 +420,13 @@ void TestChangePasswordDialog::changeWithoutRoomForTheSaveSaysHowMuch()
     if (::geteuid() != 0)
         VORA_SKIP_NO_TMPFS("a stick with little room");
     m_file.reset();
-    const QByteArray root = QFile::encodeName(g_device->Root());
-    QVERIFY2(::mount("tmpfs", root.constData(), "tmpfs", 0, "size=3m") == 0, std::strerror(errno));
-    const auto unmount = qScopeGuard([this, root] {
-        m_file.reset();
-        ::umount2(root.constData(), MNT_DETACH);
-    });
-    QVERIFY(QDir().mkpath(g_device->StoreFolder()));
+    SmallStick stick(*g_device, 3 * 1024 * 1024);
+    QVERIFY2(stick.IsMounted(), qPrintable(stick.Error()));
+    const auto closeFirst = qScopeGuard([this] { m_file.reset(); });
     init();
     if (QTest::currentTestFailed())
         return;
-    QFile filler(g_device->Root() + QStringLiteral("/holiday.mp4"));
-    QVERIFY(filler.open(QIODevice::WriteOnly));
-    QCOMPARE(filler.write(QByteArray(1536 * 1024, 'v')), qint64(1536 * 1024));
-    filler.close();
+    QVERIFY(stick.Fill(1536 * 1024));
 
     BoxResponder responder;
     ChangePasswordDialog dialog(nullptr);
@@ -451,7 +441,7 @@ void TestChangePasswordDialog::changeWithoutRoomForTheSaveSaysHowMuch()
     QVERIFY(dialog.isVisible());
     VerifyDeviceUnchanged();
 
-    QVERIFY(filler.remove());
+    QVERIFY(QFile::remove(g_device->Root() + QStringLiteral("/holiday.mp4")));
     OkButton(dialog)->click();
     QCOMPARE(responder.Texts(), (QStringList {refused, kChanged}));
     QCOMPARE(ReadDevice(kNewPassword).login, S_OK);

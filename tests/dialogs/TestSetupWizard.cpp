@@ -33,11 +33,8 @@
 #include <QTimer>
 #include <QUrl>
 
-#include <cerrno>
-#include <cstring>
 #include <memory>
 
-#include <sys/mount.h>
 #include <unistd.h>
 
 using vora::vaultora::Application;
@@ -356,22 +353,15 @@ void TestSetupWizard::finishWithoutRoomForTheSaveSaysHowMuch()
     if (::geteuid() != 0)
         VORA_SKIP_NO_TMPFS("a stick with little room");
     m_file.reset();
-    const QByteArray root = QFile::encodeName(g_device->Root());
-    QVERIFY2(::mount("tmpfs", root.constData(), "tmpfs", 0, "size=2m") == 0, std::strerror(errno));
-    const auto unmount = qScopeGuard([this, root] {
-        m_file.reset();
-        ::umount2(root.constData(), MNT_DETACH);
-    });
-    QVERIFY(QDir().mkpath(g_device->StoreFolder()));
+    SmallStick stick(*g_device, 2 * 1024 * 1024);
+    QVERIFY2(stick.IsMounted(), qPrintable(stick.Error()));
     QFile security(g_device->SecurityFile());
     QVERIFY(security.open(QIODevice::WriteOnly));
     QCOMPARE(security.write(QByteArray(1048576, '\0')), qint64(1048576));
     security.close();
-    QFile filler(g_device->Root() + QStringLiteral("/holiday.mp4"));
-    QVERIFY(filler.open(QIODevice::WriteOnly));
-    QCOMPARE(filler.write(QByteArray(512 * 1024, 'v')), qint64(512 * 1024));
-    filler.close();
+    QVERIFY(stick.Fill(512 * 1024));
     m_file = std::make_unique<SecurityFile>(*g_device);
+    const auto closeFirst = qScopeGuard([this] { m_file.reset(); });
     QVERIFY(m_file->IsOpen());
 
     BoxResponder responder;
