@@ -108,6 +108,16 @@ public:
         return m_store.WriteHostFile(relative, content);
     }
 
+    // Copies the host folder of that name into the store root.
+    bool CopyFolderIn(const QString& name)
+    {
+        const FileInfoRecord r = Record(name, true);
+        std::uint32_t id = 0;
+        vora::test::RecordingCopyContext context;
+        return SUCCEEDED(AddDirectoryToStore((Host() + QLatin1Char('/') + name).toStdWString().c_str(),
+                                             m_store.RootW().c_str(), &r, &id, nullptr, &context, false));
+    }
+
     // The display path's entry on disk, or empty.
     QString EntryOf(const QString& displayPath) const
     {
@@ -266,14 +276,7 @@ void TestCrashStore::copyFolderIn()
         QVERIFY(!f.WriteHost(name, album[name]).isEmpty());
     }
     f.Crash(
-        QStringLiteral("copy a folder of 20 files in"),
-        [&] {
-            const FileInfoRecord r = Record(QStringLiteral("Album"), true);
-            std::uint32_t id = 0;
-            vora::test::RecordingCopyContext context;
-            return SUCCEEDED(AddDirectoryToStore((f.Host() + QStringLiteral("/Album")).toStdWString().c_str(),
-                                                 f.Store().RootW().c_str(), &r, &id, nullptr, &context, false));
-        },
+        QStringLiteral("copy a folder of 20 files in"), [&] { return f.CopyFolderIn(QStringLiteral("Album")); },
         [&](const Recovered& found, const CrashState& state, const QString&) {
             QStringList lost = f.Kept(found);
             if (state.final && !found.folders.contains(QStringLiteral("Album")))
@@ -368,14 +371,7 @@ void TestCrashStore::tracedCopy()
     }
     const QString next = PaddedRecord(TraceDeleted, QStringLiteral("/s/next"), QStringLiteral("next"));
     f.Crash(
-        QStringLiteral("copy a traced folder of 4 files in"),
-        [&] {
-            const FileInfoRecord r = Record(QStringLiteral("Trip"), true);
-            std::uint32_t id = 0;
-            vora::test::RecordingCopyContext context;
-            return SUCCEEDED(AddDirectoryToStore((f.Host() + QStringLiteral("/Trip")).toStdWString().c_str(),
-                                                 f.Store().RootW().c_str(), &r, &id, nullptr, &context, false));
-        },
+        QStringLiteral("copy a traced folder of 4 files in"), [&] { return f.CopyFolderIn(QStringLiteral("Trip")); },
         [&](const Recovered&, const CrashState& state, const QString& folder) {
             StateHost host(f.Store(), folder + QStringLiteral("/device/.Encrypted Data"));
             TraceFileOperation(TraceDeleted, QStringLiteral("/s/next"), QStringLiteral("next"));
