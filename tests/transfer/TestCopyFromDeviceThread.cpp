@@ -946,17 +946,7 @@ void TestCopyFromDeviceThread::moveFlushesTheHostOnceAtTheEnd()
             log << step;
     };
     const Outcome outcome = RunDecrypt(
-        Urls(items), out,
-        [&log](ProgressDialog& dialog) {
-            QObject::connect(
-                &dialog, &ProgressDialog::JobIoEndPartial_SI, &dialog, [&log] { log << QStringLiteral("file done"); },
-                Qt::DirectConnection);
-            QObject::connect(
-                &dialog, &ProgressDialog::JobIoFlushBegin_SI, &dialog,
-                [&log](bool device) { log << (device ? QStringLiteral("device") : QStringLiteral("disk")); },
-                Qt::DirectConnection);
-        },
-        move);
+        Urls(items), out, [&log](ProgressDialog& dialog) { vora::test::LogFileEndsAndFlush(dialog, log); }, move);
     QCOMPARE(outcome.code, 0);
     QCOMPARE(outcome.transferred.size(), 3);
     const QStringList done(3, QStringLiteral("file done"));

@@ -831,16 +831,7 @@ void TestCopyToDeviceThread::flushesTheDeviceOnceAtTheEnd()
         }
     };
     const Outcome outcome = RunCopy(
-        Urls(paths), store.Root(),
-        [&log](ProgressDialog& dialog) {
-            QObject::connect(
-                &dialog, &ProgressDialog::JobIoEndPartial_SI, &dialog, [&log] { log << QStringLiteral("file done"); },
-                Qt::DirectConnection);
-            QObject::connect(
-                &dialog, &ProgressDialog::JobIoFlushBegin_SI, &dialog,
-                [&log](bool device) { log << (device ? QStringLiteral("device") : QStringLiteral("disk")); },
-                Qt::DirectConnection);
-        },
+        Urls(paths), store.Root(), [&log](ProgressDialog& dialog) { vora::test::LogFileEndsAndFlush(dialog, log); },
         move);
     QCOMPARE(outcome.code, 0);
     QCOMPARE(outcome.transferred.size(), paths.size());
