@@ -157,10 +157,14 @@ private:
         OnHost,
         InStore,
     };
+    // How the sources were chosen: in a panel just now (F5, F6), or earlier, through a payload (a paste, a drop) that
+    // noted the store items as they were then.
+    enum Chosen { ChosenNow, ChosenThroughPayload };
     // The one entry of every transfer: asks, filters what would land on itself, and hands the job to transfer/, which
     // runs it to its end (a move's deletions, the announcement of what changed in the store).
     bool Transfer(TransferRoute route, bool move, const QList<QUrl>& sources, const QString& folder,
-                  const QString& displayFolder, TransferConfirmation confirmation);
+                  const QString& displayFolder, TransferConfirmation confirmation,
+                  Chosen chosen = ChosenThroughPayload);
     // The confirmation question of a transfer (of a paste: "Paste %1 item(s) to %2"); true on Yes.
     bool ConfirmTransfer(bool move, bool paste, int count, const QString& destination);
     // F5 and F6: the active panel's selection to the other panel's folder.

@@ -56,9 +56,10 @@ void MainWindow::TransferBetweenPanels(bool move)
         urls.append(QUrl::fromLocalFile(source->GetModel()->filePath(item)));
     const QString destination = target->GetModel()->filePath(folder);
     if (target->IsHostPanel())
-        Transfer(TransferRoute::FromDevice, move, urls, destination, destination, false);
+        Transfer(TransferRoute::FromDevice, move, urls, destination, destination, false, ChosenNow);
     else
-        Transfer(TransferRoute::ToDevice, move, urls, destination, target->GetModel()->DisplayFilePath(folder), false);
+        Transfer(TransferRoute::ToDevice, move, urls, destination, target->GetModel()->DisplayFilePath(folder), false,
+                 ChosenNow);
 }
 
 // The eight transfer operations (copy and move into, out of, on the host and within the store) and the pastes
@@ -111,7 +112,7 @@ bool MainWindow::MoveInStore(const QList<QUrl>& storeItems, const QString& store
 }
 
 bool MainWindow::Transfer(TransferRoute route, bool move, const QList<QUrl>& sources, const QString& folder,
-                          const QString& displayFolder, TransferConfirmation confirmation)
+                          const QString& displayFolder, TransferConfirmation confirmation, Chosen chosen)
 {
     if (sources.isEmpty())
         return true;
@@ -123,9 +124,9 @@ bool MainWindow::Transfer(TransferRoute route, bool move, const QList<QUrl>& sou
         && !ConfirmTransfer(move, confirmation.IsPaste(), int(items.size()), displayFolder))
         return false;
     // Store items chosen through a payload (a paste, a drop) are acted on only while they are still those items.
-    const SeenStoreItems seen = route == TransferRoute::FromDevice || route == TransferRoute::InStore
-        ? EncryptedFileSystemMimeData::SeenItemsOf(items)
-        : SeenStoreItems();
+    const bool storeItems = route == TransferRoute::FromDevice || route == TransferRoute::InStore;
+    const bool throughPayload = storeItems && chosen == ChosenThroughPayload;
+    const SeenStoreItems seen = throughPayload ? EncryptedFileSystemMimeData::SeenItemsOf(items) : SeenStoreItems();
     // A copy within the store onto its own place asks about the existing item instead.
     if (move || route == TransferRoute::OnHost) {
         items = FilterSameDestination(this, items, folder);

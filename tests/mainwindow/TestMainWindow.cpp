@@ -157,6 +157,7 @@ private Q_SLOTS:
     void pasteOfItemDeletedSince();
     void storeChangesAreAnnounced_data();
     void storeChangesAreAnnounced();
+    void keyCopiesItemsAsTheyAreNow();
     void pasteAsksItsOwnQuestion_data();
     void pasteAsksItsOwnQuestion();
 
@@ -1373,6 +1374,40 @@ void TestMainWindow::pasteOfItemDeletedSince()
         QCOMPARE(QDir(out).entryList(QDir::Files), QStringList {keptName});
         QCOMPARE(ReadFile(out + QLatin1Char('/') + keptName), content);
     }
+}
+
+// F5 copies the items chosen in the panel as they are now, also when the clipboard holds them as they were before.
+void TestMainWindow::keyCopiesItemsAsTheyAreNow()
+{
+    PutStoreTree(false);
+    PanelManager* panels = m_window->GetPanelManager();
+    vora::vaultora::VirtualFileSystemModel* model = panels->GetEncryptedFileSystemPanel()->GetModel();
+    const QString top = StoreItem(QStringLiteral("top.txt"));
+    QApplication::clipboard()->setMimeData(model->mimeData({model->index(top, 0)}), QClipboard::Clipboard);
+    const QString copy = m_home.path() + QStringLiteral("/top.txt");
+    const auto clear = qScopeGuard([&copy] {
+        QApplication::clipboard()->clear(QClipboard::Clipboard);
+        QFile::remove(copy);
+    });
+    QVERIFY(WriteFile(m_host + QStringLiteral("/again/top.txt"), "new top"));
+    {
+        BoxAnswerer replace(QMessageBox::Yes);
+        QVERIFY(m_window->CopyToDevice(Urls(m_host + QStringLiteral("/again"), {QStringLiteral("top.txt")}),
+                                       StoreRoot(), QStringLiteral("Encrypted"), true));
+    }
+    QCOMPARE(StoreItem(QStringLiteral("top.txt")), top);
+
+    panels->ActivateEncryptedFileSystemPanel();
+    QAbstractItemView* view = panels->GetEncryptedFileSystemPanel()->GetViewManager()->GetCurrentView();
+    const QModelIndex item = model->index(top, 0);
+    QVERIFY(item.isValid());
+    view->setCurrentIndex(item);
+    view->selectionModel()->select(item, QItemSelectionModel::ClearAndSelect);
+    m_window->SetConfirmCopy(false);
+    BoxAnswerer answerer;
+    Action("m_pCopyAction")->trigger();
+    QVERIFY2(answerer.seen.isEmpty(), qPrintable(Texts(answerer.seen).join(QLatin1Char('|'))));
+    QCOMPARE(ReadFile(copy), QByteArray("new top"));
 }
 
 void TestMainWindow::pasteAsksItsOwnQuestion_data()
