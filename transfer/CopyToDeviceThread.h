@@ -30,8 +30,8 @@ public:
         std::wstring path;
         StoreItemSeen seen;
     };
-    // Of a move within the store: the store item that each source (a plain copy) came out of. Such a job deletes the
-    // originals of the sources it stored, not the plain copies. Set before RunAsync.
+    // Of a move within the store: the store item that each source (a plain copy) came out of. The move deletes the
+    // originals of the sources it stored as well, each while it is still the item copied out. Set before RunAsync.
     void SetStoreOriginals(std::map<QUrl, StoreOriginal> originals) { m_originals = std::move(originals); }
 
     // IStoreCopyContext
