@@ -786,14 +786,6 @@ Ihr Passwort wurde gelöscht, aber nicht alle Ihre Daten konnten vom Gerät entf
         <translation>Wird auf den Datenträger geschrieben...</translation>
     </message>
     <message>
-        <source>The copied items could not be written to the device:
-%1
-They may be incomplete there, and no source was deleted.</source>
-        <translation>Die kopierten Objekte konnten nicht auf das Gerät geschrieben werden:
-%1
-Sie sind dort möglicherweise unvollständig; keine Quelle wurde gelöscht.</translation>
-    </message>
-    <message>
         <source>The copied items could not be written to %1:
 %2
 They may be incomplete there, and no source was deleted.</source>

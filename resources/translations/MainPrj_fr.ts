@@ -786,14 +786,6 @@ Votre mot de passe a été supprimé, mais toutes vos données n&apos;ont pas pu
         <translation>Écriture sur le disque...</translation>
     </message>
     <message>
-        <source>The copied items could not be written to the device:
-%1
-They may be incomplete there, and no source was deleted.</source>
-        <translation>Les éléments copiés n&apos;ont pas pu être écrits sur le périphérique :
-%1
-Ils y sont peut-être incomplets, et aucune source n&apos;a été supprimée.</translation>
-    </message>
-    <message>
         <source>The copied items could not be written to %1:
 %2
 They may be incomplete there, and no source was deleted.</source>

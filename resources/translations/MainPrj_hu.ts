@@ -786,14 +786,6 @@ A jelszava törölve lett, de nem sikerült minden adatát eltávolítani az esz
         <translation>Írás a lemezre...</translation>
     </message>
     <message>
-        <source>The copied items could not be written to the device:
-%1
-They may be incomplete there, and no source was deleted.</source>
-        <translation>A másolt elemeket nem sikerült az eszközre írni:
-%1
-Lehet, hogy ott hiányosak; egyetlen forrás sem lett törölve.</translation>
-    </message>
-    <message>
         <source>The copied items could not be written to %1:
 %2
 They may be incomplete there, and no source was deleted.</source>

@@ -786,14 +786,6 @@ Your password has been deleted, but not all of your data could be removed from t
         <translation>ディスクに書き込んでいます...</translation>
     </message>
     <message>
-        <source>The copied items could not be written to the device:
-%1
-They may be incomplete there, and no source was deleted.</source>
-        <translation>コピーした項目をデバイスに書き込めませんでした:
-%1
-デバイス上の項目は不完全な可能性があります。元の項目は削除されていません。</translation>
-    </message>
-    <message>
         <source>The copied items could not be written to %1:
 %2
 They may be incomplete there, and no source was deleted.</source>

@@ -786,14 +786,6 @@ Hasło zostało usunięte, ale nie wszystkie dane udało się usunąć z urządz
         <translation>Zapisywanie na dysku...</translation>
     </message>
     <message>
-        <source>The copied items could not be written to the device:
-%1
-They may be incomplete there, and no source was deleted.</source>
-        <translation>Nie udało się zapisać skopiowanych elementów na urządzeniu:
-%1
-Mogą tam być niekompletne; żadne źródło nie zostało usunięte.</translation>
-    </message>
-    <message>
         <source>The copied items could not be written to %1:
 %2
 They may be incomplete there, and no source was deleted.</source>

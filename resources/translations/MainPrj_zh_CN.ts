@@ -786,14 +786,6 @@ Your password has been deleted, but not all of your data could be removed from t
         <translation>正在写入磁盘...</translation>
     </message>
     <message>
-        <source>The copied items could not be written to the device:
-%1
-They may be incomplete there, and no source was deleted.</source>
-        <translation>无法将复制的项目写入设备：
-%1
-它们在设备上可能不完整，未删除任何源项目。</translation>
-    </message>
-    <message>
         <source>The copied items could not be written to %1:
 %2
 They may be incomplete there, and no source was deleted.</source>

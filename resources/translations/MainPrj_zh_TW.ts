@@ -786,14 +786,6 @@ Your password has been deleted, but not all of your data could be removed from t
         <translation>正在寫入磁碟...</translation>
     </message>
     <message>
-        <source>The copied items could not be written to the device:
-%1
-They may be incomplete there, and no source was deleted.</source>
-        <translation>無法將複製的項目寫入裝置：
-%1
-它們在裝置上可能不完整，未刪除任何來源項目。</translation>
-    </message>
-    <message>
         <source>The copied items could not be written to %1:
 %2
 They may be incomplete there, and no source was deleted.</source>

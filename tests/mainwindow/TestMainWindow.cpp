@@ -10,7 +10,9 @@
 #include "support/UrlRecorder.h"
 
 #include "app/Application.h"
+#include "app/LaunchedFiles.h"
 #include "app/ProgressDialog.h"
+#include "app/StoreChanges.h"
 #include "app/VariableTable.h"
 #include "browser/EncryptedFileSystemMimeData.h"
 #include "browser/FunctionKeysButtonBox.h"
@@ -153,7 +155,9 @@ private Q_SLOTS:
     void moveInStoreOfTwoItemsOfOneName();
     void pasteOfItemDeletedSince_data();
     void pasteOfItemDeletedSince();
+    void storeChangesAreAnnounced_data();
     void storeChangesAreAnnounced();
+    void keyCopiesItemsAsTheyAreNow();
     void pasteAsksItsOwnQuestion_data();
     void pasteAsksItsOwnQuestion();
 
@@ -906,7 +910,7 @@ void TestMainWindow::moveToDeviceDeletesAfterFlush_data()
     QTest::newRow("flush fails") << true;
 }
 
-// A move into the store deletes the host sources only once the device was flushed, with one flush for the job, not
+// A move into the store deletes the host sources only once the device was flushed, with a flush per listing saved, not
 // one per file. A flush that fails keeps every source and says so.
 void TestMainWindow::moveToDeviceDeletesAfterFlush()
 {
@@ -938,7 +942,7 @@ void TestMainWindow::moveToDeviceDeletesAfterFlush()
     for (int present : presentAtFlush)
         QCOMPARE(present, paths.size());
     if (flushFails) {
-        // The store's own flush before its first listing fails first, and the job's own after it: each says so.
+        // Each listing's flush fails, before the listing goes into place: each failure says so.
         QVERIFY(!answerer.seen.isEmpty());
         for (const auto& box : answerer.seen)
             QCOMPARE(box.title, QStringLiteral("Error"));
@@ -1288,8 +1292,8 @@ void TestMainWindow::transfersInStoreWithDamagedItem()
     QCOMPARE(QDir(temp).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
 }
 
-// Two items of one name moved together into one folder: one plain copy comes out, and it could stand for either,
-// so both originals stay.
+// Two items of one name moved together into one folder: one plain copy comes out and goes in, and its own item moves;
+// the other is left out and stays where it was.
 void TestMainWindow::moveInStoreOfTwoItemsOfOneName()
 {
     QList<QUrl> items;
@@ -1303,38 +1307,56 @@ void TestMainWindow::moveInStoreOfTwoItemsOfOneName()
     QVERIFY(!m_window->MoveInStore(items, StoreRoot(), QStringLiteral("Encrypted"), true));
     QCOMPARE(Texts(answerer.seen),
              QStringList {"summary.txt was left out:\nAnother of the selected items has the same name."});
-    QCOMPARE(StoredContent(StoreItem(QStringLiteral("summary.txt"))),
-             QByteArray(drafts < reports ? "drafts" : "reports"));
-    QCOMPARE(NamesIn(drafts), QStringList {"summary.txt"});
-    QCOMPARE(NamesIn(reports), QStringList {"summary.txt"});
-    for (const QUrl& item : items)
-        QVERIFY2(QFileInfo::exists(item.toLocalFile()), qPrintable(item.toLocalFile()));
+    // The job takes its items in URL order; the first of one name comes out.
+    const bool draftsFirst = items[0] < items[1];
+    QCOMPARE(StoredContent(StoreItem(QStringLiteral("summary.txt"))), QByteArray(draftsFirst ? "drafts" : "reports"));
+    QCOMPARE(NamesIn(draftsFirst ? drafts : reports), QStringList());
+    QCOMPARE(NamesIn(draftsFirst ? reports : drafts), QStringList {"summary.txt"});
+    QCOMPARE(QFileInfo::exists(items[0].toLocalFile()), !draftsFirst);
+    QCOMPARE(QFileInfo::exists(items[1].toLocalFile()), draftsFirst);
 }
 
 void TestMainWindow::pasteOfItemDeletedSince_data()
 {
     QTest::addColumn<bool>("intoStore");
-    QTest::newRow("pasted into a host folder") << false;
-    QTest::newRow("pasted into the store") << true;
+    QTest::addColumn<bool>("numberTaken");
+    QTest::newRow("deleted, pasted into a host folder") << false << false;
+    QTest::newRow("deleted, pasted into the store") << true << false;
+    QTest::newRow("its number taken, pasted into a host folder") << false << true;
+    QTest::newRow("its number taken, pasted into the store") << true << true;
 }
 
 // Items copied to the clipboard, one of them deleted before the paste: the box says it is no longer in the store, by
-// the name it had, and the other one is pasted.
+// the name it had, and the other one is pasted. Also when the next item stored in its folder got its number (the
+// last number of a folder is given again once its item is gone): that item was never copied.
 void TestMainWindow::pasteOfItemDeletedSince()
 {
     QFETCH(bool, intoStore);
+    QFETCH(bool, numberTaken);
     PutStoreTree(false);
     vora::vaultora::VirtualFileSystemModel* model
         = m_window->GetPanelManager()->GetEncryptedFileSystemPanel()->GetModel();
     const QString docs = StoreItem(QStringLiteral("Docs"));
-    const QString docsA = StoreItemIn(docs, QStringLiteral("a.txt"));
-    const QString docsB = StoreItemIn(docs, QStringLiteral("b.txt"));
-    QMimeData* copied = model->mimeData({model->index(docsA, 0), model->index(docsB, 0)});
+    QString kept = StoreItemIn(docs, QStringLiteral("a.txt"));
+    QString gone = StoreItemIn(docs, QStringLiteral("b.txt"));
+    // The one with the last number goes, so that the next item stored there gets it.
+    if (QFileInfo(kept).fileName().toInt() > QFileInfo(gone).fileName().toInt())
+        std::swap(kept, gone);
+    const QString keptName = model->DisplayFileName(model->index(kept, 0));
+    const QString goneName = model->DisplayFileName(model->index(gone, 0));
+    QMimeData* copied = model->mimeData({model->index(kept, 0), model->index(gone, 0)});
     QVERIFY(copied);
     QApplication::clipboard()->setMimeData(copied, QClipboard::Clipboard);
     const auto clear = qScopeGuard([] { QApplication::clipboard()->clear(QClipboard::Clipboard); });
-    QVERIFY(m_window->GetPanelManager()->GetEncryptedFileSystemPanel()->DeleteUrls({QUrl::fromLocalFile(docsA)}));
-    QVERIFY(!QFileInfo::exists(docsA));
+    QVERIFY(m_window->GetPanelManager()->GetEncryptedFileSystemPanel()->DeleteUrls({QUrl::fromLocalFile(gone)}));
+    QVERIFY(!QFileInfo::exists(gone));
+    if (numberTaken) {
+        QVERIFY(WriteFile(m_host + QStringLiteral("/r.txt"), "stored r"));
+        BoxAnswerer none;
+        QVERIFY(m_window->CopyToDevice(Urls(m_host, {QStringLiteral("r.txt")}), docs, QStringLiteral("Encrypted/Docs"),
+                                       true));
+        QCOMPARE(StoreItemIn(docs, QStringLiteral("r.txt")), gone);
+    }
 
     const QList<QUrl> items = static_cast<vora::vaultora::EncryptedFileSystemMimeData*>(copied)->StoreUrls();
     const QString out = m_host + QStringLiteral("/out");
@@ -1343,14 +1365,49 @@ void TestMainWindow::pasteOfItemDeletedSince()
     answerer.onBox = [](QMessageBox* shown) { Screenshot(shown, QStringLiteral("paste-item-deleted-since")); };
     QVERIFY(!(intoStore ? m_window->CopyInStore(items, StoreRoot(), QStringLiteral("Encrypted"), true)
                         : m_window->CopyFromDevice(items, out, true)));
-    QCOMPARE(Texts(answerer.seen), QStringList {"a.txt was left out:\nThe item is no longer in the store."});
+    QCOMPARE(Texts(answerer.seen), QStringList {goneName + " was left out:\nThe item is no longer in the store."});
+    const QByteArray content = "stored " + QFileInfo(keptName).baseName().toUtf8();
     if (intoStore) {
-        QCOMPARE(NamesIn(QString()), (QStringList {"Docs", "b.txt", "top.txt"}));
-        QCOMPARE(StoredContent(StoreItem(QStringLiteral("b.txt"))), QByteArray("stored b"));
+        QCOMPARE(NamesIn(QString()), (QStringList {"Docs", keptName, "top.txt"}));
+        QCOMPARE(StoredContent(StoreItem(keptName)), content);
     } else {
-        QCOMPARE(QDir(out).entryList(QDir::Files), QStringList {"b.txt"});
-        QCOMPARE(ReadFile(out + QStringLiteral("/b.txt")), QByteArray("stored b"));
+        QCOMPARE(QDir(out).entryList(QDir::Files), QStringList {keptName});
+        QCOMPARE(ReadFile(out + QLatin1Char('/') + keptName), content);
     }
+}
+
+// F5 copies the items chosen in the panel as they are now, also when the clipboard holds them as they were before.
+void TestMainWindow::keyCopiesItemsAsTheyAreNow()
+{
+    PutStoreTree(false);
+    PanelManager* panels = m_window->GetPanelManager();
+    vora::vaultora::VirtualFileSystemModel* model = panels->GetEncryptedFileSystemPanel()->GetModel();
+    const QString top = StoreItem(QStringLiteral("top.txt"));
+    QApplication::clipboard()->setMimeData(model->mimeData({model->index(top, 0)}), QClipboard::Clipboard);
+    const QString copy = m_home.path() + QStringLiteral("/top.txt");
+    const auto clear = qScopeGuard([&copy] {
+        QApplication::clipboard()->clear(QClipboard::Clipboard);
+        QFile::remove(copy);
+    });
+    QVERIFY(WriteFile(m_host + QStringLiteral("/again/top.txt"), "new top"));
+    {
+        BoxAnswerer replace(QMessageBox::Yes);
+        QVERIFY(m_window->CopyToDevice(Urls(m_host + QStringLiteral("/again"), {QStringLiteral("top.txt")}),
+                                       StoreRoot(), QStringLiteral("Encrypted"), true));
+    }
+    QCOMPARE(StoreItem(QStringLiteral("top.txt")), top);
+
+    panels->ActivateEncryptedFileSystemPanel();
+    QAbstractItemView* view = panels->GetEncryptedFileSystemPanel()->GetViewManager()->GetCurrentView();
+    const QModelIndex item = model->index(top, 0);
+    QVERIFY(item.isValid());
+    view->setCurrentIndex(item);
+    view->selectionModel()->select(item, QItemSelectionModel::ClearAndSelect);
+    m_window->SetConfirmCopy(false);
+    BoxAnswerer answerer;
+    Action("m_pCopyAction")->trigger();
+    QVERIFY2(answerer.seen.isEmpty(), qPrintable(Texts(answerer.seen).join(QLatin1Char('|'))));
+    QCOMPARE(ReadFile(copy), QByteArray("new top"));
 }
 
 void TestMainWindow::pasteAsksItsOwnQuestion_data()
@@ -1415,18 +1472,79 @@ void TestMainWindow::pasteAsksItsOwnQuestion()
         QCOMPARE(StoredContent(StoreItem(names.at(0))), storePayload ? QByteArray("stored a") : QByteArray("one.txt"));
 }
 
+void TestMainWindow::storeChangesAreAnnounced_data()
+{
+    QTest::addColumn<QString>("job");
+    QTest::addColumn<QStringList>("announced"); // "Encrypted" for the root, "Docs"
+    QTest::newRow("copy in") << "copy in" << QStringList {"Docs"};
+    QTest::newRow("move in") << "move in" << QStringList {"Docs"};
+    QTest::newRow("copy out") << "copy out" << QStringList();
+    QTest::newRow("move out") << "move out" << QStringList {"Docs"};
+    QTest::newRow("copy within the store") << "copy within" << QStringList {"Encrypted"};
+    QTest::newRow("move within the store") << "move within" << QStringList {"Encrypted", "Docs"};
+    QTest::newRow("delete") << "delete" << QStringList {"Docs"};
+}
+
+// Every job that changes the store says which folders it changed, once each, through the one announcer, which the
+// store panel follows: the destination of a copy in, the folders the moved or deleted items left. The opened copy of
+// an item that left the store goes with it.
 void TestMainWindow::storeChangesAreAnnounced()
 {
+    QFETCH(QString, job);
+    QFETCH(QStringList, announced);
     PutStoreTree(false);
-    QSignalSpy changed(m_window->GetPanelManager(), &PanelManager::StoreFolderChanged);
     const QString docs = StoreItem(QStringLiteral("Docs"));
-    const QList<QUrl> items {QUrl::fromLocalFile(StoreItemIn(docs, QStringLiteral("a.txt")))};
+    const QString docsA = StoreItemIn(docs, QStringLiteral("a.txt"));
+    QVERIFY(!docsA.isEmpty());
+    const QList<QUrl> items {QUrl::fromLocalFile(docsA)};
+    QVERIFY(WriteFile(m_host + QStringLiteral("/new.txt"), "new"));
+    const QList<QUrl> hostItems = Urls(m_host, {QStringLiteral("new.txt")});
+    const QString out = m_host + QStringLiteral("/out");
+    QVERIFY(QDir().mkpath(out));
+    // An opened copy of Docs/a.txt, as the launched-file list keeps it.
+    vora::vaultora::LaunchedFileList& opened = Application::Instance()->GetLaunchedFiles();
+    vora::vaultora::LaunchedFileList::SetOpener([](const QString&) { return true; });
+    const std::wstring copy
+        = (Application::Instance()->GetLaunchBinPath() + QStringLiteral("/Docs/a.txt")).toStdWString();
+    const auto restore = qScopeGuard([&] {
+        vora::vaultora::LaunchedFileList::SetOpener({});
+        opened.Remove(copy.c_str());
+    });
+    QCOMPARE(opened.Open(docsA.toStdWString().c_str(), copy.c_str(), nullptr), S_OK);
+    QVERIFY(QFileInfo::exists(QString::fromStdWString(copy)));
+    const QString display = QStringLiteral("Encrypted/Docs");
+
+    QSignalSpy changed(&vora::vaultora::StoreChangeAnnouncer::Instance(),
+                       &vora::vaultora::StoreChangeAnnouncer::StoreFolderChanged);
     BoxAnswerer answerer;
-    QVERIFY(m_window->MoveInStore(items, StoreRoot(), QStringLiteral("Encrypted"), true));
-    // The target once, and the folder the item left once.
-    QCOMPARE(changed.size(), 2);
-    QCOMPARE(changed.at(0).at(0).toString(), StoreRoot());
-    QCOMPARE(changed.at(1).at(0).toString(), docs);
+    bool done = false;
+    if (job == QLatin1String("copy in"))
+        done = m_window->CopyToDevice(hostItems, docs, display, true);
+    else if (job == QLatin1String("move in"))
+        done = m_window->MoveToDevice(hostItems, docs, display, true);
+    else if (job == QLatin1String("copy out"))
+        done = m_window->CopyFromDevice(items, out, true);
+    else if (job == QLatin1String("move out"))
+        done = m_window->MoveFromDevice(items, out, true);
+    else if (job == QLatin1String("copy within"))
+        done = m_window->CopyInStore(items, StoreRoot(), QStringLiteral("Encrypted"), true);
+    else if (job == QLatin1String("move within"))
+        done = m_window->MoveInStore(items, StoreRoot(), QStringLiteral("Encrypted"), true);
+    else
+        done = m_window->GetPanelManager()->GetEncryptedFileSystemPanel()->DeleteUrls(items);
+    QVERIFY(done);
+    QVERIFY(answerer.seen.isEmpty());
+
+    QStringList folders;
+    for (const QList<QVariant>& signal : changed)
+        folders << (signal.at(0).toString() == StoreRoot() ? QStringLiteral("Encrypted")
+                        : signal.at(0).toString() == docs  ? QStringLiteral("Docs")
+                                                           : signal.at(0).toString());
+    QCOMPARE(folders, announced);
+    const bool left
+        = job == QLatin1String("move out") || job == QLatin1String("move within") || job == QLatin1String("delete");
+    QCOMPARE(QFileInfo::exists(docsA), !left);
+    QCOMPARE(QFileInfo::exists(QString::fromStdWString(copy)), !left);
 }
 
 void TestMainWindow::settingsRoundTrip()
