@@ -437,11 +437,9 @@ bool VfsView::DeleteInStore(const QModelIndexList& items)
     const StoreDeleteOutcome outcome = DeleteStoreItems(&view, paths);
     // A delete that stopped says which item and why; a cancel was the user's own.
     if (!outcome.cancelled && outcome.code < 0 && outcome.failedAt < paths.size()) {
-        MessageBox::ShowCritical(
-            &view, Translate(QT_TRANSLATE_NOOP("MainPrj", "Error")),
-            Translate(QT_TRANSLATE_NOOP("MainPrj", "Cannot delete %1: %2"))
-                .arg(shownNames[static_cast<qsizetype>(outcome.failedAt)], util::ErrorText(outcome.code)),
-            QMessageBox::Ok);
+        MessageBox::ShowCritical(&view, Translate(QT_TRANSLATE_NOOP("MainPrj", "Error")),
+                                 outcome.FailureText(shownNames[static_cast<qsizetype>(outcome.failedAt)]),
+                                 QMessageBox::Ok);
     }
     return outcome.Succeeded();
 }

@@ -442,8 +442,10 @@ void FolderManifest::RebuildIndex()
     }
 }
 
-HRESULT FolderManifest::Save(bool flushFileSystem)
+HRESULT FolderManifest::Save(bool flushFileSystem, bool* confirmed)
 {
+    if (confirmed)
+        *confirmed = false;
     if (readOnly)
         return E_READ_ONLY;
     const std::string text = SerializeItems(items);
@@ -485,8 +487,11 @@ HRESULT FolderManifest::Save(bool flushFileSystem)
     const util::ReplaceBesideWriter::CommitOptions durable {.replace = true, .durable = true};
     const util::ReplaceBesideWriter::CommitOptions flushed {
         .replace = true, .durable = true, .contentSynced = flushFileSystem};
-    if (const int error = copies[0].Commit(flushed); error != 0 && !copies[0].IsCommitted())
+    const int error = copies[0].Commit(flushed);
+    if (error != 0 && !copies[0].IsCommitted())
         return util::StatusFromErrorCode(static_cast<std::uint32_t>(error));
+    if (confirmed)
+        *confirmed = error == 0;
     if (!copyLater)
         copies[1].Commit(flushed);
     else if (SUCCEEDED(write(copies[1])))

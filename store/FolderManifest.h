@@ -77,8 +77,10 @@ public:
     // when only the flush of the folder after the rename failed; a failure leaves ".manifest" as it was. Each copy
     // is on the device before its rename and its folder is synced after it. The entries it lists must be on the
     // device before it: flushFileSystem, when some were written since the last flush, puts them there with both
-    // copies in one flush of the file system (in place of a sync of each copy).
-    HRESULT Save(bool flushFileSystem = false);
+    // copies in one flush of the file system (in place of a sync of each copy). confirmed, when given, says whether
+    // the device confirmed that it holds the new listing: false after a failure, and after an S_OK whose flush of
+    // the folder after the rename failed.
+    HRESULT Save(bool flushFileSystem = false, bool* confirmed = nullptr);
 
     iterator Begin() { return items.begin(); }
     iterator End() { return items.end(); }

@@ -154,19 +154,21 @@ HRESULT DeleteItemIn(const wchar_t* storePath, util::IProgressDlg* dialog)
             return removed;
         return manifest.Save();
     }
-    // The item leaves the saved manifest, which is on the device once Save returns, before its content goes: a
+    // The item leaves the saved manifest, which is on the device once Save confirms it, before its content goes: a
     // removal that fails or a pulled stick then leaves an unlisted entry, never a listed item without content.
     manifest.RemoveItemById(it->GetId());
-    const HRESULT saved = manifest.Save();
+    bool confirmed = false;
+    const HRESULT saved = manifest.Save(false, &confirmed);
     if (SUCCEEDED(saved))
-        return RemoveEntry(path, name, folder, dialog);
+        return confirmed ? RemoveEntry(path, name, folder, dialog) : E_NOT_CONFIRMED;
     if (!IsNoSpace(saved))
         return saved;
     // A full device has no room for the new listing: the content goes first, it is what the user asked to lose and
     // it makes the room. A pulled stick in between leaves this item listed without content (damaged), no other.
     if (const HRESULT removed = RemoveEntry(path, name, folder, dialog); FAILED(removed))
         return removed;
-    return manifest.Save();
+    const HRESULT resaved = manifest.Save(false, &confirmed);
+    return SUCCEEDED(resaved) && !confirmed ? E_NOT_CONFIRMED : resaved;
 }
 
 } // namespace

@@ -31,6 +31,7 @@ constexpr util::StatusText kStoreStatusTexts[] = {
     {E_NAME_NOT_UTF8, QT_TRANSLATE_NOOP("MainPrj", "The name is not valid UTF-8.")},
     {E_NOT_REGULAR_FILE, QT_TRANSLATE_NOOP("MainPrj", "It is not a regular file.")},
     {E_DESTINATION_GONE, QT_TRANSLATE_NOOP("MainPrj", "The store folder it was being copied into is no longer there.")},
+    {E_NOT_CONFIRMED, QT_TRANSLATE_NOOP("MainPrj", "The device did not confirm that it has stored the change.")},
 };
 
 const bool kStoreStatusTextsRegistered

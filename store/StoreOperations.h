@@ -217,6 +217,11 @@ std::map<std::wstring, std::wstring> DisplayPathsOf(const std::vector<std::wstri
 // The listing of the path's folder reads and does not name it (a folder that is gone lists nothing): the item has
 // left the store, which a listing that cannot be read does not tell.
 bool IsUnlistedStorePath(const wchar_t* storePath);
+// The item left its listing, but the device did not confirm that it holds the new listing (the flush of its folder
+// failed): the item's content stays, so that a listing the device kept in its place names a whole item.
+inline constexpr HRESULT E_NOT_CONFIRMED = util::MakeStatus(0x80040385u);
+// Removes a store item: first from its saved listing, then its content. A failure once the item has left the listing
+// (IsUnlistedStorePath) leaves its content, or what is left of it, unlisted.
 HRESULT DeleteStoreItem(const wchar_t* storePath, util::IProgressDlg* dialog);
 bool DeleteStoreTree(const wchar_t* storeFolder, util::IProgressDlg* dialog, bool showFolderNames, bool holdManifests);
 

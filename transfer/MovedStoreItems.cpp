@@ -2,6 +2,7 @@
 
 #include "app/Application.h"
 #include "app/LaunchedFiles.h"
+#include "app/Translate.h"
 #include "util/Progress.h"
 
 #include <QtGlobal>
@@ -9,6 +10,21 @@
 namespace vora::vaultora {
 
 const char kDeletingText[] = QT_TRANSLATE_NOOP("MainPrj", "Deleting ...");
+
+QString DeletionFailureText(const QString& item, HRESULT status, bool unlisted)
+{
+    if (status == E_NOT_CONFIRMED)
+        return Translate(QT_TRANSLATE_NOOP("MainPrj",
+                                           "%1 is no longer listed in the store, but the device did not "
+                                           "confirm that it has stored the change."))
+            .arg(item);
+    if (unlisted)
+        return Translate(QT_TRANSLATE_NOOP("MainPrj",
+                                           "%1 is no longer in the store, but its content could not be "
+                                           "removed from the device: %2"))
+            .arg(item, util::ErrorText(status));
+    return Translate(QT_TRANSLATE_NOOP("MainPrj", "Cannot delete %1: %2")).arg(item, util::ErrorText(status));
+}
 
 void StoreJobEffects::Add(const StoreJobEffects& other)
 {
@@ -39,6 +55,7 @@ HRESULT MovedStoreItems::Remove(util::IProgressDlg* dialog, OnFailure onFailure)
 {
     m_effects = StoreJobEffects();
     m_failedAt = m_items.size();
+    m_failures.clear();
     std::vector<std::wstring> paths;
     for (const Item& item : m_items)
         paths.push_back(item.path);
@@ -63,12 +80,19 @@ HRESULT MovedStoreItems::Remove(util::IProgressDlg* dialog, OnFailure onFailure)
         const HRESULT hr = DeleteStoreItem(item.path.c_str(), dialog);
         if (SUCCEEDED(hr))
             continue;
+        m_failures.push_back({i, hr, false, QString()});
         if (!Failed()) {
             m_failedAt = i;
             result = hr;
         }
         if (onFailure == OnFailure::Stop)
             break;
+    }
+    for (Failure& failure : m_failures) {
+        const std::wstring& path = m_items[failure.index].path;
+        failure.unlisted = IsUnlistedStorePath(path.c_str());
+        const auto shown = displayPaths.find(path);
+        failure.displayPath = QString::fromStdWString(shown != displayPaths.end() ? shown->second : path);
     }
     // Whatever the store no longer lists has left it, also an item whose content could not go after its listing did.
     for (const Item& item : m_items) {

@@ -20,6 +20,10 @@ namespace vora::vaultora {
 // What a progress dialog says while a job deletes.
 extern const char kDeletingText[];
 
+// What the user is told of an item (named as the user knows it) whose deletion failed with status; unlisted: it
+// had left its listing by then, so it is no longer in the store, and only its content, or what is left of it, stays.
+QString DeletionFailureText(const QString& item, HRESULT status, bool unlisted);
+
 // A store item that left the store: its display path below the store root, and whether it was a folder.
 struct StoreItemLeft
 {
@@ -67,6 +71,16 @@ public:
     std::size_t FailedAt() const { return m_failedAt; }
     // An item that was still the item seen could not be deleted. One that changed since stays without a failure.
     bool Failed() const { return m_failedAt < m_items.size(); }
+    // Each item whose deletion failed, in order: its position, why, whether it had left its listing by then, and its
+    // display path below the store root as it was before (its store path when it was not listed).
+    struct Failure
+    {
+        std::size_t index = 0;
+        HRESULT status = S_OK;
+        bool unlisted = false;
+        QString displayPath;
+    };
+    const std::vector<Failure>& Failures() const { return m_failures; }
 
 private:
     struct Item
@@ -78,6 +92,7 @@ private:
     std::vector<Item> m_items;
     StoreJobEffects m_effects;
     std::size_t m_failedAt = 0;
+    std::vector<Failure> m_failures;
 };
 
 } // namespace vora::vaultora

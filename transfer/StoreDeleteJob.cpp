@@ -43,6 +43,8 @@ StoreDeleteOutcome DeleteStoreItems(QWidget* parent, const std::vector<std::wstr
     if (dialog.GetResult() < 0 && outcome.code >= 0)
         outcome.code = static_cast<int>(dialog.GetResult());
     outcome.failedAt = job.items.FailedAt();
+    if (!job.items.Failures().empty())
+        outcome.failedUnlisted = job.items.Failures().front().unlisted;
     outcome.effects = job.items.Effects();
     EndStoreJob(outcome.effects);
     return outcome;

@@ -17,9 +17,13 @@ struct StoreDeleteOutcome
     bool cancelled = false;
     // The position of the item whose deletion failed and stopped the job; the number of items when none did.
     std::size_t failedAt = 0;
+    // That item had left its listing when its deletion failed.
+    bool failedUnlisted = false;
     StoreJobEffects effects;
 
     bool Succeeded() const { return !cancelled && code >= 0; }
+    // What the user is told of the item that stopped the job, named as the user knows it.
+    QString FailureText(const QString& item) const { return DeletionFailureText(item, code, failedUnlisted); }
 };
 
 // Deletes store items (by their on-disk paths) in order, on a thread of its own under a progress dialog over

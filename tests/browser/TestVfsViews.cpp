@@ -15,6 +15,7 @@
 #include "browser/VfsViewManager.h"
 #include "support/BoxAnswerer.h"
 #include "support/ProgressTitles.h"
+#include "support/RecordingSteps.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -439,6 +440,68 @@ private slots:
         QFile kept(QString::fromStdWString(otherCopy));
         QVERIFY(kept.open(QIODevice::ReadOnly));
         QCOMPARE(kept.readAll(), QByteArray("edited b"));
+    }
+
+    // The box of a delete that stopped says what the device holds: an item still listed could not be deleted; one
+    // that left its listing is no longer in the store, whether its content could not go or the device did not
+    // confirm the new listing.
+    void failedStoreDeleteSaysWhatIsOnTheDevice_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<QString>("text"); // %1 the item, %2 the reason
+        QTest::addColumn<bool>("listed");
+        QTest::newRow("listing cannot be read") << "listing"
+                                                << "Cannot delete %1: %2" << true;
+        QTest::newRow("content cannot be removed")
+            << "content"
+            << "%1 is no longer in the store, but its content could not be removed from the device: %2" << false;
+        QTest::newRow("new listing not confirmed")
+            << "flush"
+            << "%1 is no longer listed in the store, but the device did not confirm that it has stored the change."
+            << false;
+    }
+
+    void failedStoreDeleteSaysWhatIsOnTheDevice()
+    {
+        QFETCH(QString, fault);
+        QFETCH(QString, text);
+        QFETCH(bool, listed);
+        using vora::util::StatusFromErrorNumber;
+        const QString item = m_store->AddFile(m_docs, QStringLiteral("c.txt"), "see");
+        QVERIFY(!item.isEmpty());
+        StoreModel()->RefreshDirectory(QModelIndex());
+        const QModelIndex index = StoreModel()->index(item, 0);
+        QVERIFY(index.isValid());
+        const QString shown = StoreModel()->DisplayFilePath(index);
+        HRESULT reason = S_OK;
+        if (fault == QLatin1String("listing")) {
+            for (const QString& name : {QStringLiteral("/.manifest"), QStringLiteral("/.manifest.bak")})
+                QVERIFY(WriteFile(m_docs + name, QByteArray(700, 'z')));
+            reason = vora::util::E_STORE_TAMPERED;
+        } else if (fault == QLatin1String("content")) {
+            // The file's entry is a folder with something in it: it cannot be removed as a file.
+            QVERIFY(QFile::remove(item));
+            QVERIFY(QDir().mkpath(item + QStringLiteral("/inside")));
+            reason = StatusFromErrorNumber(ENOTEMPTY);
+        }
+        BoxAnswerer answerer;
+        {
+            vora::test::RecordingSteps steps;
+            if (fault == QLatin1String("flush"))
+                steps.failing = QStringLiteral("sync folder ") + QFileInfo(m_docs).fileName();
+            QVERIFY(!View(StorePanel())->Delete({index}, true));
+        }
+        // The delete's box is the last (the panel may have said before that it cannot read the folder).
+        QVERIFY(!answerer.seen.isEmpty());
+        QCOMPARE(answerer.seen.last().title, QStringLiteral("Error"));
+        QCOMPARE(answerer.seen.last().text,
+                 reason == S_OK ? text.arg(shown) : text.arg(shown, vora::util::ErrorText(reason)));
+        if (fault == QLatin1String("listing"))
+            return;
+        QCOMPARE(StoreContent::ManifestNames(m_docs).contains(QStringLiteral("c.txt")), listed);
+        // Not confirmed: the content stays for the listing the device may still hold.
+        if (fault == QLatin1String("flush"))
+            QVERIFY(QFileInfo(item).isFile());
     }
 
     void hostDelete()

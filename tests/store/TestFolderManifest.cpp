@@ -443,6 +443,34 @@ private slots:
         QCOMPARE(steps.steps, expected);
     }
 
+    // Whether the device holds the new listing: a ".manifest" renamed into place whose folder flush then failed is
+    // saved (the caller keeps what it records) but not confirmed; the copy's flush does not concern the listing.
+    void saveSaysWhetherTheDeviceConfirmed_data()
+    {
+        QTest::addColumn<QString>("failing");
+        QTest::addColumn<bool>("saved");
+        QTest::addColumn<bool>("confirmed");
+        QTest::newRow("nothing fails") << "" << true << true;
+        QTest::newRow("folder flush after the rename") << "sync folder" << true << false;
+        QTest::newRow("the copy's rename") << "rename .manifest.bak.new" << true << true;
+        QTest::newRow("the listing's rename") << "rename .manifest.new" << false << false;
+    }
+
+    void saveSaysWhetherTheDeviceConfirmed()
+    {
+        QFETCH(QString, failing);
+        QFETCH(bool, saved);
+        QFETCH(bool, confirmed);
+        TempStore store;
+        FolderManifest manifest(ManifestOf(store).c_str(), false);
+        QVERIFY(manifest.AddItem(L"a.txt", false, 5, store.RootW().c_str()));
+        RecordingSteps steps;
+        steps.failing = failing;
+        bool onDevice = !confirmed;
+        QCOMPARE(SUCCEEDED(manifest.Save(false, &onDevice)), saved);
+        QCOMPARE(onDevice, confirmed);
+    }
+
     // A ".manifest" whose plain-size field was changed decrypts to a shorter listing that may still parse. It is not
     // used: the load takes the copy, and the next save writes the whole listing into both files, never the shorter
     // one over the good copy.

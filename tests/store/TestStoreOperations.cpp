@@ -1108,7 +1108,8 @@ private slots:
 
     // The item leaves the saved manifest first: a delete that fails never leaves it listed without content. On a
     // full device, where the new listing has no room, the item's content goes first and makes that room: the delete
-    // succeeds and every other item stays as it was.
+    // succeeds and every other item stays as it was. A new listing the device does not confirm (the flush of its
+    // folder failed) is no success, and the content stays for the old listing the device may still hold.
     void deleteStoreItemFaults_data()
     {
         QTest::addColumn<QString>("fault");
@@ -1119,6 +1120,8 @@ private slots:
         QTest::newRow("device full, folder") << "full" << true << true << false;
         QTest::newRow("entry folder already gone") << "gone" << true << true << false;
         QTest::newRow("entry cannot be removed") << "stuck" << false << false << false;
+        QTest::newRow("listing not confirmed, file") << "unconfirmed" << false << false << false;
+        QTest::newRow("listing not confirmed, folder") << "unconfirmed" << true << false << false;
     }
 
     void deleteStoreItemFaults()
@@ -1150,14 +1153,24 @@ private slots:
             while (filler.write(chunk) == chunk.size() && filler.flush()) { }
         } else if (fault == "gone") {
             QVERIFY(QDir(target).removeRecursively());
-        } else {
+        } else if (fault == "stuck") {
             // A file item whose entry is a folder with content: removing it as a file fails.
             QVERIFY(QFile::remove(target));
             QVERIFY(QDir().mkpath(target + "/inside"));
         }
 
-        const HRESULT hr = DeleteStoreItem(W(target).c_str(), nullptr);
+        HRESULT hr = E_FAIL;
+        {
+            vora::test::RecordingSteps steps;
+            if (fault == "unconfirmed")
+                steps.failing = "sync folder " + QFileInfo(store.Root()).fileName();
+            hr = DeleteStoreItem(W(target).c_str(), nullptr);
+        }
         QCOMPARE(SUCCEEDED(hr), succeeds);
+        if (fault == "unconfirmed") {
+            QCOMPARE(hr, vora::vaultora::E_NOT_CONFIRMED);
+            QVERIFY(folderItem ? QFileInfo(target).isDir() : QFileInfo(target).isFile());
+        }
         if (mount)
             QVERIFY(QFile::remove(mount->Path() + "/filler")); // room for the decrypted copy
         const Listing l = List(store.Root());
