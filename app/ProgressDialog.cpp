@@ -15,6 +15,7 @@
 
 #include <cstdarg>
 #include <string>
+#include <utility>
 
 namespace vora::vaultora {
 
@@ -79,6 +80,8 @@ ProgressDialog::ProgressDialog(QWidget* parent)
     connect(this, &ProgressDialog::SetDialogTitle_SI, this, &ProgressDialog::SetDialogTitle_SL,
             Qt::BlockingQueuedConnection);
     connect(this, &ProgressDialog::JobIoFlushBegin_SI, this, &ProgressDialog::JobIoFlushBegin_SL,
+            Qt::BlockingQueuedConnection);
+    connect(this, &ProgressDialog::JobIoFlushEnd_SI, this, &ProgressDialog::JobIoFlushEnd_SL,
             Qt::BlockingQueuedConnection);
 }
 
@@ -192,6 +195,12 @@ void ProgressDialog::JobIoFlushBegin(bool device)
 {
     if (IsRegistered())
         Deliver(&ProgressDialog::JobIoFlushBegin_SI, &ProgressDialog::JobIoFlushBegin_SL, device);
+}
+
+void ProgressDialog::JobIoFlushEnd()
+{
+    if (IsRegistered())
+        Deliver(&ProgressDialog::JobIoFlushEnd_SI, &ProgressDialog::JobIoFlushEnd_SL);
 }
 
 int ProgressDialog::Exec()
@@ -388,6 +397,17 @@ void ProgressDialog::JobIoFlushBegin_SL(bool device)
     m_ui->lblText3->setText(QString());
     // Every step is done, yet the job goes on: a bar without an end instead of one that sits full.
     m_ui->totalProgress->setRange(0, 0);
+    m_flushing = true;
+}
+
+void ProgressDialog::JobIoFlushEnd_SL()
+{
+    const SlotRun run(m_slotsRun);
+    if (!std::exchange(m_flushing, false))
+        return;
+    m_ui->lblText1->setText(QString());
+    m_ui->totalProgress->setRange(0, 1);
+    m_ui->totalProgress->setValue(1);
 }
 
 } // namespace vora::vaultora

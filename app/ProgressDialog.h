@@ -49,6 +49,9 @@ public:
     void SetPartialBarVisible(bool visible) override;
     bool IsPartialBarVisible() override;
     void JobIoFlushBegin(bool device) override;
+    // The flush has ended while the job goes on (a box is about to be shown over the window): the line and the bar
+    // no longer say that it writes. From the registered worker.
+    void JobIoFlushEnd();
 
     // The code given to JobIoEnd.
     long GetResult() const;
@@ -74,6 +77,7 @@ signals:
     void SetMessageText3_SI(QString text);
     void SetDialogTitle_SI(QString title);
     void JobIoFlushBegin_SI(bool device);
+    void JobIoFlushEnd_SI();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -92,6 +96,7 @@ private slots:
     void SetMessageText3_SL(QString text);
     void SetDialogTitle_SL(QString title);
     void JobIoFlushBegin_SL(bool device);
+    void JobIoFlushEnd_SL();
 
 private:
     // The calling thread may move the bars; a first Begin call registers its thread when none is stored.
@@ -112,6 +117,7 @@ private:
     std::atomic<pthread_t> m_workerThread {0};
     bool m_ended = false; // JobIoEnd_SL ran (GUI thread only)
     bool m_begun = false; // JobIoBegin_SL ran (GUI thread only)
+    bool m_flushing = false; // JobIoFlushBegin_SL ran and no end since (GUI thread only)
     // Set by CancelForExit and Release; read by the worker. A begin does not clear them.
     std::atomic<bool> m_exitCancelled {false};
     std::atomic<bool> m_released {false};

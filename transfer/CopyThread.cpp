@@ -28,6 +28,17 @@ constexpr qsizetype kLeftOutPerBox = 10;
 
 } // namespace
 
+QStringList LeftOutBoxTexts(const QStringList& messages)
+{
+    QStringList boxes;
+    for (qsizetype first = 0; first < messages.size(); first += kLeftOutPerBox)
+        boxes.append(messages.mid(first, kLeftOutPerBox).join(QStringLiteral("\n\n")));
+    return boxes;
+}
+
+const char CopyThread::kKeptWhole[]
+    = QT_TRANSLATE_NOOP("MainPrj", "%1 stays where it was, with everything in it, since not all of it came out.");
+
 const char CopyThread::kDirectoryExists[] = QT_TRANSLATE_NOOP(
     "MainPrj", "Directory '%s' already exists.\nContinuing will overwrite existing files.\nDo you want to continue?");
 
@@ -67,6 +78,7 @@ void CopyThread::SetCompletedBytes(std::uint64_t bytes)
 void CopyThread::NoteFailedSource(const std::wstring& sourcePath, HRESULT status)
 {
     m_sourceFailed = true;
+    m_leftOutBelow.push_back(sourcePath);
     // A full device and a cancel stop the whole job, which says so itself.
     if (status == E_NOT_ENOUGH_SPACE || status == E_REQUEST_ABORTED)
         return;
@@ -91,10 +103,21 @@ void CopyThread::LeaveOutWithText(const QString& text, HRESULT status)
         m_firstLeftOut = FAILED(status) ? status : E_FAIL;
 }
 
+void CopyThread::NoteKept(const QString& text, bool failure)
+{
+    m_kept.append(text);
+    m_keptFailure = m_keptFailure || failure;
+}
+
 void CopyThread::ShowLeftOut()
 {
-    for (qsizetype first = 0; first < m_leftOut.size(); first += kLeftOutPerBox)
-        ShowError(m_leftOut.mid(first, kLeftOutPerBox).join(QStringLiteral("\n\n")));
+    const QStringList shown = m_leftOutToOwner ? m_kept : m_leftOut + m_kept;
+    const bool error = !m_leftOut.isEmpty() || m_keptFailure;
+    // The deleting is over by now.
+    if (m_dialog && m_deleting && !shown.isEmpty())
+        m_dialog->SetMessageText(L"");
+    for (const QString& text : LeftOutBoxTexts(shown))
+        ShowBox(text, m_boxParent.data(), error);
 }
 
 bool CopyThread::IsCancelRequested() const
@@ -148,6 +171,7 @@ HRESULT CopyThread::EndJob(HRESULT code)
 
 void CopyThread::ShowDeleting()
 {
+    m_deleting = true;
     if (m_dialog)
         m_dialog->SetMessageText(Translate(kDeletingText).toStdWString().c_str());
 }
@@ -165,11 +189,19 @@ int CopyThread::AskReplace(const char* question, const QString& item)
 
 void CopyThread::ShowError(const QString& text, QWidget* parent)
 {
+    ShowBox(text, parent, true);
+}
+
+void CopyThread::ShowBox(const QString& text, QWidget* parent, bool error)
+{
     if (!m_dialog)
         return;
-    const std::wstring title = Translate(kError).toStdWString();
+    // A box at the end of a job comes after its last flush: the window must not go on saying that it writes.
+    m_dialog->JobIoFlushEnd();
+    const std::wstring title = Translate(error ? kError : kAttention).toStdWString();
     const std::wstring wideText = text.toStdWString();
-    ShowMessageBoxBlocking(parent, title.c_str(), wideText.c_str(), QMessageBox::Ok, QMessageBox::Critical);
+    ShowMessageBoxBlocking(parent, title.c_str(), wideText.c_str(), QMessageBox::Ok,
+                           error ? QMessageBox::Critical : QMessageBox::Information);
 }
 
 int CopyThread::CryptProgress(std::uint64_t total, std::uint64_t done, int phase, void* data)

@@ -12,10 +12,16 @@
 #include <QUrl>
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 class QWidget;
 
 namespace vora::vaultora {
+
+// The texts of the boxes that name the items a job left out (each a message of its own), ten items to a box so that
+// a folder of many does not ask for a click for each.
+QStringList LeftOutBoxTexts(const QStringList& messages);
 
 // What both copy threads share: the dialog and its cancel, the start and end of a job, the question before an
 // existing item is replaced, the error box, the items left out and the engine's progress callback. The thread is the
@@ -41,6 +47,11 @@ public:
     const StoreJobEffects& GetStoreEffects() const { return m_effects; }
     // A source of a move that arrived whole could not be deleted. Read once the thread has ended.
     bool SourcesStayed() const { return m_sourcesStayed; }
+    // The items left out are not shown by the job but left to its owner (LeftOutMessages), which names them in a box
+    // of its own once the job has ended. Set before RunAsync.
+    void LeaveLeftOutToOwner(bool owner) { m_leftOutToOwner = owner; }
+    // The messages that name the items left out, in the order met. Read once the thread has ended.
+    const QStringList& LeftOutMessages() const { return m_leftOut; }
 
     void RunAsync();
 
@@ -59,11 +70,16 @@ protected:
     // The job, run on the thread; its result is the thread's return code.
     virtual int RunJob() = 0;
 
-    // Whether a move deletes its sources now, the job's code being code: it was neither cancelled nor stopped (items
-    // left out keep their own sources only), and what it copied is on the disk.
-    bool MayDeleteSources(HRESULT code) const { return m_move && SUCCEEDED(code) && !IsCancelRequested(); }
+    // Whether a move deletes its sources now: it was neither cancelled nor stopped, and what it copied is on the disk.
+    // Items left out or declined keep their own sources only; the others that arrived whole go.
+    bool MayDeleteSources(bool stopped) const { return m_move && !stopped && !IsCancelRequested(); }
     // The dialog's first line while a move deletes its sources.
     void ShowDeleting();
+    // A source of a move stays where it was, in whole or in part, said by text; named in the job's last box with the
+    // items left out. failure: the move did not do what it was asked (also when nothing was left out).
+    void NoteKept(const QString& text, bool failure);
+    // The sources of the current one that were left out, as the store reported them (NoteFailedSource, case twins).
+    const std::vector<std::wstring>& LeftOutBelowSource() const { return m_leftOutBelow; }
 
     // The data to hand the engine beside CryptProgress.
     void* ProgressData() { return static_cast<IStoreCopyContext*>(this); }
@@ -83,6 +99,8 @@ protected:
     int AskReplace(const char* question, const QString& item);
     // The question before an existing folder is merged into, in both directions.
     static const char kDirectoryExists[];
+    // Why a store folder of a move stays whole where it was (%1).
+    static const char kKeptWhole[];
     // An error box over parent (with a dialog).
     void ShowError(const QString& text, QWidget* parent);
     // An error box over the window that started the job.
@@ -99,16 +117,20 @@ protected:
     bool m_move = false;
     QList<QUrl> m_sources;
     QList<QUrl> m_transferred;
-    // Something below the current source did not reach its destination.
+    // Something below the current source did not reach its destination; cleared, with m_leftOutBelow, as each
+    // source begins.
     bool m_sourceFailed = false;
+    std::vector<std::wstring> m_leftOutBelow;
     StoreJobEffects m_effects;
     bool m_sourcesStayed = false;
 
 private:
     static int ThreadProc(void* self);
     int OnCryptProgress(std::uint64_t total, std::uint64_t done, int phase);
-    // One box per group of items left out, so that a folder of many does not ask for a click for each.
+    // The items left out and the sources kept, a box per group; titled as an error when the job failed by them.
     void ShowLeftOut();
+    // A box over parent (with a dialog): an error, or a note of what stayed.
+    void ShowBox(const QString& text, QWidget* parent, bool error);
 
     std::uint64_t m_completedBytes = 0;
     // Parent of the questions and error boxes, taken on the GUI thread at construction.
@@ -117,6 +139,10 @@ private:
     QStringList m_leftOut;
     HRESULT m_firstLeftOut = S_OK;
     bool m_failedOnlyByLeftOut = false;
+    bool m_leftOutToOwner = false;
+    bool m_deleting = false;
+    QStringList m_kept;
+    bool m_keptFailure = false;
 };
 
 } // namespace vora::vaultora

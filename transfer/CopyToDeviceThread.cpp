@@ -1,9 +1,11 @@
 #include "transfer/CopyToDeviceThread.h"
 
 #include "app/Translate.h"
+#include "store/FolderManifest.h"
 #include "store/StoreHost.h"
 #include "transfer/TransferSources.h"
 #include "util/FileSystem.h"
+#include "util/Paths.h"
 #include "util/Progress.h"
 #include "util/StatusCodes.h"
 #include "util/WideString.h"
@@ -11,6 +13,7 @@
 #include <QDir>
 #include <QMessageBox>
 
+#include <algorithm>
 #include <cerrno>
 #include <memory>
 #include <string>
@@ -29,6 +32,11 @@ const char kCaseTwin[] = QT_TRANSLATE_NOOP("MainPrj",
                                            "differ only in case, and %2 is already there.");
 const char kFileExists[] = QT_TRANSLATE_NOOP(
     "MainPrj", "File '%s' already exists.\nContinuing will overwrite the existing file.\nDo you want to continue?");
+// Why a source of a move stays where it was.
+const char kMovedInPart[] = QT_TRANSLATE_NOOP("MainPrj", "%1 was moved in part: what was left out of it stays there.");
+const char kFolderChanged[]
+    = QT_TRANSLATE_NOOP("MainPrj", "%1 stays where it was: something in it was added or changed during the move.");
+const char kFileChanged[] = QT_TRANSLATE_NOOP("MainPrj", "%1 stays where it was: it changed during the move.");
 
 } // namespace
 
@@ -67,9 +75,14 @@ int CopyToDeviceThread::EncryptItems()
 
     HRESULT code = PrepareStoreRoot();
     const bool rootReady = SUCCEEDED(code);
+    bool stopped = !rootReady;
     for (int i = 0; rootReady && i < m_sources.size(); ++i) {
-        if (IsCancelRequested() || EncryptSource(m_sources.at(i), code) == AfterSource::StopJob)
+        if (IsCancelRequested())
             break;
+        if (EncryptSource(m_sources.at(i), code) == AfterSource::StopJob) {
+            stopped = true;
+            break;
+        }
     }
 
     // The last listing is saved, and the save puts what it names onto the device first: that flush is the job's last,
@@ -86,8 +99,11 @@ int CopyToDeviceThread::EncryptItems()
     // Even a cancelled or failed copy may have added items.
     if (rootReady)
         m_effects.changes.Add(m_storeFolder);
-    if (MayDeleteSources(code))
+    if (MayDeleteSources(stopped || FAILED(saved))) {
+        for (const QString& original : m_keptOriginals)
+            NoteKept(Translate(kKeptWhole).arg(original), true);
         DeleteMovedSources();
+    }
     return EndJob(code);
 }
 
@@ -102,16 +118,43 @@ void CopyToDeviceThread::DeleteMovedSources()
     if (m_moved.IsEmpty() && originals.IsEmpty())
         return;
     ShowDeleting();
-    // What arrived in a moved folder meanwhile stays, and so does its folder: no failure of the move.
-    m_moved.Remove([this](const std::string&, int error) {
-        if (error != ENOTEMPTY)
+    // What arrived in a moved folder meanwhile stays, and so does its folder: no failure of the move, but named.
+    std::map<QString, QString> failures; // top-level source -> its first entry that could not be removed
+    m_moved.Remove([this, &failures](const std::string& path, int error) {
+        if (error != ENOTEMPTY) {
             m_sourcesStayed = true;
+            const QString entry = QFile::decodeName(path.c_str());
+            for (const QUrl& url : m_sources) {
+                if (util::IsSameOrInside(entry, SourcePath(url)))
+                    failures.emplace(SourcePath(url),
+                                     DeletionFailureText(QDir::toNativeSeparators(entry),
+                                                         util::StatusFromErrorNumber(error), false));
+            }
+        }
         return util::MovedSources::Answer::Skip;
     });
+    if (m_originals.empty())
+        NoteKeptSources(failures);
     originals.Remove(nullptr, MovedStoreItems::OnFailure::GoOn);
     m_effects.Add(originals.Effects());
     if (originals.Failed())
         m_sourcesStayed = true;
+    for (const MovedStoreItems::Failure& failure : originals.Failures())
+        NoteKept(DeletionFailureText(failure.displayPath, failure.status, failure.unlisted), true);
+}
+
+void CopyToDeviceThread::NoteKeptSources(const std::map<QString, QString>& failures)
+{
+    for (const QUrl& url : m_sources) {
+        const QString path = SourcePath(url);
+        const QString shown = QDir::toNativeSeparators(path);
+        if (const auto failure = failures.find(path); failure != failures.end())
+            NoteKept(failure->second, true);
+        else if (m_partial.contains(url))
+            NoteKept(Translate(kMovedInPart).arg(shown), true);
+        else if (m_transferred.contains(url) && util::LookAtEntry(path.toStdWString()).Exists())
+            NoteKept(Translate(QFileInfo(path).isDir() ? kFolderChanged : kFileChanged).arg(shown), false);
+    }
 }
 
 HRESULT CopyToDeviceThread::PrepareStoreRoot()
@@ -175,15 +218,32 @@ CopyToDeviceThread::AfterSource CopyToDeviceThread::EncryptSource(const QUrl& ur
         ShowError(Translate(kDeviceFull));
         return AfterSource::StopJob;
     }
-    // A source left out keeps the job's code as it was; what failed inside a folder was named already.
-    if (FAILED(added)) {
-        if (!m_sourceFailed)
+    // A source left out keeps the job's code as it was; what failed inside a folder was named already. A move still
+    // deletes what of such a folder arrived whole, once a saved listing names the folder.
+    if (FAILED(added) || (directory && m_sourceFailed)) {
+        if (!m_sourceFailed) {
             LeaveOut(shown, added);
+        } else if (m_move && directory && !IsCancelRequested()) {
+            std::vector<std::string> leftOut;
+            for (const std::wstring& path : LeftOutBelowSource())
+                leftOut.push_back(util::WidePathToNarrow(path));
+            // A name that is no UTF-8 is never stored, and its path as text does not lead back to it. A link the
+            // copy followed to what was left out stays as the way to it.
+            seen.Keep([&leftOut](const std::string& path) {
+                std::wstring text;
+                return !NameFromUtf8(path, &text)
+                    || std::any_of(leftOut.begin(), leftOut.end(), [&path](const std::string& out) {
+                           return util::IsSameOrInside(path, out) || util::IsSameOrInside(out, path);
+                       });
+            });
+            m_unsavedPartial.append(url);
+            m_seen[url] = std::move(seen);
+        }
         return AfterSource::NextSource;
     }
     code = added;
     // A folder copy stops early on a cancel with a success code: such a folder did not reach the store completely.
-    if (!directory || (!m_sourceFailed && !IsCancelRequested())) {
+    if (!directory || !IsCancelRequested()) {
         m_unsaved.append(url);
         if (m_move)
             m_seen[url] = std::move(seen);
@@ -221,6 +281,7 @@ HRESULT CopyToDeviceThread::AddSource(const QFileInfo& info, const FileInfoRecor
 HRESULT CopyToDeviceThread::AddOnce(const QFileInfo& info, const FileInfoRecord& record, bool overwrite)
 {
     m_sourceFailed = false;
+    m_leftOutBelow.clear();
     if (!m_fill)
         m_fill.emplace(m_wideStoreFolder.c_str());
     const std::wstring widePath = info.filePath().toStdWString();
@@ -235,6 +296,7 @@ HRESULT CopyToDeviceThread::AddOnce(const QFileInfo& info, const FileInfoRecord&
 
 void CopyToDeviceThread::NoteCaseTwin(const std::wstring& sourcePath, const std::wstring& storedName)
 {
+    m_leftOutBelow.push_back(sourcePath);
     LeaveOutWithText(Translate(kCaseTwin).arg(QDir::toNativeSeparators(QString::fromStdWString(sourcePath)),
                                               QString::fromStdWString(storedName)),
                      E_CASE_TWIN);
@@ -244,17 +306,22 @@ HRESULT CopyToDeviceThread::SaveManifestAndMarkTransferred()
 {
     const HRESULT saved = m_fill ? m_fill->Finish() : S_OK;
     // After a failed save the fill is dropped: what it did not save is never listed.
-    if (SUCCEEDED(saved))
+    if (SUCCEEDED(saved)) {
         m_transferred.append(m_unsaved);
-    for (const QUrl& url : m_unsaved) {
-        const auto seen = m_seen.find(url);
-        if (seen == m_seen.end())
-            continue;
-        if (SUCCEEDED(saved))
-            m_moved.Append(std::move(seen->second));
-        m_seen.erase(seen);
+        m_partial.append(m_unsavedPartial);
+    }
+    for (const QList<QUrl>* unsaved : {&m_unsaved, &m_unsavedPartial}) {
+        for (const QUrl& url : *unsaved) {
+            const auto seen = m_seen.find(url);
+            if (seen == m_seen.end())
+                continue;
+            if (SUCCEEDED(saved))
+                m_moved.Append(std::move(seen->second));
+            m_seen.erase(seen);
+        }
     }
     m_unsaved.clear();
+    m_unsavedPartial.clear();
     return saved;
 }
 

@@ -33,6 +33,9 @@ public:
     // Of a move within the store: the store item that each source (a plain copy) came out of. The move deletes the
     // originals of the sources it stored as well, each while it is still the item copied out. Set before RunAsync.
     void SetStoreOriginals(std::map<QUrl, StoreOriginal> originals) { m_originals = std::move(originals); }
+    // Of a move within the store: the originals (as the user knows them) that stay whole because not all of them came
+    // out; the job names them when it ends. Set before RunAsync.
+    void SetKeptOriginals(QStringList kept) { m_keptOriginals = std::move(kept); }
 
     // IStoreCopyContext
     void NoteCaseTwin(const std::wstring& sourcePath, const std::wstring& storedName) override;
@@ -51,9 +54,12 @@ private:
     HRESULT AddOnce(const QFileInfo& info, const FileInfoRecord& record, bool overwrite);
     // Saves the destination's manifest; the sources it now lists count as transferred.
     HRESULT SaveManifestAndMarkTransferred();
-    // Of a move whose copies are on the device: deletes what the transferred sources held when they were copied, and
-    // the store originals of a move within the store.
+    // Of a move whose copies are on the device: deletes what the transferred sources held when they were copied (and
+    // what of a folder arrived whole), and the store originals of a move within the store.
     void DeleteMovedSources();
+    // Names each source of a move that is still there, with why: failures holds, by source path, the text of the
+    // first of its entries that could not be removed.
+    void NoteKeptSources(const std::map<QString, QString>& failures);
 
     QString m_storeFolder;
     std::wstring m_wideStoreFolder;
@@ -61,6 +67,10 @@ private:
     // transferred only once a saved manifest lists it.
     std::optional<StoreFolderFill> m_fill;
     QList<QUrl> m_unsaved;
+    // Folders of a move stored without some of what they hold (each named): what of them arrived whole leaves the
+    // host once a saved manifest lists them.
+    QList<QUrl> m_unsavedPartial;
+    QList<QUrl> m_partial;
     // The top-level sources stored so far; the fill is remade while the user is asked, so the record is kept here.
     AddedNames m_added;
     // Of a move: each source's entries as they were before it was copied, until a saved manifest lists the source;
@@ -68,6 +78,7 @@ private:
     std::map<QUrl, util::MovedSources> m_seen;
     util::MovedSources m_moved;
     std::map<QUrl, StoreOriginal> m_originals;
+    QStringList m_keptOriginals;
 };
 
 } // namespace vora::vaultora

@@ -55,7 +55,7 @@ CopyToTempThread::CopyToTempThread(ProgressDialog* dialog, const QList<QUrl>& st
 
 void CopyToTempThread::SetPrivateCopies(bool privateCopies)
 {
-    m_private = privateCopies;
+    m_namesBelow = privateCopies;
     m_walk.SetPrivateCopies(privateCopies);
 }
 
@@ -72,7 +72,7 @@ QList<QUrl> CopyToTempThread::GetCopiedUrls() const
 QString CopyToTempThread::Shown(const QString& hostPath) const
 {
     const QString path = QDir::toNativeSeparators(hostPath);
-    if (!m_private)
+    if (!m_namesBelow)
         return path;
     QString folder = QDir::toNativeSeparators(m_hostFolder);
     if (!folder.endsWith(QDir::separator()))
@@ -196,7 +196,7 @@ int CopyToTempThread::DecryptItems()
         if (FAILED(flushed))
             code = flushed;
     }
-    if (MayDeleteSources(code))
+    if (MayDeleteSources(FAILED(code)))
         DeleteMovedItems();
     return EndJob(code);
 }
@@ -217,6 +217,13 @@ HRESULT CopyToTempThread::FlushDestination()
 
 void CopyToTempThread::DeleteMovedItems()
 {
+    // A folder that came out without some of its items stays whole in the store: the user learns why.
+    std::vector<std::wstring> partial;
+    for (const QUrl& url : m_partial)
+        partial.push_back(SourcePath(url).toStdWString());
+    for (const auto& [path, shown] : DisplayPathsOf(partial))
+        NoteKept(Translate(kKeptWhole).arg(QString::fromStdWString(shown)), true);
+
     MovedStoreItems items;
     const QSet<QUrl> transferred(m_transferred.begin(), m_transferred.end());
     for (const WholeCopy& copy : m_whole) {
@@ -230,6 +237,8 @@ void CopyToTempThread::DeleteMovedItems()
     m_effects.Add(items.Effects());
     if (items.Failed())
         m_sourcesStayed = true;
+    for (const MovedStoreItems::Failure& failure : items.Failures())
+        NoteKept(DeletionFailureText(failure.displayPath, failure.status, failure.unlisted), true);
 }
 
 void CopyToTempThread::NoteWhole(const QUrl& source, const QString& target, const StoreItemSeen& seen)
@@ -244,6 +253,7 @@ CopyToTempThread::AfterSource CopyToTempThread::DecryptSource(const QUrl& url, c
     const std::wstring widePath = path.toStdWString();
     m_walk.BeginSource();
     m_sourceFailed = false;
+    m_leftOutBelow.clear();
     const EntryKind kind = now.look.kind;
     const std::wstring& wideName = now.name;
     const QString name = QString::fromStdWString(wideName);
@@ -271,7 +281,9 @@ CopyToTempThread::AfterSource CopyToTempThread::DecryptSource(const QUrl& url, c
         return AfterSource::NextSource;
     code = S_OK;
     m_produced.append(QUrl::fromLocalFile(target));
-    if (!m_walk.Declined() && !m_sourceFailed)
+    if (m_sourceFailed)
+        m_partial.append(url);
+    else if (!m_walk.Declined())
         NoteWhole(url, target, now);
     return AfterSource::NextSource;
 }

@@ -32,6 +32,9 @@ public:
     // Copies into a temporary place: folders 0700 and files 0600 instead of the usual modes. The user never sees
     // that place, so an item left out is named by its display path below the destination.
     void SetPrivateCopies(bool privateCopies);
+    // An item left out is named by its path below the destination: its path in the store when the sources are the
+    // store root's items (a recovery of the whole store).
+    void SetNamesBelowDestination(bool below) { m_namesBelow = below; }
     // The sources as they were when they were chosen (copied to the clipboard, dragged), by store path. A source
     // whose number holds another item by now (another name, another version) is no longer in the store: it is named
     // as it was seen and left out.
@@ -52,6 +55,8 @@ public:
         StoreItemSeen seen;
     };
     const std::vector<WholeCopy>& GetWholeCopies() const { return m_whole; }
+    // The top-level folders that came out without some of their items (each named), in the order processed.
+    const QList<QUrl>& GetPartialSources() const { return m_partial; }
 
 private:
     enum class AfterSource { NextSource, StopJob };
@@ -85,7 +90,8 @@ private:
     HRESULT m_hostError = S_OK;
     QList<QUrl> m_produced;
     std::vector<WholeCopy> m_whole;
-    bool m_private = false;
+    QList<QUrl> m_partial;
+    bool m_namesBelow = false;
     SeenStoreItems m_chosen;
     // The walk below the sources; it holds the modes of what it makes and the failure that stops the job.
     StoreCopyOut m_walk;

@@ -54,9 +54,11 @@ bool CopyWithinStore(QWidget* parent, const QList<QUrl>& storeItems, const QStri
         for (const CopyToTempThread::WholeCopy& copy : plain.whole)
             originals[copy.copy] = {SourcePath(copy.source).toStdWString(), copy.seen};
     }
-    const CopyOutcome outcome = RunCopy<CopyToDeviceThread>(
-        parent, plain.copies, storeFolder, move,
-        [&originals](CopyToDeviceThread& thread) { thread.SetStoreOriginals(std::move(originals)); });
+    const CopyOutcome outcome = RunCopy<CopyToDeviceThread>(parent, plain.copies, storeFolder, move,
+                                                            [&originals, &plain](CopyToDeviceThread& thread) {
+                                                                thread.SetStoreOriginals(std::move(originals));
+                                                                thread.SetKeptOriginals(plain.partial);
+                                                            });
     return outcome.Succeeded() && plain.complete;
 }
 
@@ -83,12 +85,18 @@ PlainCopies MakePlainCopies(QWidget* parent, const QList<QUrl>& storeItems, cons
         [&plain, &copies](const CopyToTempThread& thread) {
             copies = thread.GetCopiedUrls();
             plain.whole = thread.GetWholeCopies();
+            std::vector<std::wstring> partial;
+            for (const QUrl& url : thread.GetPartialSources())
+                partial.push_back(SourcePath(url).toStdWString());
+            for (const auto& [path, shown] : DisplayPathsOf(partial))
+                plain.partial.append(QString::fromStdWString(shown));
         });
     // Items left out (each named by the copy) keep nothing else from coming out, as in a copy out.
     const bool failed = outcome.run.cancelled || (outcome.run.code < 0 && !outcome.failedOnlyByLeftOut);
     if (failed || copies.isEmpty()) {
         RemoveTree(folder);
         plain.whole.clear();
+        plain.partial.clear();
         return plain;
     }
     std::sort(copies.begin(), copies.end());

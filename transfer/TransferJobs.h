@@ -34,6 +34,8 @@ struct PlainCopies
     QList<QUrl> copies;
     // Those that came out whole, with the store items they came out of.
     std::vector<CopyToTempThread::WholeCopy> whole;
+    // The store folders (display paths below the store root) that came out without some of their items.
+    QStringList partial;
     // Every item came out whole.
     bool complete = false;
 };

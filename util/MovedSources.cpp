@@ -86,6 +86,12 @@ void MovedSources::Append(MovedSources other)
                      std::make_move_iterator(other.m_folders.end()));
 }
 
+void MovedSources::Keep(const std::function<bool(const std::string& path)>& kept)
+{
+    std::erase_if(m_files, [&kept](const File& file) { return kept(file.path); });
+    std::erase_if(m_folders, kept);
+}
+
 MovedSources::Result MovedSources::Remove(const Question& question) const
 {
     Result result = Result::AllRemoved;

@@ -31,6 +31,9 @@ public:
     // part of the tree from being seen; then nothing of it is recorded.
     int AddTree(const std::string& path);
     void Append(MovedSources other);
+    // Leaves each recorded entry whose path kept() is true for where it is: a part of a moved folder that did not
+    // arrive. The folders on its way stay too, as they are not left empty.
+    void Keep(const std::function<bool(const std::string& path)>& kept);
     bool IsEmpty() const { return m_files.empty() && m_folders.empty(); }
 
     // Removes what was recorded; an entry that is already gone counts as removed.

@@ -34,6 +34,8 @@
 #include <functional>
 #include <memory>
 
+#include <sys/stat.h>
+
 using vora::vaultora::Application;
 using vora::vaultora::ApplicationPropertyBag;
 using vora::vaultora::MainWindow;
@@ -89,6 +91,7 @@ private slots:
     void init();
     void cleanup();
 
+    void moveIn_data();
     void moveIn();
     void moveOut();
     void writeBack();
@@ -239,8 +242,17 @@ static QStringList Opens(const Recovered& found)
     return lost + found.damaged;
 }
 
+void TestCrashWindow::moveIn_data()
+{
+    QTest::addColumn<bool>("pipe");
+    QTest::newRow("all arrive") << false;
+    // The folder arrives without it, and what of the folder arrived leaves the host.
+    QTest::newRow("a pipe in the folder is left out") << true;
+}
+
 void TestCrashWindow::moveIn()
 {
+    QFETCH(bool, pipe);
     // Two files and a folder of three: a move deletes each batch's sources once that batch is on the device.
     const QString source = m_host + QStringLiteral("/src");
     const QStringList items {QStringLiteral("a.txt"), QStringLiteral("b.txt"), QStringLiteral("Pics")};
@@ -250,12 +262,14 @@ void TestCrashWindow::moveIn()
         moved[name] = Content(QStringLiteral("moved ") + name, 2500);
         QVERIFY(WriteFile(source + QLatin1Char('/') + name, moved[name]));
     }
+    if (pipe)
+        QCOMPARE(::mkfifo(QFile::encodeName(source + QStringLiteral("/Pics/pipe")).constData(), 0600), 0);
     Crash(
-        QStringLiteral("move files and a folder in"),
+        pipe ? QStringLiteral("move files and a folder with a pipe in") : QStringLiteral("move files and a folder in"),
         [&] {
             BoxAnswerer answerer;
-            return m_window->MoveToDevice(Urls(source, items), StoreRoot(), QStringLiteral("Encrypted"), true)
-                && answerer.seen.isEmpty();
+            return m_window->MoveToDevice(Urls(source, items), StoreRoot(), QStringLiteral("Encrypted"), true) != pipe
+                && answerer.seen.size() == (pipe ? 1 : 0);
         },
         [&](const Recovered& found, const CrashState& state, const QString& folder) {
             QStringList lost = Opens(found) + Kept(found);

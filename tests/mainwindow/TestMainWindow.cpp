@@ -662,11 +662,10 @@ void TestMainWindow::moveToDeviceDeletesOnlyTransferred_data()
     QTest::addColumn<QString>("existing");
     QTest::addColumn<bool>("result");
     QTest::addColumn<QStringList>("leftOnHost");
-    // The job's code is the last item's: declining the last one fails the move, which then deletes nothing.
+    // The job's code is the last item's: declining the last one fails the move, yet what arrived whole leaves the
+    // host as well, wherever the declined item stood.
     QTest::newRow("first declined") << "a.txt" << true << QStringList {QStringLiteral("a.txt")};
-    QTest::newRow("last declined") << "c.txt" << false
-                                   << QStringList {QStringLiteral("a.txt"), QStringLiteral("b.txt"),
-                                                   QStringLiteral("c.txt")};
+    QTest::newRow("last declined") << "c.txt" << false << QStringList {QStringLiteral("c.txt")};
 }
 
 void TestMainWindow::moveToDeviceDeletesOnlyTransferred()
@@ -698,7 +697,7 @@ void TestMainWindow::moveToDeviceKeepsCaseTwins_data()
 }
 
 // The store takes "Makefile" and "makefile" for one name: the move stores one, says so of the other and keeps it
-// (and the folder that holds it). A twin moved on its own arrived whole and leaves the host.
+// (and the folder that holds it, which the box names). The twin that was stored leaves the host.
 void TestMainWindow::moveToDeviceKeepsCaseTwins()
 {
     QFETCH(bool, asFolder);
@@ -712,10 +711,13 @@ void TestMainWindow::moveToDeviceKeepsCaseTwins()
     QVERIFY(!m_window->MoveToDevice(items, StoreRoot(), QStringLiteral("Encrypted"), true));
     QCOMPARE(answerer.seen.size(), 1);
     QVERIFY2(answerer.seen[0].text.contains(QStringLiteral("differ only in case")), qPrintable(answerer.seen[0].text));
+    QCOMPARE(answerer.seen[0].text.contains(
+                 QStringLiteral("%1 was moved in part: what was left out of it stays there.").arg(source)),
+             asFolder);
     const QString folder = asFolder ? StoreItemIn(QString(), QStringLiteral("src")) : QString();
     const QString stored = StoreItemIn(folder, names[0]).isEmpty() ? names[1] : names[0];
     QVERIFY(!StoreItemIn(folder, stored).isEmpty());
-    const QStringList kept = asFolder ? names : QStringList {stored == names[0] ? names[1] : names[0]};
+    const QStringList kept {stored == names[0] ? names[1] : names[0]};
     QCOMPARE(QDir(source).entryList(QDir::Files), kept);
     for (const QString& name : kept)
         QCOMPARE(ReadFile(source + QLatin1Char('/') + name), "content of " + name.toUtf8());
@@ -797,14 +799,16 @@ void TestMainWindow::moveFromDeviceDeletesOnlyTransferred()
     QVERIFY(!QFileInfo::exists(items[1].toLocalFile()));
 }
 
-// A file in a moved folder that cannot be stored: the user is told which and why, the folder stays on the host
-// whole, and a source that arrived whole still leaves it.
+// A file in a moved folder that cannot be stored: the user is told which and why, and that the folder was moved
+// in part. What arrived whole leaves the host, in the folder too; the file left out stays, with the folders on its
+// way.
 void TestMainWindow::moveToDeviceKeepsFilesLeftOut()
 {
     const QString source = m_host + QStringLiteral("/src");
     QVERIFY(WriteFile(source + QStringLiteral("/docs/a.txt"), "a"));
+    QVERIFY(WriteFile(source + QStringLiteral("/docs/deep/b.txt"), "b"));
     QVERIFY(WriteFile(source + QStringLiteral("/single.txt"), "single"));
-    const QString pipe = source + QStringLiteral("/docs/pipe");
+    const QString pipe = source + QStringLiteral("/docs/deep/pipe");
     QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
 
     BoxAnswerer answerer(QMessageBox::Ok);
@@ -812,11 +816,17 @@ void TestMainWindow::moveToDeviceKeepsFilesLeftOut()
                                     QStringLiteral("Encrypted"), true));
     QCOMPARE(answerer.seen.size(), 1);
     QCOMPARE(answerer.seen[0].title, QStringLiteral("Error"));
-    QCOMPARE(answerer.seen[0].text, QStringLiteral("%1 was left out:\nIt is not a regular file.").arg(pipe));
+    QCOMPARE(answerer.seen[0].text,
+             QStringLiteral("%1 was left out:\nIt is not a regular file.\n\n"
+                            "%2 was moved in part: what was left out of it stays there.")
+                 .arg(pipe, source + QStringLiteral("/docs")));
     QVERIFY(QFileInfo(pipe).exists());
-    QCOMPARE(ReadFile(source + QStringLiteral("/docs/a.txt")), QByteArray("a"));
+    QVERIFY(!QFileInfo::exists(source + QStringLiteral("/docs/a.txt")));
+    QVERIFY(!QFileInfo::exists(source + QStringLiteral("/docs/deep/b.txt")));
     QVERIFY(!QFileInfo::exists(source + QStringLiteral("/single.txt")));
     QVERIFY(!StoreItem(QStringLiteral("single.txt")).isEmpty());
+    const QString docs = StoreItem(QStringLiteral("docs"));
+    QVERIFY(!StoreItemIn(docs, QStringLiteral("a.txt")).isEmpty());
 }
 
 // A move out whose item meets a folder of its name on the host: the box names it with the system's reason, the other
@@ -1019,7 +1029,8 @@ void TestMainWindow::moveToDeviceKeepsWhatArrived_data()
 }
 
 // Something another program puts into a moved folder once the copy has read it (here: as the copy flushes the device)
-// was never stored: it stays on the host with the folders that hold it; what was stored goes.
+// was never stored: it stays on the host with the folders that hold it, and a note names the folder; what was stored
+// goes, and the move succeeds.
 void TestMainWindow::moveToDeviceKeepsWhatArrived()
 {
     QFETCH(QString, arrives);
@@ -1037,8 +1048,11 @@ void TestMainWindow::moveToDeviceKeepsWhatArrived()
     };
     BoxAnswerer answerer(QMessageBox::Ok);
     QVERIFY(m_window->MoveToDevice({QUrl::fromLocalFile(docs)}, StoreRoot(), QStringLiteral("Encrypted"), true));
-    QVERIFY(answerer.seen.isEmpty());
     QVERIFY(written);
+    QCOMPARE(answerer.seen.size(), 1);
+    QCOMPARE(answerer.seen[0].title, QStringLiteral("Attention!"));
+    QCOMPARE(answerer.seen[0].text,
+             QStringLiteral("%1 stays where it was: something in it was added or changed during the move.").arg(docs));
 
     QCOMPARE(ReadFile(docs + QLatin1Char('/') + arrives), late);
     QStringList left;
@@ -1210,7 +1224,8 @@ void TestMainWindow::transfersInStoreWithDamagedItem_data()
     QTest::addColumn<bool>("move");
     QTest::addColumn<QStringList>("sources"); // "Docs", "Docs/b.txt" or "top.txt"
     QTest::addColumn<bool>("intoDest"); // into a folder Dest of the root, or into the root
-    QTest::addColumn<QString>("box"); // the start of the one box
+    QTest::addColumn<QString>("box"); // the start of the first box
+    QTest::addColumn<QString>("kept"); // the box of a move that names its originals kept whole
     QTest::addColumn<QStringList>("rootAfter");
     QTest::addColumn<QStringList>("docsAfter");
     QTest::addColumn<QStringList>("destAfter");
@@ -1219,14 +1234,17 @@ void TestMainWindow::transfersInStoreWithDamagedItem_data()
     const QStringList none;
     QTest::newRow("copy of two files") << false << QStringList {"Docs/a.txt", "Docs/b.txt"} << false
                                        << "a.txt was left out:\n"
-                                       << QStringList {"Dest", "Docs", "b.txt", "top.txt"} << ab << none << none;
+                                       << QString() << QStringList {"Dest", "Docs", "b.txt", "top.txt"} << ab << none
+                                       << none;
     QTest::newRow("move of two files") << true << QStringList {"Docs/a.txt", "Docs/b.txt"} << false
                                        << "a.txt was left out:\n"
-                                       << QStringList {"Dest", "Docs", "b.txt", "top.txt"} << QStringList {"a.txt"}
-                                       << none << none;
-    // The folder arrives without its damaged file, and its original stays whole; the file beside it moves.
+                                       << QString() << QStringList {"Dest", "Docs", "b.txt", "top.txt"}
+                                       << QStringList {"a.txt"} << none << none;
+    // The folder arrives without its damaged file, and its original stays whole, which the move says; the file
+    // beside it moves.
     QTest::newRow("move of a folder holding it")
         << true << QStringList {"Docs", "top.txt"} << true << "Docs/a.txt was left out:\n"
+        << "Docs stays where it was, with everything in it, since not all of it came out."
         << QStringList {"Dest", "Docs"} << ab << QStringList {"Docs", "top.txt"} << QStringList {"b.txt"};
 }
 
@@ -1238,6 +1256,7 @@ void TestMainWindow::transfersInStoreWithDamagedItem()
     QFETCH(QStringList, sources);
     QFETCH(bool, intoDest);
     QFETCH(QString, box);
+    QFETCH(QString, kept);
     QFETCH(QStringList, rootAfter);
     QFETCH(QStringList, docsAfter);
     QFETCH(QStringList, destAfter);
@@ -1276,10 +1295,14 @@ void TestMainWindow::transfersInStoreWithDamagedItem()
     QVERIFY(!(move ? m_window->MoveInStore(items, folder, display, true)
                    : m_window->CopyInStore(items, folder, display, true)));
 
-    QCOMPARE(answerer.seen.size(), 1);
+    QCOMPARE(answerer.seen.size(), kept.isEmpty() ? 1 : 2);
     QCOMPARE(answerer.seen[0].title, QStringLiteral("Error"));
     QVERIFY2(answerer.seen[0].text.startsWith(box), qPrintable(answerer.seen[0].text));
     QVERIFY2(!answerer.seen[0].text.contains(temp), qPrintable(answerer.seen[0].text));
+    if (!kept.isEmpty()) {
+        QCOMPARE(answerer.seen[1].title, QStringLiteral("Error"));
+        QCOMPARE(answerer.seen[1].text, kept);
+    }
     QCOMPARE(NamesIn(QString()), rootAfter);
     QCOMPARE(NamesIn(docs), docsAfter);
     QCOMPARE(NamesIn(dest), destAfter);

@@ -16,6 +16,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTemporaryDir>
@@ -195,6 +196,8 @@ private slots:
     void leadingByteOrderMarkComesOut();
     void moveDeletesWhatCameOutAfterTheFlush_data();
     void moveDeletesWhatCameOutAfterTheFlush();
+    void moveNamesWhatStays_data();
+    void moveNamesWhatStays();
     void moveFlushesTheFolderBehindALink();
     void moveKeepsAnItemThatTookTheNumber();
     void itemsSeenBefore_data();
@@ -1009,6 +1012,84 @@ void TestCopyFromDeviceThread::moveDeletesWhatCameOutAfterTheFlush()
         QVERIFY(outcome.effects.left[0].folder);
         QCOMPARE(outcome.effects.left[1].displayPath, QStringLiteral("top.txt"));
         QVERIFY(!outcome.effects.left[1].folder);
+    }
+}
+
+void TestCopyFromDeviceThread::moveNamesWhatStays_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QString>("kept"); // the box's line of what stays; %1 the host folder
+    QTest::newRow("a damaged file in a folder")
+        << "damaged"
+        << "%1/docs/a.txt was left out:\nThe stored item is damaged.\n\n"
+           "docs stays where it was, with everything in it, since not all of it came out.";
+    // Both items are listed in the one folder whose listing fails.
+    QTest::newRow("items that cannot be deleted") << "stuck"
+                                                  << "Cannot delete docs: Os error (0x00000005): Input/output error\n\n"
+                                                     "Cannot delete top.txt: Os error (0x00000005): Input/output error";
+    QTest::newRow("deletions the device does not confirm")
+        << "unconfirmed"
+        << "docs is no longer listed in the store, but the device did not confirm that it has stored the change.\n\n"
+           "top.txt is no longer listed in the store, but the device did not confirm that it has stored the change.";
+}
+
+// A move out that keeps a source says which and why, in one box once the writing has ended: a folder that did not
+// come out whole stays whole in the store, beside the items left out of it; an item whose deletion failed is named
+// with what the device holds. What came out whole goes.
+void TestCopyFromDeviceThread::moveNamesWhatStays()
+{
+    QFETCH(QString, fault);
+    QFETCH(QString, kept);
+    TempStore store;
+    QVERIFY(store.IsValid());
+    store.WriteHostFile(QStringLiteral("docs/a.txt"), Pattern(5000, 'a'));
+    store.WriteHostFile(QStringLiteral("docs/b.txt"), "b");
+    store.WriteHostFile(QStringLiteral("top.txt"), "top");
+    const QString docs = Store(store, QStringLiteral("docs"), store.Root());
+    const QString top = Store(store, QStringLiteral("top.txt"), store.Root());
+    QVERIFY(!docs.isEmpty() && !top.isEmpty());
+    if (fault == QLatin1String("damaged")) {
+        const QString a = ItemsByName(docs).value(QStringLiteral("a.txt"));
+        QVERIFY(QFile::resize(a, QFileInfo(a).size() - 5));
+    }
+    const QString out = store.HostDir() + QStringLiteral("/out");
+    QVERIFY(QDir().mkpath(out));
+    AnswerQueue answers;
+    // What the progress dialog says while the box is open.
+    QStringList under;
+    ProgressDialog* shown = nullptr;
+    const auto answer = answers.answerer.onBox;
+    answers.answerer.onBox = [&](QMessageBox* box) {
+        if (shown)
+            under << shown->findChild<KSqueezedTextLabel*>(QStringLiteral("lblText1"))->fullText()
+                  << QString::number(shown->findChild<QProgressBar*>(QStringLiteral("totalProgress"))->maximum());
+        answer(box);
+    };
+    vora::test::RecordingSteps steps;
+    // Only the listing saved for the deletion goes through these steps in the store folder.
+    if (fault == QLatin1String("stuck"))
+        steps.failing = QStringLiteral("rename .manifest.new");
+    else if (fault == QLatin1String("unconfirmed"))
+        steps.failing = QStringLiteral("sync folder ") + QFileInfo(store.Root()).fileName();
+
+    const Outcome outcome = RunDecrypt(
+        Urls({docs, top}), out, [&shown](ProgressDialog& dialog) { shown = &dialog; }, true);
+
+    QVERIFY(FAILED(outcome.code) || outcome.sourcesStayed);
+    QCOMPARE(answers.Seen().size(), 1);
+    QCOMPARE(answers.Seen()[0].title, QStringLiteral("Error"));
+    QCOMPARE(answers.Seen()[0].text, kept.contains(QLatin1String("%1")) ? kept.arg(out) : kept);
+    // The writing has ended by then: the window says so no longer, and its bar has an end.
+    QCOMPARE(under, (QStringList {QString(), QStringLiteral("1")}));
+    QCOMPARE(ReadFile(out + QStringLiteral("/docs/b.txt")), QByteArray("b"));
+    QCOMPARE(ReadFile(out + QStringLiteral("/top.txt")), QByteArray("top"));
+    if (fault == QLatin1String("damaged")) {
+        QCOMPARE(ItemsByName(store.Root()).keys(), QStringList {QStringLiteral("docs")});
+        QCOMPARE(ItemsByName(docs).keys(), (QStringList {QStringLiteral("a.txt"), QStringLiteral("b.txt")}));
+    } else {
+        // Not confirmed: the contents stay for the listing the device may still hold.
+        QVERIFY(QFileInfo::exists(docs) && QFileInfo::exists(top));
+        QCOMPARE(ItemsByName(store.Root()).size(), fault == QLatin1String("stuck") ? 2 : 0);
     }
 }
 

@@ -5,6 +5,7 @@
 #include "store/StoreOperations.h"
 #include "support/ProgressBars.h"
 #include "transfer/CopyToDeviceThread.h"
+#include "util/Entries.h"
 #include "util/FileSystem.h"
 #include "util/MovedSources.h"
 #include "util/Progress.h"
@@ -21,6 +22,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTemporaryDir>
@@ -365,19 +367,25 @@ void TestCopyToDeviceThread::existingFolderMerged()
 void TestCopyToDeviceThread::failedFileKeepsFolderOut_data()
 {
     QTest::addColumn<QString>("fault");
-    QTest::newRow("a pipe") << "pipe";
-    QTest::newRow("unreadable") << "unreadable";
-    QTest::newRow("grown while read") << "grown";
-    QTest::newRow("gone meanwhile") << "gone";
-    QTest::newRow("name not UTF-8") << "name";
+    QTest::addColumn<bool>("move");
+    for (const bool move : {false, true}) {
+        const char* job = move ? "move" : "copy";
+        QTest::addRow("%s, a pipe", job) << "pipe" << move;
+        QTest::addRow("%s, unreadable", job) << "unreadable" << move;
+        QTest::addRow("%s, grown while read", job) << "grown" << move;
+        QTest::addRow("%s, gone meanwhile", job) << "gone" << move;
+        QTest::addRow("%s, name not UTF-8", job) << "name" << move;
+    }
 }
 
-// A file inside a copied folder that cannot be stored is named with its reason when the job ends; the files around
-// it are stored, the job is no success and the folder does not count as transferred, so a move keeps it. The
-// sources that did arrive whole may still leave the host.
+// A file inside a copied folder that cannot be stored is named with its reason when the job ends, in a box that
+// comes once the writing to the device has ended; the files around it are stored, the job is no success and the
+// folder does not count as transferred. A move deletes what arrived whole, in the folder too, keeps the file left out
+// with its folder, and says so.
 void TestCopyToDeviceThread::failedFileKeepsFolderOut()
 {
     QFETCH(QString, fault);
+    QFETCH(bool, move);
     TempStore store;
     QVERIFY(store.IsValid());
     store.WriteHostFile(QStringLiteral("docs/a.txt"), "a");
@@ -409,45 +417,81 @@ void TestCopyToDeviceThread::failedFileKeepsFolderOut()
         QVERIFY(QFile::setPermissions(failing, QFile::Permissions()));
     const QString single = store.WriteHostFile(QStringLiteral("single.txt"), "single");
     AnswerQueue answers;
+    {
+        // A root that holds items already: its listing is saved once, when the job ends, after a flush.
+        QStringList old;
+        for (int i = 0; i < 8; ++i)
+            old << store.WriteHostFile(QStringLiteral("old/%1.txt").arg(i), "old");
+        QCOMPARE(RunCopy(Urls(old), store.Root()).code, 0);
+    }
+    QStringList log;
+    // What the progress dialog says while the box is open.
+    QStringList under;
+    ProgressDialog* shown = nullptr;
+    const auto answer = answers.answerer.onBox;
+    answers.answerer.onBox = [&](QMessageBox* box) {
+        if (shown)
+            under << shown->findChild<KSqueezedTextLabel*>(QStringLiteral("lblText1"))->fullText()
+                  << QString::number(shown->findChild<QProgressBar*>(QStringLiteral("totalProgress"))->maximum());
+        answer(box);
+    };
 
-    const Outcome outcome = RunCopy(Urls({folder, single}), store.Root(), [&](ProgressDialog& dialog) {
-        // On the worker, as it reports.
-        if (fault == QLatin1String("unreadable") && ::geteuid() == 0)
-            QObject::connect(
-                &dialog, &ProgressDialog::JobIoBegin_SI, &dialog, [](int) { QVERIFY(DropFileAccessOverride()); },
-                Qt::DirectConnection);
-        if (fault == QLatin1String("gone"))
-            QObject::connect(
-                &dialog, &ProgressDialog::SetMessageText2_SI, &dialog,
-                [failing](const QString& text) {
-                    if (text == failing)
-                        QFile::remove(failing);
-                },
-                Qt::DirectConnection);
-        if (fault == QLatin1String("grown")) {
-            // Once the file is being read: a step of its own bar.
-            auto reading = std::make_shared<bool>(false);
-            QObject::connect(
-                &dialog, &ProgressDialog::SetMessageText2_SI, &dialog,
-                [failing, reading](const QString& text) { *reading = text == failing; }, Qt::DirectConnection);
-            QObject::connect(
-                &dialog, &ProgressDialog::JobIoCompletedStepsPartial_SI, &dialog,
-                [failing, reading](int) {
-                    QFile file(failing);
-                    if (std::exchange(*reading, false) && file.open(QIODevice::Append))
-                        file.write("appended");
-                },
-                Qt::DirectConnection);
-        }
-    });
+    const Outcome outcome = RunCopy(
+        Urls({folder, single}), store.Root(),
+        [&](ProgressDialog& dialog) {
+            shown = &dialog;
+            vora::test::LogFileEndsAndFlush(dialog, log);
+            // On the worker, as it reports.
+            if (fault == QLatin1String("unreadable") && ::geteuid() == 0)
+                QObject::connect(
+                    &dialog, &ProgressDialog::JobIoBegin_SI, &dialog, [](int) { QVERIFY(DropFileAccessOverride()); },
+                    Qt::DirectConnection);
+            if (fault == QLatin1String("gone"))
+                QObject::connect(
+                    &dialog, &ProgressDialog::SetMessageText2_SI, &dialog,
+                    [failing](const QString& text) {
+                        if (text == failing)
+                            QFile::remove(failing);
+                    },
+                    Qt::DirectConnection);
+            if (fault == QLatin1String("grown")) {
+                // Once the file is being read: a step of its own bar.
+                auto reading = std::make_shared<bool>(false);
+                QObject::connect(
+                    &dialog, &ProgressDialog::SetMessageText2_SI, &dialog,
+                    [failing, reading](const QString& text) { *reading = text == failing; }, Qt::DirectConnection);
+                QObject::connect(
+                    &dialog, &ProgressDialog::JobIoCompletedStepsPartial_SI, &dialog,
+                    [failing, reading](int) {
+                        QFile file(failing);
+                        if (std::exchange(*reading, false) && file.open(QIODevice::Append))
+                            file.write("appended");
+                    },
+                    Qt::DirectConnection);
+            }
+        },
+        move);
 
     QVERIFY(FAILED(outcome.code));
     QVERIFY(outcome.failedOnlyByLeftOut);
-    QCOMPARE(LeftOut(answers.Seen()), QStringList {LeftOutText(failing, reason)});
+    QStringList leftOut {LeftOutText(failing, reason)};
+    if (move)
+        leftOut << QStringLiteral("%1 was moved in part: what was left out of it stays there.").arg(folder);
+    QCOMPARE(LeftOut(answers.Seen()), leftOut);
+    // The writing (and a move's deleting) has ended: the window says so no longer, and its bar has an end.
+    QVERIFY(log.contains(QStringLiteral("device")));
+    QCOMPARE(under, (QStringList {QString(), QStringLiteral("1")}));
     QCOMPARE(outcome.transferred, Urls({single}));
     auto docs = StoreItems(StoreItems(store.Root())[QStringLiteral("docs")]);
     QVERIFY(docs.count(QStringLiteral("a.txt")) && docs.count(QStringLiteral("z.txt")));
     QCOMPARE(docs.size(), std::size_t(2));
+    // What arrived whole has left the host; what was left out stays where it was.
+    for (const QString& name : {QStringLiteral("a.txt"), QStringLiteral("z.txt")})
+        QCOMPARE(QFileInfo::exists(folder + QLatin1Char('/') + name), !move);
+    QCOMPARE(QFileInfo::exists(single), !move);
+    const bool stays = fault != QLatin1String("gone");
+    QCOMPARE(vora::util::LookAtEntry(QFile::encodeName(folder + QLatin1Char('/')).append(name).constData()).Exists(),
+             stays);
 }
 
 void TestCopyToDeviceThread::deviceFull()
