@@ -108,16 +108,43 @@ void RecoverDataDialog::RecoverData()
         return;
     const QString folder = m_pDestDirLineEdit->text();
 
-    const ProgressRunResult run = RunCopy<CopyToTempThread>(this, urls, folder, false).run;
+    // The items left out are named here, by their paths in the store, after what came out and where.
+    qsizetype cameOut = 0;
+    qsizetype inPart = 0;
+    QStringList leftOut;
+    const ProgressRunResult run = RunCopy<CopyToTempThread>(
+                                      this, urls, folder, false,
+                                      [](CopyToTempThread& thread) {
+                                          thread.SetNamesBelowDestination(true);
+                                          thread.LeaveLeftOutToOwner(true);
+                                      },
+                                      [&](const CopyToTempThread& thread) {
+                                          cameOut = thread.GetCopiedUrls().size();
+                                          inPart = thread.GetPartialSources().size();
+                                          leftOut = thread.LeftOutMessages();
+                                      })
+                                      .run;
     if (run.cancelled)
         return;
-    if (run.code < 0)
-        MessageBox::ShowCritical(this, Translate(QT_TRANSLATE_NOOP("MainPrj", "Error")), tr("Failed to recover data"),
-                                 QMessageBox::Ok, QMessageBox::NoButton);
-    else
+    if (run.code >= 0 && leftOut.isEmpty()) {
         MessageBox::ShowInformation(this, Translate(QT_TRANSLATE_NOOP("MainPrj", "Attention!")),
-                                    tr("Your data was recovered to %1").arg(m_pDestDirLineEdit->text()),
-                                    QMessageBox::Ok, QMessageBox::NoButton);
+                                    tr("Your data was recovered to %1").arg(folder), QMessageBox::Ok,
+                                    QMessageBox::NoButton);
+        return;
+    }
+    QString summary = tr("Failed to recover data");
+    if (cameOut > 0) {
+        summary = tr("%1 of %2 items were recovered to %3.").arg(cameOut).arg(urls.size()).arg(folder);
+        if (inPart > 0)
+            summary += QLatin1Char(' ') + tr("%1 of them came out without the items named below.").arg(inPart);
+    }
+    QStringList boxes = LeftOutBoxTexts(leftOut);
+    if (boxes.isEmpty())
+        boxes.append(util::ErrorText(run.code));
+    boxes.first().prepend(summary + QStringLiteral("\n\n"));
+    for (const QString& text : boxes)
+        MessageBox::ShowCritical(this, Translate(QT_TRANSLATE_NOOP("MainPrj", "Error")), text, QMessageBox::Ok,
+                                 QMessageBox::NoButton);
 }
 
 void RecoverDataDialog::changeEvent(QEvent* event)

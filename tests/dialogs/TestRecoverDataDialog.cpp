@@ -5,6 +5,8 @@
 #include "app/Application.h"
 #include "app/ProgressDialog.h"
 #include "dialogs/RecoverDataDialog.h"
+#include "store/FolderManifest.h"
+#include "store/StoreOperations.h"
 #include "transfer/CopyToDeviceThread.h"
 #include "util/StatusCodes.h"
 
@@ -21,6 +23,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <algorithm>
 #include <memory>
 
 using vora::vaultora::Application;
@@ -71,7 +74,8 @@ private Q_SLOTS:
     void emptyStoreClosesSilently();
     void unreadableListingSaysSo_data();
     void unreadableListingSaysSo();
-    void damagedFileReportsFailure();
+    void damagedItemsAreNamed_data();
+    void damagedItemsAreNamed();
     void cancelKeepsWhatWasWritten();
 
 private:
@@ -279,30 +283,77 @@ void TestRecoverDataDialog::unreadableListingSaysSo()
     QVERIFY(QDir(m_target->path()).isEmpty());
 }
 
-void TestRecoverDataDialog::damagedFileReportsFailure()
+void TestRecoverDataDialog::damagedItemsAreNamed_data()
 {
-    // The last item decrypted is the root's file; its contents are cut short on the device.
-    const QStringList items = QDir(StoreRoot()).entryList(QDir::Files | QDir::NoDotAndDotDot);
-    QString storedFile;
-    for (const QString& item : items)
-        if (!item.startsWith(QLatin1Char('.')) && item != QLatin1String("secparams.enc"))
-            storedFile = StoreRoot() + QLatin1Char('/') + item;
-    QVERIFY(!storedFile.isEmpty());
-    QFile file(storedFile);
-    QVERIFY(file.open(QIODevice::ReadWrite));
-    QVERIFY(file.resize(file.size() - 5));
-    file.close();
+    QTest::addColumn<QStringList>("damaged"); // display paths whose stored content is cut short
+    QTest::addColumn<QString>("summary"); // %1 the folder
+    QTest::addColumn<QStringList>("leftOut");
+    QTest::addColumn<QStringList>("recovered");
+    const QString damagedText = QStringLiteral("%1 was left out:\nThe stored item is damaged.");
+    QTest::newRow("a file of the root") << QStringList {QStringLiteral("report.txt")}
+                                        << QStringLiteral("1 of 2 items were recovered to %1.")
+                                        << QStringList {damagedText.arg(QStringLiteral("report.txt"))}
+                                        << QStringList {QStringLiteral("Fotos/Grüße.jpg"),
+                                                        QStringLiteral("Fotos/2026/deep.bin")};
+    QTest::newRow("a file deep in a folder")
+        << QStringList {QStringLiteral("Fotos/2026/deep.bin")}
+        << QStringLiteral("2 of 2 items were recovered to %1. 1 of them came out without the items named below.")
+        << QStringList {damagedText.arg(QStringLiteral("Fotos/2026/deep.bin"))}
+        << QStringList {QStringLiteral("report.txt"), QStringLiteral("Fotos/Grüße.jpg")};
+    QTest::newRow("nothing comes out") << QStringList {QStringLiteral("report.txt"), QStringLiteral("Fotos")}
+                                       << QStringLiteral("Failed to recover data")
+                                       << QStringList {damagedText.arg(QStringLiteral("Fotos")),
+                                                       damagedText.arg(QStringLiteral("report.txt"))}
+                                       << QStringList();
+}
+
+// A recovery that leaves items out says how many of the store's items came out, where, and names each item left out
+// by its path in the store with the reason; the rest is there whole.
+void TestRecoverDataDialog::damagedItemsAreNamed()
+{
+    QFETCH(QStringList, damaged);
+    QFETCH(QString, summary);
+    QFETCH(QStringList, leftOut);
+    QFETCH(QStringList, recovered);
+    for (const QString& item : damaged) {
+        // Found by its names, folder by folder: the path of its entry.
+        QString entry = StoreRoot();
+        for (const QString& name : item.split(QLatin1Char('/'))) {
+            const std::wstring folder = entry.toStdWString();
+            vora::vaultora::FolderManifest manifest(vora::vaultora::ManifestPathOf(folder.c_str()).c_str(), true);
+            const auto found = manifest.FindItemByName(name.toStdWString().c_str());
+            QVERIFY(found != manifest.End());
+            entry += QLatin1Char('/') + QString::fromStdWString(found->ItemFileName());
+        }
+        // A folder is replaced by a file that is no stored file; a file is cut short on the device.
+        if (QFileInfo(entry).isDir()) {
+            QVERIFY(QDir(entry).removeRecursively());
+            QVERIFY(WriteFile(entry, QByteArray(300, 'x')));
+        } else {
+            QFile file(entry);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QVERIFY(file.resize(file.size() - 5));
+        }
+    }
 
     RecoverDataDialog dialog;
     Field(dialog)->setText(m_target->path());
     BoxAnswerer answerer;
     Ok(dialog)->click();
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
-    // The damaged file is reported and left out, then the recovery as a whole reports its failure.
-    QCOMPARE(answerer.seen.size(), 2);
-    QVERIFY2(answerer.seen[0].text.contains(QStringLiteral("was left out")), qPrintable(answerer.seen[0].text));
-    QCOMPARE(answerer.seen[1].title, QStringLiteral("Error"));
-    QCOMPARE(answerer.seen[1].text, QStringLiteral("Failed to recover data"));
+    // One box at the end, and none before it.
+    QCOMPARE(answerer.seen.size(), 1);
+    QCOMPARE(answerer.seen[0].title, QStringLiteral("Error"));
+    QCOMPARE(answerer.seen[0].text,
+             (summary.contains(QLatin1String("%1")) ? summary.arg(m_target->path()) : summary) + QStringLiteral("\n\n")
+                 + leftOut.join(QStringLiteral("\n\n")));
+    for (const QString& path : recovered) {
+        const auto content = std::find_if(kContents.begin(), kContents.end(),
+                                          [&path](const auto& item) { return item.first == path; });
+        QCOMPARE(ReadFile(m_target->path() + QLatin1Char('/') + path), content->second);
+    }
+    for (const QString& path : damaged)
+        QVERIFY(!QFileInfo(m_target->path() + QLatin1Char('/') + path).isFile());
 }
 
 void TestRecoverDataDialog::cancelKeepsWhatWasWritten()
