@@ -7,7 +7,6 @@
 #include "app/VariableTable.h"
 #include "browser/Panel.h"
 #include "browser/PanelManager.h"
-#include "browser/VirtualFileSystemModel.h"
 #include "dialogs/ChangePasswordDialog.h"
 #include "dialogs/EulaDialog.h"
 #include "dialogs/SettingsDialog.h"
@@ -99,12 +98,8 @@ void MainWindow::ShowFirstTime()
     }
     // A launch folder left by a proper close holds copies that could not be written back then: try again, and
     // say again where they are when that fails once more.
-    if (!closedProperly || util::EntryKindOf(application->GetLaunchBinPath()) != util::EntryKind::Missing) {
+    if (!closedProperly || util::EntryKindOf(application->GetLaunchBinPath()) != util::EntryKind::Missing)
         application->ScanModifiedOpenedFiles(this);
-        VirtualFileSystemModel* model = m_pPanelManager->GetEncryptedFileSystemPanel()->GetModel();
-        if (model)
-            emit m_pPanelManager->StoreFolderChanged(model->rootPath());
-    }
 }
 
 void MainWindow::PreparePanels()

@@ -427,6 +427,71 @@ private slots:
                  QFile::Permissions());
     }
 
+    // The user presses OK on the notice before saving: the copy stays for the application that has it open (a
+    // save must not fail on a file taken away), and a later write-back stores what it saved.
+    void unchangedCopyStaysForItsApplication()
+    {
+        const QString stored = m_store->AddFile(StoreContent::Root(), QStringLiteral("draft.txt"), "draft");
+        Store()->GetModel()->RefreshDirectory(QModelIndex());
+        LaunchedFileList::SetOpener([](const QString&) { return true; });
+        const QString copy = Application::Instance()->GetLaunchBinPath() + QStringLiteral("/draft.txt");
+        {
+            BoxAnswerer answerer(QMessageBox::Ok);
+            QMetaObject::invokeMethod(Store(), "OpenFile", Q_ARG(QModelIndex, Store()->GetModel()->index(stored, 0)));
+            QCOMPARE(answerer.seen.size(), 1);
+            QCOMPARE(answerer.seen.at(0).title, QStringLiteral("Attention!"));
+        }
+        QCOMPARE(ReadFile(copy), QByteArray("draft"));
+        // Still the user's alone.
+        QCOMPARE(QFileInfo(copy).permissions() & 0x0177, QFile::Permissions());
+
+        // Saved after the OK: the scan when the program closes stores it, and the copy goes.
+        QFile file(copy);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QCOMPARE(file.write("draft, saved after OK"), qint64(21));
+        file.close();
+        BoxAnswerer answerer(QMessageBox::Ok);
+        QVERIFY(Application::Instance()->ScanModifiedOpenedFiles(nullptr));
+        QVERIFY(answerer.seen.isEmpty());
+        QCOMPARE(m_store->Decrypt(stored), QByteArray("draft, saved after OK"));
+        QVERIFY(!QFileInfo::exists(copy));
+    }
+
+    // Cancel pressed while the desktop's opener is starting the application comes too late: the application
+    // opens the copy all the same, so the opening goes on as one, with its notice and its write-back.
+    void cancelDuringTheHandOffGoesOnAsAnOpening()
+    {
+        const QString stored = m_store->AddFile(StoreContent::Root(), QStringLiteral("late.txt"), "late");
+        Store()->GetModel()->RefreshDirectory(QModelIndex());
+        QStringList opened;
+        LaunchedFileList::SetOpener([&opened](const QString& path) {
+            // On the job's thread, while the GUI thread runs the dialog.
+            QMetaObject::invokeMethod(
+                qApp,
+                [] {
+                    auto* dialog = qobject_cast<vora::vaultora::ProgressDialog*>(QApplication::activeModalWidget());
+                    if (dialog)
+                        dialog->findChild<QPushButton*>(QStringLiteral("btnCancel"))->click();
+                },
+                Qt::BlockingQueuedConnection);
+            opened.append(path);
+            return true;
+        });
+        const QString copy = Application::Instance()->GetLaunchBinPath() + QStringLiteral("/late.txt");
+        BoxAnswerer answerer(QMessageBox::Ok);
+        answerer.onBox = [&copy](QMessageBox*) {
+            QFile file(copy);
+            if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+                file.write("late, edited");
+        };
+        QMetaObject::invokeMethod(Store(), "OpenFile", Q_ARG(QModelIndex, Store()->GetModel()->index(stored, 0)));
+        QCOMPARE(opened, QStringList {copy});
+        QCOMPARE(answerer.seen.size(), 1);
+        QCOMPARE(answerer.seen.at(0).title, QStringLiteral("Attention!"));
+        QCOMPARE(m_store->Decrypt(stored), QByteArray("late, edited"));
+        QVERIFY(!QFileInfo::exists(copy));
+    }
+
     void openWithoutApplicationSaysSoAndKeepsNoCopy_data()
     {
         QTest::addColumn<QString>("name");
@@ -661,12 +726,20 @@ private slots:
         QCOMPARE(model->filePath(view->currentIndex()), b);
         LaunchedFileList::SetOpener([](const QString&) { return true; });
 
+        // The user edits the copy while the notice is open: the write-back changes the folder shown.
         BoxAnswerer answerer(QMessageBox::Ok);
+        const QString copy = Application::Instance()->GetLaunchBinPath() + QStringLiteral("/Letters/b.txt");
+        answerer.onBox = [&copy](QMessageBox*) {
+            QFile file(copy);
+            if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+                file.write("b, edited");
+        };
         QMetaObject::invokeMethod(Store(), "OpenFile", Q_ARG(QModelIndex, model->index(b, 0)));
         QCOMPARE(answerer.seen.size(), 1);
         QCOMPARE(answerer.seen[0].title, QStringLiteral("Attention!"));
+        QCOMPARE(m_store->Decrypt(b), QByteArray("b, edited"));
 
-        // The store was read again for what the write-back may have changed; the panel stays where it was.
+        // The folder was read again for what the write-back changed; the panel stays where it was.
         if (viewId != VfsViewManager::TreeViewId)
             QCOMPARE(model->filePath(view->rootIndex()), letters);
         QCOMPARE(model->filePath(view->currentIndex()), b);
