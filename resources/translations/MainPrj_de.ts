@@ -829,6 +829,18 @@ Das Gerät hat nicht bestätigt, dass es die Änderung gespeichert hat.</transla
         <source>The stored item is damaged.</source>
         <translation>Das gespeicherte Element ist beschädigt.</translation>
     </message>
+    <message>
+        <source>These files were stored, but the device did not confirm that it holds them. Your changes are also kept in:
+%1</source>
+        <translation>Diese Dateien wurden gespeichert, aber das Gerät hat nicht bestätigt, dass es sie enthält. Ihre Änderungen wurden zusätzlich aufbewahrt in:
+%1</translation>
+    </message>
+    <message>
+        <source>These opened files are no longer where they were opened: something else stands in their place, and what was saved there was not written back:
+%1</source>
+        <translation>Diese geöffneten Dateien sind nicht mehr dort, wo sie geöffnet wurden: An ihrer Stelle steht etwas anderes, und was dort gespeichert wurde, wurde nicht zurückgeschrieben:
+%1</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>

@@ -829,6 +829,18 @@ Le périphérique n&apos;a pas confirmé avoir enregistré la modification.</tra
         <source>The stored item is damaged.</source>
         <translation>L&apos;élément stocké est endommagé.</translation>
     </message>
+    <message>
+        <source>These files were stored, but the device did not confirm that it holds them. Your changes are also kept in:
+%1</source>
+        <translation>Ces fichiers ont été enregistrés, mais le périphérique n&apos;a pas confirmé qu&apos;il les contient. Vos modifications sont aussi conservées dans&#xa0;:
+%1</translation>
+    </message>
+    <message>
+        <source>These opened files are no longer where they were opened: something else stands in their place, and what was saved there was not written back:
+%1</source>
+        <translation>Ces fichiers ouverts ne sont plus là où ils ont été ouverts&#xa0;: autre chose se trouve à leur place, et ce qui y a été enregistré n&apos;a pas été réécrit&#xa0;:
+%1</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>

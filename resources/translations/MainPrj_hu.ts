@@ -829,6 +829,18 @@ Az eszköz nem erősítette meg, hogy a változást tárolta.</translation>
         <source>The stored item is damaged.</source>
         <translation>A tárolt elem sérült.</translation>
     </message>
+    <message>
+        <source>These files were stored, but the device did not confirm that it holds them. Your changes are also kept in:
+%1</source>
+        <translation>Ezek a fájlok a tárolóba kerültek, de az eszköz nem erősítette meg, hogy megőrzi őket. A módosításai itt is megmaradtak:
+%1</translation>
+    </message>
+    <message>
+        <source>These opened files are no longer where they were opened: something else stands in their place, and what was saved there was not written back:
+%1</source>
+        <translation>Ezek a megnyitott fájlok már nincsenek ott, ahol megnyitották őket: a helyükön valami más áll, és ami oda lett mentve, nem került vissza a tárolóba:
+%1</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>

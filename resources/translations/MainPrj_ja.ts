@@ -829,6 +829,18 @@ The device did not confirm that it has stored the change.</source>
         <source>The stored item is damaged.</source>
         <translation>保存されている項目が破損しています。</translation>
     </message>
+    <message>
+        <source>These files were stored, but the device did not confirm that it holds them. Your changes are also kept in:
+%1</source>
+        <translation>次のファイルはストアに保存されましたが、デバイスが保存を確認しませんでした。変更内容は次の場所にも保存されています:
+%1</translation>
+    </message>
+    <message>
+        <source>These opened files are no longer where they were opened: something else stands in their place, and what was saved there was not written back:
+%1</source>
+        <translation>次の開いたファイルは、開いた場所にもうありません。その場所には別のものがあり、そこに保存された内容は書き戻されませんでした:
+%1</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>

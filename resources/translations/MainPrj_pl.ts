@@ -829,6 +829,18 @@ Urządzenie nie potwierdziło zapisania zmiany.</translation>
         <source>The stored item is damaged.</source>
         <translation>Zapisany element jest uszkodzony.</translation>
     </message>
+    <message>
+        <source>These files were stored, but the device did not confirm that it holds them. Your changes are also kept in:
+%1</source>
+        <translation>Te pliki zostały zapisane w magazynie, ale urządzenie nie potwierdziło, że je przechowuje. Zmiany zachowano także w:
+%1</translation>
+    </message>
+    <message>
+        <source>These opened files are no longer where they were opened: something else stands in their place, and what was saved there was not written back:
+%1</source>
+        <translation>Tych otwartych plików nie ma już tam, gdzie zostały otwarte: na ich miejscu jest coś innego, a to, co tam zapisano, nie zostało zapisane z powrotem:
+%1</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>

@@ -829,6 +829,18 @@ The device did not confirm that it has stored the change.</source>
         <source>The stored item is damaged.</source>
         <translation>存储的项目已损坏。</translation>
     </message>
+    <message>
+        <source>These files were stored, but the device did not confirm that it holds them. Your changes are also kept in:
+%1</source>
+        <translation>这些文件已存入加密存储区，但设备未确认已保存它们。您的更改也保存在：
+%1</translation>
+    </message>
+    <message>
+        <source>These opened files are no longer where they were opened: something else stands in their place, and what was saved there was not written back:
+%1</source>
+        <translation>这些已打开的文件已不在打开时的位置：那里现在是别的东西，保存在那里的内容没有写回：
+%1</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>

@@ -829,6 +829,18 @@ The device did not confirm that it has stored the change.</source>
         <source>The stored item is damaged.</source>
         <translation>儲存的項目已損毀。</translation>
     </message>
+    <message>
+        <source>These files were stored, but the device did not confirm that it holds them. Your changes are also kept in:
+%1</source>
+        <translation>這些檔案已存入加密儲存區，但裝置未確認已保存它們。您所做的變更也保留在：
+%1</translation>
+    </message>
+    <message>
+        <source>These opened files are no longer where they were opened: something else stands in their place, and what was saved there was not written back:
+%1</source>
+        <translation>這些已開啟的檔案已不在開啟時的位置：那裡現在是別的東西，儲存在那裡的內容沒有寫回：
+%1</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>
