@@ -577,14 +577,15 @@ bool LaunchedFileList::WriteBackRound(int launchFd, const QString& folder, Uncha
         return false;
     }
     // Each copy goes only while it is the version that was stored: one saved again meanwhile stays for the next
-    // round.
+    // round. An opened copy that is kept for its application is now unchanged, and stays as such.
     util::MovedSources stored;
     for (const Written& done : written) {
         if (done.candidate->opened)
             done.candidate->opened->look = done.edit.copy;
         else
             round.storedOthers[done.candidate->path] = done.edit.copy;
-        if (done.edit.copy.Exists())
+        const bool keep = done.candidate->opened && unchanged == UnchangedCopies::Keep;
+        if (done.edit.copy.Exists() && !keep)
             stored.AddFile(Narrow(done.candidate->path), done.edit.copy);
     }
     stored.Remove({});

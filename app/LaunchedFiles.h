@@ -86,9 +86,10 @@ public:
     HRESULT Open(const wchar_t* storeFile, const wchar_t* tempFile, util::IProgressDlg* dialog,
                  CopyOrigin* origin = nullptr);
 
-    // What becomes of a copy that is unchanged since it was decrypted or written back: after the user said the
-    // editing is done, it stays for the application that may still have it open (and a change found later is
-    // written back then); when the program ends, it goes.
+    // What becomes of an opened copy that is unchanged since it was decrypted, or that has just been written back:
+    // after the user said the editing is done, it stays for the application that may still have it open (a save
+    // must not fail on a file taken away), and a change found later is written back then; when the program ends,
+    // it goes.
     enum class UnchangedCopies { Remove, Keep };
     // Writes every changed copy back into the store (and every other file found in the launch folder), flushes the
     // store's file system, and then deletes each copy only while it is still the version that was stored: a copy

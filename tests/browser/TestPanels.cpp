@@ -416,44 +416,62 @@ private slots:
         QCOMPARE(answerer.seen.at(0).title, QStringLiteral("Attention!"));
         QVERIFY(answerer.seen.at(0).text.startsWith(
             QStringLiteral("Vaultora will remain locked while you edit the file you just opened.")));
-        // The write-back put the edited text into the store and removed the copy.
+        // The write-back put the edited text into the store; the copy stays for the application that has it open
+        // until the program ends.
         const QString written = StoreContent::PathOf(docs, QStringLiteral("a.txt"));
         QVERIFY(!written.isEmpty());
         QCOMPARE(m_store->Decrypt(written), QByteArray("after, and longer"));
         QCOMPARE(StoreContent::ManifestNames(docs), QStringList {QStringLiteral("a.txt")});
-        QVERIFY(!QFileInfo::exists(copy));
+        QCOMPARE(ReadFile(copy), QByteArray("after, and longer"));
         QCOMPARE(QFileInfo(Application::Instance()->GetLaunchBinPath()).permissions()
                      & (QFile::ReadGroup | QFile::ReadOther | QFile::ExeOther),
                  QFile::Permissions());
     }
 
-    // The user presses OK on the notice before saving: the copy stays for the application that has it open (a
-    // save must not fail on a file taken away), and a later write-back stores what it saved.
-    void unchangedCopyStaysForItsApplication()
+    void copyStaysForItsApplicationAfterOk_data()
     {
-        const QString stored = m_store->AddFile(StoreContent::Root(), QStringLiteral("draft.txt"), "draft");
+        QTest::addColumn<QByteArray>("savedBeforeOk"); // empty: OK pressed before any save
+        QTest::newRow("OK before saving") << QByteArray();
+        QTest::newRow("saved, then OK") << QByteArray("draft, saved before OK");
+    }
+
+    // The application may still have the file open after the OK on the notice, and may save it again: its copy
+    // stays (a save must not fail on a file taken away), and the write-back when the program closes stores what it
+    // saved.
+    void copyStaysForItsApplicationAfterOk()
+    {
+        QFETCH(QByteArray, savedBeforeOk);
+        const QString name = QStringLiteral("draft-%1.txt").arg(savedBeforeOk.size());
+        const QString stored = m_store->AddFile(StoreContent::Root(), name, "draft");
         Store()->GetModel()->RefreshDirectory(QModelIndex());
         LaunchedFileList::SetOpener([](const QString&) { return true; });
-        const QString copy = Application::Instance()->GetLaunchBinPath() + QStringLiteral("/draft.txt");
+        const QString copy = Application::Instance()->GetLaunchBinPath() + QLatin1Char('/') + name;
+        const auto save = [&copy](const QByteArray& text) {
+            QFile file(copy);
+            return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(text) == text.size();
+        };
         {
             BoxAnswerer answerer(QMessageBox::Ok);
+            answerer.onBox = [&](QMessageBox*) {
+                if (!savedBeforeOk.isEmpty())
+                    save(savedBeforeOk);
+            };
             QMetaObject::invokeMethod(Store(), "OpenFile", Q_ARG(QModelIndex, Store()->GetModel()->index(stored, 0)));
             QCOMPARE(answerer.seen.size(), 1);
             QCOMPARE(answerer.seen.at(0).title, QStringLiteral("Attention!"));
         }
-        QCOMPARE(ReadFile(copy), QByteArray("draft"));
+        const QByteArray shown = savedBeforeOk.isEmpty() ? QByteArray("draft") : savedBeforeOk;
+        QCOMPARE(m_store->Decrypt(stored), shown);
+        QCOMPARE(ReadFile(copy), shown);
         // Still the user's alone.
         QCOMPARE(QFileInfo(copy).permissions() & 0x0177, QFile::Permissions());
 
         // Saved after the OK: the scan when the program closes stores it, and the copy goes.
-        QFile file(copy);
-        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        QCOMPARE(file.write("draft, saved after OK"), qint64(21));
-        file.close();
+        QVERIFY(save("draft, saved after the OK"));
         BoxAnswerer answerer(QMessageBox::Ok);
         QVERIFY(Application::Instance()->ScanModifiedOpenedFiles(nullptr));
         QVERIFY(answerer.seen.isEmpty());
-        QCOMPARE(m_store->Decrypt(stored), QByteArray("draft, saved after OK"));
+        QCOMPARE(m_store->Decrypt(stored), QByteArray("draft, saved after the OK"));
         QVERIFY(!QFileInfo::exists(copy));
     }
 
@@ -489,7 +507,6 @@ private slots:
         QCOMPARE(answerer.seen.size(), 1);
         QCOMPARE(answerer.seen.at(0).title, QStringLiteral("Attention!"));
         QCOMPARE(m_store->Decrypt(stored), QByteArray("late, edited"));
-        QVERIFY(!QFileInfo::exists(copy));
     }
 
     void openWithoutApplicationSaysSoAndKeepsNoCopy_data()
