@@ -775,15 +775,19 @@ void Application::ShowFactoryResetOutcome(QWidget* parent, bool erased, const QS
 
 bool Application::ScanModifiedOpenedFiles(QWidget* parent, LaunchedFileList::UnchangedCopies unchanged)
 {
-    ProgressDialog dialog(parent);
-    dialog.SetPartialBarVisible(false);
-    dialog.SetCancelEnabled(false);
-    dialog.setWindowTitle(Translate(QT_TRANSLATE_NOOP("MainPrj", "Scanning for opened files that were modified")));
-    WriteBackJob job {&m_launchedFiles, &dialog, unchanged};
-    const int code = TimedProgressJob(kTimedJobSteps).Run(&WriteBackChangedCopiesJob, &job, dialog);
-    // What was stored is shown also when something else failed.
+    bool failed = false;
+    {
+        ProgressDialog dialog(parent);
+        dialog.SetPartialBarVisible(false);
+        dialog.SetCancelEnabled(false);
+        dialog.setWindowTitle(Translate(QT_TRANSLATE_NOOP("MainPrj", "Scanning for opened files that were modified")));
+        WriteBackJob job {&m_launchedFiles, &dialog, unchanged};
+        const int code = TimedProgressJob(kTimedJobSteps).Run(&WriteBackChangedCopiesJob, &job, dialog);
+        failed = FAILED(code) || dialog.Failed();
+    }
+    // Once the scan's dialog is gone; what was stored is shown also when something else failed.
     StoreChangeAnnouncer::Instance().Announce(m_launchedFiles.Changes());
-    if (FAILED(code) || dialog.Failed()) {
+    if (failed) {
         // Copies whose changes the store may not hold stay on the device: say where, so nothing is lost unseen.
         const std::vector<std::wstring>& unconfirmed = m_launchedFiles.UnconfirmedCopies();
         std::vector<std::wstring> notStored;
