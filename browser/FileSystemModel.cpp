@@ -5,6 +5,7 @@
 #include "util/FileSystem.h"
 #include "util/Paths.h"
 
+#include <QCoreApplication>
 #include <QDirIterator>
 #include <QFileIconProvider>
 #include <QLocale>
@@ -39,7 +40,35 @@ bool TargetInsideSources(const QString& target, const QList<QUrl>& sources)
     });
 }
 
+// The store panel's words for the units, which both panels use.
+const char kSizeContext[] = "vora::vaultora::EncryptedFileSystemModel";
+
 } // namespace
+
+QString FileSizeText(qint64 bytes)
+{
+    constexpr qint64 kb = 1024;
+    constexpr qint64 mb = kb * 1024;
+    constexpr qint64 gb = mb * 1024;
+    constexpr qint64 tb = gb * 1024;
+    const QLocale locale;
+    const auto text = [](const char* unit, const QString& number) {
+        return QCoreApplication::translate(kSizeContext, unit).arg(number);
+    };
+    if (bytes >= tb)
+        return text(QT_TRANSLATE_NOOP("vora::vaultora::EncryptedFileSystemModel", "%1 TB"),
+                    locale.toString(static_cast<double>(bytes) / tb, 'f', 3));
+    if (bytes >= gb)
+        return text(QT_TRANSLATE_NOOP("vora::vaultora::EncryptedFileSystemModel", "%1 GB"),
+                    locale.toString(static_cast<double>(bytes) / gb, 'f', 2));
+    if (bytes >= mb)
+        return text(QT_TRANSLATE_NOOP("vora::vaultora::EncryptedFileSystemModel", "%1 MB"),
+                    locale.toString(static_cast<double>(bytes) / mb, 'f', 1));
+    if (bytes >= kb)
+        return text(QT_TRANSLATE_NOOP("vora::vaultora::EncryptedFileSystemModel", "%1 KB"),
+                    locale.toString(bytes / kb));
+    return text(QT_TRANSLATE_NOOP("vora::vaultora::EncryptedFileSystemModel", "%1 bytes"), locale.toString(bytes));
+}
 
 FileSystemModel::FileSystemModel(QObject* parent)
     : VirtualFileSystemModel(parent)
@@ -113,11 +142,11 @@ QVariant FileSystemModel::data(const QModelIndex& index, int role) const
             return ToolTip(index);
         return QVariant();
     }
-    // The toolkit writes sizes and dates in the system's locale; the panel speaks the interface language, which
-    // is the default locale.
+    // The toolkit writes sizes and dates in the system's locale, its sizes in units of its own; the panel speaks
+    // the interface language, which is the default locale, and writes sizes as the store panel does.
     if ((role == Qt::DisplayRole || role == Qt::EditRole) && index.isValid() && index.model() == this) {
         if (index.column() == 1 && !isDir(index))
-            return QLocale().formattedDataSize(size(index));
+            return FileSizeText(size(index));
         if (index.column() == 3)
             return QLocale().toString(lastModified(index), QLocale::ShortFormat);
     }

@@ -14,6 +14,10 @@ namespace vora::vaultora {
 
 class IPanelRequests;
 
+// A file's size as both panels show it: bytes below 1 KB, then KB, MB, GB and TB of 1024 each, with the numbers in
+// the interface language's format.
+QString FileSizeText(qint64 bytes);
+
 // The host panel's model: the toolkit's file-system model, which reads and watches the host's folders on its own
 // thread, with the display roles, a tool tip for files, and drops that go to the main window's copy and move
 // commands (store items out of the store, host items within the host).

@@ -186,10 +186,31 @@ private slots:
             m_model->RefreshDirectory(folder);
             QTRY_COMPARE(m_model->size(m_model->index(Path(file))), qint64(content.size()));
             QCOMPARE(m_model->lastModified(m_model->index(Path(file))), QFileInfo(Path(file)).lastModified());
-            QCOMPARE(m_model->index(Path(file), 1).data().toString(), QLocale().formattedDataSize(content.size()));
+            QCOMPARE(m_model->index(Path(file), 1).data().toString(), FileSizeText(content.size()));
         }
         QCOMPARE(m_model->rootPath(), m_dir->path());
         QCOMPARE(m_model->rowCount(m_model->index(m_dir->path())), 4);
+    }
+
+    // Both panels write sizes alike: in the store panel's units, with the interface language's numbers.
+    void sizesInTheStorePanelsUnits_data()
+    {
+        QTest::addColumn<int>("bytes");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("bytes") << 189 << "189 bytes";
+        QTest::newRow("KB") << 20000 << "19 KB";
+        QTest::newRow("MB") << 2 * 1024 * 1024 + 5000 << "2.0 MB";
+    }
+
+    void sizesInTheStorePanelsUnits()
+    {
+        QFETCH(int, bytes);
+        QFETCH(QString, text);
+        QVERIFY(Write(Path("sized.txt"), QByteArray(bytes, 's')));
+        QVERIFY(Loaded(m_dir->path(), 5).isValid());
+        QTRY_COMPARE(m_model->size(m_model->index(Path("sized.txt"))), qint64(bytes));
+        QCOMPARE(m_model->index(Path("sized.txt"), 1).data().toString(), text);
+        QVERIFY(!m_model->index(Path("dir"), 1).data().toString().contains(QLatin1String("KB")));
     }
 
     void displayRolesAreTheFileRoles()

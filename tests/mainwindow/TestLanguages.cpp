@@ -364,7 +364,10 @@ void TestLanguages::panelsSpeakTheLanguage()
     const QString folderType = libraryText("QAbstractFileIconProvider", "Folder");
     QVERIFY2(folderType != QLatin1String("Folder"), "the library's catalogue has no word for a folder");
     QTRY_COMPARE(text(folder, 2), folderType);
-    QCOMPARE(text(file, 1), language.formattedDataSize(63));
+    // Sizes in the store panel's words, in this language.
+    QCOMPARE(
+        text(file, 1),
+        QCoreApplication::translate("vora::vaultora::EncryptedFileSystemModel", "%1 bytes").arg(language.toString(63)));
     QVERIFY(text(file, 1) != QLatin1String("63 bytes"));
     const QDateTime modified = hostModel->lastModified(file);
     QCOMPARE(text(file, 3), language.toString(modified, QLocale::ShortFormat));

@@ -1835,7 +1835,7 @@ void TestMainWindow::refreshShowsChangesOfAnotherProgram()
     }
     QTRY_COMPARE(model->size(model->index(report, 0)), qint64(26));
     QCOMPARE(model->lastModified(model->index(report, 0)), written.lastModified());
-    QCOMPARE(model->index(report, 1).data().toString(), QLocale().formattedDataSize(26));
+    QCOMPARE(model->index(report, 1).data().toString(), QStringLiteral("26 bytes"));
     if (!tree)
         QCOMPARE(model->filePath(shown->rootIndex()), m_host);
     QCOMPARE(model->filePath(shown->currentIndex()), report);
