@@ -10,12 +10,15 @@
 #include <QFileIconProvider>
 #include <QLocale>
 #include <QMimeData>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QSet>
 #include <QThread>
 
 #include <algorithm>
 #include <cerrno>
 #include <memory>
+#include <utility>
 
 namespace vora::vaultora {
 
@@ -42,6 +45,18 @@ bool TargetInsideSources(const QString& target, const QList<QUrl>& sources)
 
 // The store panel's words for the units, which both panels use.
 const char kSizeContext[] = "vora::vaultora::EncryptedFileSystemModel";
+
+QMutex& ReaderHookMutex()
+{
+    static QMutex mutex;
+    return mutex;
+}
+
+std::function<void(const QString&)>& ReaderHook()
+{
+    static std::function<void(const QString&)> hook;
+    return hook;
+}
 
 } // namespace
 
@@ -406,8 +421,25 @@ void FileSystemModel::RefreshDirectory(const QModelIndex& index)
     RereadDetails(folder);
 }
 
+void FileSystemModel::SetReaderHook(std::function<void(const QString& folder)> hook)
+{
+    const QMutexLocker lock(&ReaderHookMutex());
+    ReaderHook() = std::move(hook);
+}
+
 void FileSystemModel::RereadDetails(const QString& folder)
 {
+    FolderReader& reader = m_readers[folder];
+    ++reader.requested;
+    if (!reader.running)
+        StartReader(folder);
+}
+
+void FileSystemModel::StartReader(const QString& folder)
+{
+    FolderReader& state = m_readers[folder];
+    state.running = true;
+    const unsigned generation = state.requested;
     // Off the interface's thread, as the toolkit reads: a folder on a slow or network disk takes its time.
     auto read = std::make_shared<QHash<QString, QFileInfo>>();
     QThread* reader = QThread::create([folder, read] {
@@ -417,11 +449,31 @@ void FileSystemModel::RereadDetails(const QString& folder)
             info.stat();
             read->insert(info.fileName(), info);
         }
+        std::function<void(const QString&)> hook;
+        {
+            const QMutexLocker lock(&ReaderHookMutex());
+            hook = ReaderHook();
+        }
+        if (hook)
+            hook(folder);
     });
     // A model gone by then takes nothing: the connection goes with it.
-    connect(reader, &QThread::finished, this, [this, folder, read] { TakeRereadDetails(folder, *read); });
+    connect(reader, &QThread::finished, this,
+            [this, folder, generation, read] { ReaderDone(folder, generation, *read); });
     connect(reader, &QThread::finished, reader, &QObject::deleteLater);
     reader->start();
+}
+
+void FileSystemModel::ReaderDone(const QString& folder, unsigned generation, const QHash<QString, QFileInfo>& read)
+{
+    FolderReader& state = m_readers[folder];
+    state.running = false;
+    if (generation != state.requested) {
+        StartReader(folder);
+        return;
+    }
+    m_readers.remove(folder);
+    TakeRereadDetails(folder, read);
 }
 
 void FileSystemModel::TakeRereadDetails(const QString& folder, const QHash<QString, QFileInfo>& read)

@@ -1784,8 +1784,9 @@ void TestMainWindow::closeKeepsCopiesThatCouldNotBeWrittenBack()
     QVERIFY(!QFileInfo::exists(app->GetLaunchBinPath()));
 }
 
-// Another program writes a file of the folder shown: the system tells the toolkit's model of names that come and
-// go, not of new content. Ctrl+R and the toolbar's Refresh read the folder again; the folder and item stay.
+// Another program writes a file of the folder shown and gives it back its time, as cp -p does: the system tells the
+// toolkit's model of names that come and go, not of new content, and the model takes new details only with a new
+// time. Ctrl+R and the toolbar's Refresh read the folder again; the folder and item stay.
 void TestMainWindow::refreshShowsChangesOfAnotherProgram_data()
 {
     QTest::addColumn<QString>("view"); // the action showing it
@@ -1801,7 +1802,14 @@ void TestMainWindow::refreshShowsChangesOfAnotherProgram()
     QFETCH(QString, view);
     QFETCH(bool, button);
     const QString report = m_host + QStringLiteral("/report.txt");
+    // A time of whole seconds, which the file can be given back exactly.
+    const QString seconds = QString::number(QDateTime::currentSecsSinceEpoch() - 60);
+    const auto run = [](const QString& script, const QStringList& arguments) {
+        return QProcess::execute(QStringLiteral("sh"),
+                                 QStringList {QStringLiteral("-c"), script, QStringLiteral("sh")} + arguments);
+    };
     QVERIFY(WriteFile(report, "old"));
+    QCOMPARE(run(QStringLiteral("touch -d @\"$2\" \"$1\""), {report, seconds}), 0);
     QVERIFY(WriteFile(m_host + QStringLiteral("/other.txt"), "other"));
     m_window->show();
     QApplication::setActiveWindow(m_window.get());
@@ -1817,13 +1825,14 @@ void TestMainWindow::refreshShowsChangesOfAnotherProgram()
         emit shown->activated(model->index(m_host, 0));
     shown->setCurrentIndex(model->index(report, 0));
     QTRY_COMPARE(model->size(model->index(report, 0)), qint64(3));
+    QTRY_COMPARE(model->lastModified(model->index(report, 0)).toSecsSinceEpoch(), seconds.toLongLong());
 
-    QCOMPARE(QProcess::execute(QStringLiteral("sh"),
-                               {QStringLiteral("-c"), QStringLiteral("printf %s \"$2\" > \"$1\""), QStringLiteral("sh"),
-                                report, QStringLiteral("written by another program")}),
+    QCOMPARE(run(QStringLiteral("printf %s \"$2\" > \"$1\" && touch -d @\"$3\" \"$1\""),
+                 {report, QStringLiteral("written by another program"), seconds}),
              0);
     const QFileInfo written(report);
     QCOMPARE(written.size(), qint64(26));
+    QCOMPARE(written.lastModified().toSecsSinceEpoch(), seconds.toLongLong());
     if (button) {
         auto* bar = m_window->findChild<QToolBar*>(QStringLiteral("m_pViewToolBar"));
         QVERIFY(bar);
