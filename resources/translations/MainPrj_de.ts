@@ -1199,7 +1199,7 @@ Dies dient Ihrem Schutz vor Datenverlust.</translation>
         <comment>Translated language (and country if needed); ex:
 MainPrj_ro.tr: Romana
 MainPrj_ro_RO.tr: Romana (Romania)</comment>
-        <translation>German</translation>
+        <translation>Deutsch</translation>
     </message>
 </context>
 <context>

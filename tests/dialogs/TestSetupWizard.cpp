@@ -419,6 +419,15 @@ void TestSetupWizard::languageChoice()
     }
     QCOMPARE(combo->count(), locales.size());
     QCOMPARE(combo->currentText(), QStringLiteral("English"));
+    // Each language by its own name, so that a user finds the one they read.
+    QStringList listed;
+    for (int i = 0; i < combo->count(); ++i)
+        listed.append(combo->itemText(i));
+    QCOMPARE(listed,
+             QStringList({QStringLiteral("Deutsch"), QStringLiteral("English"), QStringLiteral("Français"),
+                          QStringLiteral("Magyar"), QStringLiteral("Polski"), QStringLiteral("日本語"),
+                          QStringLiteral("汉语"), QStringLiteral("漢語")}));
+
 
     // Picking a language switches the program at once; the entries stay as they are.
     const QLocale other = locales.at(1);

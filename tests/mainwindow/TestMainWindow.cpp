@@ -1717,12 +1717,18 @@ void TestMainWindow::languageMenuIsBuiltOnce()
 
     QMetaObject::invokeMethod(language, "aboutToShow");
     QMetaObject::invokeMethod(language, "aboutToShow");
-    const QStringList names = Application::GetAvailableLanguageNames();
-    QCOMPARE(language->actions().size(), names.size());
+    // Each language by its own name, sorted.
+    QStringList names;
     QStringList checked;
-    for (QAction* action : language->actions())
+    for (QAction* action : language->actions()) {
+        names.append(action->text());
         if (action->isChecked())
             checked.append(action->text());
+    }
+    QCOMPARE(names,
+             QStringList({QStringLiteral("Deutsch"), QStringLiteral("English"), QStringLiteral("Français"),
+                          QStringLiteral("Magyar"), QStringLiteral("Polski"), QStringLiteral("日本語"),
+                          QStringLiteral("汉语"), QStringLiteral("漢語")}));
     QCOMPARE(checked, QStringList {Application::GetLanguageName(Application::Instance()->GetLocale())});
 }
 
