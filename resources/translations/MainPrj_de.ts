@@ -708,10 +708,6 @@ About</source>
         <translation>Vaultora-Version</translation>
     </message>
     <message>
-        <source>There is no application associated with the given file name extension.</source>
-        <translation>Mit dieser Dateinamenerweiterung ist keine Anwendung verknüpft.</translation>
-    </message>
-    <message>
         <source>These files could not be written back into the store. Your changes are kept in:
 %1</source>
         <translation>Diese Dateien konnten nicht in den verschlüsselten Speicher zurückgeschrieben werden. Ihre Änderungen wurden aufbewahrt in:
@@ -828,6 +824,14 @@ Das Gerät hat nicht bestätigt, dass es die Änderung gespeichert hat.</transla
     <message>
         <source>The stored item is damaged.</source>
         <translation>Das gespeicherte Element ist beschädigt.</translation>
+    </message>
+    <message>
+        <source>No web browser is set up on this computer.</source>
+        <translation>Auf diesem Computer ist kein Webbrowser eingerichtet.</translation>
+    </message>
+    <message>
+        <source>No application on this computer is set up to open this type of file.</source>
+        <translation>Auf diesem Computer ist keine Anwendung zum Öffnen dieses Dateityps eingerichtet.</translation>
     </message>
 </context>
 <context>

@@ -708,10 +708,6 @@ Névjegy</translation>
         <translation>Vaultora verzió</translation>
     </message>
     <message>
-        <source>There is no application associated with the given file name extension.</source>
-        <translation>Ehhez a fájlkiterjesztéshez nincs alkalmazás társítva.</translation>
-    </message>
-    <message>
         <source>These files could not be written back into the store. Your changes are kept in:
 %1</source>
         <translation>Ezeket a fájlokat nem sikerült visszaírni a tárolóba. A módosításai itt maradtak meg:
@@ -828,6 +824,14 @@ Az eszköz nem erősítette meg, hogy a változást tárolta.</translation>
     <message>
         <source>The stored item is damaged.</source>
         <translation>A tárolt elem sérült.</translation>
+    </message>
+    <message>
+        <source>No web browser is set up on this computer.</source>
+        <translation>Ezen a számítógépen nincs webböngésző beállítva.</translation>
+    </message>
+    <message>
+        <source>No application on this computer is set up to open this type of file.</source>
+        <translation>Ezen a számítógépen nincs beállítva alkalmazás az ilyen típusú fájlok megnyitására.</translation>
     </message>
 </context>
 <context>

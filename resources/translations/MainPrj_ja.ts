@@ -708,10 +708,6 @@ About</source>
         <translation>Vaultora のバージョン</translation>
     </message>
     <message>
-        <source>There is no application associated with the given file name extension.</source>
-        <translation>このファイル拡張子に関連付けられたアプリケーションがありません。</translation>
-    </message>
-    <message>
         <source>These files could not be written back into the store. Your changes are kept in:
 %1</source>
         <translation>次のファイルをストアに書き戻せませんでした。変更内容は次の場所に保存されています:
@@ -828,6 +824,14 @@ The device did not confirm that it has stored the change.</source>
     <message>
         <source>The stored item is damaged.</source>
         <translation>保存されている項目が破損しています。</translation>
+    </message>
+    <message>
+        <source>No web browser is set up on this computer.</source>
+        <translation>このコンピューターには Web ブラウザーが設定されていません。</translation>
+    </message>
+    <message>
+        <source>No application on this computer is set up to open this type of file.</source>
+        <translation>このコンピューターには、この種類のファイルを開くアプリケーションが設定されていません。</translation>
     </message>
 </context>
 <context>

@@ -708,10 +708,6 @@ Informacje</translation>
         <translation>Wersja Vaultora</translation>
     </message>
     <message>
-        <source>There is no application associated with the given file name extension.</source>
-        <translation>Brak aplikacji skojarzonej z tym rozszerzeniem nazwy pliku.</translation>
-    </message>
-    <message>
         <source>These files could not be written back into the store. Your changes are kept in:
 %1</source>
         <translation>Nie udało się zapisać tych plików z powrotem w magazynie. Zmiany zachowano w:
@@ -828,6 +824,14 @@ Urządzenie nie potwierdziło zapisania zmiany.</translation>
     <message>
         <source>The stored item is damaged.</source>
         <translation>Zapisany element jest uszkodzony.</translation>
+    </message>
+    <message>
+        <source>No web browser is set up on this computer.</source>
+        <translation>Na tym komputerze nie skonfigurowano przeglądarki internetowej.</translation>
+    </message>
+    <message>
+        <source>No application on this computer is set up to open this type of file.</source>
+        <translation>Na tym komputerze nie skonfigurowano aplikacji do otwierania plików tego typu.</translation>
     </message>
 </context>
 <context>

@@ -708,10 +708,6 @@ About</source>
         <translation>Vaultora 版本</translation>
     </message>
     <message>
-        <source>There is no application associated with the given file name extension.</source>
-        <translation>没有与该文件扩展名关联的应用程序。</translation>
-    </message>
-    <message>
         <source>These files could not be written back into the store. Your changes are kept in:
 %1</source>
         <translation>无法将这些文件写回加密存储区。您的更改保存在：
@@ -828,6 +824,14 @@ The device did not confirm that it has stored the change.</source>
     <message>
         <source>The stored item is damaged.</source>
         <translation>存储的项目已损坏。</translation>
+    </message>
+    <message>
+        <source>No web browser is set up on this computer.</source>
+        <translation>此计算机上未设置网页浏览器。</translation>
+    </message>
+    <message>
+        <source>No application on this computer is set up to open this type of file.</source>
+        <translation>此计算机上未设置可打开此类型文件的应用程序。</translation>
     </message>
 </context>
 <context>

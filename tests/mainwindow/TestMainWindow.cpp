@@ -1635,28 +1635,27 @@ void TestMainWindow::aboutAndWebPages()
 
 void TestMainWindow::handOffsWithoutApplicationSaySo_data()
 {
-    const QString noApplication
-        = QStringLiteral("There is no application associated with the given file name extension.");
+    const QString noViewer = QStringLiteral("No application on this computer is set up to open this type of file.");
+    const QString noBrowser = QStringLiteral("No web browser is set up on this computer.");
     QTest::addColumn<QString>("action");
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("text");
     // A browser the desktop's opener falls back to, named in $BROWSER: then the hand-off is made after all.
     QTest::addColumn<bool>("browser");
-    // What could not be opened first, then why.
+    // What could not be opened first, then why; titled as the setup wizard's box for its help.
     QTest::newRow("manual") << "m_pUserManualAction"
-                            << "Attention!" << QStringLiteral("Failed to open user manual\n\n") + noApplication
-                            << false;
+                            << "Error" << QStringLiteral("Failed to open user manual\n\n") + noViewer << false;
     QTest::newRow("support page")
         << "m_pOnlineSupportAction"
         << "Error"
         << QStringLiteral("Failed to open URL %1 in default web browser\n\n").arg(QStringLiteral(VORA_SUPPORT_URL))
-            + noApplication
+            + noBrowser
         << false;
     QTest::newRow("homepage")
         << "m_pLogoAction"
         << "Error"
         << QStringLiteral("Failed to open URL %1 in default web browser\n\n").arg(QStringLiteral(VORA_HOMEPAGE_URL))
-            + noApplication
+            + noBrowser
         << false;
     QTest::newRow("manual, with a browser") << "m_pUserManualAction" << QString() << QString() << true;
     QTest::newRow("support page, with a browser") << "m_pOnlineSupportAction" << QString() << QString() << true;
