@@ -4,6 +4,7 @@
 
 #include "DialogTestMain.h"
 #include "DialogTestSupport.h"
+#include "ProgressRecorder.h"
 #include "support/BoxAnswerer.h"
 #include "support/DesktopHandlers.h"
 #include "support/RecordingSteps.h"
@@ -172,6 +173,7 @@ private Q_SLOTS:
     void closeKeepsCopiesThatCouldNotBeWrittenBack();
     void parentFolderKeys_data();
     void parentFolderKeys();
+    void copyOutBarsEndOnWhatWasWritten();
     void refreshShowsChangesOfAnotherProgram_data();
     void refreshShowsChangesOfAnotherProgram();
 
@@ -1787,6 +1789,39 @@ void TestMainWindow::closeKeepsCopiesThatCouldNotBeWrittenBack()
     }
     QCOMPARE(StoredContent(StoreItemIn(docs, QStringLiteral("a.txt"))), QByteArray("edited a"));
     QVERIFY(!QFileInfo::exists(app->GetLaunchBinPath()));
+}
+
+// A stored file counts by its size on the stick, which holds a header and padding besides the contents: a file of
+// 1 MiB takes three steps there and two in the copy. Copied out, each file's steps still fill the total bar, and
+// its byte line ends on the bytes that the copy has.
+void TestMainWindow::copyOutBarsEndOnWhatWasWritten()
+{
+    const QString source = m_host + QStringLiteral("/sources");
+    QVERIFY(WriteFile(source + QStringLiteral("/a.bin"), QByteArray(1024 * 1024, 'a')));
+    QVERIFY(WriteFile(source + QStringLiteral("/b.bin"), QByteArray(20000, 'b')));
+    {
+        BoxAnswerer none;
+        QVERIFY(m_window->CopyToDevice(Urls(source, {QStringLiteral("a.bin"), QStringLiteral("b.bin")}), StoreRoot(),
+                                       QStringLiteral("Encrypted"), true));
+        QVERIFY(none.seen.isEmpty());
+    }
+    const QList<QUrl> items {QUrl::fromLocalFile(StoreItem(QStringLiteral("a.bin"))),
+                             QUrl::fromLocalFile(StoreItem(QStringLiteral("b.bin")))};
+    const QString out = m_host + QStringLiteral("/out");
+    QVERIFY(QDir().mkpath(out));
+
+    ProgressRecorder bars;
+    BoxAnswerer none;
+    QVERIFY(m_window->CopyFromDevice(items, out, true));
+    QVERIFY(none.seen.isEmpty());
+    QCOMPARE(QFileInfo(out + QStringLiteral("/a.bin")).size(), qint64(1024 * 1024));
+    QCOMPARE(bars.Begun(), 3 + 1);
+    QCOMPARE(bars.Completed(), bars.Begun());
+    QStringList ends = bars.EndTexts();
+    ends.sort();
+    QCOMPARE(ends,
+             QStringList({QStringLiteral("1024.00 / 1024.00 KB    (1048576 bytes)"),
+                          QStringLiteral("19.53 / 19.53 KB    (20000 bytes)")}));
 }
 
 // Another program writes a file of the folder shown and gives it back its time, as cp -p does: the system tells the
