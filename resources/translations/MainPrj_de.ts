@@ -826,6 +826,30 @@ Das Gerät hat nicht bestätigt, dass es die Änderung gespeichert hat.</transla
         <translation>Das gespeicherte Element ist beschädigt.</translation>
     </message>
     <message>
+        <source>%1 bytes</source>
+        <translation>%1 Bytes</translation>
+    </message>
+    <message>
+        <source>%1 / %2 bytes</source>
+        <translation>%1 / %2 Bytes</translation>
+    </message>
+    <message>
+        <source>KB</source>
+        <translation>KB</translation>
+    </message>
+    <message>
+        <source>GB</source>
+        <translation>GB</translation>
+    </message>
+    <message>
+        <source>MB</source>
+        <translation>MB</translation>
+    </message>
+    <message>
+        <source>%1 / %2 %3    (%4 bytes)</source>
+        <translation>%1 / %2 %3    (%4 Bytes)</translation>
+    </message>
+    <message>
         <source>No web browser is set up on this computer.</source>
         <translation>Auf diesem Computer ist kein Webbrowser eingerichtet.</translation>
     </message>

@@ -826,6 +826,30 @@ Le périphérique n&apos;a pas confirmé avoir enregistré la modification.</tra
         <translation>L&apos;élément stocké est endommagé.</translation>
     </message>
     <message>
+        <source>%1 bytes</source>
+        <translation>%1 octets</translation>
+    </message>
+    <message>
+        <source>%1 / %2 bytes</source>
+        <translation>%1 / %2 octets</translation>
+    </message>
+    <message>
+        <source>KB</source>
+        <translation>Ko</translation>
+    </message>
+    <message>
+        <source>GB</source>
+        <translation>Go</translation>
+    </message>
+    <message>
+        <source>MB</source>
+        <translation>Mo</translation>
+    </message>
+    <message>
+        <source>%1 / %2 %3    (%4 bytes)</source>
+        <translation>%1 / %2 %3    (%4 octets)</translation>
+    </message>
+    <message>
         <source>No web browser is set up on this computer.</source>
         <translation>Aucun navigateur web n&apos;est configuré sur cet ordinateur.</translation>
     </message>

@@ -826,6 +826,30 @@ Az eszköz nem erősítette meg, hogy a változást tárolta.</translation>
         <translation>A tárolt elem sérült.</translation>
     </message>
     <message>
+        <source>%1 bytes</source>
+        <translation>%1 bájt</translation>
+    </message>
+    <message>
+        <source>%1 / %2 bytes</source>
+        <translation>%1 / %2 bájt</translation>
+    </message>
+    <message>
+        <source>KB</source>
+        <translation>KB</translation>
+    </message>
+    <message>
+        <source>GB</source>
+        <translation>GB</translation>
+    </message>
+    <message>
+        <source>MB</source>
+        <translation>MB</translation>
+    </message>
+    <message>
+        <source>%1 / %2 %3    (%4 bytes)</source>
+        <translation>%1 / %2 %3    (%4 bájt)</translation>
+    </message>
+    <message>
         <source>No web browser is set up on this computer.</source>
         <translation>Ezen a számítógépen nincs webböngésző beállítva.</translation>
     </message>

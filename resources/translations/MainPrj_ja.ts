@@ -826,6 +826,30 @@ The device did not confirm that it has stored the change.</source>
         <translation>保存されている項目が破損しています。</translation>
     </message>
     <message>
+        <source>%1 bytes</source>
+        <translation>%1 バイト</translation>
+    </message>
+    <message>
+        <source>%1 / %2 bytes</source>
+        <translation>%1 / %2 バイト</translation>
+    </message>
+    <message>
+        <source>KB</source>
+        <translation>KB</translation>
+    </message>
+    <message>
+        <source>GB</source>
+        <translation>GB</translation>
+    </message>
+    <message>
+        <source>MB</source>
+        <translation>MB</translation>
+    </message>
+    <message>
+        <source>%1 / %2 %3    (%4 bytes)</source>
+        <translation>%1 / %2 %3    (%4 バイト)</translation>
+    </message>
+    <message>
         <source>No web browser is set up on this computer.</source>
         <translation>このコンピューターには Web ブラウザーが設定されていません。</translation>
     </message>

@@ -826,6 +826,30 @@ Urządzenie nie potwierdziło zapisania zmiany.</translation>
         <translation>Zapisany element jest uszkodzony.</translation>
     </message>
     <message>
+        <source>%1 bytes</source>
+        <translation>%1 bajtów</translation>
+    </message>
+    <message>
+        <source>%1 / %2 bytes</source>
+        <translation>%1 / %2 bajtów</translation>
+    </message>
+    <message>
+        <source>KB</source>
+        <translation>KB</translation>
+    </message>
+    <message>
+        <source>GB</source>
+        <translation>GB</translation>
+    </message>
+    <message>
+        <source>MB</source>
+        <translation>MB</translation>
+    </message>
+    <message>
+        <source>%1 / %2 %3    (%4 bytes)</source>
+        <translation>%1 / %2 %3    (%4 bajtów)</translation>
+    </message>
+    <message>
         <source>No web browser is set up on this computer.</source>
         <translation>Na tym komputerze nie skonfigurowano przeglądarki internetowej.</translation>
     </message>

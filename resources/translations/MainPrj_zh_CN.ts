@@ -826,6 +826,30 @@ The device did not confirm that it has stored the change.</source>
         <translation>存储的项目已损坏。</translation>
     </message>
     <message>
+        <source>%1 bytes</source>
+        <translation>%1 字节</translation>
+    </message>
+    <message>
+        <source>%1 / %2 bytes</source>
+        <translation>%1 / %2 字节</translation>
+    </message>
+    <message>
+        <source>KB</source>
+        <translation>KB</translation>
+    </message>
+    <message>
+        <source>GB</source>
+        <translation>GB</translation>
+    </message>
+    <message>
+        <source>MB</source>
+        <translation>MB</translation>
+    </message>
+    <message>
+        <source>%1 / %2 %3    (%4 bytes)</source>
+        <translation>%1 / %2 %3    (%4 字节)</translation>
+    </message>
+    <message>
         <source>No web browser is set up on this computer.</source>
         <translation>此计算机上未设置网页浏览器。</translation>
     </message>

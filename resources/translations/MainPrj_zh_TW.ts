@@ -826,6 +826,30 @@ The device did not confirm that it has stored the change.</source>
         <translation>儲存的項目已損毀。</translation>
     </message>
     <message>
+        <source>%1 bytes</source>
+        <translation>%1 位元組</translation>
+    </message>
+    <message>
+        <source>%1 / %2 bytes</source>
+        <translation>%1 / %2 位元組</translation>
+    </message>
+    <message>
+        <source>KB</source>
+        <translation>KB</translation>
+    </message>
+    <message>
+        <source>GB</source>
+        <translation>GB</translation>
+    </message>
+    <message>
+        <source>MB</source>
+        <translation>MB</translation>
+    </message>
+    <message>
+        <source>%1 / %2 %3    (%4 bytes)</source>
+        <translation>%1 / %2 %3    (%4 位元組)</translation>
+    </message>
+    <message>
         <source>No web browser is set up on this computer.</source>
         <translation>此電腦上未設定網頁瀏覽器。</translation>
     </message>

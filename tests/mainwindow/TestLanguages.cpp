@@ -4,6 +4,7 @@
 
 #include "DialogTestMain.h"
 #include "DialogTestSupport.h"
+#include "ProgressRecorder.h"
 #include "browser/ColumnsCut.h"
 #include "support/BoxAnswerer.h"
 
@@ -190,6 +191,8 @@ private Q_SLOTS:
     void columnsShowTheirTextsWhole();
     void windowKeepsItsWidth_data();
     void windowKeepsItsWidth();
+    void progressLineSpeaksTheLanguage_data();
+    void progressLineSpeaksTheLanguage();
 
 private:
     std::unique_ptr<SecurityFile> m_file;
@@ -527,6 +530,41 @@ void TestLanguages::windowKeepsItsWidth()
     }
     QTest::qWait(300);
     QCOMPARE(window.width(), width);
+}
+
+void TestLanguages::progressLineSpeaksTheLanguage_data()
+{
+    windowsFollowTheLanguage_data();
+}
+
+// The byte line of a copy's progress dialog, in the language of the program.
+void TestLanguages::progressLineSpeaksTheLanguage()
+{
+    QFETCH(QString, locale);
+    Application* app = Application::Instance();
+    app->SetLocale(QLocale(locale));
+    MainWindow window(nullptr);
+    {
+        BoxAnswerer answerer;
+        window.ShowFirstTime();
+    }
+    const QString source = m_home.path() + QStringLiteral("/progress-") + locale + QStringLiteral(".bin");
+    {
+        QFile file(source);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(QByteArray(20000, 'p')) == 20000);
+    }
+    const QString storeRoot = app->GetVariable(QString::fromLatin1(vora::vaultora::kDeviceDocumentPath));
+    ProgressRecorder progress;
+    BoxAnswerer answerer;
+    QVERIFY(window.CopyToDevice({QUrl::fromLocalFile(source)}, storeRoot, QStringLiteral("Encrypted"), true));
+    QVERIFY(answerer.seen.isEmpty());
+
+    const QString english = QStringLiteral("19.53 / 19.53 KB    (20000 bytes)");
+    const QString expected = QCoreApplication::translate("MainPrj", "%1 / %2 %3    (%4 bytes)")
+                                 .arg(QStringLiteral("19.53"), QStringLiteral("19.53"),
+                                      QCoreApplication::translate("MainPrj", "KB"), QStringLiteral("20000"));
+    QCOMPARE(progress.EndTexts(), QStringList {expected});
+    QVERIFY2(expected != english, qPrintable(expected));
 }
 
 VORA_DIALOG_TEST_MAIN(TestLanguages)
