@@ -26,6 +26,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QDataStream>
 #include <QDesktopServices>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -41,6 +42,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QScreen>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -160,6 +162,8 @@ private Q_SLOTS:
 
     void settingsRoundTrip();
     void restoreWithoutFileKeepsDefaults();
+    void settingsOfAnotherScreen_data();
+    void settingsOfAnotherScreen();
     void swappedSinglePanelRestoresUnswapped();
 
     void singlePanelModeDisablesCopyAndMove();
@@ -1481,6 +1485,68 @@ void TestMainWindow::restoreWithoutFileKeepsDefaults()
     QVERIFY(!Action("m_pViewStatusBarAction")->isChecked());
     QVERIFY(!m_window->statusBar()->isVisible());
     QVERIFY(!m_window->GetPanelManager()->ArePanelsSwapped());
+}
+
+namespace {
+
+// A record as the toolkit's saveGeometry writes it (its version 3), from a screen of the given width.
+QByteArray GeometryRecord(const QRect& frame, const QRect& normal, bool maximized, int screenWidth)
+{
+    QByteArray record;
+    QDataStream stream(&record, QIODevice::WriteOnly);
+    stream.setVersion(QDataStream::Qt_4_0);
+    stream << quint32(0x1D9D0CB) << quint16(3) << quint16(0) << frame << normal << qint32(0) << quint8(maximized)
+           << quint8(0) << qint32(screenWidth) << normal;
+    return record;
+}
+
+} // namespace
+
+void TestMainWindow::settingsOfAnotherScreen_data()
+{
+    QTest::addColumn<QString>("saved");
+    QTest::newRow("larger window") << QStringLiteral("larger");
+    QTest::newRow("maximized") << QStringLiteral("maximized");
+    QTest::newRow("damaged") << QStringLiteral("damaged");
+}
+
+void TestMainWindow::settingsOfAnotherScreen()
+{
+    QFETCH(QString, saved);
+    // The stick comes from a computer with a screen much wider than this one, and the same desktop.
+    const QRect room = m_window->screen()->availableGeometry();
+    const QMargins border(m_window->geometry().left() - m_window->frameGeometry().left(),
+                          m_window->geometry().top() - m_window->frameGeometry().top(),
+                          m_window->frameGeometry().right() - m_window->geometry().right(),
+                          m_window->frameGeometry().bottom() - m_window->geometry().bottom());
+    const int wider = room.width() * 12 / 5;
+    const QRect normal(room.left() + 200, room.top() + 130, room.width() * 2, room.height() * 2);
+    QByteArray geometry = QByteArrayLiteral("\x01\xD9\xD0\xCB garbage");
+    if (saved == QLatin1String("larger"))
+        geometry = GeometryRecord(normal.marginsAdded(border), normal, false, wider);
+    else if (saved == QLatin1String("maximized"))
+        geometry = GeometryRecord(QRect(0, 0, wider, room.height() * 2), normal, true, wider);
+    QVERIFY(m_window->SaveSettings());
+    {
+        QSettings settings(g_device->SettingsFile(), QSettings::IniFormat);
+        settings.setValue(QStringLiteral("MainWindow/Geometry"), geometry);
+    }
+
+    m_window = std::make_unique<MainWindow>(nullptr);
+    BoxAnswerer answerer;
+    m_window->ShowFirstTime();
+    if (saved == QLatin1String("damaged")) {
+        QCOMPARE(Texts(answerer.seen), QStringList {QStringLiteral("Failed to restore main window settings")});
+        return;
+    }
+    QVERIFY2(answerer.seen.isEmpty(), qPrintable(Texts(answerer.seen).join(QLatin1Char('|'))));
+    QCOMPARE(m_window->isMaximized(), saved == QLatin1String("maximized"));
+    // Whole on the screen it opened on, the desktop's frame included; as tall as there is room.
+    const QRect shown = m_window->frameGeometry();
+    QVERIFY2(
+        room.contains(shown),
+        qPrintable(QStringLiteral("%1,%2 %3x%4").arg(shown.x()).arg(shown.y()).arg(shown.width()).arg(shown.height())));
+    QCOMPARE(shown.height(), room.height());
 }
 
 void TestMainWindow::swappedSinglePanelRestoresUnswapped()
