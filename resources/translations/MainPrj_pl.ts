@@ -708,10 +708,6 @@ Informacje</translation>
         <translation>Wersja Vaultora</translation>
     </message>
     <message>
-        <source>There is no application associated with the given file name extension.</source>
-        <translation>Brak aplikacji skojarzonej z tym rozszerzeniem nazwy pliku.</translation>
-    </message>
-    <message>
         <source>These files could not be written back into the store. Your changes are kept in:
 %1</source>
         <translation>Nie udało się zapisać tych plików z powrotem w magazynie. Zmiany zachowano w:
@@ -826,6 +822,38 @@ Urządzenie nie potwierdziło zapisania zmiany.</translation>
 The device did not confirm that it has stored the password.</source>
         <translation>Urządzenie jest skonfigurowane. Od teraz używaj nowego hasła.
 Urządzenie nie potwierdziło zapisania hasła.</translation>
+    </message>
+    <message>
+        <source>%1 bytes</source>
+        <translation>%1 bajtów</translation>
+    </message>
+    <message>
+        <source>%1 / %2 bytes</source>
+        <translation>%1 / %2 bajtów</translation>
+    </message>
+    <message>
+        <source>KB</source>
+        <translation>KB</translation>
+    </message>
+    <message>
+        <source>GB</source>
+        <translation>GB</translation>
+    </message>
+    <message>
+        <source>MB</source>
+        <translation>MB</translation>
+    </message>
+    <message>
+        <source>%1 / %2 %3    (%4 bytes)</source>
+        <translation>%1 / %2 %3    (%4 bajtów)</translation>
+    </message>
+    <message>
+        <source>No web browser is set up on this computer.</source>
+        <translation>Na tym komputerze nie skonfigurowano przeglądarki internetowej.</translation>
+    </message>
+    <message>
+        <source>No application on this computer is set up to open this type of file.</source>
+        <translation>Na tym komputerze nie skonfigurowano aplikacji do otwierania plików tego typu.</translation>
     </message>
 </context>
 <context>
