@@ -105,13 +105,17 @@ QString WriteProtectedText()
                                        "the write protection of the device and start Vaultora again.");
 }
 
-QString NoRoomForSecurityFileText()
+QString NoRoomForSecurityFileText(Application::AfterFreeing after = Application::AfterFreeing::StartAgain)
 {
-    return util::ErrorText(E_NOT_ENOUGH_SPACE) + QLatin1Char('\n')
-        + QCoreApplication::translate("vora::vaultora::Application",
+    const QString needs = after == Application::AfterFreeing::StartAgain
+        ? QCoreApplication::translate("vora::vaultora::Application",
                                       "Vaultora needs %1 of free space on the device. Free some space and start "
                                       "Vaultora again.")
-              .arg(QLocale().formattedDataSize(kSecurityFileSize, 0));
+        : QCoreApplication::translate("vora::vaultora::Application",
+                                      "Vaultora needs %1 of free space on the device. Free some space and try "
+                                      "again.");
+    return util::ErrorText(E_NOT_ENOUGH_SPACE) + QLatin1Char('\n')
+        + needs.arg(QLocale().formattedDataSize(kSecurityFileSize, 0));
 }
 
 // The text of a failure to make or open the security file. A device without room for it is told how much it
@@ -206,6 +210,27 @@ void EraseStoreBesideSecurityFile(const std::wstring& storeRoot, const std::wstr
     }
     if (error != 0)
         *notErased << NotErasedLine(storeRoot, error);
+}
+
+// Whether the store folder holds entries beside the security file (and the temporary its save writes beside it), or
+// the launch folder holds anything: what a device's earlier life left. A folder that cannot be listed may hold
+// anything.
+bool HoldsEarlierStore(const std::wstring& storeRoot, const std::wstring& securityFile,
+                       const std::wstring& launchFolder)
+{
+    const std::string kept = util::WidePathToNarrow(securityFile);
+    const std::string prefix = util::WidePathToNarrow(storeRoot) + '/';
+    std::vector<std::string> names;
+    int error = util::ListEntryNames(storeRoot, &names);
+    if (error != 0 && error != ENOENT)
+        return true;
+    for (const std::string& name : names) {
+        if (prefix + name != kept && prefix + name != kept + FileStream::TemporaryName().text)
+            return true;
+    }
+    names.clear();
+    error = util::ListEntryNames(launchFolder, &names);
+    return (error != 0 && error != ENOENT) || !names.empty();
 }
 
 // The user's choices go back to their defaults, which an absent key gives: the window, the confirmations and the
@@ -504,7 +529,16 @@ bool Application::Initialize(QSplashScreen* splash)
 bool Application::FinishInterruptedWipe(QSplashScreen* splash)
 {
     std::wstring marker;
-    if (FAILED(m_propertyBag.ReadStringProperty(ApplicationPropertyBag::WipeMarker, &marker)) || marker != L"true")
+    const bool marked
+        = SUCCEEDED(m_propertyBag.ReadStringProperty(ApplicationPropertyBag::WipeMarker, &marker)) && marker == L"true";
+    // Without a block, what the store and launch folders still hold is what a wipe cut short left (its marker
+    // damaged, or the security file removed by hand): no key of a new setup reads it, and a setup over it would
+    // build a store whose every copy fails.
+    bool firstRun = false;
+    const bool unreadable = !marked && SUCCEEDED(IsFirstRun(firstRun)) && firstRun
+        && HoldsEarlierStore(ToWide(GetVariable(QString::fromLatin1(kDeviceDocumentPath))),
+                             ToWide(GetVariable(QString::fromLatin1(kSecParamFile))), ToWide(GetLaunchBinPath()));
+    if (!marked && !unreadable)
         return true;
     if (splash)
         splash->hide();
@@ -704,14 +738,14 @@ bool Application::SaveSecurityParameters()
     return SUCCEEDED(m_securityParameters.Save());
 }
 
-QString Application::SecurityFileRoomText() const
+QString Application::SecurityFileRoomText(AfterFreeing after) const
 {
     // A save writes a whole new file beside the old one before it replaces it, and says only that it failed.
     const QString folder = QFileInfo(GetVariable(QString::fromLatin1(kSecParamFile))).path();
     QStorageInfo volume(folder);
     if (!volume.isValid() || volume.bytesAvailable() < 0 || volume.bytesAvailable() >= qint64(kSecurityFileSize))
         return QString();
-    return NoRoomForSecurityFileText();
+    return NoRoomForSecurityFileText(after);
 }
 
 // ---- long operations ------------------------------------------------------------------------------------------

@@ -53,8 +53,10 @@ public:
     bool InitializeDevice();
     bool InitializeSecurityParameters(QSplashScreen* splash);
     bool InitializePropertyBag();
-    // A wipe whose marker is still set was cut short: it is finished now, before anything reads the device. False
-    // when it could not be finished (the user was told what stayed); the start then stops.
+    // A wipe whose marker is still set was cut short, and so was one whose device has no security block while its
+    // store or launch folder hold entries: it is finished now (the decrypted copies first), before anything reads the
+    // device or a setup builds a new store over what no key of it can read. False when it could not be finished (the
+    // user was told what stayed); the start then stops.
     bool FinishInterruptedWipe(QSplashScreen* splash);
     HRESULT IsFirstRun(bool& firstRun);
     bool ShowIntegrityTestMessages(QSplashScreen* splash);
@@ -74,8 +76,10 @@ public:
 
     bool SaveSecurityParameters();
     // What to tell about a failed save of the security file when the device lacks the room a save needs: how
-    // much it needs, as at the start. Empty while the device has that room.
-    QString SecurityFileRoomText() const;
+    // much it needs, as at the start, and what to do once there is room: start again (the program ends) or try
+    // again (the window stays). Empty while the device has that room.
+    enum class AfterFreeing { StartAgain, TryAgain };
+    QString SecurityFileRoomText(AfterFreeing after) const;
 
     // Clears what the stick planted where the settings belong: a link or pipe as the settings folder or file, and
     // anything in the place of the lock file that every save takes. False when something stays at the lock's place,

@@ -1,11 +1,8 @@
 #include "browser/EncryptedFileSystemMimeData.h"
 
-#include "app/Application.h"
-#include "app/ProgressDialog.h"
-#include "app/ProgressRun.h"
 #include "app/SingleApplication.h"
 #include "store/StoreOperations.h"
-#include "transfer/CopyToTempThread.h"
+#include "transfer/TransferJobs.h"
 #include "transfer/TransferSources.h"
 #include "util/FileSystem.h"
 
@@ -34,7 +31,12 @@ Qt::MouseButtons MouseButtons()
     return query ? query() : QGuiApplication::mouseButtons();
 }
 
-constexpr QFile::Permissions kPrivateFolder = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
+// The payloads that exist, oldest first. GUI thread.
+std::vector<const EncryptedFileSystemMimeData*>& LivePayloads()
+{
+    static std::vector<const EncryptedFileSystemMimeData*> payloads;
+    return payloads;
+}
 
 void RemoveTree(const QString& folder)
 {
@@ -48,9 +50,9 @@ class EncryptedFileSystemMimeData::Extraction
 {
 public:
     // Decrypts the store items once; later calls give the same answer. Uses nothing but this state, which the
-    // caller keeps alive: the payload that asked may be destroyed while the progress dialog runs. names: the
-    // items' display names when they were chosen, by store path.
-    QVariant Answer(const QList<QUrl>& storeUrls, const QHash<QString, QString>& names);
+    // caller keeps alive: the payload that asked may be destroyed while the progress dialog runs. seen: the items
+    // as they were chosen.
+    QVariant Answer(const QList<QUrl>& storeUrls, const SeenStoreItems& seen);
 
     // The payload is gone. Its copies go now, or, while this thread runs the decryption, when that ends.
     void Abandon();
@@ -61,37 +63,21 @@ public:
         return m_folder;
     }
 
-    QList<QUrl> Whole()
-    {
-        QMutexLocker locker(&m_lock);
-        return m_whole;
-    }
-
-    bool Complete()
-    {
-        QMutexLocker locker(&m_lock);
-        return m_complete;
-    }
-
 private:
-    QVariant Extract(const QList<QUrl>& storeUrls, const QHash<QString, QString>& names);
+    QVariant Extract(const QList<QUrl>& storeUrls, const SeenStoreItems& seen);
 
     QMutex m_lock;
     // Guarded by the lock.
     bool m_extracted = false;
     QString m_folder;
     QList<QVariant> m_answer;
-    // The copies whose items came out whole, and whether every item did.
-    QList<QUrl> m_whole;
-    bool m_complete = false;
     // The thread running the decryption while its progress dialog is shown: a request from that same thread
     // (from inside the dialog's event loop) must not wait for itself.
     std::atomic<QThread*> m_extractingThread {nullptr};
     std::atomic<bool> m_abandoned {false};
 };
 
-QVariant EncryptedFileSystemMimeData::Extraction::Answer(const QList<QUrl>& storeUrls,
-                                                         const QHash<QString, QString>& names)
+QVariant EncryptedFileSystemMimeData::Extraction::Answer(const QList<QUrl>& storeUrls, const SeenStoreItems& seen)
 {
     if (m_extractingThread.load() == QThread::currentThread())
         return QVariant();
@@ -99,55 +85,24 @@ QVariant EncryptedFileSystemMimeData::Extraction::Answer(const QList<QUrl>& stor
     if (m_extracted)
         return m_answer;
     m_extracted = true;
-    return Extract(storeUrls, names);
+    return Extract(storeUrls, seen);
 }
 
-QVariant EncryptedFileSystemMimeData::Extraction::Extract(const QList<QUrl>& storeUrls,
-                                                          const QHash<QString, QString>& names)
+QVariant EncryptedFileSystemMimeData::Extraction::Extract(const QList<QUrl>& storeUrls, const SeenStoreItems& seen)
 {
     if (storeUrls.isEmpty() || m_abandoned.load())
         return QVariant();
-    const QString folder = Application::MakeUniqueTempDirectory();
-    if (folder.isEmpty() || util::HasPathSeparator(folder, true))
-        return QVariant();
-    if (!QFile::setPermissions(folder, kPrivateFolder)) {
-        RemoveTree(folder);
-        return QVariant();
-    }
-
-    bool failed = false;
-    bool complete = false;
-    QList<QUrl> copied;
-    QList<QUrl> whole;
-    {
-        m_extractingThread.store(QThread::currentThread());
-        ProgressDialog dialog(SingleApplication::CurrentActivationWindow());
-        dialog.SetPartialBarVisible(true);
-        dialog.SetCancelEnabled(true);
-        CopyToTempThread thread(&dialog, storeUrls, folder);
-        // The plain copies are for this user only, from the moment they exist.
-        thread.SetPrivateCopies(true);
-        thread.SetChosenNames(names);
-        thread.RunAsync();
-        const ProgressRunResult run = RunUnderProgress(dialog, thread);
-        m_extractingThread.store(nullptr);
-        // Items left out (each named by the copy) keep nothing else from coming out, as in a copy out.
-        failed = run.cancelled || (run.code < 0 && !thread.FailedOnlyByLeftOutItems());
-        complete = run.Succeeded();
-        copied = thread.GetCopiedUrls();
-        whole = thread.GetWholeCopiedUrls();
-    }
+    m_extractingThread.store(QThread::currentThread());
+    const PlainCopies plain = MakePlainCopies(SingleApplication::CurrentActivationWindow(), storeUrls, seen);
+    m_extractingThread.store(nullptr);
     // Copies that no payload owns would stay on the host until the program ends.
-    if (failed || copied.isEmpty() || m_abandoned.load()) {
-        RemoveTree(folder);
+    if (plain.folder.isEmpty() || m_abandoned.load()) {
+        RemoveTree(plain.folder);
         return QVariant();
     }
-    std::sort(copied.begin(), copied.end());
-    for (const QUrl& url : copied)
+    for (const QUrl& url : plain.copies)
         m_answer.append(QVariant(url));
-    m_folder = folder;
-    m_whole = whole;
-    m_complete = complete;
+    m_folder = plain.folder;
     return m_answer;
 }
 
@@ -164,11 +119,31 @@ void EncryptedFileSystemMimeData::Extraction::Abandon()
 EncryptedFileSystemMimeData::EncryptedFileSystemMimeData()
     : m_extraction(std::make_shared<Extraction>())
 {
+    LivePayloads().push_back(this);
 }
 
 EncryptedFileSystemMimeData::~EncryptedFileSystemMimeData()
 {
+    std::erase(LivePayloads(), this);
     m_extraction->Abandon();
+}
+
+SeenStoreItems EncryptedFileSystemMimeData::SeenItemsOf(const QList<QUrl>& items)
+{
+    const auto& payloads = LivePayloads();
+    for (auto payload = payloads.rbegin(); payload != payloads.rend(); ++payload) {
+        const SeenStoreItems& noted = (*payload)->m_seen;
+        SeenStoreItems seen;
+        for (const QUrl& item : items) {
+            const auto found = noted.find(SourcePath(item).toStdWString());
+            if (found == noted.end())
+                break;
+            seen.insert(*found);
+        }
+        if (seen.size() == static_cast<std::size_t>(items.size()))
+            return seen;
+    }
+    return {};
 }
 
 void EncryptedFileSystemMimeData::SetMouseButtonsQuery(MouseButtonsQuery query)
@@ -210,26 +185,12 @@ void EncryptedFileSystemMimeData::SetStoreUrls(const QList<QUrl>& urls)
     QList<QUrl> sorted = urls;
     std::sort(sorted.begin(), sorted.end());
     setData(QString::fromLatin1(kStoreMimeType), EncodeStoreUrls(sorted));
-    // Taken now: an item deleted or moved before the paste can still be named as the user knew it.
+    // Taken now: an item deleted or replaced before the paste is named as the user knew it, and its number, which
+    // another item may take meanwhile, is not taken for it.
     std::vector<std::wstring> paths;
     for (const QUrl& url : sorted)
         paths.push_back(SourcePath(url).toStdWString());
-    m_names.clear();
-    for (const auto& [path, name] : DisplayNamesOf(paths))
-        m_names.insert(QString::fromStdWString(path), QString::fromStdWString(name));
-}
-
-QHash<QString, QString> EncryptedFileSystemMimeData::ChosenNames() const
-{
-    return m_names;
-}
-
-void EncryptedFileSystemMimeData::AddChosenNames(const QHash<QString, QString>& names)
-{
-    for (auto it = names.begin(); it != names.end(); ++it) {
-        if (!m_names.contains(it.key()))
-            m_names.insert(it.key(), it.value());
-    }
+    m_seen = LookAtStoreItems(paths);
 }
 
 QList<QUrl> EncryptedFileSystemMimeData::StoreUrls() const
@@ -251,18 +212,6 @@ QString EncryptedFileSystemMimeData::ExtractionFolder() const
     return m_extraction->Folder();
 }
 
-QList<QUrl> EncryptedFileSystemMimeData::WholeExtractedUrls() const
-{
-    QList<QUrl> urls = m_extraction->Whole();
-    std::sort(urls.begin(), urls.end());
-    return urls;
-}
-
-bool EncryptedFileSystemMimeData::ExtractedAll() const
-{
-    return m_extraction->Complete();
-}
-
 QVariant EncryptedFileSystemMimeData::retrieveData(const QString& format, QMetaType type) const
 {
     if (format != QLatin1String(kUrlListMimeType) || !HasStoreUrls())
@@ -274,20 +223,12 @@ QVariant EncryptedFileSystemMimeData::retrieveData(const QString& format, QMetaT
     return ExtractedAnswer();
 }
 
-QList<QUrl> EncryptedFileSystemMimeData::ExtractedUrls() const
-{
-    QList<QUrl> urls;
-    const QVariant answer = ExtractedAnswer();
-    for (const QVariant& url : answer.toList())
-        urls.append(url.toUrl());
-    return urls;
-}
-
 QVariant EncryptedFileSystemMimeData::ExtractedAnswer() const
 {
     // A strong reference for the whole call: the payload itself may be gone when the decryption returns.
     const std::shared_ptr<Extraction> extraction = m_extraction;
-    return extraction->Answer(StoreUrls(), m_names);
+    const SeenStoreItems seen = m_seen;
+    return extraction->Answer(StoreUrls(), seen);
 }
 
 } // namespace vora::vaultora

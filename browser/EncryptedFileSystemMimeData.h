@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QHash>
+#include "store/StoreOperations.h"
+
 #include <QList>
 #include <QMimeData>
 #include <QString>
@@ -17,9 +18,10 @@ inline constexpr char kUrlListMimeType[] = "text/uri-list";
 inline constexpr char kStoreMimeType[] = "application/vaultora-efs-uri-list";
 
 // Drag and clipboard payload of store items. Inside the program it carries the store paths under the store
-// format. Other programs know only the URL list: when one asks for it after the drop, the items are decrypted
-// once into a fresh private temporary folder and the URLs of the plain copies are the answer from then on. The
-// folder goes with the payload.
+// format, and notes the items as they were when it was made (their names and versions): by the time of the paste or
+// the drop, a store path may be the number of another item. Other programs know only the URL list: when one asks for
+// it after the drop, the items are decrypted once into a fresh private temporary folder and the URLs of the plain
+// copies are the answer from then on. The folder goes with the payload.
 class EncryptedFileSystemMimeData : public QMimeData
 {
     Q_OBJECT
@@ -31,26 +33,20 @@ public:
     ~EncryptedFileSystemMimeData() override;
 
     // Sets the store items (local-file URLs of on-disk store paths) and the URL-list placeholder, and notes the
-    // items' display names as they are now.
+    // items as they are now.
     void SetStoreUrls(const QList<QUrl>& urls);
-    // The display names the items had when they were set, by store path (a path the store did not list has none).
-    QHash<QString, QString> ChosenNames() const;
-    // Names known from elsewhere for items whose names are not noted yet.
-    void AddChosenNames(const QHash<QString, QString>& names);
+    // The items as they were when they were set, by store path (a path the store did not list has none).
+    const SeenStoreItems& SeenItems() const { return m_seen; }
+    // Of the payloads that exist now, the newest that carries every one of items (local-file URLs of store paths):
+    // its notes of them. A transfer of store items chosen through a payload (a paste, a drop) acts on them only
+    // while they are still those items. Empty when no payload carries them (a payload of another process). GUI
+    // thread.
+    static SeenStoreItems SeenItemsOf(const QList<QUrl>& items);
     // The store items, sorted; empty when the payload carries no readable list.
     QList<QUrl> StoreUrls() const;
     bool HasStoreUrls() const;
 
-    // Decrypts the store items into a new temporary folder under a progress dialog, once; later calls give the
-    // same URLs (empty when the first attempt failed or was cancelled). An item that cannot come out (damaged,
-    // gone) is named in a box and left out; the others still come out. Used by the URL-list answer once the drag
-    // has ended and by drops that need plain copies.
-    QList<QUrl> ExtractedUrls() const;
-    // Of those, the copies whose items came out whole (a folder with an item left out is not).
-    QList<QUrl> WholeExtractedUrls() const;
-    // The decryption ran and left nothing out.
-    bool ExtractedAll() const;
-    // The folder of the plain copies; empty until a decryption succeeded.
+    // The folder of the plain copies of the URL-list answer; empty until a decryption succeeded.
     QString ExtractionFolder() const;
 
     // The store format's bytes for a list of URLs, and back. A damaged list reads as empty.
@@ -70,11 +66,13 @@ private:
     // decryption; the decryption then ends on the state alone and removes its copies, which no payload owns.
     class Extraction;
 
-    // Answer of the URL list, as a list of QVariant holding QUrl; invalid when there is none.
+    // Answer of the URL list, as a list of QVariant holding QUrl; invalid when there is none. The store items are
+    // decrypted once, under a progress dialog; later calls give the same URLs (none when the first attempt failed
+    // or was cancelled). An item that cannot come out (damaged, gone) is named in a box and left out.
     QVariant ExtractedAnswer() const;
 
     std::shared_ptr<Extraction> m_extraction;
-    QHash<QString, QString> m_names;
+    SeenStoreItems m_seen;
 };
 
 } // namespace vora::vaultora

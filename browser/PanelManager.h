@@ -44,8 +44,8 @@ public:
 Q_SIGNALS:
     void ActivePanelChanged(const Panel& panel);
     void NumPanelsChanged(int numPanels);
-    // The items of a store folder (its on-disk path) changed: the store panel reads it again. Every job that
-    // changes the store ends with this, once per folder.
+    // The items of a store folder (its on-disk path) changed: the store panel reads it again. Passes on what the
+    // one announcer of store changes says (StoreChangeAnnouncer), to which every job hands its changes at its end.
     void StoreFolderChanged(const QString& folder);
 
 public Q_SLOTS:

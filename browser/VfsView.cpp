@@ -1,20 +1,13 @@
 #include "browser/VfsView.h"
 
-#include "app/Application.h"
-#include "app/LaunchedFiles.h"
 #include "app/MessageBox.h"
-#include "app/ProgressDialog.h"
-#include "app/ProgressRun.h"
-#include "app/TimedProgressJob.h"
 #include "app/Translate.h"
 #include "browser/EncryptedFileSystemMimeData.h"
 #include "browser/EncryptedFileSystemModel.h"
 #include "browser/FileSystemModel.h"
 #include "browser/NewDirectoryDialog.h"
-#include "browser/PanelManager.h"
 #include "browser/PanelRequests.h"
-#include "store/FolderManifest.h"
-#include "store/StoreOperations.h"
+#include "transfer/StoreDeleteJob.h"
 #include "util/FileSystem.h"
 #include "util/StatusCodes.h"
 #include "util/StyleSheets.h"
@@ -45,59 +38,6 @@ namespace vora::vaultora {
 
 const QString VfsView::kUriListMimeType = QStringLiteral("text/uri-list");
 const QString VfsView::kStoreMimeType = QStringLiteral("application/vaultora-efs-uri-list");
-
-namespace {
-
-// The display path below the display root, without its leading "/": the place of an item in the launch folder.
-QString RelativeDisplayPath(VirtualFileSystemModel& model, const QModelIndex& index)
-{
-    QString relative = model.DisplayFilePath(index).mid(model.DisplayRootPath().size());
-    if (relative.size() > 1 && relative.startsWith(QLatin1Char('/')))
-        relative.remove(0, 1);
-    return relative;
-}
-
-// Whether the store still lists the item whose entry is path; true when its folder cannot tell.
-bool IsStillListed(const std::wstring& path)
-{
-    const std::size_t slash = path.rfind(L'/');
-    if (slash == std::wstring::npos)
-        return true;
-    const std::wstring parent = path.substr(0, slash);
-    const std::wstring id = path.substr(slash + 1);
-    FolderManifest manifest(ManifestPathOf(parent.c_str()).c_str(), true);
-    if (!manifest.IsLoaded())
-        return true;
-    auto it = manifest.FindItemById(id.c_str());
-    return it != manifest.End() && it->ItemFileName() == id;
-}
-
-struct DeleteStoreItemsData
-{
-    std::vector<std::wstring> paths;
-    util::IProgressDlg* dialog = nullptr;
-    // The position in paths of the item whose delete failed.
-    std::size_t failed = 0;
-};
-
-// Runs on the job's own thread; reads only its list of paths.
-int DeleteStoreItemsJob(void* data)
-{
-    auto* job = static_cast<DeleteStoreItemsData*>(data);
-    util::HRESULT result = 0;
-    for (const std::wstring& path : job->paths) {
-        // A cancel keeps the items not reached yet.
-        if (IsCancelRequested(job->dialog))
-            return util::E_REQUEST_ABORTED;
-        result = DeleteStoreItem(path.c_str(), job->dialog);
-        if (result < 0)
-            break;
-        ++job->failed;
-    }
-    return result;
-}
-
-} // namespace
 
 VfsView::VfsView() = default;
 VfsView::~VfsView() = default;
@@ -488,51 +428,22 @@ bool VfsView::DeleteInStore(const QModelIndexList& items)
 {
     QAbstractItemView& view = ItemView();
     VirtualFileSystemModel* model = GetModel();
-
-    DeleteStoreItemsData job;
-    // Each item's place below the launch folder, and whether it is a folder.
-    std::vector<std::pair<QString, bool>> copies;
-    QStringList parents;
+    std::vector<std::wstring> paths;
     QStringList shownNames;
     for (const QModelIndex& index : items) {
-        job.paths.push_back(model->filePath(index).toStdWString());
+        paths.push_back(model->filePath(index).toStdWString());
         shownNames.append(model->DisplayFilePath(index));
-        copies.emplace_back(RelativeDisplayPath(*model, index), model->isDir(index));
-        const QString parent = model->filePath(index.parent());
-        if (!parents.contains(parent))
-            parents.append(parent);
     }
-
-    ProgressDialog dialog(&view);
-    dialog.SetPartialBarVisible(false);
-    dialog.SetCancelEnabled(true);
-    dialog.SetDialogTitle(Translate(QT_TRANSLATE_NOOP("MainPrj", "Deleting ...")).toStdWString().c_str());
-    job.dialog = &dialog;
-    TimedProgressJob timed(100);
-    const int code = timed.Run(&DeleteStoreItemsJob, &job, dialog);
-
-    if (PanelManager* panels = PanelManager::Of(&view)) {
-        for (const QString& parent : parents)
-            emit panels->StoreFolderChanged(parent);
-    }
-
-    // The opened copies of every item that the store no longer lists go too, also when the delete stopped
-    // halfway: a later write-back would store them again. An item still listed keeps its copies.
-    if (Application* application = Application::Instance()) {
-        for (std::size_t i = 0; i < job.paths.size(); ++i) {
-            if (!IsStillListed(job.paths[i]))
-                application->GetLaunchedFiles().RemoveCopiesOf(copies[i].first, copies[i].second);
-        }
-    }
-    const bool cancelled = IsCancelRequested(&dialog) || code == util::E_REQUEST_ABORTED;
+    const StoreDeleteOutcome outcome = DeleteStoreItems(&view, paths);
     // A delete that stopped says which item and why; a cancel was the user's own.
-    if (!cancelled && code < 0 && job.failed < job.paths.size()) {
-        MessageBox::ShowCritical(&view, Translate(QT_TRANSLATE_NOOP("MainPrj", "Error")),
-                                 Translate(QT_TRANSLATE_NOOP("MainPrj", "Cannot delete %1: %2"))
-                                     .arg(shownNames[static_cast<qsizetype>(job.failed)], util::ErrorText(code)),
-                                 QMessageBox::Ok);
+    if (!outcome.cancelled && outcome.code < 0 && outcome.failedAt < paths.size()) {
+        MessageBox::ShowCritical(
+            &view, Translate(QT_TRANSLATE_NOOP("MainPrj", "Error")),
+            Translate(QT_TRANSLATE_NOOP("MainPrj", "Cannot delete %1: %2"))
+                .arg(shownNames[static_cast<qsizetype>(outcome.failedAt)], util::ErrorText(outcome.code)),
+            QMessageBox::Ok);
     }
-    return !cancelled && code >= 0 && dialog.GetResult() >= 0;
+    return outcome.Succeeded();
 }
 
 void VfsView::EmitCurrentState()

@@ -140,8 +140,12 @@ bool ChangePasswordDialog::ApplyPasswordChange()
         security.ChangePassword(oldPassword.Bytes(), oldPassword.ByteCount());
         oldPassword.Overwrite();
         newPassword.Overwrite();
-        MessageBox::ShowCritical(this, ErrorTitle(), util::ErrorText(FAILED(r) ? r : E_CRYPT_SAVE_PARAMETERS_FAILED),
-                                 QMessageBox::Ok, QMessageBox::NoButton);
+        QString text = util::ErrorText(FAILED(r) ? r : E_CRYPT_SAVE_PARAMETERS_FAILED);
+        // A save writes a whole new security file beside the old one: a stick without that room is told so.
+        const QString room = SUCCEEDED(r) ? app->SecurityFileRoomText(Application::AfterFreeing::TryAgain) : QString();
+        if (!room.isEmpty())
+            text += QStringLiteral("\n\n") + room;
+        MessageBox::ShowCritical(this, ErrorTitle(), text, QMessageBox::Ok, QMessageBox::NoButton);
         return false;
     }
     oldPassword.Overwrite();
@@ -175,8 +179,7 @@ bool ChangePasswordDialog::ApplyPasswordChange()
         return true;
     }
     const QString done = Translate(QT_TRANSLATE_NOOP("MainPrj", "Password successfully changed."));
-    // The program's name as the title: the message itself would be cut there.
-    MessageBox::ShowInformation(this, QStringLiteral("Vaultora"), done, QMessageBox::Ok, QMessageBox::NoButton);
+    MessageBox::ShowInformation(this, done, done, QMessageBox::Ok, QMessageBox::NoButton);
     return true;
 }
 

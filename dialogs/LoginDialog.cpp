@@ -132,11 +132,11 @@ void LoginDialog::WipeAfterTooManyFailures()
     else if (notErased.isEmpty())
         text = Translate(QT_TRANSLATE_NOOP("MainPrj",
                                            "The allotted number of password retries has "
-                                           "been exceeded!.\nYour data and password have "
+                                           "been exceeded!\nYour data and password have "
                                            "all been deleted."));
     else
         text = Translate(QT_TRANSLATE_NOOP("MainPrj",
-                                           "The allotted number of password retries has been exceeded!.\nYour "
+                                           "The allotted number of password retries has been exceeded!\nYour "
                                            "password has been deleted, but not all of your data could be removed "
                                            "from the device."));
     MessageBox::ShowCritical(this, ErrorTitle(), text + Application::NotErasedText(notErased), QMessageBox::Ok,

@@ -2,12 +2,11 @@
 
 #include "app/Application.h"
 #include "app/MessageBox.h"
-#include "app/ProgressDialog.h"
-#include "app/ProgressRun.h"
 #include "app/Translate.h"
 #include "app/VariableTable.h"
 #include "store/FolderManifest.h"
 #include "store/StoreOperations.h"
+#include "transfer/CopyRun.h"
 #include "transfer/CopyToTempThread.h"
 #include "util/FileSystem.h"
 #include "util/StatusCodes.h"
@@ -109,13 +108,7 @@ void RecoverDataDialog::RecoverData()
         return;
     const QString folder = m_pDestDirLineEdit->text();
 
-    ProgressDialog dialog(this);
-    dialog.SetPartialBarVisible(true);
-    dialog.SetCancelEnabled(true);
-    CopyToTempThread thread(&dialog, urls, folder);
-    thread.RunAsync();
-    const ProgressRunResult run = RunUnderProgress(dialog, thread);
-
+    const ProgressRunResult run = RunCopy<CopyToTempThread>(this, urls, folder, false).run;
     if (run.cancelled)
         return;
     if (run.code < 0)

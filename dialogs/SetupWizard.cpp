@@ -117,10 +117,19 @@ void SetupWizard::ShowHelp()
 
 void SetupWizard::accept()
 {
-    if (!SaveConfiguration()) {
+    const Saved saved = SaveConfiguration();
+    if (saved == Saved::No) {
         EndUnconfigured(true);
         return;
     }
+    // The device opens with the new password from now on: the login follows, whatever the device did not confirm.
+    if (saved == Saved::Unconfirmed)
+        MessageBox::ShowWarning(this, Translate(QT_TRANSLATE_NOOP("MainPrj", "Attention!")),
+                                Translate(QT_TRANSLATE_NOOP("MainPrj",
+                                                            "Your device is configured. Use your new password from "
+                                                            "now on.\nThe device did not confirm that it has stored "
+                                                            "the password.")),
+                                QMessageBox::Ok, QMessageBox::NoButton);
     Application::Instance()->WriteClosedProperly(false, true);
     QDialog::accept();
 }
@@ -140,7 +149,7 @@ void SetupWizard::EndUnconfigured(bool failed)
                                       "your device."));
     // A stick with room for the security file but not for the new copy a save writes beside it: the user can
     // do something about that, once told.
-    const QString room = failed ? app->SecurityFileRoomText() : QString();
+    const QString room = failed ? app->SecurityFileRoomText(Application::AfterFreeing::StartAgain) : QString();
     if (!room.isEmpty())
         text += QStringLiteral("\n\n") + room;
     MessageBox::ShowCritical(this, Translate(QT_TRANSLATE_NOOP("MainPrj", "Error")), text, QMessageBox::Ok,
@@ -150,7 +159,7 @@ void SetupWizard::EndUnconfigured(bool failed)
     QDialog::reject();
 }
 
-bool SetupWizard::SaveConfiguration()
+SetupWizard::Saved SetupWizard::SaveConfiguration()
 {
     Application* app = Application::Instance();
 
@@ -161,18 +170,22 @@ bool SetupWizard::SaveConfiguration()
     util::SetPathAttributes(settingsPath.c_str(), util::GetPathAttributes(settingsPath.c_str()) | 2);
 
     if (Application::GetAvailableLocales().size() >= 2 && !app->SaveSettings())
-        return false;
+        return Saved::No;
     // The new password starts from cleared records: a failed-login count or a wipe marker left from the device's
     // earlier life would count against it.
     ApplicationPropertyBag& bag = app->GetPropertyBag();
     if (!bag.ClearProperty(ApplicationPropertyBag::FailedLoginCount)
         || !bag.ClearProperty(ApplicationPropertyBag::WipeMarker))
-        return false;
+        return Saved::No;
     if (!CreatePassword())
-        return false;
+        return Saved::No;
     if (!SavePasswordReminder())
-        return false;
-    return app->SaveSecurityParameters();
+        return Saved::No;
+    // A new file that took the old one's place, with only the flush after it failing, is what the next start reads.
+    bool written = false;
+    if (SUCCEEDED(app->GetSecurityParameters().Save(&written)))
+        return Saved::Yes;
+    return written ? Saved::Unconfirmed : Saved::No;
 }
 
 bool SetupWizard::CreatePassword()

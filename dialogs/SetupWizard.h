@@ -41,7 +41,10 @@ private:
     // Closes the wizard with Rejected after telling the user the device is not configured and, after a failed
     // finish on a device without the room a save needs, how much it needs.
     void EndUnconfigured(bool failed);
-    bool SaveConfiguration();
+    // Whether the device now holds the new security block: stored, not stored, or stored with the device not
+    // confirming it.
+    enum class Saved { Yes, No, Unconfirmed };
+    Saved SaveConfiguration();
     bool CreatePassword();
     bool SavePasswordReminder();
     void UpdateWindowTitle();

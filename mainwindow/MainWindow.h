@@ -147,6 +147,8 @@ private:
     bool SaveWindowGeometry(QSettings& settings);
     bool SaveViewSettings(QSettings& settings);
     bool RestoreWindowGeometry(QSettings& settings);
+    // A saved geometry that the toolkit would not restore, fitted to the screen the window opens on.
+    bool FitSavedGeometry(const QByteArray& geometry);
     bool RestoreViewSettings(QSettings& settings);
 
     void PreparePanels();
@@ -157,24 +159,19 @@ private:
         OnHost,
         InStore,
     };
-    // The one entry of every transfer: asks, filters what would land on itself, runs the copy under its progress
-    // dialog, announces the changed store folder and, for a move, deletes the sources that arrived whole.
+    // How the sources were chosen: in a panel just now (F5, F6), or earlier, through a payload (a paste, a drop) that
+    // noted the store items as they were then.
+    enum Chosen { ChosenNow, ChosenThroughPayload };
+    // The one entry of every transfer: asks, filters what would land on itself, and hands the job to transfer/, which
+    // runs it to its end (a move's deletions, the announcement of what changed in the store).
     bool Transfer(TransferRoute route, bool move, const QList<QUrl>& sources, const QString& folder,
-                  const QString& displayFolder, TransferConfirmation confirmation);
+                  const QString& displayFolder, TransferConfirmation confirmation,
+                  Chosen chosen = ChosenThroughPayload);
     // The confirmation question of a transfer (of a paste: "Paste %1 item(s) to %2"); true on Yes.
     bool ConfirmTransfer(bool move, bool paste, int count, const QString& destination);
     // F5 and F6: the active panel's selection to the other panel's folder.
     void TransferBetweenPanels(bool move);
-    // The steps of each route after the questions; false when cancelled or failed.
-    bool EncryptInto(const QList<QUrl>& sources, const QString& storeFolder, bool move);
-    bool DecryptInto(const QList<QUrl>& storeItems, const QString& hostFolder, bool move);
-    bool ReencryptInto(const QList<QUrl>& storeItems, const QString& storeFolder, bool move);
     void QueueOnHost(bool move, const QList<QUrl>& sources, const QString& hostFolder);
-    // The store items whose plain copies are among the given ones.
-    QList<QUrl> StoreItemsOf(const QList<QUrl>& storeItems, const QList<QUrl>& plainCopies) const;
-    // The display names that the store items on the clipboard had when they were copied there, by store path: a
-    // paste may name one that was deleted or moved since.
-    static QHash<QString, QString> ClipboardStoreNames();
     // A path as the boxes show it: store paths by their display names.
     QString ShownPath(const QString& path) const;
 

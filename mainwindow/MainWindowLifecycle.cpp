@@ -230,7 +230,7 @@ void MainWindow::UserManual()
             return;
         // What failed first, then why: the reason alone does not say that the manual was what was asked for.
         MessageBox::ShowCritical(
-            this, Translate(QT_TRANSLATE_NOOP("MainPrj", "Attention!")),
+            this, Translate(QT_TRANSLATE_NOOP("MainPrj", "Error")),
             DesktopOpener::FailureText(outcome, Translate(QT_TRANSLATE_NOOP("MainPrj", "Failed to open user manual"))),
             QMessageBox::Ok, QMessageBox::NoButton);
     });
@@ -240,14 +240,14 @@ namespace {
 
 void OpenWebPage(QWidget* parent, const QString& address, const QString& failureText)
 {
-    DesktopOpener::Open(QUrl(address, QUrl::TolerantMode), parent,
-                        [parent, text = failureText.arg(address)](DesktopOpener::Outcome outcome) {
-                            if (outcome == DesktopOpener::Outcome::Opened)
-                                return;
-                            MessageBox::ShowCritical(parent, Translate(QT_TRANSLATE_NOOP("MainPrj", "Error")),
-                                                     DesktopOpener::FailureText(outcome, text), QMessageBox::Ok,
-                                                     QMessageBox::NoButton);
-                        });
+    const QUrl page(address, QUrl::TolerantMode);
+    DesktopOpener::Open(page, parent, [parent, page, text = failureText.arg(address)](DesktopOpener::Outcome outcome) {
+        if (outcome == DesktopOpener::Outcome::Opened)
+            return;
+        MessageBox::ShowCritical(parent, Translate(QT_TRANSLATE_NOOP("MainPrj", "Error")),
+                                 DesktopOpener::FailureText(outcome, text, page), QMessageBox::Ok,
+                                 QMessageBox::NoButton);
+    });
 }
 
 } // namespace

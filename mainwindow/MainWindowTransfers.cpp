@@ -1,28 +1,19 @@
 #include "mainwindow/MainWindow.h"
 
 #include "app/MessageBox.h"
-#include "app/ProgressDialog.h"
-#include "app/ProgressRun.h"
 #include "app/Translate.h"
 #include "browser/EncryptedFileSystemMimeData.h"
 #include "browser/Panel.h"
 #include "browser/PanelManager.h"
 #include "browser/VirtualFileSystemModel.h"
 #include "filecopier/QtFileCopier.h"
-#include "transfer/CopyToDeviceThread.h"
-#include "transfer/CopyToTempThread.h"
-#include "util/FileSystem.h"
-#include "util/MovedSources.h"
+#include "transfer/TransferJobs.h"
 #include "util/Paths.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QGuiApplication>
-#include <QHash>
 
 #include <algorithm>
-#include <cerrno>
-#include <functional>
 
 namespace vora::vaultora {
 
@@ -33,59 +24,6 @@ QList<QUrl> Sorted(const QList<QUrl>& urls)
     QList<QUrl> sorted = urls;
     std::sort(sorted.begin(), sorted.end());
     return sorted;
-}
-
-// How a copy thread's job ended.
-struct CopyOutcome
-{
-    ProgressRunResult run;
-    // The sources that reached the folder completely.
-    QList<QUrl> transferred;
-    // Of a move into the store: what of the transferred sources was stored (CopyToDeviceThread::GetMovedSources).
-    util::MovedSources moved;
-    // The job failed only because items were left out (each named by the job).
-    bool failedOnlyByLeftOut = false;
-
-    // A move deletes the sources that arrived whole unless the job was cancelled or stopped: items left out keep
-    // their sources, the others need not stay twice.
-    bool MayDeleteTransferred() const { return !run.cancelled && (run.code >= 0 || failedOnlyByLeftOut); }
-};
-
-// One copy thread (into or out of the store) under its progress dialog; prepare, when given, sets it up first.
-template<typename CopyThread>
-CopyOutcome RunCopy(QWidget* parent, const QList<QUrl>& sources, const QString& folder, bool move,
-                    const std::function<void(CopyThread&)>& prepare = {})
-{
-    ProgressDialog dialog(parent);
-    dialog.SetPartialBarVisible(true);
-    dialog.SetCancelEnabled(true);
-    CopyThread thread(&dialog, sources, folder);
-    thread.SetMove(move);
-    if (prepare)
-        prepare(thread);
-    thread.RunAsync();
-    CopyOutcome outcome;
-    outcome.run = RunUnderProgress(dialog, thread);
-    outcome.transferred = thread.GetTransferredUrls();
-    if constexpr (requires { thread.GetMovedSources(); })
-        outcome.moved = thread.GetMovedSources();
-    outcome.failedOnlyByLeftOut = thread.FailedOnlyByLeftOutItems();
-    return outcome;
-}
-
-// Host sources of a finished move: what the copy stored of them, while it is as it was, then the folders left
-// empty. What arrived in a moved folder meanwhile stays, and so does its folder; a failed deletion does not stop the
-// others.
-bool DeleteHostSources(const util::MovedSources& moved)
-{
-    bool failed = false;
-    moved.Remove([&failed](const std::string&, int error) {
-        // A folder that keeps what arrived in it is no failure of the move.
-        if (error != ENOTEMPTY)
-            failed = true;
-        return util::MovedSources::Answer::Skip;
-    });
-    return !failed;
 }
 
 } // namespace
@@ -118,9 +56,10 @@ void MainWindow::TransferBetweenPanels(bool move)
         urls.append(QUrl::fromLocalFile(source->GetModel()->filePath(item)));
     const QString destination = target->GetModel()->filePath(folder);
     if (target->IsHostPanel())
-        Transfer(TransferRoute::FromDevice, move, urls, destination, destination, false);
+        Transfer(TransferRoute::FromDevice, move, urls, destination, destination, false, ChosenNow);
     else
-        Transfer(TransferRoute::ToDevice, move, urls, destination, target->GetModel()->DisplayFilePath(folder), false);
+        Transfer(TransferRoute::ToDevice, move, urls, destination, target->GetModel()->DisplayFilePath(folder), false,
+                 ChosenNow);
 }
 
 // The eight transfer operations (copy and move into, out of, on the host and within the store) and the pastes
@@ -173,7 +112,7 @@ bool MainWindow::MoveInStore(const QList<QUrl>& storeItems, const QString& store
 }
 
 bool MainWindow::Transfer(TransferRoute route, bool move, const QList<QUrl>& sources, const QString& folder,
-                          const QString& displayFolder, TransferConfirmation confirmation)
+                          const QString& displayFolder, TransferConfirmation confirmation, Chosen chosen)
 {
     if (sources.isEmpty())
         return true;
@@ -184,6 +123,10 @@ bool MainWindow::Transfer(TransferRoute route, bool move, const QList<QUrl>& sou
     if (!confirmation.IsConfirmed() && ask
         && !ConfirmTransfer(move, confirmation.IsPaste(), int(items.size()), displayFolder))
         return false;
+    // Store items chosen through a payload (a paste, a drop) are acted on only while they are still those items.
+    const bool storeItems = route == TransferRoute::FromDevice || route == TransferRoute::InStore;
+    const bool throughPayload = storeItems && chosen == ChosenThroughPayload;
+    const SeenStoreItems seen = throughPayload ? EncryptedFileSystemMimeData::SeenItemsOf(items) : SeenStoreItems();
     // A copy within the store onto its own place asks about the existing item instead.
     if (move || route == TransferRoute::OnHost) {
         items = FilterSameDestination(this, items, folder);
@@ -193,16 +136,16 @@ bool MainWindow::Transfer(TransferRoute route, bool move, const QList<QUrl>& sou
 
     switch (route) {
     case TransferRoute::ToDevice:
-        return EncryptInto(items, folder, move);
+        return CopyIntoStore(this, items, folder, move);
     case TransferRoute::FromDevice:
-        return DecryptInto(items, folder, move);
+        return CopyOutOfStore(this, items, folder, move, seen);
     case TransferRoute::OnHost:
         items = FilterSubfolderDestination(items, folder);
         if (!items.isEmpty())
             QueueOnHost(move, items, folder);
         return true;
     case TransferRoute::InStore:
-        return ReencryptInto(items, folder, move);
+        return CopyWithinStore(this, items, folder, move, seen);
     }
     return false;
 }
@@ -240,81 +183,6 @@ QString MainWindow::ShownPath(const QString& path) const
             return store->DisplayFilePath(item);
     }
     return path;
-}
-
-bool MainWindow::EncryptInto(const QList<QUrl>& sources, const QString& storeFolder, bool move)
-{
-    const CopyOutcome outcome = RunCopy<CopyToDeviceThread>(this, sources, storeFolder, move);
-    // Even a cancelled or failed copy may have added items.
-    emit m_pPanelManager->StoreFolderChanged(storeFolder);
-    if (!move || !outcome.MayDeleteTransferred())
-        return outcome.run.Succeeded();
-    // Only what reached the store completely, and is on the device, leaves the host.
-    return DeleteHostSources(outcome.moved) && outcome.run.Succeeded();
-}
-
-bool MainWindow::DecryptInto(const QList<QUrl>& storeItems, const QString& hostFolder, bool move)
-{
-    const QHash<QString, QString> names = ClipboardStoreNames();
-    const CopyOutcome outcome = RunCopy<CopyToTempThread>(
-        this, storeItems, hostFolder, move, [&names](CopyToTempThread& thread) { thread.SetChosenNames(names); });
-    if (!move || !outcome.MayDeleteTransferred())
-        return outcome.run.Succeeded();
-    return m_pPanelManager->GetEncryptedFileSystemPanel()->DeleteUrls(outcome.transferred) && outcome.run.Succeeded();
-}
-
-bool MainWindow::ReencryptInto(const QList<QUrl>& storeItems, const QString& storeFolder, bool move)
-{
-    // Plain copies in a private temporary folder, which goes when the copies have been encrypted again. An item
-    // that cannot come out (damaged, gone) has been named and is left out; the others still go.
-    EncryptedFileSystemMimeData plain;
-    plain.SetStoreUrls(storeItems);
-    plain.AddChosenNames(ClipboardStoreNames());
-    const QList<QUrl> plainUrls = Sorted(plain.ExtractedUrls());
-    const bool allOut = plain.ExtractedAll();
-    if (plainUrls.isEmpty())
-        return false;
-    // A move within the store deletes its items once their new copies are on the device: the copy flushes it.
-    const CopyOutcome outcome = RunCopy<CopyToDeviceThread>(this, plainUrls, storeFolder, false);
-    emit m_pPanelManager->StoreFolderChanged(storeFolder);
-    if (!move || !outcome.MayDeleteTransferred())
-        return outcome.run.Succeeded() && allOut;
-    // A folder that came out without its damaged item went in as it came out; its original stays whole.
-    const QList<QUrl> whole = plain.WholeExtractedUrls();
-    QList<QUrl> arrived;
-    for (const QUrl& copy : outcome.transferred) {
-        if (whole.contains(copy))
-            arrived.append(copy);
-    }
-    return m_pPanelManager->GetEncryptedFileSystemPanel()->DeleteUrls(StoreItemsOf(storeItems, arrived))
-        && outcome.run.Succeeded() && allOut;
-}
-
-QList<QUrl> MainWindow::StoreItemsOf(const QList<QUrl>& storeItems, const QList<QUrl>& plainCopies) const
-{
-    // A plain copy carries its store item's display name. Two items of one name share one plain copy: which of
-    // them it came from is unknown, so neither is taken.
-    VirtualFileSystemModel* store = m_pPanelManager->GetEncryptedFileSystemPanel()->GetModel();
-    QHash<QString, QList<QUrl>> byName;
-    for (const QUrl& url : storeItems) {
-        const QModelIndex item = store ? store->index(url.toLocalFile(), 0) : QModelIndex();
-        if (item.isValid())
-            byName[store->DisplayFileName(item)].append(url);
-    }
-    QList<QUrl> items;
-    for (const QUrl& copy : plainCopies) {
-        const QList<QUrl> named = byName.value(QFileInfo(copy.toLocalFile()).fileName());
-        if (named.size() == 1)
-            items.append(named.first());
-    }
-    return items;
-}
-
-QHash<QString, QString> MainWindow::ClipboardStoreNames()
-{
-    const auto* payload = qobject_cast<const EncryptedFileSystemMimeData*>(
-        QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard));
-    return payload ? payload->ChosenNames() : QHash<QString, QString>();
 }
 
 void MainWindow::QueueOnHost(bool move, const QList<QUrl>& sources, const QString& hostFolder)

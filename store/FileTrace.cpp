@@ -226,9 +226,13 @@ bool WriteAt(int fd, const QByteArray& bytes, qint64 offset)
 }
 
 // Puts a new file at path: the first keep bytes of the open file source, then tail. Written beside it and renamed
-// over it, so that a second name of the old file keeps its content and an interruption leaves the old file whole.
-bool ReplaceLogFile(const QString& path, int source, qint64 keep, const QByteArray& tail)
+// over it, so that a second name of the old file keeps its content and an interruption leaves the old file whole;
+// on the device, name and content, before it returns. *replaced, when given, says whether the new file took the
+// name, also when the flush after that failed.
+bool ReplaceLogFile(const QString& path, int source, qint64 keep, const QByteArray& tail, bool* replaced = nullptr)
 {
+    if (replaced)
+        *replaced = false;
     if (!IsLogFilePlace(path))
         return false;
     util::ReplaceBesideWriter writer(QFile::encodeName(path).toStdString(),
@@ -246,15 +250,20 @@ bool ReplaceLogFile(const QString& path, int source, qint64 keep, const QByteArr
             return false;
         done += n;
     }
-    return WriteAt(writer.Descriptor(), tail, keep) && writer.Commit() == 0;
+    if (!WriteAt(writer.Descriptor(), tail, keep))
+        return false;
+    const int committed = writer.Commit({.replace = true, .durable = true});
+    if (replaced)
+        *replaced = writer.IsCommitted();
+    return committed == 0;
 }
 
 // The digest goes in whole or not at all: a digest cut short would vouch for nothing, and the next record would
 // start the log over.
-bool WriteLogDigest(const CryptoPP::byte* digest)
+bool WriteLogDigest(const CryptoPP::byte* digest, bool* replaced = nullptr)
 {
     const QByteArray bytes(reinterpret_cast<const char*>(digest), CryptoPP::SHA256::DIGESTSIZE);
-    return ReplaceLogFile(TraceLogSignaturePath(), -1, 0, bytes);
+    return ReplaceLogFile(TraceLogSignaturePath(), -1, 0, bytes, replaced);
 }
 
 // How much of the log its digest vouches for: the whole log, or, where an append was cut off before its digest
@@ -278,7 +287,8 @@ qint64 VouchedLength(QFile& log, const CryptoPP::SecByteBlock& iv, const CryptoP
     if (!data)
         return 0;
     // Every append starts with a record on a block of its own: only where a block decrypts to the start of a
-    // record (or where a cut-off block begins) can the digest's part end.
+    // record, where a cut-off block begins, or where a block is all zeros (what a pulled stick leaves where the log
+    // grew before its data was on the device) can the digest's part end.
     static constexpr char kRecordStart[] = "\nappName: Vaulto";
     static_assert(sizeof kRecordStart - 1 == 16);
     CryptoPP::CBC_Mode<CryptoPP::AES>::Decryption dec(key, key.size(), iv);
@@ -299,7 +309,9 @@ qint64 VouchedLength(QFile& log, const CryptoPP::SecByteBlock& iv, const CryptoP
         const qint64 length = std::min<qint64>(whole - chunk, static_cast<qint64>(plain.size()));
         dec.ProcessData(plain, data + chunk, static_cast<size_t>(length));
         for (qint64 block = chunk == 0 ? 16 : 0; block < length; block += 16) {
-            if (std::memcmp(plain.data() + block, kRecordStart, 16) == 0)
+            const uchar* cipher = data + chunk + block;
+            if (std::memcmp(plain.data() + block, kRecordStart, 16) == 0
+                || std::all_of(cipher, cipher + 16, [](uchar b) { return b == 0; }))
                 tryEnd(chunk + block);
         }
     }
@@ -315,8 +327,9 @@ qint64 VouchedLength(QFile& log, const CryptoPP::SecByteBlock& iv, const CryptoP
 // Adds the padded records to the local log as appending each alone would: after the part of the log its digest
 // vouches for, or in a log started afresh, also where a record finds the log past its size limit. CBC under the
 // fixed IV makes an append a pure append: the log's bytes so far stay, and the new ones chain on from its last
-// block, so the cost is that of the new records and one pass of the digest. The digest follows the records: an
-// append cut off before it loses only its own records.
+// block, so the cost is that of the new records and one pass of the digest. The digest follows the records once they
+// are on the device, and is on the device itself before this returns: an append cut off before it loses only its own
+// records, and one that returned loses none. One flush of the log per batch of records, not one per record.
 void WriteRecords(std::vector<QByteArray>& records)
 {
     CryptoPP::SecByteBlock iv, key;
@@ -357,13 +370,15 @@ void WriteRecords(std::vector<QByteArray>& records)
     // A store on a host disk can have its log linked to a file of the user's.
     const bool linked = util::LookAtOpenFile(log.handle()).HasOtherNames();
     if (linked) {
-        if (!ReplaceLogFile(GetTraceLogPath(), log.handle(), offset, cipher))
+        // A log that took its name without its last flush holds the records: its digest follows all the same.
+        bool replaced = false;
+        if (!ReplaceLogFile(GetTraceLogPath(), log.handle(), offset, cipher, &replaced) && !replaced)
             return;
     } else {
         // What lies past the vouched part is a cut-off append (or the log that restarts): it goes first.
         if (log.size() != offset && ::ftruncate(log.handle(), offset) != 0)
             return;
-        if (!WriteAt(log.handle(), cipher, offset)) {
+        if (!WriteAt(log.handle(), cipher, offset) || util::DurableSteps::Current().SyncFile(log.handle()) != 0) {
             // A failed append leaves the log its digest knows; a failed start leaves none.
             while (::ftruncate(log.handle(), offset) != 0 && errno == EINTR) { }
             return;
@@ -372,8 +387,10 @@ void WriteRecords(std::vector<QByteArray>& records)
     CryptoPP::byte digest[CryptoPP::SHA256::DIGESTSIZE];
     sha.Update(reinterpret_cast<const CryptoPP::byte*>(cipher.constData()), static_cast<size_t>(cipher.size()));
     sha.Final(digest);
-    // Records without their digest go again, so that the log stays the one the old digest knows.
-    if (!WriteLogDigest(digest) && !linked) {
+    // Records without their digest go again, so that the log stays the one the old digest knows; a digest that took
+    // its name vouches for them, confirmed or not.
+    bool replaced = false;
+    if (!WriteLogDigest(digest, &replaced) && !replaced && !linked) {
         while (::ftruncate(log.handle(), offset) != 0 && errno == EINTR) { }
     }
 }

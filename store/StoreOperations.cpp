@@ -176,6 +176,50 @@ HRESULT MakeStorePath(const wchar_t* baseFolder, const wchar_t* displayPath, std
     return MapNoSpace(MakePathIn(baseFolder, displayPath, storePath));
 }
 
+namespace {
+
+// The item a folder's listing names by its entry's name; End when none: WideToInt reads "7x" or "007" as 7.
+FolderManifest::iterator ListedItem(FolderManifest& manifest, const std::wstring& entryName)
+{
+    const auto it = manifest.FindItemById(entryName.c_str());
+    return it != manifest.End() && it->ItemFileName() == entryName ? it : manifest.End();
+}
+
+// The listings of store folders, each read once: the names they give their entries, by entry name.
+class Listings
+{
+public:
+    // The name the listing of the path's folder gives it; null when it names none or cannot be read.
+    const std::wstring* NameOf(const std::wstring& path)
+    {
+        const std::size_t slash = path.rfind(L'/');
+        if (slash == std::wstring::npos)
+            return nullptr;
+        const auto& names = NamesIn(path.substr(0, slash));
+        const auto found = names.find(path.substr(slash + 1));
+        return found == names.end() ? nullptr : &found->second;
+    }
+
+private:
+    const std::unordered_map<std::wstring, std::wstring>& NamesIn(const std::wstring& folder)
+    {
+        const auto known = m_folders.find(folder);
+        if (known != m_folders.end())
+            return known->second;
+        std::unordered_map<std::wstring, std::wstring>& names = m_folders[folder];
+        FolderManifest manifest(ManifestPathOf(folder.c_str()).c_str(), true);
+        if (manifest.IsLoaded()) {
+            for (auto it = manifest.Begin(); it != manifest.End(); ++it)
+                names.emplace(it->ItemFileName(), it->GetName());
+        }
+        return names;
+    }
+
+    std::map<std::wstring, std::unordered_map<std::wstring, std::wstring>> m_folders;
+};
+
+} // namespace
+
 std::wstring DisplayNameOf(const wchar_t* storePath)
 {
     const std::wstring path = storePath ? storePath : L"";
@@ -184,43 +228,64 @@ std::wstring DisplayNameOf(const wchar_t* storePath)
     const std::size_t slash = path.rfind(L'/');
     if (slash == std::wstring::npos)
         return std::wstring();
-    const std::wstring parent = path.substr(0, slash);
-    const std::wstring id = path.substr(slash + 1);
-    FolderManifest manifest(ManifestPathOf(parent.c_str()).c_str(), true);
+    FolderManifest manifest(ManifestPathOf(path.substr(0, slash).c_str()).c_str(), true);
     if (!manifest.IsLoaded())
         return std::wstring();
-    auto it = manifest.FindItemById(id.c_str());
+    const auto it = ListedItem(manifest, path.substr(slash + 1));
     return it != manifest.End() ? it->GetName() : std::wstring();
 }
 
-std::map<std::wstring, std::wstring> DisplayNamesOf(const std::vector<std::wstring>& storePaths)
+SeenStoreItems LookAtStoreItems(const std::vector<std::wstring>& storePaths)
 {
-    // Grouped by folder: a selection of a whole folder would otherwise decrypt its listing once per item.
-    std::map<std::wstring, std::vector<std::wstring>> byFolder;
-    std::map<std::wstring, std::wstring> names;
+    // A selection of a whole folder would otherwise decrypt its listing once per item.
+    Listings listings;
+    SeenStoreItems items;
     const std::wstring root = GetStoreRoot().toStdWString();
     for (const std::wstring& path : storePaths) {
-        const std::size_t slash = path.rfind(L'/');
+        const std::wstring* name = path == root ? nullptr : listings.NameOf(path);
         if (path == root)
-            names[path] = L"Encrypted";
-        else if (slash != std::wstring::npos)
-            byFolder[path.substr(0, slash)].push_back(path);
+            items[path] = {L"Encrypted", util::LookAtEntry(path)};
+        else if (name)
+            items[path] = {*name, util::LookAtEntry(path)};
     }
-    for (const auto& [folder, paths] : byFolder) {
-        FolderManifest manifest(ManifestPathOf(folder.c_str()).c_str(), true);
-        if (!manifest.IsLoaded())
+    return items;
+}
+
+bool IsSameStoreItem(const StoreItemSeen& now, const StoreItemSeen& seen)
+{
+    if (now.name != seen.name)
+        return false;
+    if (now.look.kind == util::EntryKind::Folder)
+        return seen.look.kind == util::EntryKind::Folder && now.look.identity == seen.look.identity;
+    return now.look.IsSameVersion(seen.look);
+}
+
+std::map<std::wstring, std::wstring> DisplayPathsOf(const std::vector<std::wstring>& storePaths)
+{
+    Listings listings;
+    const std::wstring root = GetStoreRoot().toStdWString();
+    // Of the folders met on the way up, each looked up once; empty for one that is not listed.
+    std::map<std::wstring, std::wstring> known {{root, std::wstring()}};
+    const auto displayPathOf = [&](const std::wstring& path, const auto& self) -> const std::wstring* {
+        const auto found = known.find(path);
+        if (found != known.end())
+            return path == root || !found->second.empty() ? &found->second : nullptr;
+        const std::wstring* name = listings.NameOf(path);
+        const std::wstring* parent = name ? self(path.substr(0, path.rfind(L'/')), self) : nullptr;
+        std::wstring& shown = known[path];
+        if (!parent)
+            return nullptr;
+        shown = parent->empty() ? *name : *parent + L'/' + *name;
+        return &shown;
+    };
+    std::map<std::wstring, std::wstring> paths;
+    for (const std::wstring& path : storePaths) {
+        if (path.size() <= root.size() || path.compare(0, root.size(), root) != 0 || path[root.size()] != L'/')
             continue;
-        // By entry name: a whole folder selected must not search the listing once per item.
-        std::unordered_map<std::wstring, const FolderManifestItem*> listed;
-        for (auto it = manifest.Begin(); it != manifest.End(); ++it)
-            listed.emplace(it->ItemFileName(), &*it);
-        for (const std::wstring& path : paths) {
-            const auto found = listed.find(path.substr(folder.size() + 1));
-            if (found != listed.end())
-                names[path] = found->second->GetName();
-        }
+        if (const std::wstring* shown = displayPathOf(path, displayPathOf))
+            paths[path] = *shown;
     }
-    return names;
+    return paths;
 }
 
 bool IsUnlistedStorePath(const wchar_t* storePath)
@@ -231,9 +296,8 @@ bool IsUnlistedStorePath(const wchar_t* storePath)
     if (slash == std::wstring::npos || path == GetStoreRoot().toStdWString()
         || util::EntryKindOf(GetStoreRoot()) != util::EntryKind::Folder)
         return false;
-    const std::wstring folder = path.substr(0, slash);
-    FolderManifest manifest(ManifestPathOf(folder.c_str()).c_str(), true);
-    return manifest.IsLoaded() && manifest.FindItemById(path.substr(slash + 1).c_str()) == manifest.End();
+    FolderManifest manifest(ManifestPathOf(path.substr(0, slash).c_str()).c_str(), true);
+    return manifest.IsLoaded() && ListedItem(manifest, path.substr(slash + 1)) == manifest.End();
 }
 
 } // namespace vora::vaultora

@@ -2,6 +2,7 @@
 
 #include "crypt/ICrypt.h"
 #include "store/FolderManifest.h"
+#include "util/Entries.h"
 #include "util/StatusCodes.h"
 
 #include <cstdint>
@@ -193,9 +194,26 @@ HRESULT MakeStoreDirectory(const wchar_t* parentFolder, const wchar_t* displayNa
                            FolderManifestItem& newItem);
 HRESULT MakeStorePath(const wchar_t* baseFolder, const wchar_t* displayPath, std::wstring& storePath);
 std::wstring DisplayNameOf(const wchar_t* storePath);
-// The display names of several store paths, each folder's listing read once; a path that its folder does not list
-// has none.
-std::map<std::wstring, std::wstring> DisplayNamesOf(const std::vector<std::wstring>& storePaths);
+// A store item as it was seen at one moment: the name its folder listed it under and its entry's look. A store path
+// is only a number in a folder, which the next item stored there may take: what is handed across time (a clipboard
+// item, a dragged item, a moved item waiting for its copy to be flushed) carries this.
+struct StoreItemSeen
+{
+    std::wstring name;
+    util::EntryStatus look;
+};
+// By store path.
+using SeenStoreItems = std::map<std::wstring, StoreItemSeen>;
+// The store items at several store paths as they are now, each folder's listing read once; a path that its folder
+// does not list is left out.
+SeenStoreItems LookAtStoreItems(const std::vector<std::wstring>& storePaths);
+// Whether now (LookAtStoreItems) is still the item seen: listed under the same name, and its entry the same version
+// (util::EntryStatus::IsSameVersion). A folder is the same folder while it is the same entry: what changed inside it
+// is the versions of its items.
+bool IsSameStoreItem(const StoreItemSeen& now, const StoreItemSeen& seen);
+// The display paths below the store root (names joined by '/') of several store paths, each folder's listing read
+// once; a path whose folders do not all list it is left out.
+std::map<std::wstring, std::wstring> DisplayPathsOf(const std::vector<std::wstring>& storePaths);
 // The listing of the path's folder reads and does not name it (a folder that is gone lists nothing): the item has
 // left the store, which a listing that cannot be read does not tell.
 bool IsUnlistedStorePath(const wchar_t* storePath);

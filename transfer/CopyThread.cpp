@@ -6,10 +6,8 @@
 #include "transfer/CryptProgressReport.h"
 #include "util/Progress.h"
 #include "util/Question.h"
-#include "util/ReplaceBeside.h"
 
 #include <QDir>
-#include <QFile>
 #include <QMessageBox>
 
 #include <algorithm>
@@ -24,12 +22,6 @@ namespace {
 const char kAttention[] = QT_TRANSLATE_NOOP("MainPrj", "Attention!");
 const char kError[] = QT_TRANSLATE_NOOP("MainPrj", "Error");
 const char kLeftOut[] = QT_TRANSLATE_NOOP("MainPrj", "%1 was left out:\n%2");
-const char kDeviceFlushFailed[] = QT_TRANSLATE_NOOP("MainPrj",
-                                                    "The copied items could not be written to the device:\n%1\nThey "
-                                                    "may be incomplete there, and no source was deleted.");
-const char kDiskFlushFailed[] = QT_TRANSLATE_NOOP(
-    "MainPrj",
-    "The copied items could not be written to %1:\n%2\nThey may be incomplete there, and no source was deleted.");
 
 // Items left out that one box names at most; each further group gets a box of its own.
 constexpr qsizetype kLeftOutPerBox = 10;
@@ -154,19 +146,10 @@ HRESULT CopyThread::EndJob(HRESULT code)
     return code;
 }
 
-HRESULT CopyThread::FlushToDisk(const QString& path, bool device)
+void CopyThread::ShowDeleting()
 {
     if (m_dialog)
-        m_dialog->JobIoFlushBegin(device);
-    const int error = util::SyncFileSystemOf(QFile::encodeName(path).toStdString());
-    if (error == 0)
-        return S_OK;
-    // Not known to be on the disk: the sources are all there is.
-    m_transferred.clear();
-    const QString reason = util::ErrorText(util::StatusFromErrorNumber(error));
-    ShowError(device ? Translate(kDeviceFlushFailed).arg(reason)
-                     : Translate(kDiskFlushFailed).arg(QDir::toNativeSeparators(path), reason));
-    return util::StatusFromErrorNumber(error);
+        m_dialog->SetMessageText(Translate(kDeletingText).toStdWString().c_str());
 }
 
 int CopyThread::AskReplace(const char* question, const QString& item)

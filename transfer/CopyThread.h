@@ -3,6 +3,7 @@
 #include "app/ProgressDialog.h"
 #include "app/WorkerThread.h"
 #include "store/StoreOperations.h"
+#include "transfer/MovedStoreItems.h"
 #include "util/StatusCodes.h"
 
 #include <QList>
@@ -33,9 +34,13 @@ public:
     // The job failed only because items were left out: it was neither cancelled nor stopped, and what it transferred
     // may leave its source. Read once the thread has ended.
     bool FailedOnlyByLeftOutItems() const { return m_failedOnlyByLeftOut; }
-    // The job is a move: its sources are deleted once it ended, so what replaces them must be on the disk first. Set
-    // before RunAsync.
+    // The job is a move: once what it copied is on the disk, it deletes the sources that arrived whole, each only
+    // while it is still what was copied. Set before RunAsync.
     void SetMove(bool move) { m_move = move; }
+    // What the job changed in the store, for its runner to hand on once the thread has ended (EndStoreJob).
+    const StoreJobEffects& GetStoreEffects() const { return m_effects; }
+    // A source of a move that arrived whole could not be deleted. Read once the thread has ended.
+    bool SourcesStayed() const { return m_sourcesStayed; }
 
     void RunAsync();
 
@@ -54,10 +59,11 @@ protected:
     // The job, run on the thread; its result is the thread's return code.
     virtual int RunJob() = 0;
 
-    // Flushes what the job wrote onto the disk that holds path (the device when device is set), once for the whole
-    // job, while the dialog says so. A flush that fails is shown and keeps every source: nothing counts as transferred
-    // any more, and its status is returned.
-    HRESULT FlushToDisk(const QString& path, bool device);
+    // Whether a move deletes its sources now, the job's code being code: it was neither cancelled nor stopped (items
+    // left out keep their own sources only), and what it copied is on the disk.
+    bool MayDeleteSources(HRESULT code) const { return m_move && SUCCEEDED(code) && !IsCancelRequested(); }
+    // The dialog's first line while a move deletes its sources.
+    void ShowDeleting();
 
     // The data to hand the engine beside CryptProgress.
     void* ProgressData() { return static_cast<IStoreCopyContext*>(this); }
@@ -95,6 +101,8 @@ protected:
     QList<QUrl> m_transferred;
     // Something below the current source did not reach its destination.
     bool m_sourceFailed = false;
+    StoreJobEffects m_effects;
+    bool m_sourcesStayed = false;
 
 private:
     static int ThreadProc(void* self);

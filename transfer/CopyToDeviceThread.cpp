@@ -72,10 +72,9 @@ int CopyToDeviceThread::EncryptItems()
             break;
     }
 
-    // The last listing is saved and everything flushed onto the device, with one flush for the whole job, before
-    // the job says it is done and a move deletes a source.
-    const bool flush = rootReady && !IsCancelRequested();
-    if (flush && m_dialog)
+    // The last listing is saved, and the save puts what it names onto the device first: that flush is the job's last,
+    // and a source counts as transferred only once a listing that names it is on the device.
+    if (rootReady && !IsCancelRequested() && m_dialog && m_fill && m_fill->HasUnsavedItems())
         m_dialog->JobIoFlushBegin(true);
     const HRESULT saved = SaveManifestAndMarkTransferred();
     m_fill.reset();
@@ -83,14 +82,36 @@ int CopyToDeviceThread::EncryptItems()
         if (code != saved)
             ShowError(saved == E_NOT_ENOUGH_SPACE ? Translate(kDeviceFull) : util::ErrorText(saved));
         code = saved;
-    } else if (flush) {
-        const HRESULT flushed = FlushToDisk(m_storeFolder, true);
-        if (FAILED(flushed)) {
-            m_moved = util::MovedSources();
-            code = flushed;
-        }
     }
+    // Even a cancelled or failed copy may have added items.
+    if (rootReady)
+        m_effects.changes.Add(m_storeFolder);
+    if (MayDeleteSources(code))
+        DeleteMovedSources();
     return EndJob(code);
+}
+
+void CopyToDeviceThread::DeleteMovedSources()
+{
+    MovedStoreItems originals;
+    for (const QUrl& url : m_transferred) {
+        const auto original = m_originals.find(url);
+        if (original != m_originals.end())
+            originals.Add(original->second.path, original->second.seen);
+    }
+    if (m_moved.IsEmpty() && originals.IsEmpty())
+        return;
+    ShowDeleting();
+    // What arrived in a moved folder meanwhile stays, and so does its folder: no failure of the move.
+    m_moved.Remove([this](const std::string&, int error) {
+        if (error != ENOTEMPTY)
+            m_sourcesStayed = true;
+        return util::MovedSources::Answer::Skip;
+    });
+    originals.Remove(nullptr, MovedStoreItems::OnFailure::GoOn);
+    m_effects.Add(originals.Effects());
+    if (originals.Failed())
+        m_sourcesStayed = true;
 }
 
 HRESULT CopyToDeviceThread::PrepareStoreRoot()

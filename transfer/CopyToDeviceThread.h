@@ -24,9 +24,15 @@ public:
     int EncryptItems();
     int CountProgressSteps();
 
-    // Of a move: what the transferred sources held when the copy began (their files and links as they were, their
-    // folders), all of it stored; empty for a copy. Read once the thread has ended.
-    const util::MovedSources& GetMovedSources() const { return m_moved; }
+    // A store item, as it was when it was copied out.
+    struct StoreOriginal
+    {
+        std::wstring path;
+        StoreItemSeen seen;
+    };
+    // Of a move within the store: the store item that each source (a plain copy) came out of. The move deletes the
+    // originals of the sources it stored as well, each while it is still the item copied out. Set before RunAsync.
+    void SetStoreOriginals(std::map<QUrl, StoreOriginal> originals) { m_originals = std::move(originals); }
 
     // IStoreCopyContext
     void NoteCaseTwin(const std::wstring& sourcePath, const std::wstring& storedName) override;
@@ -45,6 +51,9 @@ private:
     HRESULT AddOnce(const QFileInfo& info, const FileInfoRecord& record, bool overwrite);
     // Saves the destination's manifest; the sources it now lists count as transferred.
     HRESULT SaveManifestAndMarkTransferred();
+    // Of a move whose copies are on the device: deletes what the transferred sources held when they were copied, and
+    // the store originals of a move within the store.
+    void DeleteMovedSources();
 
     QString m_storeFolder;
     std::wstring m_wideStoreFolder;
@@ -58,6 +67,7 @@ private:
     // then they join m_moved.
     std::map<QUrl, util::MovedSources> m_seen;
     util::MovedSources m_moved;
+    std::map<QUrl, StoreOriginal> m_originals;
 };
 
 } // namespace vora::vaultora

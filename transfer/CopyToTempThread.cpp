@@ -6,6 +6,7 @@
 #include "transfer/TransferSources.h"
 #include "util/Entries.h"
 #include "util/Progress.h"
+#include "util/ReplaceBeside.h"
 #include "util/StatusCodes.h"
 
 #include <QCoreApplication>
@@ -13,6 +14,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QSet>
 
 #include <map>
 #include <string>
@@ -28,9 +30,19 @@ const char kFileExists[] = QT_TRANSLATE_NOOP("MainPrj", "File '%s' already exist
 const char kSameName[] = QT_TRANSLATE_NOOP("MainPrj", "Another of the selected items has the same name.");
 const char kNoLongerInStore[] = QT_TRANSLATE_NOOP("MainPrj", "The item is no longer in the store.");
 const char kDamaged[] = QT_TRANSLATE_NOOP("MainPrj", "The stored item is damaged.");
+const char kDiskFlushFailed[] = QT_TRANSLATE_NOOP(
+    "MainPrj",
+    "The copied items could not be written to %1:\n%2\nThey may be incomplete there, and no source was deleted.");
 
-// What a store entry is comes from util::EntryKindOf, which follows no link.
+// What a store entry is comes from util::LookAtEntry, which follows no link.
 using util::EntryKind;
+
+// The item is there as its folder lists it, under a name that can come out.
+bool IsPresent(const StoreItemSeen& item)
+{
+    return item.look.kind != EntryKind::Missing && !IsForeignStoreEntry(item.look.kind) && !item.name.empty()
+        && IsSafeHostName(item.name);
+}
 
 } // namespace
 
@@ -47,19 +59,14 @@ void CopyToTempThread::SetPrivateCopies(bool privateCopies)
     m_walk.SetPrivateCopies(privateCopies);
 }
 
-void CopyToTempThread::SetChosenNames(const QHash<QString, QString>& names)
+void CopyToTempThread::SetSeenItems(const SeenStoreItems& seen)
 {
-    m_chosenNames = names;
+    m_chosen = seen;
 }
 
 QList<QUrl> CopyToTempThread::GetCopiedUrls() const
 {
     return m_produced;
-}
-
-QList<QUrl> CopyToTempThread::GetWholeCopiedUrls() const
-{
-    return m_whole;
 }
 
 QString CopyToTempThread::Shown(const QString& hostPath) const
@@ -79,13 +86,19 @@ void CopyToTempThread::LeaveOutAbsentSource(const QString& path, const QString& 
     // That is no tampering, and the numbered path would mean nothing to them. An entry still there but not listed
     // is a store out of order.
     if (name.isEmpty() && kind == EntryKind::Missing && IsUnlistedStorePath(path.toStdWString().c_str())) {
-        const QString chosen = m_chosenNames.value(path);
-        const bool known = !chosen.isEmpty() && IsSafeHostName(chosen.toStdWString());
-        LeaveOut(known ? chosen : QDir::toNativeSeparators(path), E_FILE_NOT_FOUND, Translate(kNoLongerInStore));
+        LeaveOutGoneSource(path);
         return;
     }
     const bool safeName = !name.isEmpty() && IsSafeHostName(name.toStdWString());
     LeaveOut(safeName ? name : path, E_STORE_TAMPERED);
+}
+
+void CopyToTempThread::LeaveOutGoneSource(const QString& path)
+{
+    const auto chosen = m_chosen.find(path.toStdWString());
+    const bool known = chosen != m_chosen.end() && IsSafeHostName(chosen->second.name);
+    LeaveOut(known ? QString::fromStdWString(chosen->second.name) : QDir::toNativeSeparators(path), E_FILE_NOT_FOUND,
+             Translate(kNoLongerInStore));
 }
 
 int CopyToTempThread::CountProgressSteps()
@@ -132,6 +145,13 @@ int CopyToTempThread::DecryptItems()
     m_host.Reset(::open(QFile::encodeName(m_hostFolder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     m_hostError = m_host ? S_OK : util::StatusFromLastError();
 
+    // The sources as they are copied, each folder's listing read once: a move deletes an item only while it is still
+    // the item it copied.
+    std::vector<std::wstring> paths;
+    for (const QUrl& url : m_sources)
+        paths.push_back(SourcePath(url).toStdWString());
+    const SeenStoreItems looked = LookAtStoreItems(paths);
+
     HRESULT code = S_OK;
     // Items of one name selected together come out under one host name: the second is left out. The store lists a
     // name once per folder, so two of one folder mean a tampered manifest; two of different folders (the tree view
@@ -139,7 +159,18 @@ int CopyToTempThread::DecryptItems()
     std::map<std::wstring, QString> names;
     for (const QUrl& url : m_sources) {
         const QString path = SourcePath(url);
-        const std::wstring name = DisplayNameOf(path.toStdWString().c_str());
+        const auto listed = looked.find(path.toStdWString());
+        const StoreItemSeen now
+            = listed != looked.end() ? listed->second : StoreItemSeen {{}, util::LookAtEntry(path.toStdWString())};
+        // Its number may hold another item by now: the one chosen has left the store.
+        const auto chosen = m_chosen.find(path.toStdWString());
+        if (chosen != m_chosen.end() && IsPresent(now) && !IsSameStoreItem(now, chosen->second)) {
+            LeaveOutGoneSource(path);
+            if (m_dialog)
+                CompleteSteps(CountStoreEntrySteps(path, m_dialog));
+            continue;
+        }
+        const std::wstring& name = now.name;
         if (!name.empty()) {
             const QString parent = QFileInfo(path).path();
             const auto [first, inserted] = names.emplace(name, parent);
@@ -154,31 +185,69 @@ int CopyToTempThread::DecryptItems()
                 continue;
             }
         }
-        if (DecryptSource(url, code) == AfterSource::StopJob)
+        if (DecryptSource(url, now, code) == AfterSource::StopJob)
             break;
     }
     if (FAILED(m_walk.StopStatus()))
         code = m_walk.StopStatus();
     // A move deletes the store items once their copies are on the disk: one flush of it for the whole job.
     if (m_move && !m_transferred.isEmpty() && !IsCancelRequested()) {
-        const HRESULT flushed = FlushToDisk(m_hostFolder, false);
+        const HRESULT flushed = FlushDestination();
         if (FAILED(flushed))
             code = flushed;
     }
+    if (MayDeleteSources(code))
+        DeleteMovedItems();
     return EndJob(code);
 }
 
-CopyToTempThread::AfterSource CopyToTempThread::DecryptSource(const QUrl& url, HRESULT& code)
+HRESULT CopyToTempThread::FlushDestination()
+{
+    if (m_dialog)
+        m_dialog->JobIoFlushBegin(false);
+    // Through the folder the copies went into: its path may end in a link to another file system.
+    const int error = util::SyncFileSystemAt(m_host.Get());
+    if (error == 0)
+        return S_OK;
+    m_transferred.clear();
+    const HRESULT status = util::StatusFromErrorNumber(error);
+    ShowError(Translate(kDiskFlushFailed).arg(QDir::toNativeSeparators(m_hostFolder), util::ErrorText(status)));
+    return status;
+}
+
+void CopyToTempThread::DeleteMovedItems()
+{
+    MovedStoreItems items;
+    const QSet<QUrl> transferred(m_transferred.begin(), m_transferred.end());
+    for (const WholeCopy& copy : m_whole) {
+        if (transferred.contains(copy.source))
+            items.Add(SourcePath(copy.source).toStdWString(), copy.seen);
+    }
+    if (items.IsEmpty())
+        return;
+    ShowDeleting();
+    items.Remove(nullptr, MovedStoreItems::OnFailure::GoOn);
+    m_effects.Add(items.Effects());
+    if (items.Failed())
+        m_sourcesStayed = true;
+}
+
+void CopyToTempThread::NoteWhole(const QUrl& source, const QString& target, const StoreItemSeen& seen)
+{
+    m_transferred.append(source);
+    m_whole.push_back({QUrl::fromLocalFile(target), source, seen});
+}
+
+CopyToTempThread::AfterSource CopyToTempThread::DecryptSource(const QUrl& url, const StoreItemSeen& now, HRESULT& code)
 {
     const QString path = SourcePath(url);
     const std::wstring widePath = path.toStdWString();
     m_walk.BeginSource();
     m_sourceFailed = false;
-    const EntryKind kind = util::EntryKindOf(path);
-    const std::wstring wideName = DisplayNameOf(widePath.c_str());
-    const bool safeName = !wideName.empty() && IsSafeHostName(wideName);
+    const EntryKind kind = now.look.kind;
+    const std::wstring& wideName = now.name;
     const QString name = QString::fromStdWString(wideName);
-    if (kind == EntryKind::Missing || IsForeignStoreEntry(kind) || !safeName) {
+    if (!IsPresent(now)) {
         LeaveOutAbsentSource(path, name, kind);
         return AfterSource::NextSource;
     }
@@ -192,7 +261,7 @@ CopyToTempThread::AfterSource CopyToTempThread::DecryptSource(const QUrl& url, H
         return AfterSource::StopJob;
     }
     if (kind == EntryKind::File)
-        return DecryptTopFile(url, widePath, name, target, code);
+        return DecryptTopFile(url, widePath, name, target, now, code);
 
     bool overwriteAll = false;
     bool present = false;
@@ -202,16 +271,14 @@ CopyToTempThread::AfterSource CopyToTempThread::DecryptSource(const QUrl& url, H
         return AfterSource::NextSource;
     code = S_OK;
     m_produced.append(QUrl::fromLocalFile(target));
-    if (!m_walk.Declined() && !m_sourceFailed) {
-        m_transferred.append(url);
-        m_whole.append(QUrl::fromLocalFile(target));
-    }
+    if (!m_walk.Declined() && !m_sourceFailed)
+        NoteWhole(url, target, now);
     return AfterSource::NextSource;
 }
 
 CopyToTempThread::AfterSource CopyToTempThread::DecryptTopFile(const QUrl& url, const std::wstring& storeFile,
                                                                const QString& name, const QString& target,
-                                                               HRESULT& code)
+                                                               const StoreItemSeen& seen, HRESULT& code)
 {
     const util::EntryStatus existing = util::LookAtEntryAt(m_host.Get(), QFile::encodeName(name).constData());
     if (existing.Exists() && existing.kind != EntryKind::Folder) {
@@ -235,8 +302,7 @@ CopyToTempThread::AfterSource CopyToTempThread::DecryptTopFile(const QUrl& url, 
         return m_walk.LeaveOutFailed(target, hr, storeFile) ? AfterSource::NextSource : AfterSource::StopJob;
     code = hr;
     m_produced.append(QUrl::fromLocalFile(target));
-    m_whole.append(QUrl::fromLocalFile(target));
-    m_transferred.append(url);
+    NoteWhole(url, target, seen);
     return AfterSource::NextSource;
 }
 

@@ -4,9 +4,8 @@
 #include "transfer/CopyThread.h"
 #include "util/UniqueFd.h"
 
-#include <QHash>
-
 #include <string>
+#include <vector>
 
 namespace vora::vaultora {
 
@@ -33,9 +32,10 @@ public:
     // Copies into a temporary place: folders 0700 and files 0600 instead of the usual modes. The user never sees
     // that place, so an item left out is named by its display path below the destination.
     void SetPrivateCopies(bool privateCopies);
-    // The display names the sources had when they were chosen, by store path: a source that has left the store
-    // since is named by it.
-    void SetChosenNames(const QHash<QString, QString>& names);
+    // The sources as they were when they were chosen (copied to the clipboard, dragged), by store path. A source
+    // whose number holds another item by now (another name, another version) is no longer in the store: it is named
+    // as it was seen and left out.
+    void SetSeenItems(const SeenStoreItems& seen);
 
     int DecryptItems();
     // Decrypts a store folder into hostFolder, which is made when missing.
@@ -44,21 +44,36 @@ public:
 
     // The top-level host items produced, in the order processed.
     QList<QUrl> GetCopiedUrls() const;
-    // Those of them whose source came out whole.
-    QList<QUrl> GetWholeCopiedUrls() const;
+    // A top-level host item whose source came out whole, with that source as it was when it was copied.
+    struct WholeCopy
+    {
+        QUrl copy;
+        QUrl source;
+        StoreItemSeen seen;
+    };
+    const std::vector<WholeCopy>& GetWholeCopies() const { return m_whole; }
 
 private:
     enum class AfterSource { NextSource, StopJob };
 
     int RunJob() override { return DecryptItems(); }
-    AfterSource DecryptSource(const QUrl& url, HRESULT& code);
+    // now: the source as it is copied.
+    AfterSource DecryptSource(const QUrl& url, const StoreItemSeen& now, HRESULT& code);
     AfterSource DecryptTopFile(const QUrl& url, const std::wstring& storeFile, const QString& name,
-                               const QString& target, HRESULT& code);
+                               const QString& target, const StoreItemSeen& seen, HRESULT& code);
 
     // How the user knows a host item of this copy.
     QString Shown(const QString& hostPath) const;
     // A source whose entry is not as its folder lists it: gone from the store, or a tampered store.
     void LeaveOutAbsentSource(const QString& path, const QString& name, util::EntryKind kind);
+    // A source that the user chose and that has left the store since, named as the user knew it.
+    void LeaveOutGoneSource(const QString& path);
+    // Flushes the file system of the destination folder, the one that holds the copies, while the dialog says so. A
+    // flush that fails is shown and keeps every source: nothing counts as transferred any more.
+    HRESULT FlushDestination();
+    // Of a move whose copies are on the disk: deletes the transferred sources, each while it is still the item copied.
+    void DeleteMovedItems();
+    void NoteWhole(const QUrl& source, const QString& target, const StoreItemSeen& seen);
 
     // IStoreCopyOutJob
     bool MayFillExistingFolder(const QString& hostFolder) override;
@@ -69,9 +84,9 @@ private:
     util::UniqueFd m_host;
     HRESULT m_hostError = S_OK;
     QList<QUrl> m_produced;
-    QList<QUrl> m_whole;
+    std::vector<WholeCopy> m_whole;
     bool m_private = false;
-    QHash<QString, QString> m_chosenNames;
+    SeenStoreItems m_chosen;
     // The walk below the sources; it holds the modes of what it makes and the failure that stops the job.
     StoreCopyOut m_walk;
 };

@@ -111,7 +111,12 @@ int SyncFileSystemOf(const std::string& path)
     UniqueFd fd;
     if (const int error = OpenFolder(folder.c_str(), &fd))
         return error;
-    return DurableSteps::Current().SyncFileSystem(fd.Get());
+    return SyncFileSystemAt(fd.Get());
+}
+
+int SyncFileSystemAt(int fd)
+{
+    return DurableSteps::Current().SyncFileSystem(fd);
 }
 
 int SyncFileSystemOf(const std::wstring& path)

@@ -133,6 +133,9 @@ private:
 // written is deleted (a move's sources, a written-back plain copy). Returns 0 or an error number.
 int SyncFileSystemOf(const std::string& path);
 int SyncFileSystemOf(const std::wstring& path);
+// The same for the file system of an open file or folder: the one that holds what was written through it, also when
+// the path it was opened by ends in a link to another file system.
+int SyncFileSystemAt(int fd);
 
 // Puts the names in the folder that holds path onto the device, through DurableSteps::SyncFolder: for a file that
 // another layer replaced by a rename of its own (the settings). Returns 0 or an error number.

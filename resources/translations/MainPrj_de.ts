@@ -216,7 +216,7 @@ Andernfalls riskieren Sie Datenverlust oder beschädigte Daten.</translation>
         <translation>Passworthinweis</translation>
     </message>
     <message>
-        <source>The allotted number of password retries has been exceeded!.
+        <source>The allotted number of password retries has been exceeded!
 Your data and password have all been deleted.</source>
         <translation>Die zulässige Anzahl an Passwortversuchen wurde überschritten!
 Ihre Daten und Ihr Passwort wurden vollständig gelöscht.</translation>
@@ -708,10 +708,6 @@ About</source>
         <translation>Vaultora-Version</translation>
     </message>
     <message>
-        <source>There is no application associated with the given file name extension.</source>
-        <translation>Mit dieser Dateinamenerweiterung ist keine Anwendung verknüpft.</translation>
-    </message>
-    <message>
         <source>These files could not be written back into the store. Your changes are kept in:
 %1</source>
         <translation>Diese Dateien konnten nicht in den verschlüsselten Speicher zurückgeschrieben werden. Ihre Änderungen wurden aufbewahrt in:
@@ -744,7 +740,7 @@ Delete what is listed below by hand, then run Vaultora again to reconfigure the 
 Löschen Sie die unten aufgeführten Einträge von Hand und starten Sie Vaultora dann erneut, um das Gerät neu einzurichten.</translation>
     </message>
     <message>
-        <source>The allotted number of password retries has been exceeded!.
+        <source>The allotted number of password retries has been exceeded!
 Your password has been deleted, but not all of your data could be removed from the device.</source>
         <translation>Die zulässige Anzahl an Passwortversuchen wurde überschritten!
 Ihr Passwort wurde gelöscht, aber nicht alle Ihre Daten konnten vom Gerät entfernt werden.</translation>
@@ -786,14 +782,6 @@ Ihr Passwort wurde gelöscht, aber nicht alle Ihre Daten konnten vom Gerät entf
         <translation>Wird auf den Datenträger geschrieben...</translation>
     </message>
     <message>
-        <source>The copied items could not be written to the device:
-%1
-They may be incomplete there, and no source was deleted.</source>
-        <translation>Die kopierten Objekte konnten nicht auf das Gerät geschrieben werden:
-%1
-Sie sind dort möglicherweise unvollständig; keine Quelle wurde gelöscht.</translation>
-    </message>
-    <message>
         <source>The copied items could not be written to %1:
 %2
 They may be incomplete there, and no source was deleted.</source>
@@ -828,6 +816,44 @@ Das Gerät hat nicht bestätigt, dass es die Änderung gespeichert hat.</transla
     <message>
         <source>The stored item is damaged.</source>
         <translation>Das gespeicherte Element ist beschädigt.</translation>
+    </message>
+    <message>
+        <source>Your device is configured. Use your new password from now on.
+The device did not confirm that it has stored the password.</source>
+        <translation>Ihr Gerät ist eingerichtet. Verwenden Sie ab jetzt Ihr neues Passwort.
+Das Gerät hat nicht bestätigt, dass es das Passwort gespeichert hat.</translation>
+    </message>
+    <message>
+        <source>%1 bytes</source>
+        <translation>%1 Bytes</translation>
+    </message>
+    <message>
+        <source>%1 / %2 bytes</source>
+        <translation>%1 / %2 Bytes</translation>
+    </message>
+    <message>
+        <source>KB</source>
+        <translation>KB</translation>
+    </message>
+    <message>
+        <source>GB</source>
+        <translation>GB</translation>
+    </message>
+    <message>
+        <source>MB</source>
+        <translation>MB</translation>
+    </message>
+    <message>
+        <source>%1 / %2 %3    (%4 bytes)</source>
+        <translation>%1 / %2 %3    (%4 Bytes)</translation>
+    </message>
+    <message>
+        <source>No web browser is set up on this computer.</source>
+        <translation>Auf diesem Computer ist kein Webbrowser eingerichtet.</translation>
+    </message>
+    <message>
+        <source>No application on this computer is set up to open this type of file.</source>
+        <translation>Auf diesem Computer ist keine Anwendung zum Öffnen dieses Dateityps eingerichtet.</translation>
     </message>
     <message>
         <source>These files were stored, but the device did not confirm that it holds them. Your changes are also kept in:
@@ -1211,7 +1237,7 @@ Dies dient Ihrem Schutz vor Datenverlust.</translation>
         <comment>Translated language (and country if needed); ex:
 MainPrj_ro.tr: Romana
 MainPrj_ro_RO.tr: Romana (Romania)</comment>
-        <translation>German</translation>
+        <translation>Deutsch</translation>
     </message>
 </context>
 <context>
@@ -1263,6 +1289,10 @@ Heben Sie den Schreibschutz des Geräts auf und starten Sie Vaultora erneut.</tr
     <message>
         <source>Vaultora cannot make its encrypted store folder %1 on the device.</source>
         <translation>Vaultora kann den Ordner seines verschlüsselten Speichers %1 auf dem Gerät nicht anlegen.</translation>
+    </message>
+    <message>
+        <source>Vaultora needs %1 of free space on the device. Free some space and try again.</source>
+        <translation>Vaultora benötigt %1 freien Speicherplatz auf dem Gerät. Geben Sie Speicherplatz frei und versuchen Sie es erneut.</translation>
     </message>
 </context>
 <context>

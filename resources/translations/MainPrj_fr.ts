@@ -216,7 +216,7 @@ Sinon, vous risquez de perdre ou d&apos;endommager des données.</translation>
         <translation>Indice du mot de passe</translation>
     </message>
     <message>
-        <source>The allotted number of password retries has been exceeded!.
+        <source>The allotted number of password retries has been exceeded!
 Your data and password have all been deleted.</source>
         <translation>Le nombre maximal de tentatives de saisie du mot de passe a été dépassé&#xa0;!
 Vos données et votre mot de passe ont tous été supprimés.</translation>
@@ -708,10 +708,6 @@ About</source>
         <translation>Version de Vaultora</translation>
     </message>
     <message>
-        <source>There is no application associated with the given file name extension.</source>
-        <translation>Aucune application n&apos;est associée à cette extension de nom de fichier.</translation>
-    </message>
-    <message>
         <source>These files could not be written back into the store. Your changes are kept in:
 %1</source>
         <translation>Ces fichiers n&apos;ont pas pu être réécrits dans l&apos;espace chiffré. Vos modifications sont conservées dans&#xa0;:
@@ -744,7 +740,7 @@ Delete what is listed below by hand, then run Vaultora again to reconfigure the 
 Supprimez manuellement les éléments ci-dessous, puis relancez Vaultora pour reconfigurer le périphérique.</translation>
     </message>
     <message>
-        <source>The allotted number of password retries has been exceeded!.
+        <source>The allotted number of password retries has been exceeded!
 Your password has been deleted, but not all of your data could be removed from the device.</source>
         <translation>Le nombre maximal de tentatives de saisie du mot de passe a été dépassé&#xa0;!
 Votre mot de passe a été supprimé, mais toutes vos données n&apos;ont pas pu être supprimées du périphérique.</translation>
@@ -786,14 +782,6 @@ Votre mot de passe a été supprimé, mais toutes vos données n&apos;ont pas pu
         <translation>Écriture sur le disque...</translation>
     </message>
     <message>
-        <source>The copied items could not be written to the device:
-%1
-They may be incomplete there, and no source was deleted.</source>
-        <translation>Les éléments copiés n&apos;ont pas pu être écrits sur le périphérique :
-%1
-Ils y sont peut-être incomplets, et aucune source n&apos;a été supprimée.</translation>
-    </message>
-    <message>
         <source>The copied items could not be written to %1:
 %2
 They may be incomplete there, and no source was deleted.</source>
@@ -828,6 +816,44 @@ Le périphérique n&apos;a pas confirmé avoir enregistré la modification.</tra
     <message>
         <source>The stored item is damaged.</source>
         <translation>L&apos;élément stocké est endommagé.</translation>
+    </message>
+    <message>
+        <source>Your device is configured. Use your new password from now on.
+The device did not confirm that it has stored the password.</source>
+        <translation>Votre périphérique est configuré. Utilisez désormais votre nouveau mot de passe.
+Le périphérique n&apos;a pas confirmé avoir enregistré le mot de passe.</translation>
+    </message>
+    <message>
+        <source>%1 bytes</source>
+        <translation>%1 octets</translation>
+    </message>
+    <message>
+        <source>%1 / %2 bytes</source>
+        <translation>%1 / %2 octets</translation>
+    </message>
+    <message>
+        <source>KB</source>
+        <translation>Ko</translation>
+    </message>
+    <message>
+        <source>GB</source>
+        <translation>Go</translation>
+    </message>
+    <message>
+        <source>MB</source>
+        <translation>Mo</translation>
+    </message>
+    <message>
+        <source>%1 / %2 %3    (%4 bytes)</source>
+        <translation>%1 / %2 %3    (%4 octets)</translation>
+    </message>
+    <message>
+        <source>No web browser is set up on this computer.</source>
+        <translation>Aucun navigateur web n&apos;est configuré sur cet ordinateur.</translation>
+    </message>
+    <message>
+        <source>No application on this computer is set up to open this type of file.</source>
+        <translation>Aucune application n&apos;est configurée sur cet ordinateur pour ouvrir ce type de fichier.</translation>
     </message>
     <message>
         <source>These files were stored, but the device did not confirm that it holds them. Your changes are also kept in:
@@ -1263,6 +1289,10 @@ Désactivez la protection en écriture du périphérique et relancez Vaultora.</
     <message>
         <source>Vaultora cannot make its encrypted store folder %1 on the device.</source>
         <translation>Vaultora ne peut pas créer le dossier de son stockage chiffré %1 sur le périphérique.</translation>
+    </message>
+    <message>
+        <source>Vaultora needs %1 of free space on the device. Free some space and try again.</source>
+        <translation>Vaultora a besoin de %1 d&apos;espace libre sur le périphérique. Libérez de l&apos;espace et réessayez.</translation>
     </message>
 </context>
 <context>

@@ -216,7 +216,7 @@ Ellenkező esetben adatvesztés vagy adatsérülés történhet.</translation>
         <translation>Jelszóemlékeztető</translation>
     </message>
     <message>
-        <source>The allotted number of password retries has been exceeded!.
+        <source>The allotted number of password retries has been exceeded!
 Your data and password have all been deleted.</source>
         <translation>Túllépte a jelszópróbálkozások megengedett számát!
 Az összes adata és a jelszava törölve lett.</translation>
@@ -708,10 +708,6 @@ Névjegy</translation>
         <translation>Vaultora verzió</translation>
     </message>
     <message>
-        <source>There is no application associated with the given file name extension.</source>
-        <translation>Ehhez a fájlkiterjesztéshez nincs alkalmazás társítva.</translation>
-    </message>
-    <message>
         <source>These files could not be written back into the store. Your changes are kept in:
 %1</source>
         <translation>Ezeket a fájlokat nem sikerült visszaírni a tárolóba. A módosításai itt maradtak meg:
@@ -744,7 +740,7 @@ Delete what is listed below by hand, then run Vaultora again to reconfigure the 
 Törölje kézzel az alább felsoroltakat, majd az eszköz újbóli beállításához indítsa el ismét a Vaultora alkalmazást.</translation>
     </message>
     <message>
-        <source>The allotted number of password retries has been exceeded!.
+        <source>The allotted number of password retries has been exceeded!
 Your password has been deleted, but not all of your data could be removed from the device.</source>
         <translation>Túllépte a jelszópróbálkozások megengedett számát!
 A jelszava törölve lett, de nem sikerült minden adatát eltávolítani az eszközről.</translation>
@@ -786,14 +782,6 @@ A jelszava törölve lett, de nem sikerült minden adatát eltávolítani az esz
         <translation>Írás a lemezre...</translation>
     </message>
     <message>
-        <source>The copied items could not be written to the device:
-%1
-They may be incomplete there, and no source was deleted.</source>
-        <translation>A másolt elemeket nem sikerült az eszközre írni:
-%1
-Lehet, hogy ott hiányosak; egyetlen forrás sem lett törölve.</translation>
-    </message>
-    <message>
         <source>The copied items could not be written to %1:
 %2
 They may be incomplete there, and no source was deleted.</source>
@@ -828,6 +816,44 @@ Az eszköz nem erősítette meg, hogy a változást tárolta.</translation>
     <message>
         <source>The stored item is damaged.</source>
         <translation>A tárolt elem sérült.</translation>
+    </message>
+    <message>
+        <source>Your device is configured. Use your new password from now on.
+The device did not confirm that it has stored the password.</source>
+        <translation>Az eszköz be van állítva. Mostantól az új jelszavát használja.
+Az eszköz nem erősítette meg, hogy a jelszót tárolta.</translation>
+    </message>
+    <message>
+        <source>%1 bytes</source>
+        <translation>%1 bájt</translation>
+    </message>
+    <message>
+        <source>%1 / %2 bytes</source>
+        <translation>%1 / %2 bájt</translation>
+    </message>
+    <message>
+        <source>KB</source>
+        <translation>KB</translation>
+    </message>
+    <message>
+        <source>GB</source>
+        <translation>GB</translation>
+    </message>
+    <message>
+        <source>MB</source>
+        <translation>MB</translation>
+    </message>
+    <message>
+        <source>%1 / %2 %3    (%4 bytes)</source>
+        <translation>%1 / %2 %3    (%4 bájt)</translation>
+    </message>
+    <message>
+        <source>No web browser is set up on this computer.</source>
+        <translation>Ezen a számítógépen nincs webböngésző beállítva.</translation>
+    </message>
+    <message>
+        <source>No application on this computer is set up to open this type of file.</source>
+        <translation>Ezen a számítógépen nincs beállítva alkalmazás az ilyen típusú fájlok megnyitására.</translation>
     </message>
     <message>
         <source>These files were stored, but the device did not confirm that it holds them. Your changes are also kept in:
@@ -1263,6 +1289,10 @@ Kapcsolja ki az eszköz írásvédelmét, és indítsa el ismét a Vaultora alka
     <message>
         <source>Vaultora cannot make its encrypted store folder %1 on the device.</source>
         <translation>A Vaultora nem tudja létrehozni a titkosított tároló mappáját (%1) az eszközön.</translation>
+    </message>
+    <message>
+        <source>Vaultora needs %1 of free space on the device. Free some space and try again.</source>
+        <translation>A Vaultorának %1 szabad helyre van szüksége az eszközön. Szabadítson fel helyet, és próbálja újra.</translation>
     </message>
 </context>
 <context>

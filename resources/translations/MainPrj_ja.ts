@@ -216,7 +216,7 @@ Otherwise you risk data loss or corruption.</source>
         <translation>パスワードのヒント</translation>
     </message>
     <message>
-        <source>The allotted number of password retries has been exceeded!.
+        <source>The allotted number of password retries has been exceeded!
 Your data and password have all been deleted.</source>
         <translation>パスワードの再試行回数の上限を超えました!
 データとパスワードはすべて削除されました。</translation>
@@ -708,10 +708,6 @@ About</source>
         <translation>Vaultora のバージョン</translation>
     </message>
     <message>
-        <source>There is no application associated with the given file name extension.</source>
-        <translation>このファイル拡張子に関連付けられたアプリケーションがありません。</translation>
-    </message>
-    <message>
         <source>These files could not be written back into the store. Your changes are kept in:
 %1</source>
         <translation>次のファイルをストアに書き戻せませんでした。変更内容は次の場所に保存されています:
@@ -744,7 +740,7 @@ Delete what is listed below by hand, then run Vaultora again to reconfigure the 
 以下に示す項目を手動で削除してから、Vaultora をもう一度実行してデバイスを再設定してください。</translation>
     </message>
     <message>
-        <source>The allotted number of password retries has been exceeded!.
+        <source>The allotted number of password retries has been exceeded!
 Your password has been deleted, but not all of your data could be removed from the device.</source>
         <translation>パスワードの再試行回数の上限を超えました!
 パスワードは削除されましたが、一部のデータをデバイスから削除できませんでした。</translation>
@@ -786,14 +782,6 @@ Your password has been deleted, but not all of your data could be removed from t
         <translation>ディスクに書き込んでいます...</translation>
     </message>
     <message>
-        <source>The copied items could not be written to the device:
-%1
-They may be incomplete there, and no source was deleted.</source>
-        <translation>コピーした項目をデバイスに書き込めませんでした:
-%1
-デバイス上の項目は不完全な可能性があります。元の項目は削除されていません。</translation>
-    </message>
-    <message>
         <source>The copied items could not be written to %1:
 %2
 They may be incomplete there, and no source was deleted.</source>
@@ -828,6 +816,44 @@ The device did not confirm that it has stored the change.</source>
     <message>
         <source>The stored item is damaged.</source>
         <translation>保存されている項目が破損しています。</translation>
+    </message>
+    <message>
+        <source>Your device is configured. Use your new password from now on.
+The device did not confirm that it has stored the password.</source>
+        <translation>デバイスは設定されました。今後は新しいパスワードを使用してください。
+デバイスはパスワードの保存を確認しませんでした。</translation>
+    </message>
+    <message>
+        <source>%1 bytes</source>
+        <translation>%1 バイト</translation>
+    </message>
+    <message>
+        <source>%1 / %2 bytes</source>
+        <translation>%1 / %2 バイト</translation>
+    </message>
+    <message>
+        <source>KB</source>
+        <translation>KB</translation>
+    </message>
+    <message>
+        <source>GB</source>
+        <translation>GB</translation>
+    </message>
+    <message>
+        <source>MB</source>
+        <translation>MB</translation>
+    </message>
+    <message>
+        <source>%1 / %2 %3    (%4 bytes)</source>
+        <translation>%1 / %2 %3    (%4 バイト)</translation>
+    </message>
+    <message>
+        <source>No web browser is set up on this computer.</source>
+        <translation>このコンピューターには Web ブラウザーが設定されていません。</translation>
+    </message>
+    <message>
+        <source>No application on this computer is set up to open this type of file.</source>
+        <translation>このコンピューターには、この種類のファイルを開くアプリケーションが設定されていません。</translation>
     </message>
     <message>
         <source>These files were stored, but the device did not confirm that it holds them. Your changes are also kept in:
@@ -1263,6 +1289,10 @@ Switch off the write protection of the device and start Vaultora again.</source>
     <message>
         <source>Vaultora cannot make its encrypted store folder %1 on the device.</source>
         <translation>Vaultora はデバイス上に暗号化ストアのフォルダー %1 を作成できません。</translation>
+    </message>
+    <message>
+        <source>Vaultora needs %1 of free space on the device. Free some space and try again.</source>
+        <translation>Vaultora にはデバイス上に %1 の空き容量が必要です。空き容量を確保してから、もう一度お試しください。</translation>
     </message>
 </context>
 <context>

@@ -216,7 +216,7 @@ W przeciwnym razie grozi to utratą lub uszkodzeniem danych.</translation>
         <translation>Podpowiedź do hasła</translation>
     </message>
     <message>
-        <source>The allotted number of password retries has been exceeded!.
+        <source>The allotted number of password retries has been exceeded!
 Your data and password have all been deleted.</source>
         <translation>Przekroczono dozwoloną liczbę prób wprowadzenia hasła!
 Wszystkie dane i hasło zostały usunięte.</translation>
@@ -708,10 +708,6 @@ Informacje</translation>
         <translation>Wersja Vaultora</translation>
     </message>
     <message>
-        <source>There is no application associated with the given file name extension.</source>
-        <translation>Brak aplikacji skojarzonej z tym rozszerzeniem nazwy pliku.</translation>
-    </message>
-    <message>
         <source>These files could not be written back into the store. Your changes are kept in:
 %1</source>
         <translation>Nie udało się zapisać tych plików z powrotem w magazynie. Zmiany zachowano w:
@@ -744,7 +740,7 @@ Delete what is listed below by hand, then run Vaultora again to reconfigure the 
 Usuń ręcznie elementy wymienione poniżej, a następnie uruchom ponownie Vaultora, aby skonfigurować urządzenie od nowa.</translation>
     </message>
     <message>
-        <source>The allotted number of password retries has been exceeded!.
+        <source>The allotted number of password retries has been exceeded!
 Your password has been deleted, but not all of your data could be removed from the device.</source>
         <translation>Przekroczono dozwoloną liczbę prób wprowadzenia hasła!
 Hasło zostało usunięte, ale nie wszystkie dane udało się usunąć z urządzenia.</translation>
@@ -786,14 +782,6 @@ Hasło zostało usunięte, ale nie wszystkie dane udało się usunąć z urządz
         <translation>Zapisywanie na dysku...</translation>
     </message>
     <message>
-        <source>The copied items could not be written to the device:
-%1
-They may be incomplete there, and no source was deleted.</source>
-        <translation>Nie udało się zapisać skopiowanych elementów na urządzeniu:
-%1
-Mogą tam być niekompletne; żadne źródło nie zostało usunięte.</translation>
-    </message>
-    <message>
         <source>The copied items could not be written to %1:
 %2
 They may be incomplete there, and no source was deleted.</source>
@@ -828,6 +816,44 @@ Urządzenie nie potwierdziło zapisania zmiany.</translation>
     <message>
         <source>The stored item is damaged.</source>
         <translation>Zapisany element jest uszkodzony.</translation>
+    </message>
+    <message>
+        <source>Your device is configured. Use your new password from now on.
+The device did not confirm that it has stored the password.</source>
+        <translation>Urządzenie jest skonfigurowane. Od teraz używaj nowego hasła.
+Urządzenie nie potwierdziło zapisania hasła.</translation>
+    </message>
+    <message>
+        <source>%1 bytes</source>
+        <translation>%1 bajtów</translation>
+    </message>
+    <message>
+        <source>%1 / %2 bytes</source>
+        <translation>%1 / %2 bajtów</translation>
+    </message>
+    <message>
+        <source>KB</source>
+        <translation>KB</translation>
+    </message>
+    <message>
+        <source>GB</source>
+        <translation>GB</translation>
+    </message>
+    <message>
+        <source>MB</source>
+        <translation>MB</translation>
+    </message>
+    <message>
+        <source>%1 / %2 %3    (%4 bytes)</source>
+        <translation>%1 / %2 %3    (%4 bajtów)</translation>
+    </message>
+    <message>
+        <source>No web browser is set up on this computer.</source>
+        <translation>Na tym komputerze nie skonfigurowano przeglądarki internetowej.</translation>
+    </message>
+    <message>
+        <source>No application on this computer is set up to open this type of file.</source>
+        <translation>Na tym komputerze nie skonfigurowano aplikacji do otwierania plików tego typu.</translation>
     </message>
     <message>
         <source>These files were stored, but the device did not confirm that it holds them. Your changes are also kept in:
@@ -1263,6 +1289,10 @@ Wyłącz zabezpieczenie przed zapisem urządzenia i uruchom Vaultora ponownie.</
     <message>
         <source>Vaultora cannot make its encrypted store folder %1 on the device.</source>
         <translation>Vaultora nie może utworzyć folderu zaszyfrowanego magazynu %1 na urządzeniu.</translation>
+    </message>
+    <message>
+        <source>Vaultora needs %1 of free space on the device. Free some space and try again.</source>
+        <translation>Vaultora potrzebuje %1 wolnego miejsca na urządzeniu. Zwolnij trochę miejsca i spróbuj ponownie.</translation>
     </message>
 </context>
 <context>

@@ -216,7 +216,7 @@ Otherwise you risk data loss or corruption.</source>
         <translation>密码提示</translation>
     </message>
     <message>
-        <source>The allotted number of password retries has been exceeded!.
+        <source>The allotted number of password retries has been exceeded!
 Your data and password have all been deleted.</source>
         <translation>已超过允许的密码重试次数！
 您的数据和密码已全部删除。</translation>
@@ -708,10 +708,6 @@ About</source>
         <translation>Vaultora 版本</translation>
     </message>
     <message>
-        <source>There is no application associated with the given file name extension.</source>
-        <translation>没有与该文件扩展名关联的应用程序。</translation>
-    </message>
-    <message>
         <source>These files could not be written back into the store. Your changes are kept in:
 %1</source>
         <translation>无法将这些文件写回加密存储区。您的更改保存在：
@@ -744,7 +740,7 @@ Delete what is listed below by hand, then run Vaultora again to reconfigure the 
 请手动删除下面列出的内容，然后再次运行 Vaultora 以重新配置设备。</translation>
     </message>
     <message>
-        <source>The allotted number of password retries has been exceeded!.
+        <source>The allotted number of password retries has been exceeded!
 Your password has been deleted, but not all of your data could be removed from the device.</source>
         <translation>已超过允许的密码重试次数！
 您的密码已删除，但无法从设备中删除您的全部数据。</translation>
@@ -786,14 +782,6 @@ Your password has been deleted, but not all of your data could be removed from t
         <translation>正在写入磁盘...</translation>
     </message>
     <message>
-        <source>The copied items could not be written to the device:
-%1
-They may be incomplete there, and no source was deleted.</source>
-        <translation>无法将复制的项目写入设备：
-%1
-它们在设备上可能不完整，未删除任何源项目。</translation>
-    </message>
-    <message>
         <source>The copied items could not be written to %1:
 %2
 They may be incomplete there, and no source was deleted.</source>
@@ -828,6 +816,44 @@ The device did not confirm that it has stored the change.</source>
     <message>
         <source>The stored item is damaged.</source>
         <translation>存储的项目已损坏。</translation>
+    </message>
+    <message>
+        <source>Your device is configured. Use your new password from now on.
+The device did not confirm that it has stored the password.</source>
+        <translation>您的设备已配置。从现在起请使用新密码。
+设备未确认已保存此密码。</translation>
+    </message>
+    <message>
+        <source>%1 bytes</source>
+        <translation>%1 字节</translation>
+    </message>
+    <message>
+        <source>%1 / %2 bytes</source>
+        <translation>%1 / %2 字节</translation>
+    </message>
+    <message>
+        <source>KB</source>
+        <translation>KB</translation>
+    </message>
+    <message>
+        <source>GB</source>
+        <translation>GB</translation>
+    </message>
+    <message>
+        <source>MB</source>
+        <translation>MB</translation>
+    </message>
+    <message>
+        <source>%1 / %2 %3    (%4 bytes)</source>
+        <translation>%1 / %2 %3    (%4 字节)</translation>
+    </message>
+    <message>
+        <source>No web browser is set up on this computer.</source>
+        <translation>此计算机上未设置网页浏览器。</translation>
+    </message>
+    <message>
+        <source>No application on this computer is set up to open this type of file.</source>
+        <translation>此计算机上未设置可打开此类型文件的应用程序。</translation>
     </message>
     <message>
         <source>These files were stored, but the device did not confirm that it holds them. Your changes are also kept in:
@@ -1263,6 +1289,10 @@ Switch off the write protection of the device and start Vaultora again.</source>
     <message>
         <source>Vaultora cannot make its encrypted store folder %1 on the device.</source>
         <translation>Vaultora 无法在设备上创建其加密存储文件夹 %1。</translation>
+    </message>
+    <message>
+        <source>Vaultora needs %1 of free space on the device. Free some space and try again.</source>
+        <translation>Vaultora 需要设备上有 %1 的可用空间。请释放一些空间，然后重试。</translation>
     </message>
 </context>
 <context>

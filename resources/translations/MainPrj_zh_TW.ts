@@ -216,7 +216,7 @@ Otherwise you risk data loss or corruption.</source>
         <translation>密碼提示</translation>
     </message>
     <message>
-        <source>The allotted number of password retries has been exceeded!.
+        <source>The allotted number of password retries has been exceeded!
 Your data and password have all been deleted.</source>
         <translation>已超過允許的密碼重試次數！
 您的資料和密碼均已刪除。</translation>
@@ -708,10 +708,6 @@ About</source>
         <translation>Vaultora 版本</translation>
     </message>
     <message>
-        <source>There is no application associated with the given file name extension.</source>
-        <translation>沒有與此副檔名相關聯的應用程式。</translation>
-    </message>
-    <message>
         <source>These files could not be written back into the store. Your changes are kept in:
 %1</source>
         <translation>這些檔案無法寫回加密儲存區。您所做的變更保留在：
@@ -744,7 +740,7 @@ Delete what is listed below by hand, then run Vaultora again to reconfigure the 
 請手動刪除下列項目，然後再次執行 Vaultora 以重新設定裝置。</translation>
     </message>
     <message>
-        <source>The allotted number of password retries has been exceeded!.
+        <source>The allotted number of password retries has been exceeded!
 Your password has been deleted, but not all of your data could be removed from the device.</source>
         <translation>已超過允許的密碼重試次數！
 您的密碼已刪除，但無法從裝置中移除您的所有資料。</translation>
@@ -786,14 +782,6 @@ Your password has been deleted, but not all of your data could be removed from t
         <translation>正在寫入磁碟...</translation>
     </message>
     <message>
-        <source>The copied items could not be written to the device:
-%1
-They may be incomplete there, and no source was deleted.</source>
-        <translation>無法將複製的項目寫入裝置：
-%1
-它們在裝置上可能不完整，未刪除任何來源項目。</translation>
-    </message>
-    <message>
         <source>The copied items could not be written to %1:
 %2
 They may be incomplete there, and no source was deleted.</source>
@@ -828,6 +816,44 @@ The device did not confirm that it has stored the change.</source>
     <message>
         <source>The stored item is damaged.</source>
         <translation>儲存的項目已損毀。</translation>
+    </message>
+    <message>
+        <source>Your device is configured. Use your new password from now on.
+The device did not confirm that it has stored the password.</source>
+        <translation>您的裝置已設定。從現在起請使用新密碼。
+裝置未確認已儲存此密碼。</translation>
+    </message>
+    <message>
+        <source>%1 bytes</source>
+        <translation>%1 位元組</translation>
+    </message>
+    <message>
+        <source>%1 / %2 bytes</source>
+        <translation>%1 / %2 位元組</translation>
+    </message>
+    <message>
+        <source>KB</source>
+        <translation>KB</translation>
+    </message>
+    <message>
+        <source>GB</source>
+        <translation>GB</translation>
+    </message>
+    <message>
+        <source>MB</source>
+        <translation>MB</translation>
+    </message>
+    <message>
+        <source>%1 / %2 %3    (%4 bytes)</source>
+        <translation>%1 / %2 %3    (%4 位元組)</translation>
+    </message>
+    <message>
+        <source>No web browser is set up on this computer.</source>
+        <translation>此電腦上未設定網頁瀏覽器。</translation>
+    </message>
+    <message>
+        <source>No application on this computer is set up to open this type of file.</source>
+        <translation>此電腦上未設定可開啟此類型檔案的應用程式。</translation>
     </message>
     <message>
         <source>These files were stored, but the device did not confirm that it holds them. Your changes are also kept in:
@@ -1263,6 +1289,10 @@ Switch off the write protection of the device and start Vaultora again.</source>
     <message>
         <source>Vaultora cannot make its encrypted store folder %1 on the device.</source>
         <translation>Vaultora 無法在裝置上建立其加密儲存區資料夾 %1。</translation>
+    </message>
+    <message>
+        <source>Vaultora needs %1 of free space on the device. Free some space and try again.</source>
+        <translation>Vaultora 需要裝置上有 %1 的可用空間。請釋放一些空間，然後再試一次。</translation>
     </message>
 </context>
 <context>

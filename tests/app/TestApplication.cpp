@@ -12,10 +12,12 @@
 #include "store/StoreHost.h"
 #include "store/StoreOperations.h"
 #include "util/StatusCodes.h"
+#include "util/UniqueFd.h"
 
 #include <QCryptographicHash>
 #include <QDesktopServices>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSettings>
 #include <QSignalSpy>
@@ -23,6 +25,7 @@
 
 #include <QUrl>
 #include <QWidget>
+#include <sys/inotify.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -821,7 +824,8 @@ void TestApplication::defaultLocale()
 
 void TestApplication::languageNames()
 {
-    const QStringList expected {"English", "German", "Français", "Magyar", "日本語", "Polski", "汉语", "漢語"};
+    // Each language by its own name.
+    const QStringList expected {"English", "Deutsch", "Français", "Magyar", "日本語", "Polski", "汉语", "漢語"};
     const QList<QLocale> locales = Application::GetAvailableLocales();
     QCOMPARE(locales.size(), expected.size());
     for (int i = 0; i < locales.size(); ++i)
@@ -831,7 +835,7 @@ void TestApplication::languageNames()
     sorted.sort(Qt::CaseSensitive);
     QCOMPARE(Application::GetAvailableLanguageNames(), sorted);
     QVERIFY(Application::IsLanguageNameAvailable(QStringLiteral("Polski")));
-    QVERIFY(!Application::IsLanguageNameAvailable(QStringLiteral("Deutsch")));
+    QVERIFY(!Application::IsLanguageNameAvailable(QStringLiteral("German")));
     // A locale without a translation has no name.
     QCOMPARE(Application::GetLanguageName(QLocale(QStringLiteral("pt_BR"))), QString());
 }
@@ -1028,11 +1032,37 @@ void TestApplication::wipeDevice()
         QCOMPARE(settings.status(), QSettings::NoError);
     }
 
+    // What the wipe removes, in the order it does: the plain copies go before anything of the store, so that a wipe
+    // cut short never leaves them behind an erased store.
+    const vora::util::UniqueFd watch(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC));
+    QVERIFY(watch);
+    const QString store = root + QStringLiteral("/.Encrypted Data");
+    QList<int> plainFolders;
+    for (const QString& folder : {launch, launch + QStringLiteral("/Letters")})
+        plainFolders << ::inotify_add_watch(watch.Get(), QFile::encodeName(folder).constData(), IN_DELETE);
+    const int storeFolder = ::inotify_add_watch(watch.Get(), QFile::encodeName(store).constData(), IN_DELETE);
+    QVERIFY(!plainFolders.contains(-1) && storeFolder >= 0);
+
     QStringList notErased {QStringLiteral("from before")};
     QVERIFY(app->WipeDevice(nullptr, false, &notErased));
     QVERIFY(m_boxes->Take().isEmpty());
     QCOMPARE(notErased, QStringList());
     QVERIFY(IsGone(launch));
+    QStringList removed;
+    alignas(inotify_event) char events[16384];
+    for (ssize_t n; (n = ::read(watch.Get(), events, sizeof events)) > 0;) {
+        for (char* at = events; at < events + n;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(at);
+            if (event->mask & IN_DELETE)
+                removed << (event->wd == storeFolder ? QStringLiteral("store ") : QStringLiteral("plain "))
+                        + QString::fromUtf8(event->name);
+            at += sizeof(inotify_event) + event->len;
+        }
+    }
+    const qsizetype firstOfStore = removed.indexOf(QRegularExpression(QStringLiteral("store .*")));
+    const qsizetype lastPlain = removed.lastIndexOf(QRegularExpression(QStringLiteral("plain .*")));
+    QVERIFY2(firstOfStore >= 0 && lastPlain >= 0 && lastPlain < firstOfStore,
+             qPrintable(removed.join(QStringLiteral(", "))));
     QFile own(hostFolder + QStringLiteral("/Own.txt"));
     QVERIFY(own.open(QIODevice::ReadOnly));
     QCOMPARE(own.readAll(), QByteArray("the host's"));
@@ -1066,10 +1096,14 @@ void TestApplication::interruptedWipeIsFinishedAtStart_data()
     QTest::newRow("marker set") << "marker";
     QTest::newRow("block reset, launch folder still there") << "records";
     QTest::newRow("store half erased") << "half store";
+    // No marker to go by: a device without a block is never set up over what no key of the new one reads.
+    QTest::newRow("block reset, marker record damaged") << "damaged marker";
+    QTest::newRow("security file removed by hand") << "removed";
 }
 
 // A wipe cut short leaves its marker: the next start finishes it before anything else, so that no plain copy stays,
-// no old entry meets the new key and no old failed-login count meets the new password.
+// no old entry meets the new key and no old failed-login count meets the new password. A start without a block
+// finishes it also where the marker cannot tell.
 void TestApplication::interruptedWipeIsFinishedAtStart()
 {
     QFETCH(QString, cutAfter);
@@ -1112,6 +1146,16 @@ void TestApplication::interruptedWipeIsFinishedAtStart()
             QVERIFY(QFile::remove(store + QStringLiteral("/1")));
             QVERIFY(QFile::remove(store + QStringLiteral("/.manifest.bak")));
         }
+    }
+    const QString secparams = store + QStringLiteral("/secparams.enc");
+    if (cutAfter == "damaged marker") {
+        QFile file(secparams);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.seek(ApplicationPropertyBag::DefaultBaseOffset
+                          + ApplicationPropertyBag::WipeMarker * ApplicationPropertyBag::DefaultRecordSize));
+        QCOMPARE(file.write("PROPx002", 8), qint64(8));
+    } else if (cutAfter == "removed") {
+        QVERIFY(QFile::remove(secparams));
     }
 
     QVERIFY(app->Initialize(nullptr));

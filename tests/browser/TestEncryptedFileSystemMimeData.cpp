@@ -385,34 +385,44 @@ private slots:
         QTest::addColumn<QString>("fault");
         QTest::addColumn<QString>("box"); // the start of the one box
         QTest::addColumn<QStringList>("copies"); // the top-level copies answered
-        QTest::addColumn<QStringList>("whole"); // those that came out whole
         QTest::addColumn<QStringList>("out"); // everything below the folder
         const QStringList withoutA {"F", "F/G", "F/G/c.txt", "F/b.txt"};
         QTest::newRow("damaged file in a folder")
             << "damage c.txt"
             << "F/G/c.txt was left out:\n"
-            << QStringList {"F", "a.txt"} << QStringList {"a.txt"} << QStringList {"F", "F/G", "F/b.txt", "a.txt"};
+            << QStringList {"F", "a.txt"} << QStringList {"F", "F/G", "F/b.txt", "a.txt"};
         QTest::newRow("damaged top file") << "damage a.txt"
                                           << "a.txt was left out:\n"
-                                          << QStringList {"F"} << QStringList {"F"} << withoutA;
-        QTest::newRow("deleted since it was copied") << "delete a.txt"
-                                                     << "a.txt was left out:\nThe item is no longer in the store."
-                                                     << QStringList {"F"} << QStringList {"F"} << withoutA;
+                                          << QStringList {"F"} << withoutA;
+        QTest::newRow("deleted since it was copied")
+            << "delete a.txt"
+            << "a.txt was left out:\nThe item is no longer in the store." << QStringList {"F"} << withoutA;
+        QTest::newRow("stored again since it was copied")
+            << "store a.txt again"
+            << "a.txt was left out:\nThe item is no longer in the store." << QStringList {"F"} << withoutA;
     }
 
-    // Another program asks for items one of which cannot come out: the others still come out, the user learns
-    // which one stayed behind by its name in the store (never by the private folder's path), and the payload
-    // knows the extraction was not complete.
+    // Another program asks for items one of which cannot come out: the others still come out, and the user learns
+    // which one stayed behind by its name in the store (never by the private folder's path).
     void itemThatCannotComeOut()
     {
         QFETCH(QString, fault);
         QFETCH(QString, box);
         QFETCH(QStringList, copies);
-        QFETCH(QStringList, whole);
         QFETCH(QStringList, out);
         auto payload = Payload({m_file, m_folder});
         if (fault == QLatin1String("delete a.txt")) {
             QCOMPARE(DeleteStoreItem(W(m_file).c_str(), nullptr), S_OK);
+        } else if (fault == QLatin1String("store a.txt again")) {
+            // Another version under the number the payload names.
+            const QString source = m_store->WriteHostFile(QStringLiteral("again/a.txt"), "another alpha");
+            FileInfoRecord record {};
+            std::wmemcpy(record.name, L"a.txt", 5);
+            std::uint32_t id = 0;
+            QCOMPARE(
+                AddFileToStore(W(source).c_str(), W(m_store->Root()).c_str(), &record, &id, nullptr, nullptr, true),
+                S_OK);
+            QCOMPARE(m_store->Root() + QLatin1Char('/') + QString::number(id), m_file);
         } else {
             // Cut inside a cipher block: no whole number of blocks is left.
             const QString entry = fault == QLatin1String("damage a.txt") ? m_file : m_big;
@@ -434,8 +444,6 @@ private slots:
             return result;
         };
         QCOMPARE(names(urls), copies);
-        QCOMPARE(names(payload->WholeExtractedUrls()), whole);
-        QVERIFY(!payload->ExtractedAll());
         const QString folder = payload->ExtractionFolder();
         QVERIFY(!folder.isEmpty());
         QStringList below;

@@ -522,7 +522,7 @@ private slots:
         // The desktop has no application for the type: nothing is decrypted, the opener is not asked.
         QTest::newRow("type without application")
             << "b.vorax" << true << false << QByteArray()
-            << QStringLiteral("There is no application associated with the given file name extension.");
+            << QStringLiteral("No application on this computer is set up to open this type of file.");
         // The desktop has one, yet the opener fails: the copy made for it goes at once.
         QTest::newRow("opener fails") << "b.txt" << false << true << QByteArray() << notStarted.arg("b.txt");
         // The desktop's entry names a program that is not there: its opener ends at once with an error.

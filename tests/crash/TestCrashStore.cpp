@@ -6,6 +6,7 @@
 #include "CrashCheck.h"
 
 #include "crypt/FileStream.h"
+#include "store/FileTrace.h"
 #include "store/FolderManifest.h"
 #include "store/StoreOperations.h"
 #include "support/RecordingProgress.h"
@@ -13,6 +14,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -106,6 +108,16 @@ public:
         return m_store.WriteHostFile(relative, content);
     }
 
+    // Copies the host folder of that name into the store root.
+    bool CopyFolderIn(const QString& name)
+    {
+        const FileInfoRecord r = Record(name, true);
+        std::uint32_t id = 0;
+        vora::test::RecordingCopyContext context;
+        return SUCCEEDED(AddDirectoryToStore((Host() + QLatin1Char('/') + name).toStdWString().c_str(),
+                                             m_store.RootW().c_str(), &r, &id, nullptr, &context, false));
+    }
+
     // The display path's entry on disk, or empty.
     QString EntryOf(const QString& displayPath) const
     {
@@ -182,6 +194,43 @@ private:
     TempStore m_store;
 };
 
+// The store host of a crash state: its store root is the state's, for the trace log's next append there.
+class StateHost : public IStoreHost
+{
+public:
+    StateHost(IStoreHost& base, QString root)
+        : m_base(base)
+        , m_root(std::move(root))
+        , m_previous(GetStoreHost())
+    {
+        SetStoreHost(this);
+    }
+    ~StateHost() override { SetStoreHost(m_previous); }
+
+    QString GetVariable(const QString& name) const override
+    {
+        return name == QLatin1String("VORA_EVAR_DEVICE_DOCUMENT_PATH") ? m_root : m_base.GetVariable(name);
+    }
+    vora::crypt::CryptFactory& GetCryptFactory() override { return m_base.GetCryptFactory(); }
+    vora::crypt::SecurityParameters& GetSecurityParameters() override { return m_base.GetSecurityParameters(); }
+    QString GetSettingsFileName() const override { return m_base.GetSettingsFileName(); }
+    bool IsQvtClientRunning() const override { return false; }
+
+private:
+    IStoreHost& m_base;
+    QString m_root;
+    IStoreHost* m_previous;
+};
+
+// A record as the local log holds it: padded with line feeds to the cipher's block.
+QString PaddedRecord(int operation, const QString& name1, const QString& name2)
+{
+    QString record = BuildTraceRecord(operation, name1, name2);
+    while (record.toUtf8().size() % 16 != 0)
+        record += QLatin1Char('\n');
+    return record;
+}
+
 } // namespace
 
 class TestCrashStore : public QObject
@@ -194,6 +243,7 @@ private slots:
     void overwrite();
     void deleteItem();
     void newFolder();
+    void tracedCopy();
 };
 
 void TestCrashStore::copyFileIn()
@@ -226,14 +276,7 @@ void TestCrashStore::copyFolderIn()
         QVERIFY(!f.WriteHost(name, album[name]).isEmpty());
     }
     f.Crash(
-        QStringLiteral("copy a folder of 20 files in"),
-        [&] {
-            const FileInfoRecord r = Record(QStringLiteral("Album"), true);
-            std::uint32_t id = 0;
-            vora::test::RecordingCopyContext context;
-            return SUCCEEDED(AddDirectoryToStore((f.Host() + QStringLiteral("/Album")).toStdWString().c_str(),
-                                                 f.Store().RootW().c_str(), &r, &id, nullptr, &context, false));
-        },
+        QStringLiteral("copy a folder of 20 files in"), [&] { return f.CopyFolderIn(QStringLiteral("Album")); },
         [&](const Recovered& found, const CrashState& state, const QString&) {
             QStringList lost = f.Kept(found);
             if (state.final && !found.folders.contains(QStringLiteral("Album")))
@@ -305,6 +348,46 @@ void TestCrashStore::newFolder()
             if (state.final && !found.folders.contains(QStringLiteral("New folder")))
                 lost << QStringLiteral("the new folder is gone");
             return lost;
+        });
+}
+
+// A traced copy writes its records to the local log once, at its end. Whatever the pull leaves, the next append keeps
+// the log as it was before, and once the copy returned its records too.
+void TestCrashStore::tracedCopy()
+{
+    Fixture f;
+    QVERIFY(f.Prepare());
+    qputenv(kTraceLogKeyVariable, "0123456789abcdefFEDCBA9876543210x");
+    const auto noKey = qScopeGuard([] { qunsetenv(kTraceLogKeyVariable); });
+    f.Store().SetSetting(QStringLiteral("Application/IFTE"), true);
+    TraceFileOperation(TraceDeleted, QStringLiteral("/s/0"), QStringLiteral("before"));
+    const QString before = PaddedRecord(TraceDeleted, QStringLiteral("/s/0"), QStringLiteral("before"));
+    QCOMPARE(ReadTraceLog(), before);
+    QStringList sources;
+    for (int i = 0; i < 4; ++i) {
+        const QString name = QStringLiteral("Trip/day%1.txt").arg(i);
+        sources << f.WriteHost(name, Content(name));
+        QVERIFY(!sources.last().isEmpty());
+    }
+    const QString next = PaddedRecord(TraceDeleted, QStringLiteral("/s/next"), QStringLiteral("next"));
+    f.Crash(
+        QStringLiteral("copy a traced folder of 4 files in"), [&] { return f.CopyFolderIn(QStringLiteral("Trip")); },
+        [&](const Recovered&, const CrashState& state, const QString& folder) {
+            StateHost host(f.Store(), folder + QStringLiteral("/device/.Encrypted Data"));
+            TraceFileOperation(TraceDeleted, QStringLiteral("/s/next"), QStringLiteral("next"));
+            const QString text = ReadTraceLog();
+            if (!text.startsWith(before) || !text.endsWith(next))
+                return QStringList {
+                    QStringLiteral("the log lost what it held before (%1 characters left)").arg(text.size())};
+            const QString copy = text.mid(before.size(), text.size() - before.size() - next.size());
+            QStringList missing;
+            for (const QString& source : sources)
+                if (!copy.contains(QStringLiteral("fileName1: ") + source + QLatin1Char('\n')))
+                    missing << QFileInfo(source).fileName();
+            if (missing.isEmpty() || (!state.final && missing.size() == sources.size()))
+                return QStringList();
+            return QStringList {
+                QStringLiteral("the log lacks the records of %1").arg(missing.join(QLatin1String(", ")))};
         });
 }
 

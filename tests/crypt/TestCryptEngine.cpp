@@ -336,34 +336,43 @@ private slots:
     }
 
     // The plain-size field carries no MAC: a field its ciphertext's length does not allow is a damaged file, for the
-    // file and the memory decryption alike, and nothing comes out cut short or padded out.
+    // file and the memory decryption alike, and nothing comes out cut short or padded out. zeros: where a run of
+    // zero bytes starts in the contents that lasts to the first chunk's end (0: none), as in a disk image.
     void plainSizeThatLies_data()
     {
         QTest::addColumn<int>("length");
+        QTest::addColumn<int>("zeros");
         QTest::addColumn<std::uint32_t>("high");
         QTest::addColumn<std::uint32_t>("low");
         QTest::addColumn<HRESULT>("expected");
-        QTest::newRow("as written") << 40000 << 0u << 40000u << S_OK;
-        QTest::newRow("one bit cleared") << 40000 << 0u << (40000u & ~0x8000u) << E_CRYPT_INVALID_HEADER;
-        QTest::newRow("one bit set") << 40000 << 0u << (40000u | 0x10000u) << E_CRYPT_READ_FILE_FAILED;
-        QTest::newRow("high word set") << 40000 << 1u << 40000u << E_CRYPT_READ_FILE_FAILED;
-        QTest::newRow("all ones") << 40000 << 0xFFFFFFFFu << 0xFFFFFFFFu << E_CRYPT_READ_FILE_FAILED;
-        QTest::newRow("zero") << 40000 << 0u << 0u << E_CRYPT_INVALID_HEADER;
+        QTest::newRow("as written") << 40000 << 0 << 0u << 40000u << S_OK;
+        QTest::newRow("one bit cleared") << 40000 << 0 << 0u << (40000u & ~0x8000u) << E_CRYPT_INVALID_HEADER;
+        QTest::newRow("one bit set") << 40000 << 0 << 0u << (40000u | 0x10000u) << E_CRYPT_READ_FILE_FAILED;
+        QTest::newRow("high word set") << 40000 << 0 << 1u << 40000u << E_CRYPT_READ_FILE_FAILED;
+        QTest::newRow("all ones") << 40000 << 0 << 0xFFFFFFFFu << 0xFFFFFFFFu << E_CRYPT_READ_FILE_FAILED;
+        QTest::newRow("zero") << 40000 << 0 << 0u << 0u << E_CRYPT_INVALID_HEADER;
         // Within the last block: the bytes cut off are data, not the zeros of the padding.
-        QTest::newRow("one byte less") << 40000 << 0u << 39999u << E_CRYPT_INVALID_HEADER;
-        QTest::newRow("one block less") << 40000 << 0u << 39984u << E_CRYPT_INVALID_HEADER;
-        QTest::newRow("one byte more") << 40000 << 0u << 40001u << E_CRYPT_READ_FILE_FAILED;
-        QTest::newRow("within the last block, short file") << 40 << 0u << 33u << E_CRYPT_INVALID_HEADER;
+        QTest::newRow("one byte less") << 40000 << 0 << 0u << 39999u << E_CRYPT_INVALID_HEADER;
+        QTest::newRow("one block less") << 40000 << 0 << 0u << 39984u << E_CRYPT_INVALID_HEADER;
+        QTest::newRow("one byte more") << 40000 << 0 << 0u << 40001u << E_CRYPT_READ_FILE_FAILED;
+        QTest::newRow("within the last block, short file") << 40 << 0 << 0u << 33u << E_CRYPT_INVALID_HEADER;
+        // What lies between the cut and the chunk's end reads as the last block's padding; the chunks after it are
+        // what only the ciphertext's length tells.
+        QTest::newRow("cut where zeros run to the chunk's end")
+            << 524288 + 4000 << 300000 << 0u << 300000u << E_CRYPT_INVALID_HEADER;
     }
 
     void plainSizeThatLies()
     {
         QFETCH(int, length);
+        QFETCH(int, zeros);
         QFETCH(std::uint32_t, high);
         QFETCH(std::uint32_t, low);
         QFETCH(HRESULT, expected);
         const QString source = Path("lying.bin"), stored = Path("14"), back = Path("14.out");
-        const QByteArray plain = Pattern(length, 3);
+        QByteArray plain = Pattern(length, 3);
+        if (zeros > 0)
+            plain.replace(zeros, 524288 - zeros, QByteArray(524288 - zeros, '\0'));
         QVERIFY(WriteAll(source, plain));
         Crypt crypt = MakeCrypt();
         QCOMPARE(crypt->EncryptFile(W(source).c_str(), W(stored).c_str(), nullptr, nullptr, 0), S_OK);

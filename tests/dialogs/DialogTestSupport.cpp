@@ -9,16 +9,44 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QPixmap>
 #include <QPushButton>
 #include <QTest>
 
 #include <cerrno>
+#include <cstring>
+
+#include <sys/mount.h>
 
 using vora::vaultora::Application;
 using vora::vaultora::ApplicationPropertyBag;
 using vora::vaultora::FileStream;
+
+SmallStick::SmallStick(const SimulatedDevice& device, qint64 bytes)
+    : m_device(device)
+{
+    const QByteArray root = QFile::encodeName(device.Root());
+    const QByteArray options = "size=" + QByteArray::number(bytes);
+    m_mounted = ::mount("tmpfs", root.constData(), "tmpfs", 0, options.constData()) == 0;
+    if (!m_mounted)
+        m_error = QString::fromLocal8Bit(std::strerror(errno));
+    else if (!QDir().mkpath(device.StoreFolder()))
+        m_error = QStringLiteral("no store folder");
+}
+
+SmallStick::~SmallStick()
+{
+    if (m_mounted)
+        ::umount2(QFile::encodeName(m_device.Root()).constData(), MNT_DETACH);
+}
+
+bool SmallStick::Fill(qint64 bytes)
+{
+    QFile filler(m_device.Root() + QStringLiteral("/holiday.mp4"));
+    return filler.open(QIODevice::WriteOnly | QIODevice::Append) && filler.write(QByteArray(bytes, 'v')) == bytes;
+}
 
 BoxResponder::BoxResponder()
 {

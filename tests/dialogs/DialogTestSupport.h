@@ -104,5 +104,26 @@ private:
     WriteLimitedStream* m_limited = nullptr;
 };
 
+// The device's root on a tmpfs of its own, bytes large, with the store folder made: a stick with little room. Mounting
+// needs root; Error says why it failed. Unmounted (lazily, so that open files may close later) when it goes.
+class SmallStick
+{
+public:
+    SmallStick(const SimulatedDevice& device, qint64 bytes);
+    ~SmallStick();
+    SmallStick(const SmallStick&) = delete;
+    SmallStick& operator=(const SmallStick&) = delete;
+
+    bool IsMounted() const { return m_error.isEmpty(); }
+    QString Error() const { return m_error; }
+    // Takes bytes of its room with a file of the user's.
+    bool Fill(qint64 bytes);
+
+private:
+    const SimulatedDevice& m_device;
+    bool m_mounted = false;
+    QString m_error;
+};
+
 // Types text into a widget as key presses, so that the widget's user-edit signals fire.
 void TypeInto(QWidget* widget, const QString& text);

@@ -6,18 +6,23 @@
 #include "crypt/SecurityParameters.h"
 #include "dialogs/ChangePasswordDialog.h"
 #include "support/RecordingSteps.h"
+#include "support/SkipNoTmpfs.h"
 #include "util/StatusCodes.h"
 
 #include <QByteArray>
 #include <QDialogButtonBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 
 #include <array>
 #include <cerrno>
 #include <memory>
+
+#include <unistd.h>
 
 using vora::vaultora::Application;
 using vora::vaultora::ApplicationPropertyBag;
@@ -115,6 +120,7 @@ private Q_SLOTS:
     void failedReminderWriteAfterTheChangeSaysSo();
     void failedSaveKeepsOldPassword();
     void changeNotOnTheDeviceIsNoChange();
+    void changeWithoutRoomForTheSaveSaysHowMuch();
     void renamedChangeWithoutItsFlushIsAChange();
     void reminderFollowsTheBlock();
     void destructionOverwritesPasswords();
@@ -286,7 +292,7 @@ void TestChangePasswordDialog::change()
     OkButton(dialog)->click();
 
     QCOMPARE(responder.boxes.size(), 1);
-    QCOMPARE(responder.boxes.first().title, QStringLiteral("Vaultora"));
+    QCOMPARE(responder.boxes.first().title, kChanged);
     QCOMPARE(responder.boxes.first().text, kChanged);
     QVERIFY(!dialog.isVisible());
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
@@ -404,6 +410,40 @@ void TestChangePasswordDialog::changeNotOnTheDeviceIsNoChange()
 
     OkButton(dialog)->click();
     QCOMPARE(responder.Texts(), (QStringList {QStringLiteral("Failed to save encryption parameters."), kChanged}));
+    QCOMPARE(ReadDevice(kNewPassword).login, S_OK);
+}
+
+// A stick whose free room fell below what a save writes beside the security file: the box says how much it needs,
+// and once there is room the same dialog stores the change.
+void TestChangePasswordDialog::changeWithoutRoomForTheSaveSaysHowMuch()
+{
+    if (::geteuid() != 0)
+        VORA_SKIP_NO_TMPFS("a stick with little room");
+    m_file.reset();
+    SmallStick stick(*g_device, 3 * 1024 * 1024);
+    QVERIFY2(stick.IsMounted(), qPrintable(stick.Error()));
+    const auto closeFirst = qScopeGuard([this] { m_file.reset(); });
+    init();
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY(stick.Fill(1536 * 1024));
+
+    BoxResponder responder;
+    ChangePasswordDialog dialog(nullptr);
+    dialog.show();
+    Type(dialog, {kOldPassword, kNewPassword, kNewPassword, QStringLiteral("new reminder")});
+    OkButton(dialog)->click();
+    const QString refused = QStringLiteral("Failed to save encryption parameters.\n\n")
+        + vora::util::ErrorText(vora::util::E_NOT_ENOUGH_SPACE)
+        + QStringLiteral("\nVaultora needs 1 MiB of free space on the device. Free some space and try again.");
+    QCOMPARE(responder.Texts(), QStringList {refused});
+    QCOMPARE(responder.boxes.first().title, QStringLiteral("Error"));
+    QVERIFY(dialog.isVisible());
+    VerifyDeviceUnchanged();
+
+    QVERIFY(QFile::remove(g_device->Root() + QStringLiteral("/holiday.mp4")));
+    OkButton(dialog)->click();
+    QCOMPARE(responder.Texts(), (QStringList {refused, kChanged}));
     QCOMPARE(ReadDevice(kNewPassword).login, S_OK);
 }
 

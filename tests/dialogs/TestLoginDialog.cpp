@@ -39,7 +39,7 @@ const QString kTooShort = QStringLiteral("The password is too short.\nThe passwo
 const QString kBeware = QStringLiteral("Beware! You have almost exceeded the allotted number of password retries.\n"
                                        "One more incorrect retry and all of your data will be wiped!");
 const QString kExceeded = QStringLiteral(
-    "The allotted number of password retries has been exceeded!.\nYour data and password have all been deleted.");
+    "The allotted number of password retries has been exceeded!\nYour data and password have all been deleted.");
 const QString kConfirmReset = QStringLiteral("All data and password information will be permanently erased!\n"
                                              "Are you sure you want to reset the device to factory default?");
 const QString kErased = QStringLiteral("Data was successfully erased. Vaultora application will now close itself.\n"
@@ -49,7 +49,7 @@ const QString kResetPartly = QStringLiteral(
     "The password was erased, but not all data could be removed from the device. Vaultora application will now close "
     "itself.\nDelete what is listed below by hand, then run Vaultora again to reconfigure the device.");
 const QString kExceededPartly = QStringLiteral(
-    "The allotted number of password retries has been exceeded!.\nYour password has been deleted, but not all of "
+    "The allotted number of password retries has been exceeded!\nYour password has been deleted, but not all of "
     "your data could be removed from the device.");
 
 QString LaunchFolder()

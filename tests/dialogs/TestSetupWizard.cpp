@@ -2,6 +2,7 @@
 #include "DialogTestSupport.h"
 #include "support/BoxAnswerer.h"
 #include "support/DesktopHandlers.h"
+#include "support/RecordingSteps.h"
 #include "support/SkipNoTmpfs.h"
 #include "support/UrlRecorder.h"
 
@@ -32,11 +33,8 @@
 #include <QTimer>
 #include <QUrl>
 
-#include <cerrno>
-#include <cstring>
 #include <memory>
 
-#include <sys/mount.h>
 #include <unistd.h>
 
 using vora::vaultora::Application;
@@ -79,6 +77,7 @@ private Q_SLOTS:
     void setupStartsFromClearedRecords();
     void unwritableSettingsFailsFinish();
     void finishWithoutRoomForTheSaveSaysHowMuch();
+    void finishRenamedWithoutItsFlushConfigures();
     void cancel();
     void languageChoice();
     void languageChangeRenamesButtons_data();
@@ -354,22 +353,15 @@ void TestSetupWizard::finishWithoutRoomForTheSaveSaysHowMuch()
     if (::geteuid() != 0)
         VORA_SKIP_NO_TMPFS("a stick with little room");
     m_file.reset();
-    const QByteArray root = QFile::encodeName(g_device->Root());
-    QVERIFY2(::mount("tmpfs", root.constData(), "tmpfs", 0, "size=2m") == 0, std::strerror(errno));
-    const auto unmount = qScopeGuard([this, root] {
-        m_file.reset();
-        ::umount2(root.constData(), MNT_DETACH);
-    });
-    QVERIFY(QDir().mkpath(g_device->StoreFolder()));
+    SmallStick stick(*g_device, 2 * 1024 * 1024);
+    QVERIFY2(stick.IsMounted(), qPrintable(stick.Error()));
     QFile security(g_device->SecurityFile());
     QVERIFY(security.open(QIODevice::WriteOnly));
     QCOMPARE(security.write(QByteArray(1048576, '\0')), qint64(1048576));
     security.close();
-    QFile filler(g_device->Root() + QStringLiteral("/holiday.mp4"));
-    QVERIFY(filler.open(QIODevice::WriteOnly));
-    QCOMPARE(filler.write(QByteArray(512 * 1024, 'v')), qint64(512 * 1024));
-    filler.close();
+    QVERIFY(stick.Fill(512 * 1024));
     m_file = std::make_unique<SecurityFile>(*g_device);
+    const auto closeFirst = qScopeGuard([this] { m_file.reset(); });
     QVERIFY(m_file->IsOpen());
 
     BoxResponder responder;
@@ -386,6 +378,33 @@ void TestSetupWizard::finishWithoutRoomForTheSaveSaysHowMuch()
     QCOMPARE(responder.boxes.first().icon, QMessageBox::Critical);
     QVERIFY(!SecurityFile::HasSignature(*g_device));
     QCOMPARE(QFileInfo(g_device->SecurityFile()).size(), qint64(1048576));
+}
+
+// The new security file took the old one's place; only the flush of its folder failed after the rename. The stick
+// opens with the new password from now on, and the wizard says so rather than "not configured".
+void TestSetupWizard::finishRenamedWithoutItsFlushConfigures()
+{
+    const QString password = QStringLiteral("Setup Pass 7");
+    BoxResponder responder;
+    SetupWizard wizard(nullptr);
+    {
+        vora::test::RecordingSteps steps;
+        steps.failing = QStringLiteral("sync folder .Encrypted Data");
+        RunToFinish(wizard, password, QStringLiteral("the usual"));
+        QVERIFY(steps.steps.contains(QStringLiteral("rename secparams.enc.new secparams.enc")));
+    }
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(wizard.result(), int(QDialog::Accepted));
+    QCOMPARE(responder.Texts(),
+             QStringList {QStringLiteral("Your device is configured. Use your new password from now on.\nThe device "
+                                         "did not confirm that it has stored the password.")});
+    QCOMPARE(responder.boxes.first().title, QStringLiteral("Attention!"));
+    QCOMPARE(responder.boxes.first().icon, QMessageBox::Warning);
+    QCOMPARE(SecurityFile::LoginFromDisk(*g_device, password), S_OK);
+    int closedProperly = -1;
+    QVERIFY(SecurityFile::ReadInt(*g_device, 1, &closedProperly));
+    QCOMPARE(closedProperly, 0);
 }
 
 void TestSetupWizard::cancel()
@@ -419,6 +438,14 @@ void TestSetupWizard::languageChoice()
     }
     QCOMPARE(combo->count(), locales.size());
     QCOMPARE(combo->currentText(), QStringLiteral("English"));
+    // Each language by its own name, so that a user finds the one they read.
+    QStringList listed;
+    for (int i = 0; i < combo->count(); ++i)
+        listed.append(combo->itemText(i));
+    QCOMPARE(listed,
+             QStringList({QStringLiteral("Deutsch"), QStringLiteral("English"), QStringLiteral("Français"),
+                          QStringLiteral("Magyar"), QStringLiteral("Polski"), QStringLiteral("日本語"),
+                          QStringLiteral("汉语"), QStringLiteral("漢語")}));
 
     // Picking a language switches the program at once; the entries stay as they are.
     const QLocale other = locales.at(1);
@@ -559,7 +586,7 @@ void TestSetupWizard::eulaDialog()
 void TestSetupWizard::helpAndEulaButtons_data()
 {
     const QString noApplication
-        = QStringLiteral("\n\nThere is no application associated with the given file name extension.");
+        = QStringLiteral("\n\nNo application on this computer is set up to open this type of file.");
     QTest::addColumn<bool>("eula");
     QTest::addColumn<QString>("handled"); // the type the desktop has an application for
     QTest::addColumn<QString>("box"); // empty: none, the document goes to the desktop

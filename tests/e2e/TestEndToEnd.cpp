@@ -46,7 +46,7 @@ const QString kIncorrect = QStringLiteral(
 const QString kBeware = QStringLiteral("Beware! You have almost exceeded the allotted number of password retries.\n"
                                        "One more incorrect retry and all of your data will be wiped!");
 const QString kExceeded = QStringLiteral(
-    "The allotted number of password retries has been exceeded!.\nYour data and password have all been deleted.");
+    "The allotted number of password retries has been exceeded!\nYour data and password have all been deleted.");
 const QString kUnplugged = QStringLiteral("Please close the Vaultora application before unplugging your device!\n"
                                           "Otherwise you risk data loss or corruption.");
 const QString kNotCompleted

@@ -4,13 +4,16 @@
 
 #include "DialogTestMain.h"
 #include "DialogTestSupport.h"
+#include "ProgressRecorder.h"
 #include "support/BoxAnswerer.h"
 #include "support/DesktopHandlers.h"
 #include "support/RecordingSteps.h"
 #include "support/UrlRecorder.h"
 
 #include "app/Application.h"
+#include "app/LaunchedFiles.h"
 #include "app/ProgressDialog.h"
+#include "app/StoreChanges.h"
 #include "app/VariableTable.h"
 #include "browser/EncryptedFileSystemMimeData.h"
 #include "browser/FunctionKeysButtonBox.h"
@@ -25,6 +28,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QDataStream>
 #include <QDesktopServices>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -40,6 +44,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QScreen>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -153,12 +158,16 @@ private Q_SLOTS:
     void moveInStoreOfTwoItemsOfOneName();
     void pasteOfItemDeletedSince_data();
     void pasteOfItemDeletedSince();
+    void storeChangesAreAnnounced_data();
     void storeChangesAreAnnounced();
+    void keyCopiesItemsAsTheyAreNow();
     void pasteAsksItsOwnQuestion_data();
     void pasteAsksItsOwnQuestion();
 
     void settingsRoundTrip();
     void restoreWithoutFileKeepsDefaults();
+    void settingsOfAnotherScreen_data();
+    void settingsOfAnotherScreen();
     void swappedSinglePanelRestoresUnswapped();
 
     void singlePanelModeDisablesCopyAndMove();
@@ -172,6 +181,7 @@ private Q_SLOTS:
     void closeKeepsCopiesThatCouldNotBeWrittenBack();
     void parentFolderKeys_data();
     void parentFolderKeys();
+    void copyOutBarsEndOnWhatWasWritten();
     void refreshShowsChangesOfAnotherProgram_data();
     void refreshShowsChangesOfAnotherProgram();
 
@@ -906,7 +916,7 @@ void TestMainWindow::moveToDeviceDeletesAfterFlush_data()
     QTest::newRow("flush fails") << true;
 }
 
-// A move into the store deletes the host sources only once the device was flushed, with one flush for the job, not
+// A move into the store deletes the host sources only once the device was flushed, with a flush per listing saved, not
 // one per file. A flush that fails keeps every source and says so.
 void TestMainWindow::moveToDeviceDeletesAfterFlush()
 {
@@ -938,7 +948,7 @@ void TestMainWindow::moveToDeviceDeletesAfterFlush()
     for (int present : presentAtFlush)
         QCOMPARE(present, paths.size());
     if (flushFails) {
-        // The store's own flush before its first listing fails first, and the job's own after it: each says so.
+        // Each listing's flush fails, before the listing goes into place: each failure says so.
         QVERIFY(!answerer.seen.isEmpty());
         for (const auto& box : answerer.seen)
             QCOMPARE(box.title, QStringLiteral("Error"));
@@ -1288,8 +1298,8 @@ void TestMainWindow::transfersInStoreWithDamagedItem()
     QCOMPARE(QDir(temp).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
 }
 
-// Two items of one name moved together into one folder: one plain copy comes out, and it could stand for either,
-// so both originals stay.
+// Two items of one name moved together into one folder: one plain copy comes out and goes in, and its own item moves;
+// the other is left out and stays where it was.
 void TestMainWindow::moveInStoreOfTwoItemsOfOneName()
 {
     QList<QUrl> items;
@@ -1303,38 +1313,56 @@ void TestMainWindow::moveInStoreOfTwoItemsOfOneName()
     QVERIFY(!m_window->MoveInStore(items, StoreRoot(), QStringLiteral("Encrypted"), true));
     QCOMPARE(Texts(answerer.seen),
              QStringList {"summary.txt was left out:\nAnother of the selected items has the same name."});
-    QCOMPARE(StoredContent(StoreItem(QStringLiteral("summary.txt"))),
-             QByteArray(drafts < reports ? "drafts" : "reports"));
-    QCOMPARE(NamesIn(drafts), QStringList {"summary.txt"});
-    QCOMPARE(NamesIn(reports), QStringList {"summary.txt"});
-    for (const QUrl& item : items)
-        QVERIFY2(QFileInfo::exists(item.toLocalFile()), qPrintable(item.toLocalFile()));
+    // The job takes its items in URL order; the first of one name comes out.
+    const bool draftsFirst = items[0] < items[1];
+    QCOMPARE(StoredContent(StoreItem(QStringLiteral("summary.txt"))), QByteArray(draftsFirst ? "drafts" : "reports"));
+    QCOMPARE(NamesIn(draftsFirst ? drafts : reports), QStringList());
+    QCOMPARE(NamesIn(draftsFirst ? reports : drafts), QStringList {"summary.txt"});
+    QCOMPARE(QFileInfo::exists(items[0].toLocalFile()), !draftsFirst);
+    QCOMPARE(QFileInfo::exists(items[1].toLocalFile()), draftsFirst);
 }
 
 void TestMainWindow::pasteOfItemDeletedSince_data()
 {
     QTest::addColumn<bool>("intoStore");
-    QTest::newRow("pasted into a host folder") << false;
-    QTest::newRow("pasted into the store") << true;
+    QTest::addColumn<bool>("numberTaken");
+    QTest::newRow("deleted, pasted into a host folder") << false << false;
+    QTest::newRow("deleted, pasted into the store") << true << false;
+    QTest::newRow("its number taken, pasted into a host folder") << false << true;
+    QTest::newRow("its number taken, pasted into the store") << true << true;
 }
 
 // Items copied to the clipboard, one of them deleted before the paste: the box says it is no longer in the store, by
-// the name it had, and the other one is pasted.
+// the name it had, and the other one is pasted. Also when the next item stored in its folder got its number (the
+// last number of a folder is given again once its item is gone): that item was never copied.
 void TestMainWindow::pasteOfItemDeletedSince()
 {
     QFETCH(bool, intoStore);
+    QFETCH(bool, numberTaken);
     PutStoreTree(false);
     vora::vaultora::VirtualFileSystemModel* model
         = m_window->GetPanelManager()->GetEncryptedFileSystemPanel()->GetModel();
     const QString docs = StoreItem(QStringLiteral("Docs"));
-    const QString docsA = StoreItemIn(docs, QStringLiteral("a.txt"));
-    const QString docsB = StoreItemIn(docs, QStringLiteral("b.txt"));
-    QMimeData* copied = model->mimeData({model->index(docsA, 0), model->index(docsB, 0)});
+    QString kept = StoreItemIn(docs, QStringLiteral("a.txt"));
+    QString gone = StoreItemIn(docs, QStringLiteral("b.txt"));
+    // The one with the last number goes, so that the next item stored there gets it.
+    if (QFileInfo(kept).fileName().toInt() > QFileInfo(gone).fileName().toInt())
+        std::swap(kept, gone);
+    const QString keptName = model->DisplayFileName(model->index(kept, 0));
+    const QString goneName = model->DisplayFileName(model->index(gone, 0));
+    QMimeData* copied = model->mimeData({model->index(kept, 0), model->index(gone, 0)});
     QVERIFY(copied);
     QApplication::clipboard()->setMimeData(copied, QClipboard::Clipboard);
     const auto clear = qScopeGuard([] { QApplication::clipboard()->clear(QClipboard::Clipboard); });
-    QVERIFY(m_window->GetPanelManager()->GetEncryptedFileSystemPanel()->DeleteUrls({QUrl::fromLocalFile(docsA)}));
-    QVERIFY(!QFileInfo::exists(docsA));
+    QVERIFY(m_window->GetPanelManager()->GetEncryptedFileSystemPanel()->DeleteUrls({QUrl::fromLocalFile(gone)}));
+    QVERIFY(!QFileInfo::exists(gone));
+    if (numberTaken) {
+        QVERIFY(WriteFile(m_host + QStringLiteral("/r.txt"), "stored r"));
+        BoxAnswerer none;
+        QVERIFY(m_window->CopyToDevice(Urls(m_host, {QStringLiteral("r.txt")}), docs, QStringLiteral("Encrypted/Docs"),
+                                       true));
+        QCOMPARE(StoreItemIn(docs, QStringLiteral("r.txt")), gone);
+    }
 
     const QList<QUrl> items = static_cast<vora::vaultora::EncryptedFileSystemMimeData*>(copied)->StoreUrls();
     const QString out = m_host + QStringLiteral("/out");
@@ -1343,14 +1371,49 @@ void TestMainWindow::pasteOfItemDeletedSince()
     answerer.onBox = [](QMessageBox* shown) { Screenshot(shown, QStringLiteral("paste-item-deleted-since")); };
     QVERIFY(!(intoStore ? m_window->CopyInStore(items, StoreRoot(), QStringLiteral("Encrypted"), true)
                         : m_window->CopyFromDevice(items, out, true)));
-    QCOMPARE(Texts(answerer.seen), QStringList {"a.txt was left out:\nThe item is no longer in the store."});
+    QCOMPARE(Texts(answerer.seen), QStringList {goneName + " was left out:\nThe item is no longer in the store."});
+    const QByteArray content = "stored " + QFileInfo(keptName).baseName().toUtf8();
     if (intoStore) {
-        QCOMPARE(NamesIn(QString()), (QStringList {"Docs", "b.txt", "top.txt"}));
-        QCOMPARE(StoredContent(StoreItem(QStringLiteral("b.txt"))), QByteArray("stored b"));
+        QCOMPARE(NamesIn(QString()), (QStringList {"Docs", keptName, "top.txt"}));
+        QCOMPARE(StoredContent(StoreItem(keptName)), content);
     } else {
-        QCOMPARE(QDir(out).entryList(QDir::Files), QStringList {"b.txt"});
-        QCOMPARE(ReadFile(out + QStringLiteral("/b.txt")), QByteArray("stored b"));
+        QCOMPARE(QDir(out).entryList(QDir::Files), QStringList {keptName});
+        QCOMPARE(ReadFile(out + QLatin1Char('/') + keptName), content);
     }
+}
+
+// F5 copies the items chosen in the panel as they are now, also when the clipboard holds them as they were before.
+void TestMainWindow::keyCopiesItemsAsTheyAreNow()
+{
+    PutStoreTree(false);
+    PanelManager* panels = m_window->GetPanelManager();
+    vora::vaultora::VirtualFileSystemModel* model = panels->GetEncryptedFileSystemPanel()->GetModel();
+    const QString top = StoreItem(QStringLiteral("top.txt"));
+    QApplication::clipboard()->setMimeData(model->mimeData({model->index(top, 0)}), QClipboard::Clipboard);
+    const QString copy = m_home.path() + QStringLiteral("/top.txt");
+    const auto clear = qScopeGuard([&copy] {
+        QApplication::clipboard()->clear(QClipboard::Clipboard);
+        QFile::remove(copy);
+    });
+    QVERIFY(WriteFile(m_host + QStringLiteral("/again/top.txt"), "new top"));
+    {
+        BoxAnswerer replace(QMessageBox::Yes);
+        QVERIFY(m_window->CopyToDevice(Urls(m_host + QStringLiteral("/again"), {QStringLiteral("top.txt")}),
+                                       StoreRoot(), QStringLiteral("Encrypted"), true));
+    }
+    QCOMPARE(StoreItem(QStringLiteral("top.txt")), top);
+
+    panels->ActivateEncryptedFileSystemPanel();
+    QAbstractItemView* view = panels->GetEncryptedFileSystemPanel()->GetViewManager()->GetCurrentView();
+    const QModelIndex item = model->index(top, 0);
+    QVERIFY(item.isValid());
+    view->setCurrentIndex(item);
+    view->selectionModel()->select(item, QItemSelectionModel::ClearAndSelect);
+    m_window->SetConfirmCopy(false);
+    BoxAnswerer answerer;
+    Action("m_pCopyAction")->trigger();
+    QVERIFY2(answerer.seen.isEmpty(), qPrintable(Texts(answerer.seen).join(QLatin1Char('|'))));
+    QCOMPARE(ReadFile(copy), QByteArray("new top"));
 }
 
 void TestMainWindow::pasteAsksItsOwnQuestion_data()
@@ -1415,18 +1478,79 @@ void TestMainWindow::pasteAsksItsOwnQuestion()
         QCOMPARE(StoredContent(StoreItem(names.at(0))), storePayload ? QByteArray("stored a") : QByteArray("one.txt"));
 }
 
+void TestMainWindow::storeChangesAreAnnounced_data()
+{
+    QTest::addColumn<QString>("job");
+    QTest::addColumn<QStringList>("announced"); // "Encrypted" for the root, "Docs"
+    QTest::newRow("copy in") << "copy in" << QStringList {"Docs"};
+    QTest::newRow("move in") << "move in" << QStringList {"Docs"};
+    QTest::newRow("copy out") << "copy out" << QStringList();
+    QTest::newRow("move out") << "move out" << QStringList {"Docs"};
+    QTest::newRow("copy within the store") << "copy within" << QStringList {"Encrypted"};
+    QTest::newRow("move within the store") << "move within" << QStringList {"Encrypted", "Docs"};
+    QTest::newRow("delete") << "delete" << QStringList {"Docs"};
+}
+
+// Every job that changes the store says which folders it changed, once each, through the one announcer, which the
+// store panel follows: the destination of a copy in, the folders the moved or deleted items left. The opened copy of
+// an item that left the store goes with it.
 void TestMainWindow::storeChangesAreAnnounced()
 {
+    QFETCH(QString, job);
+    QFETCH(QStringList, announced);
     PutStoreTree(false);
-    QSignalSpy changed(m_window->GetPanelManager(), &PanelManager::StoreFolderChanged);
     const QString docs = StoreItem(QStringLiteral("Docs"));
-    const QList<QUrl> items {QUrl::fromLocalFile(StoreItemIn(docs, QStringLiteral("a.txt")))};
+    const QString docsA = StoreItemIn(docs, QStringLiteral("a.txt"));
+    QVERIFY(!docsA.isEmpty());
+    const QList<QUrl> items {QUrl::fromLocalFile(docsA)};
+    QVERIFY(WriteFile(m_host + QStringLiteral("/new.txt"), "new"));
+    const QList<QUrl> hostItems = Urls(m_host, {QStringLiteral("new.txt")});
+    const QString out = m_host + QStringLiteral("/out");
+    QVERIFY(QDir().mkpath(out));
+    // An opened copy of Docs/a.txt, as the launched-file list keeps it.
+    vora::vaultora::LaunchedFileList& opened = Application::Instance()->GetLaunchedFiles();
+    vora::vaultora::LaunchedFileList::SetOpener([](const QString&) { return true; });
+    const std::wstring copy
+        = (Application::Instance()->GetLaunchBinPath() + QStringLiteral("/Docs/a.txt")).toStdWString();
+    const auto restore = qScopeGuard([&] {
+        vora::vaultora::LaunchedFileList::SetOpener({});
+        opened.Remove(copy.c_str());
+    });
+    QCOMPARE(opened.Open(docsA.toStdWString().c_str(), copy.c_str(), nullptr), S_OK);
+    QVERIFY(QFileInfo::exists(QString::fromStdWString(copy)));
+    const QString display = QStringLiteral("Encrypted/Docs");
+
+    QSignalSpy changed(&vora::vaultora::StoreChangeAnnouncer::Instance(),
+                       &vora::vaultora::StoreChangeAnnouncer::StoreFolderChanged);
     BoxAnswerer answerer;
-    QVERIFY(m_window->MoveInStore(items, StoreRoot(), QStringLiteral("Encrypted"), true));
-    // The target once, and the folder the item left once.
-    QCOMPARE(changed.size(), 2);
-    QCOMPARE(changed.at(0).at(0).toString(), StoreRoot());
-    QCOMPARE(changed.at(1).at(0).toString(), docs);
+    bool done = false;
+    if (job == QLatin1String("copy in"))
+        done = m_window->CopyToDevice(hostItems, docs, display, true);
+    else if (job == QLatin1String("move in"))
+        done = m_window->MoveToDevice(hostItems, docs, display, true);
+    else if (job == QLatin1String("copy out"))
+        done = m_window->CopyFromDevice(items, out, true);
+    else if (job == QLatin1String("move out"))
+        done = m_window->MoveFromDevice(items, out, true);
+    else if (job == QLatin1String("copy within"))
+        done = m_window->CopyInStore(items, StoreRoot(), QStringLiteral("Encrypted"), true);
+    else if (job == QLatin1String("move within"))
+        done = m_window->MoveInStore(items, StoreRoot(), QStringLiteral("Encrypted"), true);
+    else
+        done = m_window->GetPanelManager()->GetEncryptedFileSystemPanel()->DeleteUrls(items);
+    QVERIFY(done);
+    QVERIFY(answerer.seen.isEmpty());
+
+    QStringList folders;
+    for (const QList<QVariant>& signal : changed)
+        folders << (signal.at(0).toString() == StoreRoot() ? QStringLiteral("Encrypted")
+                        : signal.at(0).toString() == docs  ? QStringLiteral("Docs")
+                                                           : signal.at(0).toString());
+    QCOMPARE(folders, announced);
+    const bool left
+        = job == QLatin1String("move out") || job == QLatin1String("move within") || job == QLatin1String("delete");
+    QCOMPARE(QFileInfo::exists(docsA), !left);
+    QCOMPARE(QFileInfo::exists(QString::fromStdWString(copy)), !left);
 }
 
 void TestMainWindow::settingsRoundTrip()
@@ -1479,6 +1603,68 @@ void TestMainWindow::restoreWithoutFileKeepsDefaults()
     QVERIFY(!Action("m_pViewStatusBarAction")->isChecked());
     QVERIFY(!m_window->statusBar()->isVisible());
     QVERIFY(!m_window->GetPanelManager()->ArePanelsSwapped());
+}
+
+namespace {
+
+// A record as the toolkit's saveGeometry writes it (its version 3), from a screen of the given width.
+QByteArray GeometryRecord(const QRect& frame, const QRect& normal, bool maximized, int screenWidth)
+{
+    QByteArray record;
+    QDataStream stream(&record, QIODevice::WriteOnly);
+    stream.setVersion(QDataStream::Qt_4_0);
+    stream << quint32(0x1D9D0CB) << quint16(3) << quint16(0) << frame << normal << qint32(0) << quint8(maximized)
+           << quint8(0) << qint32(screenWidth) << normal;
+    return record;
+}
+
+} // namespace
+
+void TestMainWindow::settingsOfAnotherScreen_data()
+{
+    QTest::addColumn<QString>("saved");
+    QTest::newRow("larger window") << QStringLiteral("larger");
+    QTest::newRow("maximized") << QStringLiteral("maximized");
+    QTest::newRow("damaged") << QStringLiteral("damaged");
+}
+
+void TestMainWindow::settingsOfAnotherScreen()
+{
+    QFETCH(QString, saved);
+    // The stick comes from a computer with a screen much wider than this one, and the same desktop.
+    const QRect room = m_window->screen()->availableGeometry();
+    const QMargins border(m_window->geometry().left() - m_window->frameGeometry().left(),
+                          m_window->geometry().top() - m_window->frameGeometry().top(),
+                          m_window->frameGeometry().right() - m_window->geometry().right(),
+                          m_window->frameGeometry().bottom() - m_window->geometry().bottom());
+    const int wider = room.width() * 12 / 5;
+    const QRect normal(room.left() + 200, room.top() + 130, room.width() * 2, room.height() * 2);
+    QByteArray geometry = QByteArrayLiteral("\x01\xD9\xD0\xCB garbage");
+    if (saved == QLatin1String("larger"))
+        geometry = GeometryRecord(normal.marginsAdded(border), normal, false, wider);
+    else if (saved == QLatin1String("maximized"))
+        geometry = GeometryRecord(QRect(0, 0, wider, room.height() * 2), normal, true, wider);
+    QVERIFY(m_window->SaveSettings());
+    {
+        QSettings settings(g_device->SettingsFile(), QSettings::IniFormat);
+        settings.setValue(QStringLiteral("MainWindow/Geometry"), geometry);
+    }
+
+    m_window = std::make_unique<MainWindow>(nullptr);
+    BoxAnswerer answerer;
+    m_window->ShowFirstTime();
+    if (saved == QLatin1String("damaged")) {
+        QCOMPARE(Texts(answerer.seen), QStringList {QStringLiteral("Failed to restore main window settings")});
+        return;
+    }
+    QVERIFY2(answerer.seen.isEmpty(), qPrintable(Texts(answerer.seen).join(QLatin1Char('|'))));
+    QCOMPARE(m_window->isMaximized(), saved == QLatin1String("maximized"));
+    // Whole on the screen it opened on, the desktop's frame included; as tall as there is room.
+    const QRect shown = m_window->frameGeometry();
+    QVERIFY2(
+        room.contains(shown),
+        qPrintable(QStringLiteral("%1,%2 %3x%4").arg(shown.x()).arg(shown.y()).arg(shown.width()).arg(shown.height())));
+    QCOMPARE(shown.height(), room.height());
 }
 
 void TestMainWindow::swappedSinglePanelRestoresUnswapped()
@@ -1635,28 +1821,27 @@ void TestMainWindow::aboutAndWebPages()
 
 void TestMainWindow::handOffsWithoutApplicationSaySo_data()
 {
-    const QString noApplication
-        = QStringLiteral("There is no application associated with the given file name extension.");
+    const QString noViewer = QStringLiteral("No application on this computer is set up to open this type of file.");
+    const QString noBrowser = QStringLiteral("No web browser is set up on this computer.");
     QTest::addColumn<QString>("action");
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("text");
     // A browser the desktop's opener falls back to, named in $BROWSER: then the hand-off is made after all.
     QTest::addColumn<bool>("browser");
-    // What could not be opened first, then why.
+    // What could not be opened first, then why; titled as the setup wizard's box for its help.
     QTest::newRow("manual") << "m_pUserManualAction"
-                            << "Attention!" << QStringLiteral("Failed to open user manual\n\n") + noApplication
-                            << false;
+                            << "Error" << QStringLiteral("Failed to open user manual\n\n") + noViewer << false;
     QTest::newRow("support page")
         << "m_pOnlineSupportAction"
         << "Error"
         << QStringLiteral("Failed to open URL %1 in default web browser\n\n").arg(QStringLiteral(VORA_SUPPORT_URL))
-            + noApplication
+            + noBrowser
         << false;
     QTest::newRow("homepage")
         << "m_pLogoAction"
         << "Error"
         << QStringLiteral("Failed to open URL %1 in default web browser\n\n").arg(QStringLiteral(VORA_HOMEPAGE_URL))
-            + noApplication
+            + noBrowser
         << false;
     QTest::newRow("manual, with a browser") << "m_pUserManualAction" << QString() << QString() << true;
     QTest::newRow("support page, with a browser") << "m_pOnlineSupportAction" << QString() << QString() << true;
@@ -1717,12 +1902,18 @@ void TestMainWindow::languageMenuIsBuiltOnce()
 
     QMetaObject::invokeMethod(language, "aboutToShow");
     QMetaObject::invokeMethod(language, "aboutToShow");
-    const QStringList names = Application::GetAvailableLanguageNames();
-    QCOMPARE(language->actions().size(), names.size());
+    // Each language by its own name, sorted.
+    QStringList names;
     QStringList checked;
-    for (QAction* action : language->actions())
+    for (QAction* action : language->actions()) {
+        names.append(action->text());
         if (action->isChecked())
             checked.append(action->text());
+    }
+    QCOMPARE(names,
+             QStringList({QStringLiteral("Deutsch"), QStringLiteral("English"), QStringLiteral("Français"),
+                          QStringLiteral("Magyar"), QStringLiteral("Polski"), QStringLiteral("日本語"),
+                          QStringLiteral("汉语"), QStringLiteral("漢語")}));
     QCOMPARE(checked, QStringList {Application::GetLanguageName(Application::Instance()->GetLocale())});
 }
 
@@ -1784,8 +1975,42 @@ void TestMainWindow::closeKeepsCopiesThatCouldNotBeWrittenBack()
     QVERIFY(!QFileInfo::exists(app->GetLaunchBinPath()));
 }
 
-// Another program writes a file of the folder shown: the system tells the toolkit's model of names that come and
-// go, not of new content. Ctrl+R and the toolbar's Refresh read the folder again; the folder and item stay.
+// A stored file counts by its size on the stick, which holds a header and padding besides the contents: a file of
+// 1 MiB takes three steps there and two in the copy. Copied out, each file's steps still fill the total bar, and
+// its byte line ends on the bytes that the copy has.
+void TestMainWindow::copyOutBarsEndOnWhatWasWritten()
+{
+    const QString source = m_host + QStringLiteral("/sources");
+    QVERIFY(WriteFile(source + QStringLiteral("/a.bin"), QByteArray(1024 * 1024, 'a')));
+    QVERIFY(WriteFile(source + QStringLiteral("/b.bin"), QByteArray(20000, 'b')));
+    {
+        BoxAnswerer none;
+        QVERIFY(m_window->CopyToDevice(Urls(source, {QStringLiteral("a.bin"), QStringLiteral("b.bin")}), StoreRoot(),
+                                       QStringLiteral("Encrypted"), true));
+        QVERIFY(none.seen.isEmpty());
+    }
+    const QList<QUrl> items {QUrl::fromLocalFile(StoreItem(QStringLiteral("a.bin"))),
+                             QUrl::fromLocalFile(StoreItem(QStringLiteral("b.bin")))};
+    const QString out = m_host + QStringLiteral("/out");
+    QVERIFY(QDir().mkpath(out));
+
+    ProgressRecorder bars;
+    BoxAnswerer none;
+    QVERIFY(m_window->CopyFromDevice(items, out, true));
+    QVERIFY(none.seen.isEmpty());
+    QCOMPARE(QFileInfo(out + QStringLiteral("/a.bin")).size(), qint64(1024 * 1024));
+    QCOMPARE(bars.Begun(), 3 + 1);
+    QCOMPARE(bars.Completed(), bars.Begun());
+    QStringList ends = bars.EndTexts();
+    ends.sort();
+    QCOMPARE(ends,
+             QStringList({QStringLiteral("1024.00 / 1024.00 KB    (1048576 bytes)"),
+                          QStringLiteral("19.53 / 19.53 KB    (20000 bytes)")}));
+}
+
+// Another program writes a file of the folder shown and gives it back its time, as cp -p does: the system tells the
+// toolkit's model of names that come and go, not of new content, and the model takes new details only with a new
+// time. Ctrl+R and the toolbar's Refresh read the folder again; the folder and item stay.
 void TestMainWindow::refreshShowsChangesOfAnotherProgram_data()
 {
     QTest::addColumn<QString>("view"); // the action showing it
@@ -1801,7 +2026,14 @@ void TestMainWindow::refreshShowsChangesOfAnotherProgram()
     QFETCH(QString, view);
     QFETCH(bool, button);
     const QString report = m_host + QStringLiteral("/report.txt");
+    // A time of whole seconds, which the file can be given back exactly.
+    const QString seconds = QString::number(QDateTime::currentSecsSinceEpoch() - 60);
+    const auto run = [](const QString& script, const QStringList& arguments) {
+        return QProcess::execute(QStringLiteral("sh"),
+                                 QStringList {QStringLiteral("-c"), script, QStringLiteral("sh")} + arguments);
+    };
     QVERIFY(WriteFile(report, "old"));
+    QCOMPARE(run(QStringLiteral("touch -d @\"$2\" \"$1\""), {report, seconds}), 0);
     QVERIFY(WriteFile(m_host + QStringLiteral("/other.txt"), "other"));
     m_window->show();
     QApplication::setActiveWindow(m_window.get());
@@ -1817,13 +2049,14 @@ void TestMainWindow::refreshShowsChangesOfAnotherProgram()
         emit shown->activated(model->index(m_host, 0));
     shown->setCurrentIndex(model->index(report, 0));
     QTRY_COMPARE(model->size(model->index(report, 0)), qint64(3));
+    QTRY_COMPARE(model->lastModified(model->index(report, 0)).toSecsSinceEpoch(), seconds.toLongLong());
 
-    QCOMPARE(QProcess::execute(QStringLiteral("sh"),
-                               {QStringLiteral("-c"), QStringLiteral("printf %s \"$2\" > \"$1\""), QStringLiteral("sh"),
-                                report, QStringLiteral("written by another program")}),
+    QCOMPARE(run(QStringLiteral("printf %s \"$2\" > \"$1\" && touch -d @\"$3\" \"$1\""),
+                 {report, QStringLiteral("written by another program"), seconds}),
              0);
     const QFileInfo written(report);
     QCOMPARE(written.size(), qint64(26));
+    QCOMPARE(written.lastModified().toSecsSinceEpoch(), seconds.toLongLong());
     if (button) {
         auto* bar = m_window->findChild<QToolBar*>(QStringLiteral("m_pViewToolBar"));
         QVERIFY(bar);
@@ -1835,7 +2068,7 @@ void TestMainWindow::refreshShowsChangesOfAnotherProgram()
     }
     QTRY_COMPARE(model->size(model->index(report, 0)), qint64(26));
     QCOMPARE(model->lastModified(model->index(report, 0)), written.lastModified());
-    QCOMPARE(model->index(report, 1).data().toString(), QLocale().formattedDataSize(26));
+    QCOMPARE(model->index(report, 1).data().toString(), QStringLiteral("26 bytes"));
     if (!tree)
         QCOMPARE(model->filePath(shown->rootIndex()), m_host);
     QCOMPARE(model->filePath(shown->currentIndex()), report);

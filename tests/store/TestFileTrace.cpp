@@ -1,6 +1,7 @@
 #include "StoreTestUtil.h"
 #include "store/FileTrace.h"
 #include "store/StoreOperations.h"
+#include "support/RecordingSteps.h"
 #include "support/TempStore.h"
 
 #include <QDir>
@@ -463,6 +464,7 @@ private slots:
         QTest::newRow("cut between record and digest") << "whole record" << true;
         QTest::newRow("record torn inside a block") << "torn record" << true;
         QTest::newRow("record torn in its first block") << "torn first block" << true;
+        QTest::newRow("record zeroed where the log grew") << "zeroed" << true;
         QTest::newRow("digest could not be written") << "no digest" << true;
         QTest::newRow("vouched part changed") << "tampered" << false;
     }
@@ -493,6 +495,8 @@ private slots:
                 torn.chop(7);
             else if (damage == "torn first block")
                 torn.truncate(vouched.size() + 5);
+            else if (damage == "zeroed")
+                torn.replace(vouched.size(), torn.size() - vouched.size(), QByteArray(torn.size() - vouched.size(), 0));
             else if (damage == "tampered")
                 torn[vouched.size() / 2] = static_cast<char>(torn[vouched.size() / 2] ^ 0x20);
             QVERIFY(storetest::WriteAll(log, torn));
@@ -512,6 +516,51 @@ private slots:
         } else {
             QCOMPARE(text, after);
         }
+    }
+
+    // An append puts its records on the device before the digest that vouches for them, and that digest before it
+    // returns: a pulled stick loses no record of an append that returned. A failing step leaves the log that the
+    // digest on the disk vouches for: the old one, or, once the new digest took its name, the new one.
+    void appendIsOnTheDeviceBeforeItReturns_data()
+    {
+        QTest::addColumn<QString>("failing");
+        QTest::addColumn<bool>("appended");
+        QTest::newRow("every step done") << QString() << true;
+        QTest::newRow("log not flushed") << "sync data" << false;
+        QTest::newRow("digest not flushed") << "sync data.sig.new" << false;
+        QTest::newRow("digest not renamed") << "rename data.sig.new" << false;
+        QTest::newRow("folder not flushed after the rename") << "sync folder" << true;
+    }
+
+    void appendIsOnTheDeviceBeforeItReturns()
+    {
+        QFETCH(QString, failing);
+        QFETCH(bool, appended);
+        TempStore store;
+        TraceFileOperation(2, "/s/1", "first");
+        const QByteArray before = storetest::ReadAll(LogPath(store));
+        QStringList steps;
+        {
+            vora::test::RecordingSteps recording;
+            recording.failing = failing;
+            TraceFileOperation(2, "/s/2", "second");
+            steps = recording.steps;
+        }
+        QStringList expected {"sync data", "sync data.sig.new", "rename data.sig.new data.sig",
+                              "sync folder " + QFileInfo(store.Root()).fileName()};
+        // Up to the step that failed.
+        for (qsizetype i = 0; !failing.isEmpty() && i < expected.size(); ++i) {
+            if (expected[i].startsWith(failing)) {
+                expected = expected.mid(0, i + 1);
+                break;
+            }
+        }
+        QCOMPARE(steps, expected);
+        QVERIFY(IsTraceLogDigestValid());
+        const QString first = Padded(BuildTraceRecord(2, "/s/1", "first"));
+        QCOMPARE(ReadTraceLog(), appended ? first + Padded(BuildTraceRecord(2, "/s/2", "second")) : first);
+        if (!appended)
+            QCOMPARE(storetest::ReadAll(LogPath(store)), before);
     }
 
     // A store on a host disk can have its log or digest linked to a file of the user's. Whatever the log does

@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QObject>
+#include <QStringList>
 
 namespace vora::test {
 
@@ -43,5 +44,18 @@ struct Bars
             Qt::DirectConnection);
     }
 };
+
+// Notes in log, on the worker as it reports, each file's end ("file done") and the start of the job's flush
+// ("device" or "disk", as the dialog says it).
+inline void LogFileEndsAndFlush(vaultora::ProgressDialog& dialog, QStringList& log)
+{
+    QObject::connect(
+        &dialog, &vaultora::ProgressDialog::JobIoEndPartial_SI, &dialog, [&log] { log << QStringLiteral("file done"); },
+        Qt::DirectConnection);
+    QObject::connect(
+        &dialog, &vaultora::ProgressDialog::JobIoFlushBegin_SI, &dialog,
+        [&log](bool device) { log << (device ? QStringLiteral("device") : QStringLiteral("disk")); },
+        Qt::DirectConnection);
+}
 
 } // namespace vora::test

@@ -46,6 +46,8 @@ struct Outcome
     QList<QUrl> copied;
     QList<QUrl> transferred;
     bool failedOnlyByLeftOut = false;
+    bool sourcesStayed = false;
+    vora::vaultora::StoreJobEffects effects;
 };
 
 QString LeftOutText(const QString& path, HRESULT status)
@@ -66,8 +68,10 @@ QList<QUrl> Urls(const QStringList& paths)
     return urls;
 }
 
+// seen: the items as they were chosen, when they were chosen before.
 Outcome RunDecrypt(const QList<QUrl>& items, const QString& hostFolder,
-                   const std::function<void(ProgressDialog&)>& prepare = {}, bool move = false)
+                   const std::function<void(ProgressDialog&)>& prepare = {}, bool move = false,
+                   const vora::vaultora::SeenStoreItems& seen = {})
 {
     ProgressDialog dialog;
     dialog.SetPartialBarVisible(true);
@@ -76,11 +80,25 @@ Outcome RunDecrypt(const QList<QUrl>& items, const QString& hostFolder,
         prepare(dialog);
     CopyToTempThread thread(&dialog, items, hostFolder);
     thread.SetMove(move);
+    thread.SetSeenItems(seen);
     thread.RunAsync();
     dialog.Exec();
     thread.wait();
-    return {thread.GetReturnCode(), dialog.IsCancelEnabled() && dialog.IsCancelled(), thread.GetCopiedUrls(),
-            thread.GetTransferredUrls(), thread.FailedOnlyByLeftOutItems()};
+    return {thread.GetReturnCode(),
+            dialog.IsCancelEnabled() && dialog.IsCancelled(),
+            thread.GetCopiedUrls(),
+            thread.GetTransferredUrls(),
+            thread.FailedOnlyByLeftOutItems(),
+            thread.SourcesStayed(),
+            thread.GetStoreEffects()};
+}
+
+std::vector<std::wstring> Wide(const QStringList& paths)
+{
+    std::vector<std::wstring> wide;
+    for (const QString& path : paths)
+        wide.push_back(path.toStdWString());
+    return wide;
 }
 
 QByteArray Pattern(int size, char seed)
@@ -132,6 +150,10 @@ QString Store(TempStore& store, const QString& hostRelative, const QString& stor
 
 // The names in a host folder, sorted.
 QStringList Entries(const QString& folder);
+// The store path of each item of a store folder, by name.
+QMap<QString, QString> ItemsByName(const QString& folder);
+// Gives the item of a store folder another name in its listing.
+void RenameItem(const QString& storeFolder, const QString& itemPath, const QString& name);
 
 class TestCopyFromDeviceThread : public QObject
 {
@@ -171,6 +193,12 @@ private slots:
     void moveFlushesTheHostOnceAtTheEnd();
     void unreadableEntriesAreLeftOut();
     void leadingByteOrderMarkComesOut();
+    void moveDeletesWhatCameOutAfterTheFlush_data();
+    void moveDeletesWhatCameOutAfterTheFlush();
+    void moveFlushesTheFolderBehindALink();
+    void moveKeepsAnItemThatTookTheNumber();
+    void itemsSeenBefore_data();
+    void itemsSeenBefore();
 };
 
 void TestCopyFromDeviceThread::intoFreshFolder()
@@ -918,23 +946,214 @@ void TestCopyFromDeviceThread::moveFlushesTheHostOnceAtTheEnd()
             log << step;
     };
     const Outcome outcome = RunDecrypt(
-        Urls(items), out,
-        [&log](ProgressDialog& dialog) {
-            QObject::connect(
-                &dialog, &ProgressDialog::JobIoEndPartial_SI, &dialog, [&log] { log << QStringLiteral("file done"); },
-                Qt::DirectConnection);
-            QObject::connect(
-                &dialog, &ProgressDialog::JobIoFlushBegin_SI, &dialog,
-                [&log](bool device) { log << (device ? QStringLiteral("device") : QStringLiteral("disk")); },
-                Qt::DirectConnection);
-        },
-        move);
+        Urls(items), out, [&log](ProgressDialog& dialog) { vora::test::LogFileEndsAndFlush(dialog, log); }, move);
     QCOMPARE(outcome.code, 0);
     QCOMPARE(outcome.transferred.size(), 3);
     const QStringList done(3, QStringLiteral("file done"));
     const QStringList expected
         = move ? done + QStringList {QStringLiteral("disk"), QStringLiteral("sync file system out")} : done;
     QCOMPARE(log, expected);
+}
+
+void TestCopyFromDeviceThread::moveDeletesWhatCameOutAfterTheFlush_data()
+{
+    QTest::addColumn<bool>("flushFails");
+    QTest::newRow("flushed") << false;
+    QTest::newRow("flush fails") << true;
+}
+
+// A move out deletes the store items itself, once the disk that holds their copies is flushed, and says which
+// folders it changed; a flush that fails keeps them all and says so.
+void TestCopyFromDeviceThread::moveDeletesWhatCameOutAfterTheFlush()
+{
+    QFETCH(bool, flushFails);
+    TempStore store;
+    QVERIFY(store.IsValid());
+    store.WriteHostFile(QStringLiteral("docs/a.txt"), "a");
+    store.WriteHostFile(QStringLiteral("top.txt"), "top");
+    const QString docs = Store(store, QStringLiteral("docs"), store.Root());
+    const QString top = Store(store, QStringLiteral("top.txt"), store.Root());
+    QVERIFY(!docs.isEmpty() && !top.isEmpty());
+    const QString out = store.HostDir() + QStringLiteral("/out");
+    QVERIFY(QDir().mkpath(out));
+    AnswerQueue answers;
+    vora::test::RecordingSteps steps;
+    if (flushFails)
+        steps.failing = QStringLiteral("sync file system");
+    int presentAtFlush = -1;
+    steps.onStep = [&](const QString& step) {
+        if (step.startsWith(QLatin1String("sync file system")) && presentAtFlush < 0)
+            presentAtFlush = int(QFileInfo::exists(docs)) + int(QFileInfo::exists(top));
+    };
+
+    const Outcome outcome = RunDecrypt(Urls({docs, top}), out, {}, true);
+
+    QCOMPARE(presentAtFlush, 2);
+    QCOMPARE(ReadFile(out + QStringLiteral("/docs/a.txt")), QByteArray("a"));
+    QCOMPARE(ReadFile(out + QStringLiteral("/top.txt")), QByteArray("top"));
+    QVERIFY(!outcome.sourcesStayed);
+    if (flushFails) {
+        QCOMPARE(outcome.code, int(SystemStatus(EIO)));
+        QCOMPARE(answers.Seen().size(), 1);
+        QVERIFY(QFileInfo::exists(docs) && QFileInfo::exists(top));
+        QCOMPARE(ItemsByName(store.Root()).keys(), (QStringList {"docs", "top.txt"}));
+        QVERIFY(outcome.effects.changes.IsEmpty());
+    } else {
+        QCOMPARE(outcome.code, 0);
+        QVERIFY(answers.Seen().isEmpty());
+        QVERIFY(!QFileInfo::exists(docs) && !QFileInfo::exists(top));
+        QVERIFY(ItemsByName(store.Root()).isEmpty());
+        QCOMPARE(outcome.effects.changes.Folders(), QStringList {store.Root()});
+        QCOMPARE(outcome.effects.left.size(), std::size_t(2));
+        QCOMPARE(outcome.effects.left[0].displayPath, QStringLiteral("docs"));
+        QVERIFY(outcome.effects.left[0].folder);
+        QCOMPARE(outcome.effects.left[1].displayPath, QStringLiteral("top.txt"));
+        QVERIFY(!outcome.effects.left[1].folder);
+    }
+}
+
+// The destination's path ends in a link to a folder elsewhere (another stick mounted there): the copies are on the
+// file system of that folder, so that one is flushed, through the folder the copy holds open, before the store items
+// go; the file system of the link's own folder says nothing about them.
+void TestCopyFromDeviceThread::moveFlushesTheFolderBehindALink()
+{
+    TempStore store;
+    QVERIFY(store.IsValid());
+    store.WriteHostFile(QStringLiteral("a.txt"), "a");
+    const QString item = Store(store, QStringLiteral("a.txt"), store.Root());
+    QTemporaryDir elsewhere;
+    QVERIFY(elsewhere.isValid());
+    const QString behind = elsewhere.path() + QStringLiteral("/second stick");
+    QVERIFY(QDir().mkpath(behind));
+    const QString out = store.HostDir() + QStringLiteral("/USB");
+    QVERIFY(QFile::link(behind, out));
+    // With root, the folder behind the link is a file system of its own, as a second stick is.
+    TmpfsMount stick(1 << 20);
+    const QString target = stick.Mounted() ? stick.Path() : behind;
+    if (stick.Mounted()) {
+        QVERIFY(QFile::remove(out));
+        QVERIFY(QFile::link(target, out));
+    }
+    AnswerQueue answers;
+    vora::test::RecordingSteps steps;
+    QStringList flushed; // the folders whose file systems were flushed
+    steps.onStep = [&flushed](const QString& step) {
+        if (step.startsWith(QLatin1String("sync file system ")))
+            flushed << step.mid(17);
+    };
+
+    const Outcome outcome = RunDecrypt(Urls({item}), out, {}, true);
+
+    QCOMPARE(outcome.code, 0);
+    QVERIFY(answers.Seen().isEmpty());
+    QCOMPARE(ReadFile(target + QStringLiteral("/a.txt")), QByteArray("a"));
+    QCOMPARE(flushed, QStringList {QFileInfo(target).fileName()});
+    QVERIFY(!QFileInfo::exists(item));
+    if (!stick.Mounted())
+        qInfo("NOT CHECKED: the folder behind the link on a file system of its own needs root (a tmpfs mount)");
+}
+
+// Once the copy is flushed, before the move deletes its item, another item takes the item's number (the item was
+// removed, and the next one stored in its folder got the number it freed): that one is no item the move copied, and
+// it stays.
+void TestCopyFromDeviceThread::moveKeepsAnItemThatTookTheNumber()
+{
+    TempStore store;
+    QVERIFY(store.IsValid());
+    store.WriteHostFile(QStringLiteral("q.txt"), "q");
+    store.WriteHostFile(QStringLiteral("r.txt"), "r");
+    const QString item = Store(store, QStringLiteral("q.txt"), store.Root());
+    QVERIFY(!item.isEmpty());
+    const QString out = store.HostDir() + QStringLiteral("/out");
+    QVERIFY(QDir().mkpath(out));
+    AnswerQueue answers;
+    vora::test::RecordingSteps steps;
+    QString taken;
+    bool swapping = false;
+    steps.onStep = [&](const QString& step) {
+        if (!step.startsWith(QLatin1String("sync file system ")) || std::exchange(swapping, true))
+            return;
+        if (SUCCEEDED(vora::vaultora::DeleteStoreItem(item.toStdWString().c_str(), nullptr)))
+            taken = Store(store, QStringLiteral("r.txt"), store.Root());
+    };
+
+    const Outcome outcome = RunDecrypt(Urls({item}), out, {}, true);
+
+    QCOMPARE(taken, item);
+    QCOMPARE(outcome.code, 0);
+    QVERIFY(answers.Seen().isEmpty());
+    QCOMPARE(ReadFile(out + QStringLiteral("/q.txt")), QByteArray("q"));
+    QCOMPARE(ItemsByName(store.Root()).keys(), QStringList {QStringLiteral("r.txt")});
+    QCOMPARE(store.DecryptStoreFile(item), QByteArray("r"));
+    QVERIFY(outcome.effects.changes.IsEmpty());
+}
+
+void TestCopyFromDeviceThread::itemsSeenBefore_data()
+{
+    QTest::addColumn<QString>("since"); // what happened to q.txt (or the folder docs) after it was seen
+    QTest::addColumn<bool>("comesOut");
+    QTest::newRow("nothing") << "" << true;
+    QTest::newRow("another item took its number") << "deleted, r.txt stored" << false;
+    QTest::newRow("renamed") << "renamed" << false;
+    QTest::newRow("stored again over it") << "replaced" << false;
+    QTest::newRow("deleted") << "deleted" << false;
+    QTest::newRow("a file added to the folder") << "docs filled" << true;
+}
+
+// Items chosen before the copy (copied to the clipboard, dragged) come out only while their numbers still hold them:
+// an item whose number holds another name or another version by now is no longer in the store, as for a number that
+// is free, and the box names it as it was seen. A folder is still the folder when what is inside it changed.
+void TestCopyFromDeviceThread::itemsSeenBefore()
+{
+    QFETCH(QString, since);
+    QFETCH(bool, comesOut);
+    TempStore store;
+    QVERIFY(store.IsValid());
+    store.WriteHostFile(QStringLiteral("docs/a.txt"), "a");
+    store.WriteHostFile(QStringLiteral("q.txt"), "q");
+    store.WriteHostFile(QStringLiteral("r.txt"), "r");
+    store.WriteHostFile(QStringLiteral("new/q.txt"), "new q");
+    store.WriteHostFile(QStringLiteral("late.txt"), "late");
+    const QString docs = Store(store, QStringLiteral("docs"), store.Root());
+    const QString item = Store(store, QStringLiteral("q.txt"), store.Root());
+    QVERIFY(!docs.isEmpty() && !item.isEmpty());
+    const vora::vaultora::SeenStoreItems seen = vora::vaultora::LookAtStoreItems(Wide({docs, item}));
+    QCOMPARE(seen.size(), std::size_t(2));
+
+    if (since.startsWith(QLatin1String("deleted")))
+        QCOMPARE(vora::vaultora::DeleteStoreItem(item.toStdWString().c_str(), nullptr), S_OK);
+    if (since == QLatin1String("deleted, r.txt stored"))
+        QCOMPARE(Store(store, QStringLiteral("r.txt"), store.Root()), item);
+    if (since == QLatin1String("renamed"))
+        RenameItem(store.Root(), item, QStringLiteral("p.txt"));
+    if (since == QLatin1String("replaced")) {
+        const std::unique_ptr<FileInfoRecord> record(new FileInfoRecord(Record(QStringLiteral("q.txt"), false)));
+        std::uint32_t id = 0;
+        const std::wstring from = (store.HostDir() + QStringLiteral("/new/q.txt")).toStdWString();
+        QCOMPARE(vora::vaultora::AddFileToStore(from.c_str(), store.RootW().c_str(), record.get(), &id, nullptr,
+                                                nullptr, true),
+                 S_OK);
+        QCOMPARE(store.Root() + QLatin1Char('/') + QString::number(id), item);
+    }
+    if (since == QLatin1String("docs filled"))
+        QVERIFY(!Store(store, QStringLiteral("late.txt"), docs).isEmpty());
+    const QString out = store.HostDir() + QStringLiteral("/out");
+    QVERIFY(QDir().mkpath(out));
+    AnswerQueue answers;
+
+    const Outcome outcome = RunDecrypt(Urls({docs, item}), out, {}, false, seen);
+
+    QCOMPARE(ReadFile(out + QStringLiteral("/docs/a.txt")), QByteArray("a"));
+    QCOMPARE(Entries(out), comesOut ? (QStringList {"docs", "q.txt"}) : QStringList {"docs"});
+    if (comesOut) {
+        QCOMPARE(outcome.code, 0);
+        QVERIFY(answers.Seen().isEmpty());
+        QCOMPARE(ReadFile(out + QStringLiteral("/q.txt")), QByteArray("q"));
+        return;
+    }
+    QVERIFY(FAILED(outcome.code));
+    QCOMPARE(LeftOut(answers.Seen()), QStringList {"q.txt was left out:\nThe item is no longer in the store."});
+    QCOMPARE(outcome.transferred, Urls({docs}));
 }
 
 QTEST_MAIN(TestCopyFromDeviceThread)

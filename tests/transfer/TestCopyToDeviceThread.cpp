@@ -54,7 +54,8 @@ struct Outcome
     int begun = -1; // steps given to JobIoBegin
     int completed = 0; // steps reported while the job ran
     bool failedOnlyByLeftOut = false;
-    vora::util::MovedSources moved;
+    bool sourcesStayed = false;
+    vora::vaultora::StoreChanges changes;
 };
 
 QString LeftOutText(const QString& path, const QString& reason)
@@ -104,7 +105,8 @@ Outcome RunCopy(const QList<QUrl>& sources, const QString& storeFolder,
     outcome.begun = begun;
     outcome.completed = completed;
     outcome.failedOnlyByLeftOut = thread.FailedOnlyByLeftOutItems();
-    outcome.moved = thread.GetMovedSources();
+    outcome.sourcesStayed = thread.SourcesStayed();
+    outcome.changes = thread.GetStoreEffects().changes;
     return outcome;
 }
 
@@ -156,7 +158,8 @@ private slots:
     void caseTwins();
     void moveRemovesOnlyWhatWasStored_data();
     void moveRemovesOnlyWhatWasStored();
-    void flushesTheDeviceAtTheEnd();
+    void flushesTheDeviceOnceAtTheEnd_data();
+    void flushesTheDeviceOnceAtTheEnd();
     void vanishedDestinationKeepsSources();
 };
 
@@ -727,8 +730,9 @@ void TestCopyToDeviceThread::moveRemovesOnlyWhatWasStored_data()
     QTest::newRow("a copy") << false << "";
 }
 
-// What a move may remove is what the copy stored, as it was stored: once the folder was read, a file put into it or
-// a stored file changed stays, and so does the folder; the rest goes.
+// A move removes its sources itself once they are stored, and only what the copy stored, as it was stored: once the
+// folder was read, a file put into it or a stored file changed stays, and so does the folder; the rest goes. Neither
+// is a failure of the move.
 void TestCopyToDeviceThread::moveRemovesOnlyWhatWasStored()
 {
     QFETCH(bool, move);
@@ -768,13 +772,13 @@ void TestCopyToDeviceThread::moveRemovesOnlyWhatWasStored()
         move);
     QCOMPARE(outcome.code, 0);
     QCOMPARE(outcome.transferred, Urls({docs, single}));
+    QVERIFY(!outcome.sourcesStayed);
+    QCOMPARE(outcome.changes.Folders(), QStringList {store.Root()});
     if (!move) {
-        QVERIFY(outcome.moved.IsEmpty());
+        QVERIFY(QFileInfo::exists(single));
+        QCOMPARE(QDir(docs).entryList(QDir::Files), (QStringList {"a.txt", "b.txt"}));
         return;
     }
-    QCOMPARE(outcome.moved.Remove({}),
-             change.isEmpty() ? vora::util::MovedSources::Result::AllRemoved
-                              : vora::util::MovedSources::Result::SomeStayed);
     QVERIFY(!QFileInfo::exists(single));
     if (change.isEmpty()) {
         QVERIFY(!QFileInfo::exists(docs));
@@ -791,40 +795,52 @@ void TestCopyToDeviceThread::moveRemovesOnlyWhatWasStored()
              !changed.contains(QStringLiteral("/sub/")));
 }
 
-// A copy into the store ends with a flush of the device after its last file, while the dialog says it writes to the
-// device, and not with one flush per file.
-void TestCopyToDeviceThread::flushesTheDeviceAtTheEnd()
+void TestCopyToDeviceThread::flushesTheDeviceOnceAtTheEnd_data()
 {
+    QTest::addColumn<bool>("move");
+    QTest::newRow("copy") << false;
+    QTest::newRow("move") << true;
+}
+
+// The job's last listing is saved at its end, and the device is flushed once for it, after the last file and before
+// the listing is renamed into place, while the dialog says it writes to the device: no flush per file, none after the
+// listing. A move deletes its sources only after that flush.
+void TestCopyToDeviceThread::flushesTheDeviceOnceAtTheEnd()
+{
+    QFETCH(bool, move);
     TempStore store;
     QVERIFY(store.IsValid());
-    // Enough files that a flush per file would show beside the store's own flushes before its listings.
-    QStringList paths;
-    for (int i = 0; i < 40; ++i)
-        paths << store.WriteHostFile(QStringLiteral("f%1.txt").arg(i), "content");
     AnswerQueue none;
+    // A folder that holds items already: the listing of a few more is saved once, when the job ends.
+    QStringList old;
+    for (int i = 0; i < 8; ++i)
+        old << store.WriteHostFile(QStringLiteral("old/%1.txt").arg(i), "old");
+    QCOMPARE(RunCopy(Urls(old), store.Root()).code, 0);
+    QStringList paths;
+    for (int i = 0; i < 3; ++i)
+        paths << store.WriteHostFile(QStringLiteral("f%1.txt").arg(i), "content");
     vora::test::RecordingSteps steps;
     QStringList log; // on the worker
-    steps.onStep = [&log](const QString& step) {
-        if (step.startsWith(QLatin1String("sync file system")))
-            log << QStringLiteral("flushed");
+    steps.onStep = [&](const QString& step) {
+        if (step.startsWith(QLatin1String("sync file system"))) {
+            const bool present
+                = std::all_of(paths.begin(), paths.end(), [](const QString& path) { return QFileInfo::exists(path); });
+            log << (present ? QStringLiteral("flushed") : QStringLiteral("flushed without sources"));
+        } else if (step.startsWith(QLatin1String("rename ")) && step.endsWith(QLatin1String(" .manifest"))) {
+            log << QStringLiteral("listed");
+        }
     };
-    const Outcome outcome = RunCopy(Urls(paths), store.Root(), [&log](ProgressDialog& dialog) {
-        QObject::connect(
-            &dialog, &ProgressDialog::JobIoEndPartial_SI, &dialog, [&log] { log << QStringLiteral("file done"); },
-            Qt::DirectConnection);
-        QObject::connect(
-            &dialog, &ProgressDialog::JobIoFlushBegin_SI, &dialog,
-            [&log](bool device) { log << (device ? QStringLiteral("device") : QStringLiteral("disk")); },
-            Qt::DirectConnection);
-    });
+    const Outcome outcome = RunCopy(
+        Urls(paths), store.Root(), [&log](ProgressDialog& dialog) { vora::test::LogFileEndsAndFlush(dialog, log); },
+        move);
     QCOMPARE(outcome.code, 0);
-    QCOMPARE(log.count(QStringLiteral("file done")), paths.size());
-    QVERIFY2(log.count(QStringLiteral("flushed")) < paths.size(), qPrintable(log.join(QLatin1Char('|'))));
-    // After the last file: the dialog says so, and the device is flushed.
-    const qsizetype told = log.lastIndexOf(QStringLiteral("device"));
-    QVERIFY(told > log.lastIndexOf(QStringLiteral("file done")));
-    QCOMPARE(log.last(), QStringLiteral("flushed"));
-    QVERIFY(!log.mid(0, told).contains(QStringLiteral("disk")));
+    QCOMPARE(outcome.transferred.size(), paths.size());
+    const QStringList expected {QStringLiteral("file done"), QStringLiteral("file done"), QStringLiteral("file done"),
+                                QStringLiteral("device"),    QStringLiteral("flushed"),   QStringLiteral("listed")};
+    QCOMPARE(log, expected);
+    for (const QString& path : paths)
+        QCOMPARE(QFileInfo::exists(path), !move);
+    QCOMPARE(StoreItems(store.Root()).size(), std::size_t(11));
 }
 
 QTEST_MAIN(TestCopyToDeviceThread)
