@@ -29,6 +29,7 @@
 #include <QTranslator>
 #include <QUrl>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <ctime>
@@ -287,12 +288,24 @@ struct WriteBackJob
 {
     LaunchedFileList* files;
     util::IProgressDlg* dialog;
+    LaunchedFileList::UnchangedCopies unchanged;
 };
 
 int WriteBackChangedCopiesJob(void* data)
 {
     auto* job = static_cast<WriteBackJob*>(data);
-    return job->files->WriteBackAll(job->dialog);
+    return job->files->WriteBackAll(job->dialog, job->unchanged);
+}
+
+// One paragraph of the scan's failure box: what happened to the copies listed, and where they are.
+QString CopiesParagraph(const char* text, const std::vector<std::wstring>& copies)
+{
+    if (copies.empty())
+        return QString();
+    QStringList paths;
+    for (const std::wstring& copy : copies)
+        paths << QDir::toNativeSeparators(QString::fromStdWString(copy));
+    return QStringLiteral("\n\n") + Translate(text).arg(paths.join(QLatin1Char('\n')));
 }
 
 } // namespace
@@ -794,27 +807,41 @@ void Application::ShowFactoryResetOutcome(QWidget* parent, bool erased, const QS
     }
 }
 
-bool Application::ScanModifiedOpenedFiles(QWidget* parent)
+bool Application::ScanModifiedOpenedFiles(QWidget* parent, LaunchedFileList::UnchangedCopies unchanged)
 {
-    ProgressDialog dialog(parent);
-    dialog.SetPartialBarVisible(false);
-    dialog.SetCancelEnabled(false);
-    dialog.setWindowTitle(Translate(QT_TRANSLATE_NOOP("MainPrj", "Scanning for opened files that were modified")));
-    WriteBackJob job {&m_launchedFiles, &dialog};
-    const int code = TimedProgressJob(kTimedJobSteps).Run(&WriteBackChangedCopiesJob, &job, dialog);
-    if (FAILED(code) || dialog.Failed()) {
-        QString text = Translate(QT_TRANSLATE_NOOP("MainPrj", "Error occurred while scanning for launched files"));
-        // Copies whose changes could not be stored stay on the device: say where, so nothing is lost unseen.
-        QStringList kept;
+    bool failed = false;
+    {
+        ProgressDialog dialog(parent);
+        dialog.SetPartialBarVisible(false);
+        dialog.SetCancelEnabled(false);
+        dialog.setWindowTitle(Translate(QT_TRANSLATE_NOOP("MainPrj", "Scanning for opened files that were modified")));
+        WriteBackJob job {&m_launchedFiles, &dialog, unchanged};
+        const int code = TimedProgressJob(kTimedJobSteps).Run(&WriteBackChangedCopiesJob, &job, dialog);
+        failed = FAILED(code) || dialog.Failed();
+    }
+    // Once the scan's dialog is gone; what was stored is shown also when something else failed.
+    StoreChangeAnnouncer::Instance().Announce(m_launchedFiles.Changes());
+    if (failed) {
+        // Copies whose changes the store may not hold stay on the device: say where, so nothing is lost unseen.
+        const std::vector<std::wstring>& unconfirmed = m_launchedFiles.UnconfirmedCopies();
+        std::vector<std::wstring> notStored;
         for (const std::wstring& copy : m_launchedFiles.KeptCopies())
-            kept << QDir::toNativeSeparators(QString::fromStdWString(copy));
-        if (!kept.isEmpty()) {
-            text += QStringLiteral("\n\n")
-                + Translate(QT_TRANSLATE_NOOP("MainPrj",
-                                              "These files could not be written back into the store. "
-                                              "Your changes are kept in:\n%1"))
-                      .arg(kept.join(QLatin1Char('\n')));
-        }
+            if (std::find(unconfirmed.begin(), unconfirmed.end(), copy) == unconfirmed.end())
+                notStored.push_back(copy);
+        const QString text = Translate(QT_TRANSLATE_NOOP("MainPrj", "Error occurred while scanning for launched files"))
+            + CopiesParagraph(QT_TRANSLATE_NOOP("MainPrj",
+                                                "These files could not be written back into the store. "
+                                                "Your changes are kept in:\n%1"),
+                              notStored)
+            + CopiesParagraph(QT_TRANSLATE_NOOP("MainPrj",
+                                                "These files were stored, but the device did not confirm that it "
+                                                "holds them. Your changes are also kept in:\n%1"),
+                              unconfirmed)
+            + CopiesParagraph(QT_TRANSLATE_NOOP("MainPrj",
+                                                "These opened files are no longer where they were opened: "
+                                                "something else stands in their place, and what was saved there "
+                                                "was not written back:\n%1"),
+                              m_launchedFiles.MissingCopies());
         ShowErrorBox(parent, text);
         return false;
     }

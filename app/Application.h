@@ -95,8 +95,12 @@ public:
     void ShowFactoryResetOutcome(QWidget* parent, bool erased, const QStringList& notErased);
     // The paragraph that names what a wipe left, for the end of its box; empty when nothing stayed.
     static QString NotErasedText(const QStringList& notErased);
-    // Writes back every opened store file that changed, under a modal progress dialog.
-    bool ScanModifiedOpenedFiles(QWidget* parent);
+    // Writes back every opened store file that changed, under a modal progress dialog, and announces the store
+    // folders that changed. unchanged: what becomes of the copies that did not change (after the notice of an
+    // opening they stay for the application that has them; when the program ends they go).
+    bool ScanModifiedOpenedFiles(QWidget* parent,
+                                 LaunchedFileList::UnchangedCopies unchanged
+                                 = LaunchedFileList::UnchangedCopies::Remove);
 
     // Folders.
     QString GetLaunchBinPath() const;

@@ -236,17 +236,20 @@ void DesktopOpener::Open(const QUrl& target, QObject* context, std::function<voi
     });
 }
 
-QString DesktopOpener::NoApplicationText()
+QString DesktopOpener::NoApplicationText(const QUrl& target)
 {
+    if (target.isValid() && !target.scheme().isEmpty() && !target.isLocalFile())
+        return Translate(QT_TRANSLATE_NOOP("MainPrj", "No web browser is set up on this computer."));
     return Translate(
-        QT_TRANSLATE_NOOP("MainPrj", "There is no application associated with the given file name extension."));
+        QT_TRANSLATE_NOOP("MainPrj", "No application on this computer is set up to open this type of file."));
 }
 
-QString DesktopOpener::FailureText(Outcome outcome, const QString& failure)
+QString DesktopOpener::FailureText(Outcome outcome, const QString& failure, const QUrl& target)
 {
     if (outcome != Outcome::NoApplication)
         return failure;
-    return failure.isEmpty() ? NoApplicationText() : failure + QStringLiteral("\n\n") + NoApplicationText();
+    const QString reason = NoApplicationText(target);
+    return failure.isEmpty() ? reason : failure + QStringLiteral("\n\n") + reason;
 }
 
 } // namespace vora::vaultora

@@ -52,11 +52,13 @@ public:
     // AskLater, then Hand unless the desktop has no application; done runs as answered does. GUI thread.
     static void Open(const QUrl& target, QObject* context, std::function<void(Outcome)> done);
 
-    // The shared text for a file or address that the desktop has no application for.
-    static QString NoApplicationText();
-    // What a box says about an opening that did not succeed: failure, and the reason when it is a missing
-    // application; only the reason when failure is empty.
-    static QString FailureText(Outcome outcome, const QString& failure);
+    // The shared text for a file that the desktop has no application for, or for a web address (a target whose
+    // scheme is not "file") that it has no browser for. The desktop knows a file's type by its name and its
+    // content, so the text names neither.
+    static QString NoApplicationText(const QUrl& target = QUrl());
+    // What a box says about an opening of target that did not succeed: failure, and the reason when it is a
+    // missing application; only the reason when failure is empty.
+    static QString FailureText(Outcome outcome, const QString& failure, const QUrl& target = QUrl());
 };
 
 } // namespace vora::vaultora

@@ -4,12 +4,12 @@
 #include "app/Translate.h"
 #include "app/WTMessageBoxDialog.h"
 #include "store/FileTrace.h"
-#include "store/FolderManifest.h"
 #include "store/HostCopy.h"
 #include "store/StoreHost.h"
 #include "store/StoreOperations.h"
 #include "util/Entries.h"
 #include "util/FileSystem.h"
+#include "util/MovedSources.h"
 #include "util/Paths.h"
 #include "util/Progress.h"
 #include "util/ReplaceBeside.h"
@@ -27,6 +27,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <set>
@@ -40,8 +41,6 @@ namespace vora::vaultora {
 
 namespace {
 
-constexpr int kMaxRetryNumber = 999;
-
 std::mutex& OpenerMutex()
 {
     static std::mutex mutex;
@@ -54,75 +53,20 @@ LaunchedFileList::Opener& CurrentOpener()
     return opener;
 }
 
-// The copy as it is now: its full-precision write time and its size (both zero when it cannot be looked at).
-LaunchedFile Snapshot(const std::wstring& path)
+// How many times one write-back stores a copy that is saved again while it is stored and flushed (an editor's
+// autosave); after that the latest save stays in its copy for the next write-back.
+constexpr int kWriteBackRounds = 3;
+
+// The copy was edited since it last held its target's stored version.
+bool ChangedSince(const util::EntryStatus& now, const LaunchedFile& recorded)
 {
-    LaunchedFile file;
-    file.path = path;
-    const util::EntryStatus status = util::LookAtEntry(path);
-    if (status.kind == util::EntryKind::File) {
-        file.writeTime = status.writeTime;
-        file.size = status.size;
-    }
-    return file;
+    return !now.IsSameVersion(recorded.look);
 }
 
-// Covers the header's fixed fields and the key blob's IV: a version written anew differs there even when the
-// file system gave it the inode, size and clock tick of the one before.
-constexpr std::size_t kVersionHeadBytes = 96;
-
-// The version a store entry holds now; an empty one when it is no regular file.
-StoredVersion StoredVersionOf(const std::wstring& entry)
+void KeepFirstFailure(HRESULT& result, HRESULT hr)
 {
-    StoredVersion version;
-    util::UniqueFd file;
-    if (util::OpenFile(util::WidePathToNarrow(entry).c_str(), O_RDONLY, &file) != 0)
-        return version;
-    const util::EntryStatus status = util::LookAtOpenFile(file.Get());
-    version.identity = status.identity;
-    version.size = status.size;
-    version.writeTime = status.writeTime;
-    version.head.resize(kVersionHeadBytes);
-    const ssize_t got = ::pread(file.Get(), version.head.data(), version.head.size(), 0);
-    version.head.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
-    return version;
-}
-
-// The copy as it is now, with the stored version it came from.
-LaunchedFile SnapshotOfOpened(const std::wstring& path, StoredVersion stored)
-{
-    LaunchedFile file = Snapshot(path);
-    file.stored = std::move(stored);
-    return file;
-}
-
-// The store folder holds, under name, the very version the copy was decrypted from, or nothing of that name.
-// Anything else (another entry, or the entry written anew) was stored while the copy was open.
-bool HoldsOpenedVersion(const LaunchedFile& opened, const std::wstring& storeFolder, const std::wstring& name)
-{
-    FolderManifest manifest(ManifestPathOf(storeFolder.c_str()).c_str(), true);
-    if (!manifest.IsLoaded())
-        return true; // the write-back fails on it and keeps the copy
-    const auto item = manifest.FindItemByName(name.c_str());
-    if (item == manifest.End())
-        return true;
-    return StoredVersionOf(ItemPathOf(*item, storeFolder.c_str())) == opened.stored;
-}
-
-bool ChangedSince(const LaunchedFile& recorded)
-{
-    const LaunchedFile now = Snapshot(recorded.path);
-    return now.writeTime.tv_sec != recorded.writeTime.tv_sec || now.writeTime.tv_nsec != recorded.writeTime.tv_nsec
-        || now.size != recorded.size;
-}
-
-// The copy's last-write time in ticks, 0 when it cannot be read.
-std::uint64_t WriteTimeOf(const wchar_t* path)
-{
-    util::_FILETIME time {};
-    if (!util::GetFileTimes(path, nullptr, nullptr, &time))
-        return 0;
-    return util::FileTimeToTicks(time);
+    if (SUCCEEDED(result) && FAILED(hr))
+        result = hr;
 }
 
 // Where a copy lies below the launch folder: the folders on the way ("" for none) and its own name. Display
@@ -209,16 +153,97 @@ bool NameTaken(const std::wstring& path)
     return util::LookAtEntry(path).Exists();
 }
 
-// The copy is a regular file reached through real folders only, from the open launch folder launchFd.
-bool IsPlainCopy(int launchFd, const QString& launchFolder, const QString& copy)
+// Where the copy at a path below the launch folder stands, looked at from the open launch folder, through real
+// folders only.
+struct Found
 {
-    const std::optional<CopyPlace> place = PlaceBelow(launchFolder, copy);
-    util::UniqueFd folder;
-    return place && util::OpenFolderBelow(launchFd, QFile::encodeName(place->folders).toStdString(), &folder) == 0
-        && util::LookAtEntryAt(folder.Get(), QFile::encodeName(place->name).constData()).kind == util::EntryKind::File;
+    enum class State {
+        Plain, // a regular file
+        Missing, // nothing there
+        Blocked, // something else stands there or on the way: a link, a pipe, a file where a folder belongs
+    };
+    State state = State::Missing;
+    CopyPlace place;
+    util::UniqueFd folder; // the copy's folder, open
+    util::EntryStatus look;
+};
+
+Found Locate(int launchFd, const QString& launchFolder, const std::wstring& path)
+{
+    Found found;
+    const std::optional<CopyPlace> place = PlaceBelow(launchFolder, QString::fromStdWString(path));
+    if (!place) {
+        found.state = Found::State::Blocked;
+        return found;
+    }
+    found.place = *place;
+    const int error = util::OpenFolderBelow(launchFd, QFile::encodeName(place->folders).toStdString(), &found.folder);
+    if (error != 0) {
+        found.state = error == ENOENT ? Found::State::Missing : Found::State::Blocked;
+        return found;
+    }
+    found.look = util::LookAtEntryAt(found.folder.Get(), QFile::encodeName(place->name).constData());
+    found.state = found.look.kind == util::EntryKind::File ? Found::State::Plain
+        : found.look.Exists()                              ? Found::State::Blocked
+                                                           : Found::State::Missing;
+    return found;
+}
+
+// The regular files below folder, links not followed: links hold none of the store's data (editors leave lock
+// links) and a link to a folder could lead back into the walk.
+void CollectFiles(const QString& folder, std::vector<std::wstring>& files)
+{
+    std::vector<util::ListedEntry> entries;
+    util::ListEntries(QFile::encodeName(folder).constData(), &entries);
+    for (const util::ListedEntry& entry : entries) {
+        const QString path = folder + QLatin1Char('/') + QFile::decodeName(entry.name.c_str());
+        if (entry.kind == util::EntryKind::Folder)
+            CollectFiles(path, files);
+        else if (entry.kind == util::EntryKind::File)
+            files.push_back(path.toStdWString());
+    }
+}
+
+// What is below folder besides its files: its folders (the deepest later, folder itself first) and its links,
+// pipes and devices with their looks. False when it holds a regular file or cannot be listed whole.
+bool HoldsNoFile(const std::string& folder, util::MovedSources& rest)
+{
+    std::vector<util::ListedEntry> entries;
+    if (util::ListEntries(folder.c_str(), &entries) != 0)
+        return false;
+    rest.AddFolder(folder);
+    for (const util::ListedEntry& entry : entries) {
+        const std::string path = folder + '/' + entry.name;
+        const util::EntryStatus look = util::LookAtEntry(path.c_str());
+        if (look.kind == util::EntryKind::File)
+            return false;
+        if (look.kind == util::EntryKind::Folder) {
+            if (!HoldsNoFile(path, rest))
+                return false;
+        } else if (look.Exists()) {
+            rest.AddFile(path, look);
+        }
+    }
+    return true;
+}
+
+std::string Narrow(const std::wstring& path)
+{
+    return util::WidePathToNarrow(path);
 }
 
 } // namespace
+
+// The state one write-back keeps across its rounds.
+struct LaunchedFileList::Round
+{
+    // Files not tried again in this write-back: their write-back failed, or they are not where they were opened.
+    std::set<std::wstring> done;
+    // Files no copy of the list was opened as, stored by this write-back, as they were read.
+    std::map<std::wstring, util::EntryStatus> storedOthers;
+    // The last round: what changed is kept, not stored.
+    bool last = false;
+};
 
 LaunchedFileList::LaunchedFileList(FolderSource launchFolder)
     : m_launchFolder(std::move(launchFolder))
@@ -230,27 +255,24 @@ QString LaunchedFileList::LaunchFolder() const
     return m_launchFolder ? m_launchFolder() : QString();
 }
 
+QString LaunchedFileList::CopyPathOf(const QString& displayPath) const
+{
+    const QString folder = LaunchFolder();
+    return folder.isEmpty() ? QString() : folder + QLatin1Char('/') + displayPath;
+}
+
+QString LaunchedFileList::BelowStoreRoot(const QString& rootDisplayPath, const QString& displayPath)
+{
+    QString relative = displayPath.mid(rootDisplayPath.size());
+    if (relative.size() > 1 && relative.startsWith(QLatin1Char('/')))
+        relative.remove(0, 1);
+    return relative;
+}
+
 void LaunchedFileList::SetOpener(Opener opener)
 {
     std::lock_guard<std::mutex> lock(OpenerMutex());
     CurrentOpener() = std::move(opener);
-}
-
-std::wstring LaunchedFileList::RetryName(const std::wstring& path, int number)
-{
-    const std::size_t slash = path.rfind(L'/');
-    const std::size_t nameStart = slash == std::wstring::npos ? 0 : slash + 1;
-    const std::size_t dot = path.rfind(L'.');
-    // A leading dot starts a hidden name, not an extension.
-    const bool hasExtension = dot != std::wstring::npos && dot > nameStart;
-    const std::wstring stem = hasExtension ? path.substr(0, dot) : path;
-    const std::wstring extension = hasExtension ? path.substr(dot) : std::wstring();
-    std::vector<wchar_t> buffer(stem.size() + extension.size() + 16);
-    if (util::FormatWide(buffer.data(), static_cast<int>(buffer.size()), L"%s.%03d%s", stem.c_str(), number,
-                         extension.c_str())
-        < 0)
-        return std::wstring();
-    return std::wstring(buffer.data());
 }
 
 std::vector<LaunchedFile>::iterator LaunchedFileList::Find(const wchar_t* tempFile)
@@ -300,6 +322,26 @@ bool LaunchedFileList::Launch(const QString& path)
     return DesktopOpener::Launch(QUrl::fromLocalFile(path));
 }
 
+int LaunchedFileList::RunOpening(void* data)
+{
+    auto* opening = static_cast<Opening*>(data);
+    if (!opening || !opening->files)
+        return E_INVALIDARG;
+    const QString copy = opening->files->CopyPathOf(opening->displayPath);
+    if (copy.isEmpty())
+        return E_UNEXPECTED;
+    // Nothing is decrypted for a file that no application would show. The question is asked here, under the
+    // dialog, and not on the GUI thread: the desktop may take its time to answer.
+    const auto cancelled = [opening] { return util::IsCancelRequested(opening->dialog); };
+    if (DesktopOpener::Ask(QUrl::fromLocalFile(copy), cancelled) == DesktopOpener::Answer::NoApplication) {
+        opening->noApplication = true;
+        return S_OK;
+    }
+    if (cancelled())
+        return E_REQUEST_ABORTED;
+    return opening->files->Open(opening->storeFile.c_str(), copy.toStdWString().c_str(), opening->dialog);
+}
+
 HRESULT LaunchedFileList::Open(const wchar_t* storeFile, const wchar_t* tempFile, util::IProgressDlg* dialog,
                                CopyOrigin* origin)
 {
@@ -319,6 +361,7 @@ HRESULT LaunchedFileList::Open(const wchar_t* storeFile, const wchar_t* tempFile
     if (FAILED(folders))
         return folders;
     // Everything below is done in the folder just opened, whatever its path leads to by now.
+    const QByteArray name = QFile::encodeName(place->name);
     const std::wstring copy
         = (QString::fromStdString(util::DescriptorPath(copyFolder.Get())) + QLatin1Char('/') + place->name)
               .toStdWString();
@@ -337,7 +380,7 @@ HRESULT LaunchedFileList::Open(const wchar_t* storeFile, const wchar_t* tempFile
                 return hr;
         }
         // Looked at before it is read: a version stored meanwhile then counts as another one.
-        StoredVersion stored = StoredVersionOf(storeFile);
+        StoredVersion stored = StoredVersion::Of(storeFile);
         hr = DecryptToTemp(storeFile, copyFolder.Get(), place->name, tempFile);
         if (FAILED(hr)) {
             if (!leftover.empty())
@@ -348,13 +391,16 @@ HRESULT LaunchedFileList::Open(const wchar_t* storeFile, const wchar_t* tempFile
             util::DeleteFileIfPresent(leftover.c_str());
         // The record is of this copy: one kept from a copy that was written back and removed would make the
         // unchanged fresh copy look edited.
+        LaunchedFile made {tempFile, util::LookAtEntryAt(copyFolder.Get(), name.constData()),
+                           place->name.toStdWString(), std::move(stored), true};
         if (entry == m_files.end()) {
-            m_files.push_back(SnapshotOfOpened(tempFile, std::move(stored)));
+            m_files.push_back(std::move(made));
             entry = m_files.end() - 1;
         } else {
-            *entry = SnapshotOfOpened(tempFile, std::move(stored));
+            *entry = std::move(made);
         }
     }
+    entry->held = true;
     if (origin)
         *origin = fresh ? CopyOrigin::Fresh : CopyOrigin::Reused;
 
@@ -365,74 +411,28 @@ HRESULT LaunchedFileList::Open(const wchar_t* storeFile, const wchar_t* tempFile
     };
     if (util::IsCancelRequested(dialog)) {
         dropFreshCopy();
-        return hr;
+        return E_REQUEST_ABORTED;
+    }
+    // The application gets a path, not the file: only while the path still leads to the copy in the folder opened
+    // above, so that a folder swapped for a link meanwhile gets it nowhere else.
+    const util::EntryStatus inFolder = util::LookAtEntryAt(copyFolder.Get(), name.constData());
+    const util::EntryStatus named = util::LookAtEntry(tempPath);
+    if (inFolder.kind != util::EntryKind::File || named.kind != util::EntryKind::File
+        || named.identity != inFolder.identity) {
+        dropFreshCopy();
+        return E_STORE_TAMPERED;
     }
 
     if (dialog) {
         const QString text = QCoreApplication::translate("DeviceLaunch", "Opening %1").arg(tempPath);
         dialog->SetMessageText(text.toStdWString().c_str());
     }
+    // From here the opening cannot be taken back: the desktop's opener may start the application at any moment.
     if (!Launch(tempPath)) {
         // A decrypted copy that no application holds must not stay behind.
         dropFreshCopy();
         return E_FAIL;
     }
-    return hr;
-}
-
-HRESULT LaunchedFileList::WriteBack(const std::wstring& tempFile, LaunchedFile* opened)
-{
-    const std::wstring folder = LaunchFolder().toStdWString();
-    const std::size_t skip = std::min(folder.size() + 1, tempFile.size());
-    const std::wstring relative = tempFile.substr(skip);
-    const std::size_t slash = relative.rfind(L'/');
-    const std::wstring relativeFolder = slash == std::wstring::npos ? std::wstring() : relative.substr(0, slash);
-    const std::wstring name = slash == std::wstring::npos ? relative : relative.substr(slash + 1);
-
-    // A copy that vanished leaves the store as it is, without folders made for it.
-    if (!QFileInfo(QString::fromStdWString(tempFile)).isFile())
-        return E_FAIL;
-
-    std::wstring storeFolder;
-    HRESULT hr = MakeStorePath(nullptr, relativeFolder.c_str(), storeFolder);
-    if (FAILED(hr))
-        return hr;
-
-    FileInfoRecord record {};
-    record.attributes = 0;
-    record.time = WriteTimeOf(tempFile.c_str());
-    const auto setName = [&record](const std::wstring& itemName) {
-        const std::size_t length = std::min<std::size_t>(itemName.size(), std::size(record.name) - 1);
-        std::copy_n(itemName.c_str(), length, record.name);
-        record.name[length] = L'\0';
-    };
-    setName(name);
-
-    std::uint32_t id = 0;
-    if (opened && !HoldsOpenedVersion(*opened, storeFolder, name)) {
-        // Both are the user's: the newer version stays, and the edit goes beside it under the first free name of
-        // the rule that keeps an older copy.
-        hr = E_FILE_ALREADY_EXISTS;
-        for (int number = 1; number <= kMaxRetryNumber && hr == E_FILE_ALREADY_EXISTS; ++number) {
-            const std::wstring candidate = RetryName(name, number);
-            if (candidate.empty())
-                continue;
-            setName(candidate);
-            hr = AddFileToStore(tempFile.c_str(), storeFolder.c_str(), &record, &id, nullptr, nullptr, false);
-        }
-        if (SUCCEEDED(hr)) {
-            const QString folder = QString::fromStdWString(relativeFolder);
-            const QString item = QString::fromStdWString(name);
-            m_storedBeside.push_back(
-                {folder.isEmpty() ? item : folder + QLatin1Char('/') + item, QString::fromWCharArray(record.name)});
-        }
-    } else {
-        hr = AddFileToStore(tempFile.c_str(), storeFolder.c_str(), &record, &id, nullptr, nullptr, true);
-        // The version just stored is the copy's own: an application that saves the copy again later goes over it.
-        if (SUCCEEDED(hr) && opened)
-            opened->stored = StoredVersionOf(storeFolder + L"/" + std::to_wstring(id));
-    }
-    // The copy stays until the stored version is on the device (WriteBackAll).
     return hr;
 }
 
@@ -454,88 +454,191 @@ void LaunchedFileList::TellStoredBeside(util::IProgressDlg* dialog) const
     ShowMessageBoxBlocking(parent, title.c_str(), text.c_str(), QMessageBox::Ok, QMessageBox::Information);
 }
 
-void LaunchedFileList::CollectFiles(const QString& folder, std::vector<std::wstring>& files)
+bool LaunchedFileList::WriteBackRound(int launchFd, const QString& folder, UnchangedCopies unchanged, Round& round,
+                                      HRESULT& result)
 {
-    QString base = folder;
-    if (!base.endsWith(QLatin1Char('/')))
-        base += QLatin1Char('/');
-    std::vector<std::string> names;
-    util::ListEntryNames(QFile::encodeName(base).constData(), &names);
-    for (const std::string& name : names) {
-        const QString path = base + QFile::decodeName(name.c_str());
-        // Links hold none of the store's data (editors leave lock links) and a link to a folder could lead
-        // back into the walk; they go with the folder, and so do pipes and devices.
-        const util::EntryKind kind = util::EntryKindOf(path);
-        if (kind == util::EntryKind::Folder)
-            CollectFiles(path, files);
-        else if (kind == util::EntryKind::File)
-            files.push_back(path.toStdWString());
+    struct Candidate
+    {
+        std::wstring path;
+        LaunchedFile* opened; // null for a file that no copy of the list was opened as
+        Found found;
+    };
+    std::vector<Candidate> candidates;
+    // Unchanged copies hold their stored version: they go as they are, and only while they are.
+    util::MovedSources unchangedCopies;
+    std::set<std::wstring> opened;
+    for (LaunchedFile& file : m_files) {
+        opened.insert(file.path);
+        if (round.done.count(file.path))
+            continue;
+        Found found = Locate(launchFd, folder, file.path);
+        if (found.state == Found::State::Missing) {
+            file.held = false;
+            continue;
+        }
+        if (found.state == Found::State::Blocked) {
+            // The application was handed a path that no longer leads to its copy: what it saved went elsewhere.
+            if (file.held) {
+                m_missingCopies.push_back(file.path);
+                KeepFirstFailure(result, E_STORE_TAMPERED);
+            }
+            round.done.insert(file.path);
+            continue;
+        }
+        if (!ChangedSince(found.look, file)) {
+            if (unchanged == UnchangedCopies::Remove)
+                unchangedCopies.AddFile(Narrow(file.path), found.look);
+            continue;
+        }
+        candidates.push_back({file.path, &file, std::move(found)});
     }
+    // What else is there: copies of an earlier run and files that the editing applications put beside the copies.
+    std::vector<std::wstring> files;
+    CollectFiles(folder, files);
+    for (const std::wstring& path : files) {
+        if (opened.count(path) || round.done.count(path))
+            continue;
+        Found found = Locate(launchFd, folder, path);
+        const auto stored = round.storedOthers.find(path);
+        if (found.state != Found::State::Plain
+            || (stored != round.storedOthers.end() && found.look.IsSameVersion(stored->second)))
+            continue;
+        candidates.push_back({path, nullptr, std::move(found)});
+    }
+    unchangedCopies.Remove({});
+    if (candidates.empty())
+        return false;
+    if (round.last) {
+        // Saved again in every round: the latest save stays in its copy, named, for the next write-back.
+        for (const Candidate& candidate : candidates)
+            m_keptCopies.push_back(candidate.path);
+        KeepFirstFailure(result, E_SOURCE_CHANGED);
+        return false;
+    }
+
+    struct Written
+    {
+        Candidate* candidate;
+        StoredEdit edit;
+    };
+    std::vector<Written> written;
+    for (Candidate& candidate : candidates) {
+        const CopyPlace& place = candidate.found.place;
+        EditedCopy copy;
+        copy.folderFd = candidate.found.folder.Get();
+        copy.name = QFile::encodeName(place.name).toStdString();
+        copy.path = candidate.path;
+        copy.displayFolder = place.folders.toStdWString();
+        copy.item = candidate.opened && !candidate.opened->target.empty() ? candidate.opened->target
+                                                                          : place.name.toStdWString();
+        if (candidate.opened)
+            copy.opened = candidate.opened->stored;
+        StoredEdit edit;
+        const HRESULT hr = StoreEditedCopy(copy, &edit);
+        for (const std::wstring& changed : edit.changedFolders)
+            m_changes.Add(QString::fromStdWString(changed));
+        if (FAILED(hr)) {
+            // A copy that its path no longer leads to is not where it was opened; any other stays with its changes.
+            if (edit.pathElsewhere && candidate.opened)
+                m_missingCopies.push_back(candidate.path);
+            else
+                m_keptCopies.push_back(candidate.path);
+            round.done.insert(candidate.path);
+            KeepFirstFailure(result, hr);
+            continue;
+        }
+        if (candidate.opened) {
+            // What was stored is the copy's version from now on, also beside a newer one: a later save goes over
+            // it, not beside it once more.
+            candidate.opened->target = edit.storedAs;
+            candidate.opened->stored = edit.version;
+        }
+        if (edit.beside) {
+            const QString item = QString::fromStdWString(copy.item);
+            m_storedBeside.push_back({place.folders.isEmpty() ? item : place.folders + QLatin1Char('/') + item,
+                                      QString::fromStdWString(edit.storedAs)});
+        }
+        written.push_back({&candidate, std::move(edit)});
+    }
+    if (written.empty())
+        return false;
+
+    // One flush of the device for all the entries and listings written back; until then the copies are the edits'
+    // only sure place.
+    if (const int error = util::SyncFileSystemOf(GetStoreRoot().toStdWString())) {
+        // The store holds the edits, but the device did not say that it keeps them: the copies stay, and, still
+        // counted as changed, go to the store again with the next write-back.
+        for (const Written& done : written) {
+            m_keptCopies.push_back(done.candidate->path);
+            m_unconfirmedCopies.push_back(done.candidate->path);
+            round.done.insert(done.candidate->path);
+        }
+        KeepFirstFailure(result, util::StatusFromErrorNumber(error));
+        return false;
+    }
+    // Each copy goes only while it is the version that was stored: one saved again meanwhile stays for the next
+    // round. An opened copy that is kept for its application is now unchanged, and stays as such.
+    util::MovedSources stored;
+    for (const Written& done : written) {
+        if (done.candidate->opened)
+            done.candidate->opened->look = done.edit.copy;
+        else
+            round.storedOthers[done.candidate->path] = done.edit.copy;
+        const bool keep = done.candidate->opened && unchanged == UnchangedCopies::Keep;
+        if (done.edit.copy.Exists() && !keep)
+            stored.AddFile(Narrow(done.candidate->path), done.edit.copy);
+    }
+    stored.Remove({});
+    return true;
 }
 
-HRESULT LaunchedFileList::WriteBackAll(util::IProgressDlg* dialog)
+void LaunchedFileList::RemoveEmptyLaunchFolder(const QString& folder)
+{
+    // Links, pipes and devices hold nothing of the user's: they go, as links, with the folders. A file of any kind
+    // keeps the whole folder.
+    util::MovedSources rest;
+    if (HoldsNoFile(QFile::encodeName(folder).toStdString(), rest))
+        rest.Remove({});
+}
+
+HRESULT LaunchedFileList::WriteBackAll(util::IProgressDlg* dialog, UnchangedCopies unchanged)
 {
     // Under a timed job this call comes from the job's thread and leaves the bars to the clock.
     if (dialog)
         dialog->JobIoBegin(0);
     m_keptCopies.clear();
+    m_unconfirmedCopies.clear();
+    m_missingCopies.clear();
     m_storedBeside.clear();
+    m_changes = StoreChanges();
 
     HRESULT result = S_OK;
     const QString folder = LaunchFolder();
     const util::EntryKind state = folder.isEmpty() ? util::EntryKind::Missing : util::EntryKindOf(folder);
-    if (state != util::EntryKind::Missing && state != util::EntryKind::Folder) {
+    util::UniqueFd launch;
+    if (state == util::EntryKind::Folder) {
+        if (const int error = util::OpenFolder(QFile::encodeName(folder).constData(), &launch))
+            result = error == ELOOP ? E_STORE_TAMPERED : util::StatusFromErrorNumber(error);
+    } else if (state != util::EntryKind::Missing) {
         // Whatever lies behind a planted link is not ours to store or delete.
         if (QFileInfo(folder).isSymLink())
             util::DeleteFileIfPresent(folder.toStdWString().c_str());
         result = E_STORE_TAMPERED;
-    } else if (state == util::EntryKind::Folder) {
-        util::UniqueFd launch;
-        util::OpenFolder(QFile::encodeName(folder).constData(), &launch);
-        // The copies written back, deleted only once their stored versions are on the device.
-        std::set<std::wstring> written;
-        for (LaunchedFile& file : m_files) {
-            if (!launch || !IsPlainCopy(launch.Get(), folder, QString::fromStdWString(file.path)))
-                continue;
-            if (!ChangedSince(file))
-                util::DeleteFileIfPresent(file.path.c_str());
-            else if (SUCCEEDED(WriteBack(file.path, &file)))
-                written.insert(file.path);
+    }
+    if (launch) {
+        Round round;
+        for (int number = 0; number <= kWriteBackRounds; ++number) {
+            round.last = number == kWriteBackRounds;
+            if (!WriteBackRound(launch.Get(), folder, unchanged, round, result))
+                break;
         }
-
-        // What is still there: copies whose write-back failed above, copies of an earlier run and files that
-        // the editing applications put beside the copies. A copy that still cannot be stored stays, with the
-        // folder, so that the user's changes are not lost; the caller tells the user where it is.
-        std::vector<std::wstring> files;
-        CollectFiles(folder, files);
-        for (const std::wstring& file : files) {
-            if (written.count(file))
-                continue;
-            const auto opened = Find(file.c_str());
-            const HRESULT hr = WriteBack(file, opened != m_files.end() ? &*opened : nullptr);
-            if (SUCCEEDED(hr)) {
-                written.insert(file);
-            } else {
-                m_keptCopies.push_back(file);
-                if (SUCCEEDED(result))
-                    result = hr;
-            }
-        }
-        // One flush of the device for all the entries and listings written back; until then the copies are the
-        // edits' only sure place.
-        if (!written.empty()) {
-            const int error = util::SyncFileSystemOf(GetStoreRoot().toStdWString());
-            for (const std::wstring& file : written) {
-                if (error != 0)
-                    m_keptCopies.push_back(file);
-                else
-                    util::DeleteFileIfPresent(file.c_str());
-            }
-            if (error != 0 && SUCCEEDED(result))
-                result = util::StatusFromErrorNumber(error);
-        }
-        if (m_keptCopies.empty())
-            util::DeleteDirectoryTree(folder.toStdWString().c_str());
+        RemoveEmptyLaunchFolder(folder);
+    }
+    for (LaunchedFile& file : m_files) {
+        if (file.held && !launch && state != util::EntryKind::Missing)
+            m_missingCopies.push_back(file.path);
+        if (!launch || !NameTaken(file.path))
+            file.held = false;
     }
 
     TellStoredBeside(dialog);
@@ -556,11 +659,9 @@ void LaunchedFileList::Remove(const wchar_t* tempFile)
 void LaunchedFileList::RemoveCopiesOf(const QString& displayPath, bool folder)
 {
     const QString launchFolder = LaunchFolder();
-    if (launchFolder.isEmpty())
-        return;
-    const QString copy = launchFolder + QLatin1Char('/') + displayPath;
+    const QString copy = CopyPathOf(displayPath);
     // A display name comes from the device: it must not lead out of the launch folder.
-    if (!PlaceBelow(launchFolder, copy))
+    if (copy.isEmpty() || !PlaceBelow(launchFolder, copy))
         return;
     const std::wstring wide = copy.toStdWString();
     if (folder)

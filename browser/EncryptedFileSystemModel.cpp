@@ -3,6 +3,7 @@
 #include "app/MessageBox.h"
 #include "app/Translate.h"
 #include "browser/EncryptedFileSystemMimeData.h"
+#include "browser/FileSystemModel.h"
 #include "browser/NaturalCompare.h"
 #include "browser/PanelRequests.h"
 #include "store/EncryptedFileSystemNode.h"
@@ -197,21 +198,7 @@ QString EncryptedFileSystemModel::SizeText(const QModelIndex& index) const
     const EncryptedFileSystemNode* node = NodeOf(index);
     if (node->IsDirectory())
         return QStringLiteral("--");
-    const qint64 bytes = node->GetSize();
-    constexpr qint64 kb = 1024;
-    constexpr qint64 mb = kb * 1024;
-    constexpr qint64 gb = mb * 1024;
-    constexpr qint64 tb = gb * 1024;
-    const QLocale locale;
-    if (bytes >= tb)
-        return tr("%1 TB").arg(locale.toString(static_cast<double>(bytes) / tb, 'f', 3));
-    if (bytes >= gb)
-        return tr("%1 GB").arg(locale.toString(static_cast<double>(bytes) / gb, 'f', 2));
-    if (bytes >= mb)
-        return tr("%1 MB").arg(locale.toString(static_cast<double>(bytes) / mb, 'f', 1));
-    if (bytes >= kb)
-        return tr("%1 KB").arg(locale.toString(bytes / kb));
-    return tr("%1 bytes").arg(locale.toString(bytes));
+    return FileSizeText(node->GetSize());
 }
 
 QString EncryptedFileSystemModel::ToolTip(const QModelIndex& index) const

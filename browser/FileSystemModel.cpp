@@ -5,16 +5,20 @@
 #include "util/FileSystem.h"
 #include "util/Paths.h"
 
+#include <QCoreApplication>
 #include <QDirIterator>
 #include <QFileIconProvider>
 #include <QLocale>
 #include <QMimeData>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QSet>
 #include <QThread>
 
 #include <algorithm>
 #include <cerrno>
 #include <memory>
+#include <utility>
 
 namespace vora::vaultora {
 
@@ -39,7 +43,47 @@ bool TargetInsideSources(const QString& target, const QList<QUrl>& sources)
     });
 }
 
+// The store panel's words for the units, which both panels use.
+const char kSizeContext[] = "vora::vaultora::EncryptedFileSystemModel";
+
+QMutex& ReaderHookMutex()
+{
+    static QMutex mutex;
+    return mutex;
+}
+
+std::function<void(const QString&)>& ReaderHook()
+{
+    static std::function<void(const QString&)> hook;
+    return hook;
+}
+
 } // namespace
+
+QString FileSizeText(qint64 bytes)
+{
+    constexpr qint64 kb = 1024;
+    constexpr qint64 mb = kb * 1024;
+    constexpr qint64 gb = mb * 1024;
+    constexpr qint64 tb = gb * 1024;
+    const QLocale locale;
+    const auto text = [](const char* unit, const QString& number) {
+        return QCoreApplication::translate(kSizeContext, unit).arg(number);
+    };
+    if (bytes >= tb)
+        return text(QT_TRANSLATE_NOOP("vora::vaultora::EncryptedFileSystemModel", "%1 TB"),
+                    locale.toString(static_cast<double>(bytes) / tb, 'f', 3));
+    if (bytes >= gb)
+        return text(QT_TRANSLATE_NOOP("vora::vaultora::EncryptedFileSystemModel", "%1 GB"),
+                    locale.toString(static_cast<double>(bytes) / gb, 'f', 2));
+    if (bytes >= mb)
+        return text(QT_TRANSLATE_NOOP("vora::vaultora::EncryptedFileSystemModel", "%1 MB"),
+                    locale.toString(static_cast<double>(bytes) / mb, 'f', 1));
+    if (bytes >= kb)
+        return text(QT_TRANSLATE_NOOP("vora::vaultora::EncryptedFileSystemModel", "%1 KB"),
+                    locale.toString(bytes / kb));
+    return text(QT_TRANSLATE_NOOP("vora::vaultora::EncryptedFileSystemModel", "%1 bytes"), locale.toString(bytes));
+}
 
 FileSystemModel::FileSystemModel(QObject* parent)
     : VirtualFileSystemModel(parent)
@@ -113,11 +157,11 @@ QVariant FileSystemModel::data(const QModelIndex& index, int role) const
             return ToolTip(index);
         return QVariant();
     }
-    // The toolkit writes sizes and dates in the system's locale; the panel speaks the interface language, which
-    // is the default locale.
+    // The toolkit writes sizes and dates in the system's locale, its sizes in units of its own; the panel speaks
+    // the interface language, which is the default locale, and writes sizes as the store panel does.
     if ((role == Qt::DisplayRole || role == Qt::EditRole) && index.isValid() && index.model() == this) {
         if (index.column() == 1 && !isDir(index))
-            return QLocale().formattedDataSize(size(index));
+            return FileSizeText(size(index));
         if (index.column() == 3)
             return QLocale().toString(lastModified(index), QLocale::ShortFormat);
     }
@@ -377,8 +421,25 @@ void FileSystemModel::RefreshDirectory(const QModelIndex& index)
     RereadDetails(folder);
 }
 
+void FileSystemModel::SetReaderHook(std::function<void(const QString& folder)> hook)
+{
+    const QMutexLocker lock(&ReaderHookMutex());
+    ReaderHook() = std::move(hook);
+}
+
 void FileSystemModel::RereadDetails(const QString& folder)
 {
+    FolderReader& reader = m_readers[folder];
+    ++reader.requested;
+    if (!reader.running)
+        StartReader(folder);
+}
+
+void FileSystemModel::StartReader(const QString& folder)
+{
+    FolderReader& state = m_readers[folder];
+    state.running = true;
+    const unsigned generation = state.requested;
     // Off the interface's thread, as the toolkit reads: a folder on a slow or network disk takes its time.
     auto read = std::make_shared<QHash<QString, QFileInfo>>();
     QThread* reader = QThread::create([folder, read] {
@@ -388,11 +449,31 @@ void FileSystemModel::RereadDetails(const QString& folder)
             info.stat();
             read->insert(info.fileName(), info);
         }
+        std::function<void(const QString&)> hook;
+        {
+            const QMutexLocker lock(&ReaderHookMutex());
+            hook = ReaderHook();
+        }
+        if (hook)
+            hook(folder);
     });
     // A model gone by then takes nothing: the connection goes with it.
-    connect(reader, &QThread::finished, this, [this, folder, read] { TakeRereadDetails(folder, *read); });
+    connect(reader, &QThread::finished, this,
+            [this, folder, generation, read] { ReaderDone(folder, generation, *read); });
     connect(reader, &QThread::finished, reader, &QObject::deleteLater);
     reader->start();
+}
+
+void FileSystemModel::ReaderDone(const QString& folder, unsigned generation, const QHash<QString, QFileInfo>& read)
+{
+    FolderReader& state = m_readers[folder];
+    state.running = false;
+    if (generation != state.requested) {
+        StartReader(folder);
+        return;
+    }
+    m_readers.remove(folder);
+    TakeRereadDetails(folder, read);
 }
 
 void FileSystemModel::TakeRereadDetails(const QString& folder, const QHash<QString, QFileInfo>& read)

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QHash>
 
+#include <functional>
 #include <memory>
 
 class QFileIconProvider;
@@ -13,6 +14,10 @@ class QFileIconProvider;
 namespace vora::vaultora {
 
 class IPanelRequests;
+
+// A file's size as both panels show it: bytes below 1 KB, then KB, MB, GB and TB of 1024 each, with the numbers in
+// the interface language's format.
+QString FileSizeText(qint64 bytes);
 
 // The host panel's model: the toolkit's file-system model, which reads and watches the host's folders on its own
 // thread, with the display roles, a tool tip for files, and drops that go to the main window's copy and move
@@ -78,10 +83,15 @@ public:
     QString DisplayFileName(const QModelIndex& index) const override;
     void RefreshDirectory(const QModelIndex& index) override;
 
+    // For tests: runs on a refresh's reader thread once it has read its folder, before it hands the details over.
+    static void SetReaderHook(std::function<void(const QString& folder)> hook);
+
 private:
     QString ToolTip(const QModelIndex& index) const;
     // Reads the folder's files on a thread of its own; the details that differ from the toolkit's are shown.
     void RereadDetails(const QString& folder);
+    void StartReader(const QString& folder);
+    void ReaderDone(const QString& folder, unsigned generation, const QHash<QString, QFileInfo>& read);
     void TakeRereadDetails(const QString& folder, const QHash<QString, QFileInfo>& read);
     // The details a refresh read of the file shown at index, while the toolkit has nothing newer.
     const QFileInfo* Reread(const QModelIndex& index) const;
@@ -96,6 +106,15 @@ private:
         QFileInfo info;
     };
     QHash<QString, RereadFile> m_reread;
+    // One reader per folder at a time. A refresh asked for while one reads counts its request: that reader's
+    // details are older than the request and are dropped, and one more read follows, so the newest request wins
+    // however the threads finish.
+    struct FolderReader
+    {
+        unsigned requested = 0;
+        bool running = false;
+    };
+    QHash<QString, FolderReader> m_readers;
 
     // Icons from the desktop's theme, else the style's folder and file icons (the store panel's provider).
     std::unique_ptr<QFileIconProvider> m_iconProvider;

@@ -5,12 +5,10 @@
 #include "app/LaunchedFiles.h"
 #include "app/MessageBox.h"
 #include "app/ProgressDialog.h"
-#include "app/ProgressRun.h"
 #include "app/TimedProgressJob.h"
 #include "app/Translate.h"
 #include "browser/EncryptedFileSystemModel.h"
 #include "browser/FileSystemModel.h"
-#include "browser/PanelManager.h"
 #include "browser/VfsView.h"
 #include "store/HostCopy.h"
 #include "util/Platform.h"
@@ -27,35 +25,6 @@
 #include <typeinfo>
 
 namespace {
-
-// Worked out on the GUI thread, which alone touches the model; the job only reads it.
-struct OpenJobData
-{
-    std::wstring storeFile;
-    std::wstring tempFile;
-    vora::util::IProgressDlg* dialog = nullptr;
-    // Set by the job: the desktop has no application for the file, and nothing was decrypted.
-    bool noApplication = false;
-};
-
-int OpenStoreFileJob(void* data)
-{
-    auto* job = static_cast<OpenJobData*>(data);
-    // Nothing is decrypted for a file that no application would show. The question is asked here, under the
-    // dialog, and not on the GUI thread: the desktop may take its time to answer.
-    const QUrl copy = QUrl::fromLocalFile(QString::fromStdWString(job->tempFile));
-    const auto cancelled = [job] { return vora::util::IsCancelRequested(job->dialog); };
-    if (vora::vaultora::DesktopOpener::Ask(copy, cancelled) == vora::vaultora::DesktopOpener::Answer::NoApplication) {
-        job->noApplication = true;
-        return vora::util::S_OK;
-    }
-    if (cancelled())
-        return vora::util::S_OK;
-    vora::vaultora::Application* application = vora::vaultora::Application::Instance();
-    if (!application)
-        return vora::util::E_UNEXPECTED;
-    return application->GetLaunchedFiles().Open(job->storeFile.c_str(), job->tempFile.c_str(), job->dialog);
-}
 
 void ShowOpenFailure(QWidget* parent, const QString& text)
 {
@@ -517,11 +486,6 @@ void Panel::OpenStoreFile(const QModelIndex& index)
     vora::vaultora::Application* application = vora::vaultora::Application::Instance();
     if (!application)
         return;
-
-    QString relative = m_model->DisplayFilePath(index).mid(m_model->DisplayRootPath().size());
-    if (relative.size() > 1 && relative.startsWith(QLatin1Char('/')))
-        relative.remove(0, 1);
-    const QString launchFolder = application->GetLaunchBinPath();
     const QString shownName = QDir::toNativeSeparators(m_model->DisplayFilePath(index));
 
     vora::vaultora::ProgressDialog dialog(this);
@@ -529,14 +493,17 @@ void Panel::OpenStoreFile(const QModelIndex& index)
     dialog.SetCancelEnabled(true);
     dialog.SetDialogTitle(vora::vaultora::Translate(QT_TRANSLATE_NOOP("MainPrj", "Open")).toStdWString().c_str());
 
-    OpenJobData data;
-    data.storeFile = m_model->filePath(index).toStdWString();
-    data.tempFile = (launchFolder + QLatin1Char('/') + relative).toStdWString();
-    data.dialog = &dialog;
+    // Worked out on the GUI thread, which alone touches the model; the job only reads it.
+    vora::vaultora::LaunchedFileList::Opening opening;
+    opening.files = &application->GetLaunchedFiles();
+    opening.storeFile = m_model->filePath(index).toStdWString();
+    opening.displayPath
+        = vora::vaultora::LaunchedFileList::BelowStoreRoot(m_model->DisplayRootPath(), m_model->DisplayFilePath(index));
+    opening.dialog = &dialog;
     vora::vaultora::TimedProgressJob job(100);
-    const int code = job.Run(&OpenStoreFileJob, &data, dialog);
+    const int code = job.Run(&vora::vaultora::LaunchedFileList::RunOpening, &opening, dialog);
 
-    if (data.noApplication) {
+    if (opening.noApplication) {
         ShowOpenFailure(this, vora::vaultora::DesktopOpener::NoApplicationText());
     } else if (code == vora::util::E_FAIL) {
         // The desktop has an application for the type, and its opener said it could not start it; the copy
@@ -544,23 +511,22 @@ void Panel::OpenStoreFile(const QModelIndex& index)
         ShowOpenFailure(this,
                         tr("Failed to open %1").arg(shownName) + QStringLiteral("\n\n")
                             + tr("The application for this type of file could not be started."));
-    } else if (vora::vaultora::IsCancelRequested(&dialog)) {
-        // Cancelled: nothing to say, nothing to write back.
+    } else if (code == vora::util::E_REQUEST_ABORTED) {
+        // Cancelled before the desktop got the copy: nothing to say, nothing to write back.
     } else if (vora::vaultora::IsDamagedItem(code)) {
         ShowOpenFailure(this, tr("%1 is damaged and cannot be opened.").arg(shownName));
     } else if (code < 0) {
         ShowOpenFailure(this,
                         tr("Failed to open %1").arg(shownName) + QStringLiteral("\n\n") + vora::util::ErrorText(code));
     } else {
+        // Handed over, also when Cancel came too late to stop the desktop's opener: an opening like any other.
         vora::vaultora::MessageBox::ShowInformation(
             this, vora::vaultora::Translate(QT_TRANSLATE_NOOP("MainPrj", "Attention!")),
             tr("%1 will remain locked while you edit the file you just opened.\nAfter finishing editing and saving "
                "the file click \"OK\".\nThis action is for your own protection to not lose any data.")
                 .arg(QStringLiteral("Vaultora")),
             QMessageBox::Ok);
-        application->ScanModifiedOpenedFiles(this);
+        // The application may still have the file open: a copy it has not changed stays for it.
+        application->ScanModifiedOpenedFiles(this, vora::vaultora::LaunchedFileList::UnchangedCopies::Keep);
     }
-    // The scan may have written edited files back anywhere in the store.
-    if (PanelManager* panels = PanelManager::Of(this))
-        emit panels->StoreFolderChanged(m_model->rootPath());
 }

@@ -9,9 +9,14 @@
 #include "filecopier/QtFileCopier.h"
 #include "util/StyleSheets.h"
 
+#include <QDataStream>
+#include <QGuiApplication>
 #include <QIcon>
+#include <QScreen>
 #include <QSettings>
 #include <QSplashScreen>
+
+#include <algorithm>
 
 namespace vora::vaultora {
 
@@ -33,6 +38,40 @@ bool RestoreCheckState(QSettings& settings, const QString& key, QAction* action)
     if (settings.status() != QSettings::NoError)
         return false;
     action->setChecked(value);
+    return true;
+}
+
+// What QWidget::saveGeometry wrote (its layout of versions 1 to 3, the last the one of this toolkit).
+struct SavedGeometry
+{
+    QRect frame; // with the desktop's frame
+    QRect normal; // the window's own area, when neither maximized nor full screen
+    bool maximized = false;
+    bool fullScreen = false;
+    QRect geometry; // the window's own area as it was, beside frame
+};
+
+bool ReadSavedGeometry(const QByteArray& data, SavedGeometry* saved)
+{
+    QDataStream stream(data);
+    stream.setVersion(QDataStream::Qt_4_0);
+    quint32 magic = 0;
+    quint16 major = 0;
+    quint16 minor = 0;
+    qint32 screenNumber = 0;
+    quint8 maximized = 0;
+    quint8 fullScreen = 0;
+    qint32 screenWidth = 0;
+    stream >> magic >> major >> minor >> saved->frame >> saved->normal >> screenNumber >> maximized >> fullScreen;
+    if (major >= 2)
+        stream >> screenWidth;
+    saved->geometry = saved->normal;
+    if (major >= 3)
+        stream >> saved->geometry;
+    if (stream.status() != QDataStream::Ok || magic != 0x1D9D0CB || major < 1 || major > 3 || !saved->normal.isValid())
+        return false;
+    saved->maximized = maximized != 0;
+    saved->fullScreen = fullScreen != 0;
     return true;
 }
 
@@ -263,8 +302,42 @@ bool MainWindow::RestoreWindowGeometry(QSettings& settings)
     const QByteArray geometry = settings.value(kGeometryKey).toByteArray();
     if (settings.status() != QSettings::NoError)
         return false;
-    m_geometryRestored = restoreGeometry(geometry);
+    m_geometryRestored = restoreGeometry(geometry) || FitSavedGeometry(geometry);
     return m_geometryRestored;
+}
+
+bool MainWindow::FitSavedGeometry(const QByteArray& geometry)
+{
+    // The toolkit restores nothing that was saved on a screen much wider or narrower than this one, as a stick
+    // moves from computer to computer: the window keeps its size as far as the screen it opens on has room, stands
+    // on that screen, and is maximized or full screen again when it was.
+    SavedGeometry saved;
+    if (!ReadSavedGeometry(geometry, &saved))
+        return false;
+    QScreen* screen = QGuiApplication::screenAt(saved.normal.center());
+    if (!screen)
+        screen = this->screen();
+    if (!screen)
+        return false;
+    const QRect room = screen->availableGeometry();
+    // The desktop's frame around the window then; it takes as much room now.
+    const QMargins border(std::max(0, saved.geometry.left() - saved.frame.left()),
+                          std::max(0, saved.geometry.top() - saved.frame.top()),
+                          std::max(0, saved.frame.right() - saved.geometry.right()),
+                          std::max(0, saved.frame.bottom() - saved.geometry.bottom()));
+    const QSize size = saved.normal.size().boundedTo(room.size().shrunkBy(border)).expandedTo(minimumSize());
+    const QSize outer = size.grownBy(border);
+    const QPoint corner(std::clamp(saved.normal.left() - border.left(), room.left(),
+                                   std::max(room.left(), room.right() + 1 - outer.width())),
+                        std::clamp(saved.normal.top() - border.top(), room.top(),
+                                   std::max(room.top(), room.bottom() + 1 - outer.height())));
+    resize(size);
+    move(corner);
+    if (saved.fullScreen)
+        setWindowState(windowState() | Qt::WindowFullScreen);
+    else if (saved.maximized)
+        setWindowState(windowState() | Qt::WindowMaximized);
+    return true;
 }
 
 bool MainWindow::RestoreViewSettings(QSettings& settings)

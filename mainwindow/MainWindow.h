@@ -147,6 +147,8 @@ private:
     bool SaveWindowGeometry(QSettings& settings);
     bool SaveViewSettings(QSettings& settings);
     bool RestoreWindowGeometry(QSettings& settings);
+    // A saved geometry that the toolkit would not restore, fitted to the screen the window opens on.
+    bool FitSavedGeometry(const QByteArray& geometry);
     bool RestoreViewSettings(QSettings& settings);
 
     void PreparePanels();

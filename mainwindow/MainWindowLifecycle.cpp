@@ -7,7 +7,6 @@
 #include "app/VariableTable.h"
 #include "browser/Panel.h"
 #include "browser/PanelManager.h"
-#include "browser/VirtualFileSystemModel.h"
 #include "dialogs/ChangePasswordDialog.h"
 #include "dialogs/EulaDialog.h"
 #include "dialogs/SettingsDialog.h"
@@ -99,12 +98,8 @@ void MainWindow::ShowFirstTime()
     }
     // A launch folder left by a proper close holds copies that could not be written back then: try again, and
     // say again where they are when that fails once more.
-    if (!closedProperly || util::EntryKindOf(application->GetLaunchBinPath()) != util::EntryKind::Missing) {
+    if (!closedProperly || util::EntryKindOf(application->GetLaunchBinPath()) != util::EntryKind::Missing)
         application->ScanModifiedOpenedFiles(this);
-        VirtualFileSystemModel* model = m_pPanelManager->GetEncryptedFileSystemPanel()->GetModel();
-        if (model)
-            emit m_pPanelManager->StoreFolderChanged(model->rootPath());
-    }
 }
 
 void MainWindow::PreparePanels()
@@ -235,7 +230,7 @@ void MainWindow::UserManual()
             return;
         // What failed first, then why: the reason alone does not say that the manual was what was asked for.
         MessageBox::ShowCritical(
-            this, Translate(QT_TRANSLATE_NOOP("MainPrj", "Attention!")),
+            this, Translate(QT_TRANSLATE_NOOP("MainPrj", "Error")),
             DesktopOpener::FailureText(outcome, Translate(QT_TRANSLATE_NOOP("MainPrj", "Failed to open user manual"))),
             QMessageBox::Ok, QMessageBox::NoButton);
     });
@@ -245,14 +240,14 @@ namespace {
 
 void OpenWebPage(QWidget* parent, const QString& address, const QString& failureText)
 {
-    DesktopOpener::Open(QUrl(address, QUrl::TolerantMode), parent,
-                        [parent, text = failureText.arg(address)](DesktopOpener::Outcome outcome) {
-                            if (outcome == DesktopOpener::Outcome::Opened)
-                                return;
-                            MessageBox::ShowCritical(parent, Translate(QT_TRANSLATE_NOOP("MainPrj", "Error")),
-                                                     DesktopOpener::FailureText(outcome, text), QMessageBox::Ok,
-                                                     QMessageBox::NoButton);
-                        });
+    const QUrl page(address, QUrl::TolerantMode);
+    DesktopOpener::Open(page, parent, [parent, page, text = failureText.arg(address)](DesktopOpener::Outcome outcome) {
+        if (outcome == DesktopOpener::Outcome::Opened)
+            return;
+        MessageBox::ShowCritical(parent, Translate(QT_TRANSLATE_NOOP("MainPrj", "Error")),
+                                 DesktopOpener::FailureText(outcome, text, page), QMessageBox::Ok,
+                                 QMessageBox::NoButton);
+    });
 }
 
 } // namespace

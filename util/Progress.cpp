@@ -1,7 +1,5 @@
 #include "util/Progress.h"
 
-#include "util/WideString.h"
-
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -14,8 +12,6 @@
 namespace vora::util {
 
 namespace {
-
-constexpr int kProgressTextCapacity = 100;
 
 using FolderId = std::pair<dev_t, ino_t>;
 
@@ -101,34 +97,32 @@ int GetDirectoryProgressSteps(const wchar_t* path, IProgressDlg* dialog)
 
 void FormatProgressText(IProgressDlg* dialog, std::uint64_t done, std::uint64_t total)
 {
-    wchar_t text[kProgressTextCapacity] = {};
-    const auto doneBytes = static_cast<long long>(done);
-    const auto totalBytes = static_cast<long long>(total);
+    // Shared texts of the program's catalogue; the numbers keep one form in every language.
+    const auto translated = [](const char* text) { return QCoreApplication::translate("MainPrj", text); };
+    const QString doneBytes = QString::number(done);
+    QString text;
     if (total <= 1024) {
-        if (done == 0)
-            FormatWide(text, kProgressTextCapacity, L"%I64d bytes", totalBytes);
-        else
-            FormatWide(text, kProgressTextCapacity, L"%I64d / %I64d bytes", doneBytes, totalBytes);
+        text = done == 0 ? translated(QT_TRANSLATE_NOOP("MainPrj", "%1 bytes")).arg(total)
+                         : translated(QT_TRANSLATE_NOOP("MainPrj", "%1 / %2 bytes")).arg(doneBytes).arg(total);
     } else {
-        const wchar_t* unit = L"KB";
+        const char* unit = QT_TRANSLATE_NOOP("MainPrj", "KB");
         float divisor = 1024.0f;
         if (total > 1073741824ULL) {
-            unit = L"GB";
+            unit = QT_TRANSLATE_NOOP("MainPrj", "GB");
             divisor = 1073741824.0f;
         } else if (total > 1048576ULL) {
-            unit = L"MB";
+            unit = QT_TRANSLATE_NOOP("MainPrj", "MB");
             divisor = 1048576.0f;
         }
-        const float doneUnits = static_cast<float>(done) / divisor;
-        const float totalUnits = static_cast<float>(total) / divisor;
-        if (done == 0)
-            FormatWide(text, kProgressTextCapacity, L"%.02f %s", static_cast<double>(totalUnits), unit);
-        else
-            FormatWide(text, kProgressTextCapacity, L"%.02f / %.02f %s    (%I64d bytes)",
-                       static_cast<double>(doneUnits), static_cast<double>(totalUnits), unit, doneBytes);
+        const auto units = [divisor](std::uint64_t bytes) {
+            return QString::number(static_cast<double>(static_cast<float>(bytes) / divisor), 'f', 2);
+        };
+        text = done == 0 ? QStringLiteral("%1 %2").arg(units(total), translated(unit))
+                         : translated(QT_TRANSLATE_NOOP("MainPrj", "%1 / %2 %3    (%4 bytes)"))
+                               .arg(units(done), units(total), translated(unit), doneBytes);
     }
     if (dialog)
-        dialog->SetMessageText3(text);
+        dialog->SetMessageText3(text.toStdWString().c_str());
 }
 
 std::uint32_t CopyProgressCallback(std::uint64_t totalSize, std::uint64_t transferred, std::uint64_t /*streamSize*/,

@@ -708,10 +708,6 @@ About</source>
         <translation>Vaultora-Version</translation>
     </message>
     <message>
-        <source>There is no application associated with the given file name extension.</source>
-        <translation>Mit dieser Dateinamenerweiterung ist keine Anwendung verknüpft.</translation>
-    </message>
-    <message>
         <source>These files could not be written back into the store. Your changes are kept in:
 %1</source>
         <translation>Diese Dateien konnten nicht in den verschlüsselten Speicher zurückgeschrieben werden. Ihre Änderungen wurden aufbewahrt in:
@@ -826,6 +822,50 @@ Das Gerät hat nicht bestätigt, dass es die Änderung gespeichert hat.</transla
 The device did not confirm that it has stored the password.</source>
         <translation>Ihr Gerät ist eingerichtet. Verwenden Sie ab jetzt Ihr neues Passwort.
 Das Gerät hat nicht bestätigt, dass es das Passwort gespeichert hat.</translation>
+    </message>
+    <message>
+        <source>%1 bytes</source>
+        <translation>%1 Bytes</translation>
+    </message>
+    <message>
+        <source>%1 / %2 bytes</source>
+        <translation>%1 / %2 Bytes</translation>
+    </message>
+    <message>
+        <source>KB</source>
+        <translation>KB</translation>
+    </message>
+    <message>
+        <source>GB</source>
+        <translation>GB</translation>
+    </message>
+    <message>
+        <source>MB</source>
+        <translation>MB</translation>
+    </message>
+    <message>
+        <source>%1 / %2 %3    (%4 bytes)</source>
+        <translation>%1 / %2 %3    (%4 Bytes)</translation>
+    </message>
+    <message>
+        <source>No web browser is set up on this computer.</source>
+        <translation>Auf diesem Computer ist kein Webbrowser eingerichtet.</translation>
+    </message>
+    <message>
+        <source>No application on this computer is set up to open this type of file.</source>
+        <translation>Auf diesem Computer ist keine Anwendung zum Öffnen dieses Dateityps eingerichtet.</translation>
+    </message>
+    <message>
+        <source>These files were stored, but the device did not confirm that it holds them. Your changes are also kept in:
+%1</source>
+        <translation>Diese Dateien wurden gespeichert, aber das Gerät hat nicht bestätigt, dass es sie enthält. Ihre Änderungen wurden zusätzlich aufbewahrt in:
+%1</translation>
+    </message>
+    <message>
+        <source>These opened files are no longer where they were opened: something else stands in their place, and what was saved there was not written back:
+%1</source>
+        <translation>Diese geöffneten Dateien sind nicht mehr dort, wo sie geöffnet wurden: An ihrer Stelle steht etwas anderes, und was dort gespeichert wurde, wurde nicht zurückgeschrieben:
+%1</translation>
     </message>
 </context>
 <context>
@@ -1197,7 +1237,7 @@ Dies dient Ihrem Schutz vor Datenverlust.</translation>
         <comment>Translated language (and country if needed); ex:
 MainPrj_ro.tr: Romana
 MainPrj_ro_RO.tr: Romana (Romania)</comment>
-        <translation>German</translation>
+        <translation>Deutsch</translation>
     </message>
 </context>
 <context>

@@ -708,10 +708,6 @@ About</source>
         <translation>Version de Vaultora</translation>
     </message>
     <message>
-        <source>There is no application associated with the given file name extension.</source>
-        <translation>Aucune application n&apos;est associée à cette extension de nom de fichier.</translation>
-    </message>
-    <message>
         <source>These files could not be written back into the store. Your changes are kept in:
 %1</source>
         <translation>Ces fichiers n&apos;ont pas pu être réécrits dans l&apos;espace chiffré. Vos modifications sont conservées dans&#xa0;:
@@ -826,6 +822,50 @@ Le périphérique n&apos;a pas confirmé avoir enregistré la modification.</tra
 The device did not confirm that it has stored the password.</source>
         <translation>Votre périphérique est configuré. Utilisez désormais votre nouveau mot de passe.
 Le périphérique n&apos;a pas confirmé avoir enregistré le mot de passe.</translation>
+    </message>
+    <message>
+        <source>%1 bytes</source>
+        <translation>%1 octets</translation>
+    </message>
+    <message>
+        <source>%1 / %2 bytes</source>
+        <translation>%1 / %2 octets</translation>
+    </message>
+    <message>
+        <source>KB</source>
+        <translation>Ko</translation>
+    </message>
+    <message>
+        <source>GB</source>
+        <translation>Go</translation>
+    </message>
+    <message>
+        <source>MB</source>
+        <translation>Mo</translation>
+    </message>
+    <message>
+        <source>%1 / %2 %3    (%4 bytes)</source>
+        <translation>%1 / %2 %3    (%4 octets)</translation>
+    </message>
+    <message>
+        <source>No web browser is set up on this computer.</source>
+        <translation>Aucun navigateur web n&apos;est configuré sur cet ordinateur.</translation>
+    </message>
+    <message>
+        <source>No application on this computer is set up to open this type of file.</source>
+        <translation>Aucune application n&apos;est configurée sur cet ordinateur pour ouvrir ce type de fichier.</translation>
+    </message>
+    <message>
+        <source>These files were stored, but the device did not confirm that it holds them. Your changes are also kept in:
+%1</source>
+        <translation>Ces fichiers ont été enregistrés, mais le périphérique n&apos;a pas confirmé qu&apos;il les contient. Vos modifications sont aussi conservées dans&#xa0;:
+%1</translation>
+    </message>
+    <message>
+        <source>These opened files are no longer where they were opened: something else stands in their place, and what was saved there was not written back:
+%1</source>
+        <translation>Ces fichiers ouverts ne sont plus là où ils ont été ouverts&#xa0;: autre chose se trouve à leur place, et ce qui y a été enregistré n&apos;a pas été réécrit&#xa0;:
+%1</translation>
     </message>
 </context>
 <context>

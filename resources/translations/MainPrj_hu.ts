@@ -708,10 +708,6 @@ Névjegy</translation>
         <translation>Vaultora verzió</translation>
     </message>
     <message>
-        <source>There is no application associated with the given file name extension.</source>
-        <translation>Ehhez a fájlkiterjesztéshez nincs alkalmazás társítva.</translation>
-    </message>
-    <message>
         <source>These files could not be written back into the store. Your changes are kept in:
 %1</source>
         <translation>Ezeket a fájlokat nem sikerült visszaírni a tárolóba. A módosításai itt maradtak meg:
@@ -826,6 +822,50 @@ Az eszköz nem erősítette meg, hogy a változást tárolta.</translation>
 The device did not confirm that it has stored the password.</source>
         <translation>Az eszköz be van állítva. Mostantól az új jelszavát használja.
 Az eszköz nem erősítette meg, hogy a jelszót tárolta.</translation>
+    </message>
+    <message>
+        <source>%1 bytes</source>
+        <translation>%1 bájt</translation>
+    </message>
+    <message>
+        <source>%1 / %2 bytes</source>
+        <translation>%1 / %2 bájt</translation>
+    </message>
+    <message>
+        <source>KB</source>
+        <translation>KB</translation>
+    </message>
+    <message>
+        <source>GB</source>
+        <translation>GB</translation>
+    </message>
+    <message>
+        <source>MB</source>
+        <translation>MB</translation>
+    </message>
+    <message>
+        <source>%1 / %2 %3    (%4 bytes)</source>
+        <translation>%1 / %2 %3    (%4 bájt)</translation>
+    </message>
+    <message>
+        <source>No web browser is set up on this computer.</source>
+        <translation>Ezen a számítógépen nincs webböngésző beállítva.</translation>
+    </message>
+    <message>
+        <source>No application on this computer is set up to open this type of file.</source>
+        <translation>Ezen a számítógépen nincs beállítva alkalmazás az ilyen típusú fájlok megnyitására.</translation>
+    </message>
+    <message>
+        <source>These files were stored, but the device did not confirm that it holds them. Your changes are also kept in:
+%1</source>
+        <translation>Ezek a fájlok a tárolóba kerültek, de az eszköz nem erősítette meg, hogy megőrzi őket. A módosításai itt is megmaradtak:
+%1</translation>
+    </message>
+    <message>
+        <source>These opened files are no longer where they were opened: something else stands in their place, and what was saved there was not written back:
+%1</source>
+        <translation>Ezek a megnyitott fájlok már nincsenek ott, ahol megnyitották őket: a helyükön valami más áll, és ami oda lett mentve, nem került vissza a tárolóba:
+%1</translation>
     </message>
 </context>
 <context>

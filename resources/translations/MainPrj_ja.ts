@@ -708,10 +708,6 @@ About</source>
         <translation>Vaultora のバージョン</translation>
     </message>
     <message>
-        <source>There is no application associated with the given file name extension.</source>
-        <translation>このファイル拡張子に関連付けられたアプリケーションがありません。</translation>
-    </message>
-    <message>
         <source>These files could not be written back into the store. Your changes are kept in:
 %1</source>
         <translation>次のファイルをストアに書き戻せませんでした。変更内容は次の場所に保存されています:
@@ -826,6 +822,50 @@ The device did not confirm that it has stored the change.</source>
 The device did not confirm that it has stored the password.</source>
         <translation>デバイスは設定されました。今後は新しいパスワードを使用してください。
 デバイスはパスワードの保存を確認しませんでした。</translation>
+    </message>
+    <message>
+        <source>%1 bytes</source>
+        <translation>%1 バイト</translation>
+    </message>
+    <message>
+        <source>%1 / %2 bytes</source>
+        <translation>%1 / %2 バイト</translation>
+    </message>
+    <message>
+        <source>KB</source>
+        <translation>KB</translation>
+    </message>
+    <message>
+        <source>GB</source>
+        <translation>GB</translation>
+    </message>
+    <message>
+        <source>MB</source>
+        <translation>MB</translation>
+    </message>
+    <message>
+        <source>%1 / %2 %3    (%4 bytes)</source>
+        <translation>%1 / %2 %3    (%4 バイト)</translation>
+    </message>
+    <message>
+        <source>No web browser is set up on this computer.</source>
+        <translation>このコンピューターには Web ブラウザーが設定されていません。</translation>
+    </message>
+    <message>
+        <source>No application on this computer is set up to open this type of file.</source>
+        <translation>このコンピューターには、この種類のファイルを開くアプリケーションが設定されていません。</translation>
+    </message>
+    <message>
+        <source>These files were stored, but the device did not confirm that it holds them. Your changes are also kept in:
+%1</source>
+        <translation>次のファイルはストアに保存されましたが、デバイスが保存を確認しませんでした。変更内容は次の場所にも保存されています:
+%1</translation>
+    </message>
+    <message>
+        <source>These opened files are no longer where they were opened: something else stands in their place, and what was saved there was not written back:
+%1</source>
+        <translation>次の開いたファイルは、開いた場所にもうありません。その場所には別のものがあり、そこに保存された内容は書き戻されませんでした:
+%1</translation>
     </message>
 </context>
 <context>

@@ -708,10 +708,6 @@ Informacje</translation>
         <translation>Wersja Vaultora</translation>
     </message>
     <message>
-        <source>There is no application associated with the given file name extension.</source>
-        <translation>Brak aplikacji skojarzonej z tym rozszerzeniem nazwy pliku.</translation>
-    </message>
-    <message>
         <source>These files could not be written back into the store. Your changes are kept in:
 %1</source>
         <translation>Nie udało się zapisać tych plików z powrotem w magazynie. Zmiany zachowano w:
@@ -826,6 +822,50 @@ Urządzenie nie potwierdziło zapisania zmiany.</translation>
 The device did not confirm that it has stored the password.</source>
         <translation>Urządzenie jest skonfigurowane. Od teraz używaj nowego hasła.
 Urządzenie nie potwierdziło zapisania hasła.</translation>
+    </message>
+    <message>
+        <source>%1 bytes</source>
+        <translation>%1 bajtów</translation>
+    </message>
+    <message>
+        <source>%1 / %2 bytes</source>
+        <translation>%1 / %2 bajtów</translation>
+    </message>
+    <message>
+        <source>KB</source>
+        <translation>KB</translation>
+    </message>
+    <message>
+        <source>GB</source>
+        <translation>GB</translation>
+    </message>
+    <message>
+        <source>MB</source>
+        <translation>MB</translation>
+    </message>
+    <message>
+        <source>%1 / %2 %3    (%4 bytes)</source>
+        <translation>%1 / %2 %3    (%4 bajtów)</translation>
+    </message>
+    <message>
+        <source>No web browser is set up on this computer.</source>
+        <translation>Na tym komputerze nie skonfigurowano przeglądarki internetowej.</translation>
+    </message>
+    <message>
+        <source>No application on this computer is set up to open this type of file.</source>
+        <translation>Na tym komputerze nie skonfigurowano aplikacji do otwierania plików tego typu.</translation>
+    </message>
+    <message>
+        <source>These files were stored, but the device did not confirm that it holds them. Your changes are also kept in:
+%1</source>
+        <translation>Te pliki zostały zapisane w magazynie, ale urządzenie nie potwierdziło, że je przechowuje. Zmiany zachowano także w:
+%1</translation>
+    </message>
+    <message>
+        <source>These opened files are no longer where they were opened: something else stands in their place, and what was saved there was not written back:
+%1</source>
+        <translation>Tych otwartych plików nie ma już tam, gdzie zostały otwarte: na ich miejscu jest coś innego, a to, co tam zapisano, nie zostało zapisane z powrotem:
+%1</translation>
     </message>
 </context>
 <context>

@@ -708,10 +708,6 @@ About</source>
         <translation>Vaultora 版本</translation>
     </message>
     <message>
-        <source>There is no application associated with the given file name extension.</source>
-        <translation>没有与该文件扩展名关联的应用程序。</translation>
-    </message>
-    <message>
         <source>These files could not be written back into the store. Your changes are kept in:
 %1</source>
         <translation>无法将这些文件写回加密存储区。您的更改保存在：
@@ -826,6 +822,50 @@ The device did not confirm that it has stored the change.</source>
 The device did not confirm that it has stored the password.</source>
         <translation>您的设备已配置。从现在起请使用新密码。
 设备未确认已保存此密码。</translation>
+    </message>
+    <message>
+        <source>%1 bytes</source>
+        <translation>%1 字节</translation>
+    </message>
+    <message>
+        <source>%1 / %2 bytes</source>
+        <translation>%1 / %2 字节</translation>
+    </message>
+    <message>
+        <source>KB</source>
+        <translation>KB</translation>
+    </message>
+    <message>
+        <source>GB</source>
+        <translation>GB</translation>
+    </message>
+    <message>
+        <source>MB</source>
+        <translation>MB</translation>
+    </message>
+    <message>
+        <source>%1 / %2 %3    (%4 bytes)</source>
+        <translation>%1 / %2 %3    (%4 字节)</translation>
+    </message>
+    <message>
+        <source>No web browser is set up on this computer.</source>
+        <translation>此计算机上未设置网页浏览器。</translation>
+    </message>
+    <message>
+        <source>No application on this computer is set up to open this type of file.</source>
+        <translation>此计算机上未设置可打开此类型文件的应用程序。</translation>
+    </message>
+    <message>
+        <source>These files were stored, but the device did not confirm that it holds them. Your changes are also kept in:
+%1</source>
+        <translation>这些文件已存入加密存储区，但设备未确认已保存它们。您的更改也保存在：
+%1</translation>
+    </message>
+    <message>
+        <source>These opened files are no longer where they were opened: something else stands in their place, and what was saved there was not written back:
+%1</source>
+        <translation>这些已打开的文件已不在打开时的位置：那里现在是别的东西，保存在那里的内容没有写回：
+%1</translation>
     </message>
 </context>
 <context>

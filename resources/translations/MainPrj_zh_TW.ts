@@ -708,10 +708,6 @@ About</source>
         <translation>Vaultora 版本</translation>
     </message>
     <message>
-        <source>There is no application associated with the given file name extension.</source>
-        <translation>沒有與此副檔名相關聯的應用程式。</translation>
-    </message>
-    <message>
         <source>These files could not be written back into the store. Your changes are kept in:
 %1</source>
         <translation>這些檔案無法寫回加密儲存區。您所做的變更保留在：
@@ -826,6 +822,50 @@ The device did not confirm that it has stored the change.</source>
 The device did not confirm that it has stored the password.</source>
         <translation>您的裝置已設定。從現在起請使用新密碼。
 裝置未確認已儲存此密碼。</translation>
+    </message>
+    <message>
+        <source>%1 bytes</source>
+        <translation>%1 位元組</translation>
+    </message>
+    <message>
+        <source>%1 / %2 bytes</source>
+        <translation>%1 / %2 位元組</translation>
+    </message>
+    <message>
+        <source>KB</source>
+        <translation>KB</translation>
+    </message>
+    <message>
+        <source>GB</source>
+        <translation>GB</translation>
+    </message>
+    <message>
+        <source>MB</source>
+        <translation>MB</translation>
+    </message>
+    <message>
+        <source>%1 / %2 %3    (%4 bytes)</source>
+        <translation>%1 / %2 %3    (%4 位元組)</translation>
+    </message>
+    <message>
+        <source>No web browser is set up on this computer.</source>
+        <translation>此電腦上未設定網頁瀏覽器。</translation>
+    </message>
+    <message>
+        <source>No application on this computer is set up to open this type of file.</source>
+        <translation>此電腦上未設定可開啟此類型檔案的應用程式。</translation>
+    </message>
+    <message>
+        <source>These files were stored, but the device did not confirm that it holds them. Your changes are also kept in:
+%1</source>
+        <translation>這些檔案已存入加密儲存區，但裝置未確認已保存它們。您所做的變更也保留在：
+%1</translation>
+    </message>
+    <message>
+        <source>These opened files are no longer where they were opened: something else stands in their place, and what was saved there was not written back:
+%1</source>
+        <translation>這些已開啟的檔案已不在開啟時的位置：那裡現在是別的東西，儲存在那裡的內容沒有寫回：
+%1</translation>
     </message>
 </context>
 <context>

@@ -824,7 +824,8 @@ void TestApplication::defaultLocale()
 
 void TestApplication::languageNames()
 {
-    const QStringList expected {"English", "German", "Français", "Magyar", "日本語", "Polski", "汉语", "漢語"};
+    // Each language by its own name.
+    const QStringList expected {"English", "Deutsch", "Français", "Magyar", "日本語", "Polski", "汉语", "漢語"};
     const QList<QLocale> locales = Application::GetAvailableLocales();
     QCOMPARE(locales.size(), expected.size());
     for (int i = 0; i < locales.size(); ++i)
@@ -834,7 +835,7 @@ void TestApplication::languageNames()
     sorted.sort(Qt::CaseSensitive);
     QCOMPARE(Application::GetAvailableLanguageNames(), sorted);
     QVERIFY(Application::IsLanguageNameAvailable(QStringLiteral("Polski")));
-    QVERIFY(!Application::IsLanguageNameAvailable(QStringLiteral("Deutsch")));
+    QVERIFY(!Application::IsLanguageNameAvailable(QStringLiteral("German")));
     // A locale without a translation has no name.
     QCOMPARE(Application::GetLanguageName(QLocale(QStringLiteral("pt_BR"))), QString());
 }

@@ -5,6 +5,7 @@
 
 #include "app/Application.h"
 #include "app/LaunchedFiles.h"
+#include "app/StoreChanges.h"
 #include "app/VariableTable.h"
 #include "store/FileTrace.h"
 #include "store/FolderManifest.h"
@@ -16,6 +17,7 @@
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <algorithm>
@@ -177,19 +179,23 @@ private Q_SLOTS:
     void writeBackAll();
     void editThatKeepsTheSecondOrTheSize_data();
     void editThatKeepsTheSecondOrTheSize();
-    void writeBackIntoDeletedFolder();
     void writeBackAllWithNothingOpened();
     void leftoverOfEarlierRun_data();
     void leftoverOfEarlierRun();
     void failedWriteBackKeepsThatCopy();
     // After the cases that find the application's list empty.
+    void writeBackIntoDeletedFolder();
     void writeBackBesideNewerVersion_data();
     void writeBackBesideNewerVersion();
     void editSavedAgainAfterItsWriteBack();
     void writeBackDeletesCopiesAfterFlush_data();
     void writeBackDeletesCopiesAfterFlush();
+    void savedDuringTheWriteBack_data();
+    void savedDuringTheWriteBack();
     void linksInLaunchFolderAreSkipped();
+    void copyFolderSwappedForLink_data();
     void copyFolderSwappedForLink();
+    void launchFolderSwappedWhileDecrypting();
     void launchFolderLink_data();
     void launchFolderLink();
     void copiesArePrivate();
@@ -268,9 +274,8 @@ void TestLaunchedFiles::openDecryptsBelowLaunchFolder()
     QCOMPARE(list.Files().size(), std::size_t(1));
     QCOMPARE(QString::fromStdWString(list.Files()[0].path), copy);
     const vora::util::EntryStatus status = vora::util::LookAtEntry(copy);
-    QCOMPARE(list.Files()[0].writeTime.tv_sec, status.writeTime.tv_sec);
-    QCOMPARE(list.Files()[0].writeTime.tv_nsec, status.writeTime.tv_nsec);
-    QCOMPARE(list.Files()[0].size, std::uint64_t(13));
+    QVERIFY(list.Files()[0].look.IsSameVersion(status));
+    QCOMPARE(list.Files()[0].look.size, std::uint64_t(13));
 }
 
 void TestLaunchedFiles::openTwiceReusesTheCopy()
@@ -280,7 +285,7 @@ void TestLaunchedFiles::openTwiceReusesTheCopy()
     LaunchedFileList list(LaunchFolder);
     const QString copy = CopyPath(QStringLiteral("notes.txt"));
     QCOMPARE(list.Open(W(stored).c_str(), W(copy).c_str(), nullptr), S_OK);
-    const timespec recorded = list.Files()[0].writeTime;
+    const vora::util::EntryStatus recorded = list.Files()[0].look;
 
     // Edited, not yet written back: a second open must not decrypt over the edit.
     QVERIFY(Edit(copy, "edited"));
@@ -290,8 +295,7 @@ void TestLaunchedFiles::openTwiceReusesTheCopy()
     QCOMPARE(opener.paths, (QStringList {copy, copy}));
     QCOMPARE(opener.contents.value(1), QByteArray("edited"));
     QCOMPARE(list.Files().size(), std::size_t(1));
-    QCOMPARE(list.Files()[0].writeTime.tv_sec, recorded.tv_sec);
-    QCOMPARE(list.Files()[0].writeTime.tv_nsec, recorded.tv_nsec);
+    QVERIFY(list.Files()[0].look.IsSameVersion(recorded));
 
     // Written back, the copy is gone: the next open decrypts the new content into the same entry.
     QCOMPARE(list.WriteBackAll(nullptr), S_OK);
@@ -376,7 +380,7 @@ void TestLaunchedFiles::openThatReachesNoApplication_data()
 {
     QTest::addColumn<bool>("cancel");
     QTest::addColumn<int>("expected");
-    QTest::newRow("cancelled") << true << int(S_OK);
+    QTest::newRow("cancelled") << true << int(E_REQUEST_ABORTED);
     QTest::newRow("desktop cannot open") << false << int(E_FAIL);
 }
 
@@ -494,6 +498,9 @@ void TestLaunchedFiles::writeBackAll()
     // The editor's file lands in the folder that mirrors its place.
     QCOMPARE(StoredContent(QStringLiteral("W/Sub"), QStringLiteral("extra.txt")), QByteArray("made by the editor"));
     QCOMPARE(ItemCount(QStringLiteral("W")), itemsBefore + 1);
+    // W lists the folder made for the editor's file, and each folder lists what was stored in it.
+    QCOMPARE(list.Changes().Folders(),
+             (QStringList {StoreFolder(QStringLiteral("W")), StoreFolder(QStringLiteral("W/Sub"))}));
 
     QVERIFY(!QFileInfo::exists(LaunchFolder()));
     QCOMPARE(list.Files().size(), std::size_t(2));
@@ -519,7 +526,7 @@ void TestLaunchedFiles::editThatKeepsTheSecondOrTheSize()
     LaunchedFileList list(LaunchFolder);
     const QString copy = CopyPath(name);
     QCOMPARE(list.Open(W(stored).c_str(), W(copy).c_str(), nullptr), S_OK);
-    const timespec decrypted = list.Files()[0].writeTime;
+    const timespec decrypted = list.Files()[0].look.writeTime;
 
     QVERIFY(Edit(copy, edit));
     timespec times[2] = {{0, UTIME_OMIT}, decrypted};
@@ -535,7 +542,7 @@ void TestLaunchedFiles::writeBackIntoDeletedFolder()
 {
     const QString stored = Store(QStringLiteral("Gone/Deeper"), QStringLiteral("doc.txt"), "old");
     OpenerRecorder opener;
-    LaunchedFileList list(LaunchFolder);
+    LaunchedFileList& list = App()->GetLaunchedFiles();
     const QString copy = CopyPath(QStringLiteral("Gone/Deeper/doc.txt"));
     QCOMPARE(list.Open(W(stored).c_str(), W(copy).c_str(), nullptr), S_OK);
     QVERIFY(Edit(copy, "kept edit"));
@@ -545,9 +552,17 @@ void TestLaunchedFiles::writeBackIntoDeletedFolder()
     QCOMPARE(vora::vaultora::DeleteStoreItem(W(gone).c_str(), nullptr), S_OK);
     QVERIFY(FindItem(QString(), QStringLiteral("Gone")).isEmpty());
 
-    QCOMPARE(list.WriteBackAll(nullptr), S_OK);
+    QSignalSpy announced(&vora::vaultora::StoreChangeAnnouncer::Instance(),
+                         &vora::vaultora::StoreChangeAnnouncer::StoreFolderChanged);
+    QVERIFY(App()->ScanModifiedOpenedFiles(nullptr));
+    QVERIFY(m_boxes->Take().isEmpty());
     QCOMPARE(StoredContent(QStringLiteral("Gone/Deeper"), QStringLiteral("doc.txt")), QByteArray("kept edit"));
     QVERIFY(!QFileInfo::exists(LaunchFolder()));
+    // Told once each: the root, which lists the first folder made again, and the folder the edit went into.
+    QStringList folders;
+    for (const QList<QVariant>& signal : announced)
+        folders << signal.at(0).toString();
+    QCOMPARE(folders, (QStringList {StoreFolder(QString()), StoreFolder(QStringLiteral("Gone/Deeper"))}));
 }
 
 void TestLaunchedFiles::writeBackBesideNewerVersion_data()
@@ -595,6 +610,16 @@ void TestLaunchedFiles::writeBackBesideNewerVersion()
         QCOMPARE(StoredContent(folder, QStringLiteral("doc.001.txt")), QByteArray("another file"));
     QCOMPARE(ItemCount(folder), firstNameTaken ? 3 : 2);
     QCOMPARE(list.StoredBeside().size(), std::size_t(1));
+    QVERIFY(!QFileInfo::exists(LaunchFolder()));
+
+    // The application saves again: that save goes over the item the edit now is, with no further item and no box.
+    QVERIFY(Edit(copy, "edited copy, saved again"));
+    QVERIFY(App()->ScanModifiedOpenedFiles(nullptr));
+    QVERIFY(m_boxes->Take().isEmpty());
+    QCOMPARE(StoredContent(folder, beside), QByteArray("edited copy, saved again"));
+    QCOMPARE(StoredContent(folder, QStringLiteral("doc.txt")), QByteArray("newer version"));
+    QCOMPARE(ItemCount(folder), firstNameTaken ? 3 : 2);
+    QVERIFY(list.StoredBeside().empty());
     QVERIFY(!QFileInfo::exists(LaunchFolder()));
 }
 
@@ -688,7 +713,10 @@ void TestLaunchedFiles::failedWriteBackKeepsThatCopy()
     QCOMPARE(boxes[0].title, QStringLiteral("Error"));
     QVERIFY(boxes[0].text.startsWith(QStringLiteral("Error occurred while scanning for launched files")));
     // The user learns where the unsaved edit is.
-    QVERIFY(boxes[0].text.contains(badCopy));
+    QCOMPARE(boxes[0].text,
+             QStringLiteral("Error occurred while scanning for launched files\n\nThese files could not be written back "
+                            "into the store. Your changes are kept in:\n")
+                 + badCopy);
 
     QCOMPARE(StoredContent(QStringLiteral("Fine"), QStringLiteral("g.txt")), QByteArray("g edited"));
     QVERIFY(!QFileInfo::exists(goodCopy));
@@ -712,7 +740,8 @@ void TestLaunchedFiles::writeBackDeletesCopiesAfterFlush_data()
 }
 
 // An edited copy is deleted only once its stored version and the listing that names it are on the device: one
-// flush after all the write-backs. A flush that fails keeps every edited copy.
+// flush after all the write-backs. A flush that fails keeps every edited copy, and the box says that the store
+// holds them but the device did not confirm it; the next write-back stores them again.
 void TestLaunchedFiles::writeBackDeletesCopiesAfterFlush()
 {
     QFETCH(bool, flushFails);
@@ -722,23 +751,26 @@ void TestLaunchedFiles::writeBackDeletesCopiesAfterFlush()
     const QString first = Store(QString(), one, "one");
     const QString second = Store(QStringLiteral("Docs"), two, "two");
     OpenerRecorder opener;
-    LaunchedFileList list(LaunchFolder);
+    LaunchedFileList& list = App()->GetLaunchedFiles();
     const QStringList copies {CopyPath(one), CopyPath(QStringLiteral("Docs/") + two)};
     QCOMPARE(list.Open(W(first).c_str(), W(copies[0]).c_str(), nullptr), S_OK);
     QCOMPARE(list.Open(W(second).c_str(), W(copies[1]).c_str(), nullptr), S_OK);
     QVERIFY(Edit(copies[0], "one edited"));
     QVERIFY(Edit(copies[1], "two edited"));
 
-    vora::test::RecordingSteps steps;
-    if (flushFails)
-        steps.failing = QStringLiteral("sync file system");
     QList<QByteArrayList> atFlush; // each copy's content, then each stored content, at every flush
-    steps.onStep = [&](const QString& step) {
-        if (step.startsWith(QLatin1String("sync file system")))
-            atFlush << QByteArrayList {ReadFile(copies[0]), ReadFile(copies[1]), StoredContent(QString(), one),
-                                       StoredContent(QStringLiteral("Docs"), two)};
-    };
-    const HRESULT result = list.WriteBackAll(nullptr);
+    bool scanned = false;
+    {
+        vora::test::RecordingSteps steps;
+        if (flushFails)
+            steps.failing = QStringLiteral("sync file system");
+        steps.onStep = [&](const QString& step) {
+            if (step.startsWith(QLatin1String("sync file system")))
+                atFlush << QByteArrayList {ReadFile(copies[0]), ReadFile(copies[1]), StoredContent(QString(), one),
+                                           StoredContent(QStringLiteral("Docs"), two)};
+        };
+        scanned = App()->ScanModifiedOpenedFiles(nullptr);
+    }
 
     QVERIFY(!atFlush.isEmpty());
     const QByteArrayList edited {"one edited", "two edited", "one edited", "two edited"};
@@ -746,18 +778,92 @@ void TestLaunchedFiles::writeBackDeletesCopiesAfterFlush()
     for (const QByteArrayList& seen : atFlush)
         QCOMPARE(seen.mid(0, 2), edited.mid(0, 2));
     QCOMPARE(StoredContent(QString(), one), QByteArray("one edited"));
-    if (flushFails) {
-        QCOMPARE(result, vora::util::StatusFromErrorCode(EIO));
-        QCOMPARE(ReadFile(copies[0]), QByteArray("one edited"));
-        QCOMPARE(ReadFile(copies[1]), QByteArray("two edited"));
-        std::vector<std::wstring> kept = list.KeptCopies();
+    const QList<BoxCatcher::Box> boxes = m_boxes->Take();
+    QCOMPARE(scanned, !flushFails);
+    if (!flushFails) {
+        QVERIFY(boxes.isEmpty());
+        QVERIFY(list.UnconfirmedCopies().empty());
+        QVERIFY(!QFileInfo::exists(LaunchFolder()));
+        return;
+    }
+    QCOMPARE(ReadFile(copies[0]), QByteArray("one edited"));
+    QCOMPARE(ReadFile(copies[1]), QByteArray("two edited"));
+    // Kept, so that the launch folder stays with them when the program ends.
+    for (std::vector<std::wstring> kept : {list.UnconfirmedCopies(), list.KeptCopies()}) {
         std::sort(kept.begin(), kept.end());
         QCOMPARE(kept, (std::vector<std::wstring> {W(copies[1]), W(copies[0])}));
-    } else {
+    }
+    QCOMPARE(boxes.size(), 1);
+    QCOMPARE(boxes[0].text,
+             QStringLiteral("Error occurred while scanning for launched files\n\nThese files were stored, but the "
+                            "device did not confirm that it holds them. Your changes are also kept in:\n")
+                 + copies[0] + QLatin1Char('\n') + copies[1]);
+
+    // The device confirms the next flush: the copies go to the store again and then away.
+    QVERIFY(App()->ScanModifiedOpenedFiles(nullptr));
+    QVERIFY(m_boxes->Take().isEmpty());
+    QCOMPARE(StoredContent(QStringLiteral("Docs"), two), QByteArray("two edited"));
+    QVERIFY(!QFileInfo::exists(LaunchFolder()));
+}
+
+void TestLaunchedFiles::savedDuringTheWriteBack_data()
+{
+    QTest::addColumn<QString>("saved"); // which file an application saves while the store is flushed
+    QTest::addColumn<int>("flushes"); // at how many flushes it saves
+    QTest::newRow("edited copy saved again") << "edited.txt" << 1;
+    QTest::newRow("unchanged copy saved") << "unchanged.txt" << 1;
+    QTest::newRow("new file beside the copies") << "new.txt" << 1;
+    QTest::newRow("edited copy saved at every flush") << "edited.txt" << 99;
+}
+
+// An application saves while the write-back runs (an autosave; on a real stick the flush takes seconds): the save
+// goes to the store too, and a copy that keeps changing stays, named, with its latest save.
+void TestLaunchedFiles::savedDuringTheWriteBack()
+{
+    QFETCH(QString, saved);
+    QFETCH(int, flushes);
+    const QString folder = QStringLiteral("During %1").arg(QString::fromLatin1(QTest::currentDataTag()));
+    const QString edited = Store(folder, QStringLiteral("edited.txt"), "edited");
+    const QString unchanged = Store(folder, QStringLiteral("unchanged.txt"), "unchanged");
+    OpenerRecorder opener;
+    LaunchedFileList list(LaunchFolder);
+    QCOMPARE(list.Open(W(edited).c_str(), W(CopyPath(folder + QStringLiteral("/edited.txt"))).c_str(), nullptr), S_OK);
+    QCOMPARE(list.Open(W(unchanged).c_str(), W(CopyPath(folder + QStringLiteral("/unchanged.txt"))).c_str(), nullptr),
+             S_OK);
+    QVERIFY(Edit(CopyPath(folder + QStringLiteral("/edited.txt")), "edited, first save"));
+
+    const QString savedPath = CopyPath(folder + QLatin1Char('/') + saved);
+    // Each save of another size: one within the clock tick of the last look would otherwise look like that one.
+    const auto save = [](int number) { return "save " + QByteArray(number * 3, 'x'); };
+    int flush = 0;
+    HRESULT result = S_OK;
+    {
+        vora::test::RecordingSteps steps;
+        steps.onStep = [&](const QString& step) {
+            if (step.startsWith(QLatin1String("sync file system")) && flush < flushes)
+                WriteFile(savedPath, save(++flush));
+        };
+        result = list.WriteBackAll(nullptr);
+    }
+
+    if (flushes == 1) {
+        QCOMPARE(flush, 1);
         QCOMPARE(result, S_OK);
+        QCOMPARE(StoredContent(folder, saved), save(1));
+        if (saved != QLatin1String("edited.txt"))
+            QCOMPARE(StoredContent(folder, QStringLiteral("edited.txt")), QByteArray("edited, first save"));
         QVERIFY(list.KeptCopies().empty());
         QVERIFY(!QFileInfo::exists(LaunchFolder()));
+        return;
     }
+    // Saved again at each of the write-back's flushes: its latest save stays in its copy, and is named.
+    QCOMPARE(result, vora::vaultora::E_SOURCE_CHANGED);
+    QCOMPARE(ReadFile(savedPath), save(flush));
+    QCOMPARE(StoredContent(folder, saved), save(flush - 1));
+    QCOMPARE(list.KeptCopies(), std::vector<std::wstring> {W(savedPath)});
+    QCOMPARE(list.WriteBackAll(nullptr), S_OK);
+    QCOMPARE(StoredContent(folder, saved), save(flush));
+    QVERIFY(!QFileInfo::exists(LaunchFolder()));
 }
 
 void TestLaunchedFiles::linksInLaunchFolderAreSkipped()
@@ -778,23 +884,81 @@ void TestLaunchedFiles::linksInLaunchFolderAreSkipped()
     QVERIFY(!QFileInfo::exists(LaunchFolder()));
 }
 
-// A copy's folder swapped for a link to a host folder after the opening: the write-back neither stores what the
-// link leads to nor deletes it.
+void TestLaunchedFiles::copyFolderSwappedForLink_data()
+{
+    QTest::addColumn<bool>("swapped"); // the copy's folder, or the launch folder
+    QTest::newRow("copy's folder") << true;
+    QTest::newRow("launch folder") << false;
+}
+
+// A copy's folder, or the launch folder, swapped for a link to a host folder after the opening: the application's
+// saves go there, in plain text. The write-back neither stores what the link leads to nor deletes it, and says
+// that it did not find the copy.
 void TestLaunchedFiles::copyFolderSwappedForLink()
 {
-    const QString stored = Store(QStringLiteral("Swapped"), QStringLiteral("doc.txt"), "secret");
+    QFETCH(bool, swapped);
+    const QString folder = QStringLiteral("Swapped %1").arg(QString::fromLatin1(QTest::currentDataTag()));
+    const QString stored = Store(folder, QStringLiteral("doc.txt"), "secret");
+    OpenerRecorder opener;
+    LaunchedFileList& list = App()->GetLaunchedFiles();
+    const QString copy = CopyPath(folder + QStringLiteral("/doc.txt"));
+    QCOMPARE(list.Open(W(stored).c_str(), W(copy).c_str(), nullptr), S_OK);
+    const QString outside = g_device->Base() + QStringLiteral("/swapped-host-") + QString::number(swapped);
+    const QString saved
+        = outside + (swapped ? QStringLiteral("/doc.txt") : QLatin1Char('/') + folder + QStringLiteral("/doc.txt"));
+    QVERIFY(WriteFile(saved, "saved through the link"));
+    const QString link = swapped ? CopyPath(folder) : LaunchFolder();
+    QVERIFY(QDir(link).removeRecursively());
+    QVERIFY(QFile::link(outside, link));
+    const auto unlink = qScopeGuard([&link] { QFile::remove(link); });
+
+    QVERIFY(!App()->ScanModifiedOpenedFiles(nullptr));
+    const QList<BoxCatcher::Box> boxes = m_boxes->Take();
+    QCOMPARE(boxes.size(), 1);
+    QVERIFY2(boxes[0].text.contains(QStringLiteral("These opened files are no longer where they were opened")
+                                    + QStringLiteral(": something else stands in their place, and what was saved "
+                                                     "there was not written back:\n"))
+                 && boxes[0].text.contains(copy),
+             qPrintable(boxes[0].text));
+    QVERIFY(std::count(list.MissingCopies().begin(), list.MissingCopies().end(), W(copy)) == 1);
+    QCOMPARE(Decrypt(stored), QByteArray("secret"));
+    QCOMPARE(ReadFile(saved), QByteArray("saved through the link"));
+    // The link goes as a link, with the launch folder that held nothing else.
+    QVERIFY(!QFileInfo::exists(LaunchFolder()) && !QFileInfo(LaunchFolder()).isSymLink());
+}
+
+// The launch folder is swapped for a link to a host folder while the copy is decrypted: the copy lands in the
+// folder that was opened, and no application is given a path that leads elsewhere.
+void TestLaunchedFiles::launchFolderSwappedWhileDecrypting()
+{
+    const QString stored = Store(QStringLiteral("Swap"), QStringLiteral("doc.txt"), "secret");
+    const QString outside = g_device->Base() + QStringLiteral("/swap-host");
+    QVERIFY(QDir().mkpath(outside + QStringLiteral("/Swap")));
+    const QString moved = LaunchFolder() + QStringLiteral(".moved");
+    const auto unswap = qScopeGuard([&moved] {
+        if (QFileInfo(LaunchFolder()).isSymLink())
+            QFile::remove(LaunchFolder());
+        QDir(moved).removeRecursively();
+    });
     OpenerRecorder opener;
     LaunchedFileList list(LaunchFolder);
-    QCOMPARE(list.Open(W(stored).c_str(), W(CopyPath(QStringLiteral("Swapped/doc.txt"))).c_str(), nullptr), S_OK);
-    const QString outside = g_device->Base() + QStringLiteral("/swapped-host");
-    QVERIFY(WriteFile(outside + QStringLiteral("/doc.txt"), "the host's own file"));
-    QVERIFY(QDir(CopyPath(QStringLiteral("Swapped"))).removeRecursively());
-    QVERIFY(QFile::link(outside, CopyPath(QStringLiteral("Swapped"))));
-
-    QCOMPARE(list.WriteBackAll(nullptr), S_OK);
-    QCOMPARE(Decrypt(stored), QByteArray("secret"));
-    QCOMPARE(ReadFile(outside + QStringLiteral("/doc.txt")), QByteArray("the host's own file"));
-    QVERIFY(!QFileInfo::exists(LaunchFolder()) && !QFileInfo(LaunchFolder()).isSymLink());
+    bool swapped = false;
+    HRESULT opened = S_OK;
+    {
+        vora::test::RecordingSteps steps;
+        steps.onStep = [&](const QString& step) {
+            if (!swapped && step.startsWith(QLatin1String("rename ")) && step.endsWith(QLatin1String(" doc.txt")))
+                swapped = QFile::rename(LaunchFolder(), moved) && QFile::link(outside, LaunchFolder());
+        };
+        opened = list.Open(W(stored).c_str(), W(CopyPath(QStringLiteral("Swap/doc.txt"))).c_str(), nullptr);
+    }
+    QVERIFY(swapped);
+    QCOMPARE(opened, E_STORE_TAMPERED);
+    QVERIFY(opener.paths.isEmpty());
+    // The copy that no application got went again, from the folder it was made in.
+    QVERIFY(!QFileInfo::exists(moved + QStringLiteral("/Swap/doc.txt")));
+    QVERIFY(QDir(outside + QStringLiteral("/Swap")).isEmpty());
+    QVERIFY(list.IsEmpty());
 }
 
 void TestLaunchedFiles::launchFolderLink_data()
@@ -938,7 +1102,7 @@ void TestLaunchedFiles::retryNames()
     QFETCH(QString, path);
     QFETCH(int, number);
     QFETCH(QString, expected);
-    QCOMPARE(QString::fromStdWString(LaunchedFileList::RetryName(W(path), number)), expected);
+    QCOMPARE(QString::fromStdWString(vora::vaultora::RetryName(W(path), number)), expected);
 }
 
 int main(int argc, char** argv)

@@ -7,6 +7,9 @@
 
 #include <QAbstractFileIconProvider>
 #include <QAbstractItemModelTester>
+#include <QPointer>
+#include <QScopeGuard>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -186,10 +189,107 @@ private slots:
             m_model->RefreshDirectory(folder);
             QTRY_COMPARE(m_model->size(m_model->index(Path(file))), qint64(content.size()));
             QCOMPARE(m_model->lastModified(m_model->index(Path(file))), QFileInfo(Path(file)).lastModified());
-            QCOMPARE(m_model->index(Path(file), 1).data().toString(), QLocale().formattedDataSize(content.size()));
+            QCOMPARE(m_model->index(Path(file), 1).data().toString(), FileSizeText(content.size()));
         }
         QCOMPARE(m_model->rootPath(), m_dir->path());
         QCOMPARE(m_model->rowCount(m_model->index(m_dir->path())), 4);
+    }
+
+    // Another program writes a file twice, keeping its time, and the user refreshes after each write while the
+    // folder is slow to read: the first read is still going when the next refreshes come. The details shown are
+    // the second write's, never the first's after them, and one reader at a time reads the folder.
+    void refreshShowsTheNewestRead()
+    {
+        // A time the system stores whole, so that writing it back gives the file the very time it had; the file
+        // comes in by a rename, complete with its time.
+        const QString file = Path("timed.txt");
+        const QDateTime time = QDateTime::fromSecsSinceEpoch(QDateTime::currentSecsSinceEpoch() - 60);
+        const auto write = [&](const QString& path, qint64 size) {
+            QFile written(path);
+            return written.open(QIODevice::WriteOnly | QIODevice::Truncate)
+                && written.write(QByteArray(size, 'w')) == size && written.flush()
+                && written.setFileTime(time, QFileDevice::FileModificationTime);
+        };
+        QVERIFY(write(file + QStringLiteral(".part"), 12));
+        QVERIFY(QFile::rename(file + QStringLiteral(".part"), file));
+        QVERIFY(Loaded(m_dir->path(), 5).isValid());
+        QTRY_COMPARE(m_model->size(m_model->index(file)), qint64(12));
+        QCOMPARE(m_model->lastModified(m_model->index(file)), time);
+
+        // The first read waits once it has read, until it is let go. The readers are kept to see them end.
+        QSemaphore firstRead;
+        QSemaphore letFirstGo;
+        QSemaphore laterRead;
+        QMutex mutex;
+        QList<QPointer<QThread>> readers;
+        FileSystemModel::SetReaderHook([&](const QString&) {
+            qsizetype count = 0;
+            {
+                const QMutexLocker lock(&mutex);
+                readers.append(QThread::currentThread());
+                count = readers.size();
+            }
+            if (count == 1) {
+                firstRead.release();
+                letFirstGo.tryAcquire(1, 30000);
+            } else {
+                laterRead.release();
+            }
+        });
+        const auto unhook = qScopeGuard([&] {
+            letFirstGo.release();
+            FileSystemModel::SetReaderHook({});
+        });
+        const auto readersGone = [&] {
+            const QMutexLocker lock(&mutex);
+            return std::none_of(readers.begin(), readers.end(), [](const QPointer<QThread>& reader) { return reader; });
+        };
+        QObject watch;
+        QList<qint64> shown;
+        connect(m_model.get(), &QAbstractItemModel::dataChanged, &watch,
+                [&](const QModelIndex& from, const QModelIndex& to) {
+                    const QModelIndex item = m_model->index(file);
+                    if (item.parent() == from.parent() && from.row() <= item.row() && item.row() <= to.row())
+                        shown.append(m_model->size(item));
+                });
+
+        QVERIFY(write(file, 28));
+        m_model->RefreshDirectory(m_model->index(m_dir->path()));
+        QVERIFY(firstRead.tryAcquire(1, 30000));
+        QVERIFY(write(file, 33));
+        m_model->RefreshDirectory(m_model->index(m_dir->path()));
+        m_model->RefreshDirectory(m_model->index(m_dir->path()));
+        letFirstGo.release();
+        // The next read starts once the first one's end has reached the model, on this thread.
+        QVERIFY(QTest::qWaitFor([&] { return laterRead.tryAcquire(); }, 30000));
+        QTRY_VERIFY_WITH_TIMEOUT(readersGone(), 30000);
+        QCOMPARE(m_model->size(m_model->index(file)), qint64(33));
+        QStringList sizes;
+        for (qint64 size : shown)
+            sizes << QString::number(size);
+        QVERIFY2(!shown.contains(28), qPrintable(QStringLiteral("sizes shown: ") + sizes.join(QLatin1Char(' '))));
+        QCOMPARE(readers.size(), 2);
+    }
+
+    // Both panels write sizes alike: in the store panel's units, with the interface language's numbers.
+    void sizesInTheStorePanelsUnits_data()
+    {
+        QTest::addColumn<int>("bytes");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("bytes") << 189 << "189 bytes";
+        QTest::newRow("KB") << 20000 << "19 KB";
+        QTest::newRow("MB") << 2 * 1024 * 1024 + 5000 << "2.0 MB";
+    }
+
+    void sizesInTheStorePanelsUnits()
+    {
+        QFETCH(int, bytes);
+        QFETCH(QString, text);
+        QVERIFY(Write(Path("sized.txt"), QByteArray(bytes, 's')));
+        QVERIFY(Loaded(m_dir->path(), 5).isValid());
+        QTRY_COMPARE(m_model->size(m_model->index(Path("sized.txt"))), qint64(bytes));
+        QCOMPARE(m_model->index(Path("sized.txt"), 1).data().toString(), text);
+        QVERIFY(!m_model->index(Path("dir"), 1).data().toString().contains(QLatin1String("KB")));
     }
 
     void displayRolesAreTheFileRoles()

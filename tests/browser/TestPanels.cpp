@@ -416,15 +416,97 @@ private slots:
         QCOMPARE(answerer.seen.at(0).title, QStringLiteral("Attention!"));
         QVERIFY(answerer.seen.at(0).text.startsWith(
             QStringLiteral("Vaultora will remain locked while you edit the file you just opened.")));
-        // The write-back put the edited text into the store and removed the copy.
+        // The write-back put the edited text into the store; the copy stays for the application that has it open
+        // until the program ends.
         const QString written = StoreContent::PathOf(docs, QStringLiteral("a.txt"));
         QVERIFY(!written.isEmpty());
         QCOMPARE(m_store->Decrypt(written), QByteArray("after, and longer"));
         QCOMPARE(StoreContent::ManifestNames(docs), QStringList {QStringLiteral("a.txt")});
-        QVERIFY(!QFileInfo::exists(copy));
+        QCOMPARE(ReadFile(copy), QByteArray("after, and longer"));
         QCOMPARE(QFileInfo(Application::Instance()->GetLaunchBinPath()).permissions()
                      & (QFile::ReadGroup | QFile::ReadOther | QFile::ExeOther),
                  QFile::Permissions());
+    }
+
+    void copyStaysForItsApplicationAfterOk_data()
+    {
+        QTest::addColumn<QByteArray>("savedBeforeOk"); // empty: OK pressed before any save
+        QTest::newRow("OK before saving") << QByteArray();
+        QTest::newRow("saved, then OK") << QByteArray("draft, saved before OK");
+    }
+
+    // The application may still have the file open after the OK on the notice, and may save it again: its copy
+    // stays (a save must not fail on a file taken away), and the write-back when the program closes stores what it
+    // saved.
+    void copyStaysForItsApplicationAfterOk()
+    {
+        QFETCH(QByteArray, savedBeforeOk);
+        const QString name = QStringLiteral("draft-%1.txt").arg(savedBeforeOk.size());
+        const QString stored = m_store->AddFile(StoreContent::Root(), name, "draft");
+        Store()->GetModel()->RefreshDirectory(QModelIndex());
+        LaunchedFileList::SetOpener([](const QString&) { return true; });
+        const QString copy = Application::Instance()->GetLaunchBinPath() + QLatin1Char('/') + name;
+        const auto save = [&copy](const QByteArray& text) {
+            QFile file(copy);
+            return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(text) == text.size();
+        };
+        {
+            BoxAnswerer answerer(QMessageBox::Ok);
+            answerer.onBox = [&](QMessageBox*) {
+                if (!savedBeforeOk.isEmpty())
+                    save(savedBeforeOk);
+            };
+            QMetaObject::invokeMethod(Store(), "OpenFile", Q_ARG(QModelIndex, Store()->GetModel()->index(stored, 0)));
+            QCOMPARE(answerer.seen.size(), 1);
+            QCOMPARE(answerer.seen.at(0).title, QStringLiteral("Attention!"));
+        }
+        const QByteArray shown = savedBeforeOk.isEmpty() ? QByteArray("draft") : savedBeforeOk;
+        QCOMPARE(m_store->Decrypt(stored), shown);
+        QCOMPARE(ReadFile(copy), shown);
+        // Still the user's alone.
+        QCOMPARE(QFileInfo(copy).permissions() & 0x0177, QFile::Permissions());
+
+        // Saved after the OK: the scan when the program closes stores it, and the copy goes.
+        QVERIFY(save("draft, saved after the OK"));
+        BoxAnswerer answerer(QMessageBox::Ok);
+        QVERIFY(Application::Instance()->ScanModifiedOpenedFiles(nullptr));
+        QVERIFY(answerer.seen.isEmpty());
+        QCOMPARE(m_store->Decrypt(stored), QByteArray("draft, saved after the OK"));
+        QVERIFY(!QFileInfo::exists(copy));
+    }
+
+    // Cancel pressed while the desktop's opener is starting the application comes too late: the application
+    // opens the copy all the same, so the opening goes on as one, with its notice and its write-back.
+    void cancelDuringTheHandOffGoesOnAsAnOpening()
+    {
+        const QString stored = m_store->AddFile(StoreContent::Root(), QStringLiteral("late.txt"), "late");
+        Store()->GetModel()->RefreshDirectory(QModelIndex());
+        QStringList opened;
+        LaunchedFileList::SetOpener([&opened](const QString& path) {
+            // On the job's thread, while the GUI thread runs the dialog.
+            QMetaObject::invokeMethod(
+                qApp,
+                [] {
+                    auto* dialog = qobject_cast<vora::vaultora::ProgressDialog*>(QApplication::activeModalWidget());
+                    if (dialog)
+                        dialog->findChild<QPushButton*>(QStringLiteral("btnCancel"))->click();
+                },
+                Qt::BlockingQueuedConnection);
+            opened.append(path);
+            return true;
+        });
+        const QString copy = Application::Instance()->GetLaunchBinPath() + QStringLiteral("/late.txt");
+        BoxAnswerer answerer(QMessageBox::Ok);
+        answerer.onBox = [&copy](QMessageBox*) {
+            QFile file(copy);
+            if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+                file.write("late, edited");
+        };
+        QMetaObject::invokeMethod(Store(), "OpenFile", Q_ARG(QModelIndex, Store()->GetModel()->index(stored, 0)));
+        QCOMPARE(opened, QStringList {copy});
+        QCOMPARE(answerer.seen.size(), 1);
+        QCOMPARE(answerer.seen.at(0).title, QStringLiteral("Attention!"));
+        QCOMPARE(m_store->Decrypt(stored), QByteArray("late, edited"));
     }
 
     void openWithoutApplicationSaysSoAndKeepsNoCopy_data()
@@ -440,7 +522,7 @@ private slots:
         // The desktop has no application for the type: nothing is decrypted, the opener is not asked.
         QTest::newRow("type without application")
             << "b.vorax" << true << false << QByteArray()
-            << QStringLiteral("There is no application associated with the given file name extension.");
+            << QStringLiteral("No application on this computer is set up to open this type of file.");
         // The desktop has one, yet the opener fails: the copy made for it goes at once.
         QTest::newRow("opener fails") << "b.txt" << false << true << QByteArray() << notStarted.arg("b.txt");
         // The desktop's entry names a program that is not there: its opener ends at once with an error.
@@ -661,12 +743,20 @@ private slots:
         QCOMPARE(model->filePath(view->currentIndex()), b);
         LaunchedFileList::SetOpener([](const QString&) { return true; });
 
+        // The user edits the copy while the notice is open: the write-back changes the folder shown.
         BoxAnswerer answerer(QMessageBox::Ok);
+        const QString copy = Application::Instance()->GetLaunchBinPath() + QStringLiteral("/Letters/b.txt");
+        answerer.onBox = [&copy](QMessageBox*) {
+            QFile file(copy);
+            if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+                file.write("b, edited");
+        };
         QMetaObject::invokeMethod(Store(), "OpenFile", Q_ARG(QModelIndex, model->index(b, 0)));
         QCOMPARE(answerer.seen.size(), 1);
         QCOMPARE(answerer.seen[0].title, QStringLiteral("Attention!"));
+        QCOMPARE(m_store->Decrypt(b), QByteArray("b, edited"));
 
-        // The store was read again for what the write-back may have changed; the panel stays where it was.
+        // The folder was read again for what the write-back changed; the panel stays where it was.
         if (viewId != VfsViewManager::TreeViewId)
             QCOMPARE(model->filePath(view->rootIndex()), letters);
         QCOMPARE(model->filePath(view->currentIndex()), b);

@@ -438,6 +438,14 @@ void TestSetupWizard::languageChoice()
     }
     QCOMPARE(combo->count(), locales.size());
     QCOMPARE(combo->currentText(), QStringLiteral("English"));
+    // Each language by its own name, so that a user finds the one they read.
+    QStringList listed;
+    for (int i = 0; i < combo->count(); ++i)
+        listed.append(combo->itemText(i));
+    QCOMPARE(listed,
+             QStringList({QStringLiteral("Deutsch"), QStringLiteral("English"), QStringLiteral("Français"),
+                          QStringLiteral("Magyar"), QStringLiteral("Polski"), QStringLiteral("日本語"),
+                          QStringLiteral("汉语"), QStringLiteral("漢語")}));
 
     // Picking a language switches the program at once; the entries stay as they are.
     const QLocale other = locales.at(1);
@@ -578,7 +586,7 @@ void TestSetupWizard::eulaDialog()
 void TestSetupWizard::helpAndEulaButtons_data()
 {
     const QString noApplication
-        = QStringLiteral("\n\nThere is no application associated with the given file name extension.");
+        = QStringLiteral("\n\nNo application on this computer is set up to open this type of file.");
     QTest::addColumn<bool>("eula");
     QTest::addColumn<QString>("handled"); // the type the desktop has an application for
     QTest::addColumn<QString>("box"); // empty: none, the document goes to the desktop

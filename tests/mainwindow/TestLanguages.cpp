@@ -4,6 +4,7 @@
 
 #include "DialogTestMain.h"
 #include "DialogTestSupport.h"
+#include "ProgressRecorder.h"
 #include "browser/ColumnsCut.h"
 #include "support/BoxAnswerer.h"
 
@@ -190,6 +191,8 @@ private Q_SLOTS:
     void columnsShowTheirTextsWhole();
     void windowKeepsItsWidth_data();
     void windowKeepsItsWidth();
+    void progressLineSpeaksTheLanguage_data();
+    void progressLineSpeaksTheLanguage();
 
 private:
     std::unique_ptr<SecurityFile> m_file;
@@ -364,7 +367,10 @@ void TestLanguages::panelsSpeakTheLanguage()
     const QString folderType = libraryText("QAbstractFileIconProvider", "Folder");
     QVERIFY2(folderType != QLatin1String("Folder"), "the library's catalogue has no word for a folder");
     QTRY_COMPARE(text(folder, 2), folderType);
-    QCOMPARE(text(file, 1), language.formattedDataSize(63));
+    // Sizes in the store panel's words, in this language.
+    QCOMPARE(
+        text(file, 1),
+        QCoreApplication::translate("vora::vaultora::EncryptedFileSystemModel", "%1 bytes").arg(language.toString(63)));
     QVERIFY(text(file, 1) != QLatin1String("63 bytes"));
     const QDateTime modified = hostModel->lastModified(file);
     QCOMPARE(text(file, 3), language.toString(modified, QLocale::ShortFormat));
@@ -524,6 +530,41 @@ void TestLanguages::windowKeepsItsWidth()
     }
     QTest::qWait(300);
     QCOMPARE(window.width(), width);
+}
+
+void TestLanguages::progressLineSpeaksTheLanguage_data()
+{
+    windowsFollowTheLanguage_data();
+}
+
+// The byte line of a copy's progress dialog, in the language of the program.
+void TestLanguages::progressLineSpeaksTheLanguage()
+{
+    QFETCH(QString, locale);
+    Application* app = Application::Instance();
+    app->SetLocale(QLocale(locale));
+    MainWindow window(nullptr);
+    {
+        BoxAnswerer answerer;
+        window.ShowFirstTime();
+    }
+    const QString source = m_home.path() + QStringLiteral("/progress-") + locale + QStringLiteral(".bin");
+    {
+        QFile file(source);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(QByteArray(20000, 'p')) == 20000);
+    }
+    const QString storeRoot = app->GetVariable(QString::fromLatin1(vora::vaultora::kDeviceDocumentPath));
+    ProgressRecorder progress;
+    BoxAnswerer answerer;
+    QVERIFY(window.CopyToDevice({QUrl::fromLocalFile(source)}, storeRoot, QStringLiteral("Encrypted"), true));
+    QVERIFY(answerer.seen.isEmpty());
+
+    const QString english = QStringLiteral("19.53 / 19.53 KB    (20000 bytes)");
+    const QString expected = QCoreApplication::translate("MainPrj", "%1 / %2 %3    (%4 bytes)")
+                                 .arg(QStringLiteral("19.53"), QStringLiteral("19.53"),
+                                      QCoreApplication::translate("MainPrj", "KB"), QStringLiteral("20000"));
+    QCOMPARE(progress.EndTexts(), QStringList {expected});
+    QVERIFY2(expected != english, qPrintable(expected));
 }
 
 VORA_DIALOG_TEST_MAIN(TestLanguages)

@@ -4,6 +4,7 @@
 
 #include "DialogTestMain.h"
 #include "DialogTestSupport.h"
+#include "ProgressRecorder.h"
 #include "support/BoxAnswerer.h"
 #include "support/DesktopHandlers.h"
 #include "support/RecordingSteps.h"
@@ -27,6 +28,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QDataStream>
 #include <QDesktopServices>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -42,6 +44,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QScreen>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -163,6 +166,8 @@ private Q_SLOTS:
 
     void settingsRoundTrip();
     void restoreWithoutFileKeepsDefaults();
+    void settingsOfAnotherScreen_data();
+    void settingsOfAnotherScreen();
     void swappedSinglePanelRestoresUnswapped();
 
     void singlePanelModeDisablesCopyAndMove();
@@ -176,6 +181,7 @@ private Q_SLOTS:
     void closeKeepsCopiesThatCouldNotBeWrittenBack();
     void parentFolderKeys_data();
     void parentFolderKeys();
+    void copyOutBarsEndOnWhatWasWritten();
     void refreshShowsChangesOfAnotherProgram_data();
     void refreshShowsChangesOfAnotherProgram();
 
@@ -1622,6 +1628,68 @@ void TestMainWindow::restoreWithoutFileKeepsDefaults()
     QVERIFY(!m_window->GetPanelManager()->ArePanelsSwapped());
 }
 
+namespace {
+
+// A record as the toolkit's saveGeometry writes it (its version 3), from a screen of the given width.
+QByteArray GeometryRecord(const QRect& frame, const QRect& normal, bool maximized, int screenWidth)
+{
+    QByteArray record;
+    QDataStream stream(&record, QIODevice::WriteOnly);
+    stream.setVersion(QDataStream::Qt_4_0);
+    stream << quint32(0x1D9D0CB) << quint16(3) << quint16(0) << frame << normal << qint32(0) << quint8(maximized)
+           << quint8(0) << qint32(screenWidth) << normal;
+    return record;
+}
+
+} // namespace
+
+void TestMainWindow::settingsOfAnotherScreen_data()
+{
+    QTest::addColumn<QString>("saved");
+    QTest::newRow("larger window") << QStringLiteral("larger");
+    QTest::newRow("maximized") << QStringLiteral("maximized");
+    QTest::newRow("damaged") << QStringLiteral("damaged");
+}
+
+void TestMainWindow::settingsOfAnotherScreen()
+{
+    QFETCH(QString, saved);
+    // The stick comes from a computer with a screen much wider than this one, and the same desktop.
+    const QRect room = m_window->screen()->availableGeometry();
+    const QMargins border(m_window->geometry().left() - m_window->frameGeometry().left(),
+                          m_window->geometry().top() - m_window->frameGeometry().top(),
+                          m_window->frameGeometry().right() - m_window->geometry().right(),
+                          m_window->frameGeometry().bottom() - m_window->geometry().bottom());
+    const int wider = room.width() * 12 / 5;
+    const QRect normal(room.left() + 200, room.top() + 130, room.width() * 2, room.height() * 2);
+    QByteArray geometry = QByteArrayLiteral("\x01\xD9\xD0\xCB garbage");
+    if (saved == QLatin1String("larger"))
+        geometry = GeometryRecord(normal.marginsAdded(border), normal, false, wider);
+    else if (saved == QLatin1String("maximized"))
+        geometry = GeometryRecord(QRect(0, 0, wider, room.height() * 2), normal, true, wider);
+    QVERIFY(m_window->SaveSettings());
+    {
+        QSettings settings(g_device->SettingsFile(), QSettings::IniFormat);
+        settings.setValue(QStringLiteral("MainWindow/Geometry"), geometry);
+    }
+
+    m_window = std::make_unique<MainWindow>(nullptr);
+    BoxAnswerer answerer;
+    m_window->ShowFirstTime();
+    if (saved == QLatin1String("damaged")) {
+        QCOMPARE(Texts(answerer.seen), QStringList {QStringLiteral("Failed to restore main window settings")});
+        return;
+    }
+    QVERIFY2(answerer.seen.isEmpty(), qPrintable(Texts(answerer.seen).join(QLatin1Char('|'))));
+    QCOMPARE(m_window->isMaximized(), saved == QLatin1String("maximized"));
+    // Whole on the screen it opened on, the desktop's frame included; as tall as there is room.
+    const QRect shown = m_window->frameGeometry();
+    QVERIFY2(
+        room.contains(shown),
+        qPrintable(QStringLiteral("%1,%2 %3x%4").arg(shown.x()).arg(shown.y()).arg(shown.width()).arg(shown.height())));
+    QCOMPARE(shown.height(), room.height());
+}
+
 void TestMainWindow::swappedSinglePanelRestoresUnswapped()
 {
     {
@@ -1776,28 +1844,27 @@ void TestMainWindow::aboutAndWebPages()
 
 void TestMainWindow::handOffsWithoutApplicationSaySo_data()
 {
-    const QString noApplication
-        = QStringLiteral("There is no application associated with the given file name extension.");
+    const QString noViewer = QStringLiteral("No application on this computer is set up to open this type of file.");
+    const QString noBrowser = QStringLiteral("No web browser is set up on this computer.");
     QTest::addColumn<QString>("action");
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("text");
     // A browser the desktop's opener falls back to, named in $BROWSER: then the hand-off is made after all.
     QTest::addColumn<bool>("browser");
-    // What could not be opened first, then why.
+    // What could not be opened first, then why; titled as the setup wizard's box for its help.
     QTest::newRow("manual") << "m_pUserManualAction"
-                            << "Attention!" << QStringLiteral("Failed to open user manual\n\n") + noApplication
-                            << false;
+                            << "Error" << QStringLiteral("Failed to open user manual\n\n") + noViewer << false;
     QTest::newRow("support page")
         << "m_pOnlineSupportAction"
         << "Error"
         << QStringLiteral("Failed to open URL %1 in default web browser\n\n").arg(QStringLiteral(VORA_SUPPORT_URL))
-            + noApplication
+            + noBrowser
         << false;
     QTest::newRow("homepage")
         << "m_pLogoAction"
         << "Error"
         << QStringLiteral("Failed to open URL %1 in default web browser\n\n").arg(QStringLiteral(VORA_HOMEPAGE_URL))
-            + noApplication
+            + noBrowser
         << false;
     QTest::newRow("manual, with a browser") << "m_pUserManualAction" << QString() << QString() << true;
     QTest::newRow("support page, with a browser") << "m_pOnlineSupportAction" << QString() << QString() << true;
@@ -1858,12 +1925,18 @@ void TestMainWindow::languageMenuIsBuiltOnce()
 
     QMetaObject::invokeMethod(language, "aboutToShow");
     QMetaObject::invokeMethod(language, "aboutToShow");
-    const QStringList names = Application::GetAvailableLanguageNames();
-    QCOMPARE(language->actions().size(), names.size());
+    // Each language by its own name, sorted.
+    QStringList names;
     QStringList checked;
-    for (QAction* action : language->actions())
+    for (QAction* action : language->actions()) {
+        names.append(action->text());
         if (action->isChecked())
             checked.append(action->text());
+    }
+    QCOMPARE(names,
+             QStringList({QStringLiteral("Deutsch"), QStringLiteral("English"), QStringLiteral("Français"),
+                          QStringLiteral("Magyar"), QStringLiteral("Polski"), QStringLiteral("日本語"),
+                          QStringLiteral("汉语"), QStringLiteral("漢語")}));
     QCOMPARE(checked, QStringList {Application::GetLanguageName(Application::Instance()->GetLocale())});
 }
 
@@ -1925,8 +1998,42 @@ void TestMainWindow::closeKeepsCopiesThatCouldNotBeWrittenBack()
     QVERIFY(!QFileInfo::exists(app->GetLaunchBinPath()));
 }
 
-// Another program writes a file of the folder shown: the system tells the toolkit's model of names that come and
-// go, not of new content. Ctrl+R and the toolbar's Refresh read the folder again; the folder and item stay.
+// A stored file counts by its size on the stick, which holds a header and padding besides the contents: a file of
+// 1 MiB takes three steps there and two in the copy. Copied out, each file's steps still fill the total bar, and
+// its byte line ends on the bytes that the copy has.
+void TestMainWindow::copyOutBarsEndOnWhatWasWritten()
+{
+    const QString source = m_host + QStringLiteral("/sources");
+    QVERIFY(WriteFile(source + QStringLiteral("/a.bin"), QByteArray(1024 * 1024, 'a')));
+    QVERIFY(WriteFile(source + QStringLiteral("/b.bin"), QByteArray(20000, 'b')));
+    {
+        BoxAnswerer none;
+        QVERIFY(m_window->CopyToDevice(Urls(source, {QStringLiteral("a.bin"), QStringLiteral("b.bin")}), StoreRoot(),
+                                       QStringLiteral("Encrypted"), true));
+        QVERIFY(none.seen.isEmpty());
+    }
+    const QList<QUrl> items {QUrl::fromLocalFile(StoreItem(QStringLiteral("a.bin"))),
+                             QUrl::fromLocalFile(StoreItem(QStringLiteral("b.bin")))};
+    const QString out = m_host + QStringLiteral("/out");
+    QVERIFY(QDir().mkpath(out));
+
+    ProgressRecorder bars;
+    BoxAnswerer none;
+    QVERIFY(m_window->CopyFromDevice(items, out, true));
+    QVERIFY(none.seen.isEmpty());
+    QCOMPARE(QFileInfo(out + QStringLiteral("/a.bin")).size(), qint64(1024 * 1024));
+    QCOMPARE(bars.Begun(), 3 + 1);
+    QCOMPARE(bars.Completed(), bars.Begun());
+    QStringList ends = bars.EndTexts();
+    ends.sort();
+    QCOMPARE(ends,
+             QStringList({QStringLiteral("1024.00 / 1024.00 KB    (1048576 bytes)"),
+                          QStringLiteral("19.53 / 19.53 KB    (20000 bytes)")}));
+}
+
+// Another program writes a file of the folder shown and gives it back its time, as cp -p does: the system tells the
+// toolkit's model of names that come and go, not of new content, and the model takes new details only with a new
+// time. Ctrl+R and the toolbar's Refresh read the folder again; the folder and item stay.
 void TestMainWindow::refreshShowsChangesOfAnotherProgram_data()
 {
     QTest::addColumn<QString>("view"); // the action showing it
@@ -1942,7 +2049,14 @@ void TestMainWindow::refreshShowsChangesOfAnotherProgram()
     QFETCH(QString, view);
     QFETCH(bool, button);
     const QString report = m_host + QStringLiteral("/report.txt");
+    // A time of whole seconds, which the file can be given back exactly.
+    const QString seconds = QString::number(QDateTime::currentSecsSinceEpoch() - 60);
+    const auto run = [](const QString& script, const QStringList& arguments) {
+        return QProcess::execute(QStringLiteral("sh"),
+                                 QStringList {QStringLiteral("-c"), script, QStringLiteral("sh")} + arguments);
+    };
     QVERIFY(WriteFile(report, "old"));
+    QCOMPARE(run(QStringLiteral("touch -d @\"$2\" \"$1\""), {report, seconds}), 0);
     QVERIFY(WriteFile(m_host + QStringLiteral("/other.txt"), "other"));
     m_window->show();
     QApplication::setActiveWindow(m_window.get());
@@ -1958,13 +2072,14 @@ void TestMainWindow::refreshShowsChangesOfAnotherProgram()
         emit shown->activated(model->index(m_host, 0));
     shown->setCurrentIndex(model->index(report, 0));
     QTRY_COMPARE(model->size(model->index(report, 0)), qint64(3));
+    QTRY_COMPARE(model->lastModified(model->index(report, 0)).toSecsSinceEpoch(), seconds.toLongLong());
 
-    QCOMPARE(QProcess::execute(QStringLiteral("sh"),
-                               {QStringLiteral("-c"), QStringLiteral("printf %s \"$2\" > \"$1\""), QStringLiteral("sh"),
-                                report, QStringLiteral("written by another program")}),
+    QCOMPARE(run(QStringLiteral("printf %s \"$2\" > \"$1\" && touch -d @\"$3\" \"$1\""),
+                 {report, QStringLiteral("written by another program"), seconds}),
              0);
     const QFileInfo written(report);
     QCOMPARE(written.size(), qint64(26));
+    QCOMPARE(written.lastModified().toSecsSinceEpoch(), seconds.toLongLong());
     if (button) {
         auto* bar = m_window->findChild<QToolBar*>(QStringLiteral("m_pViewToolBar"));
         QVERIFY(bar);
@@ -1976,7 +2091,7 @@ void TestMainWindow::refreshShowsChangesOfAnotherProgram()
     }
     QTRY_COMPARE(model->size(model->index(report, 0)), qint64(26));
     QCOMPARE(model->lastModified(model->index(report, 0)), written.lastModified());
-    QCOMPARE(model->index(report, 1).data().toString(), QLocale().formattedDataSize(26));
+    QCOMPARE(model->index(report, 1).data().toString(), QStringLiteral("26 bytes"));
     if (!tree)
         QCOMPARE(model->filePath(shown->rootIndex()), m_host);
     QCOMPARE(model->filePath(shown->currentIndex()), report);
