@@ -580,6 +580,12 @@ bool LaunchedFileList::WriteBackRound(int launchFd, const QString& folder, Uncha
     // round. An opened copy that is kept for its application is now unchanged, and stays as such.
     util::MovedSources stored;
     for (const Written& done : written) {
+        if (!done.candidate->opened) {
+            const CopyPlace& place = done.candidate->found.place;
+            const QString item = place.folders.isEmpty() ? place.name : place.folders + QLatin1Char('/') + place.name;
+            if (!m_othersWrittenBack.contains(item))
+                m_othersWrittenBack << item;
+        }
         if (done.candidate->opened)
             done.candidate->opened->look = done.edit.copy;
         else
@@ -610,6 +616,7 @@ HRESULT LaunchedFileList::WriteBackAll(util::IProgressDlg* dialog, UnchangedCopi
     m_unconfirmedCopies.clear();
     m_missingCopies.clear();
     m_storedBeside.clear();
+    m_othersWrittenBack.clear();
     m_changes = StoreChanges();
 
     HRESULT result = S_OK;

@@ -6,6 +6,7 @@
 #include "util/StatusCodes.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <string>
@@ -110,6 +111,11 @@ public:
     // The copies the last WriteBackAll stored beside a version of their item that was stored while they were open
     // (copied in over it, or stored anew under its name). With a dialog that is a window, a box says so.
     const std::vector<CopyStoredBeside>& StoredBeside() const { return m_storedBeside; }
+    // The files in the launch folder that no copy of the list was opened as, which the last WriteBackAll wrote back
+    // under their own names and the device confirmed: their display paths below the store root, each once. At a
+    // start these are the copies the earlier run left with their edits (the stick was pulled, or their write-back
+    // failed).
+    const QStringList& OthersWrittenBack() const { return m_othersWrittenBack; }
     // The store folders the last WriteBackAll changed.
     const StoreChanges& Changes() const { return m_changes; }
 
@@ -153,6 +159,7 @@ private:
     std::vector<std::wstring> m_unconfirmedCopies;
     std::vector<std::wstring> m_missingCopies;
     std::vector<CopyStoredBeside> m_storedBeside;
+    QStringList m_othersWrittenBack;
     StoreChanges m_changes;
 };
 

@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QDir>
 #include <QMessageBox>
 #include <QSplashScreen>
 #include <QUrl>
@@ -32,6 +33,24 @@ namespace {
 void ProcessEvents()
 {
     QCoreApplication::processEvents();
+}
+
+// The start wrote back what the earlier run left in the launch folder: the user may not know those edits were still
+// waiting, nor where they are now.
+void TellWrittenBackAtStart(QWidget* parent, const LaunchedFileList& files)
+{
+    if (files.OthersWrittenBack().empty())
+        return;
+    QStringList items;
+    for (const QString& item : files.OthersWrittenBack())
+        items << QDir::toNativeSeparators(item);
+    MessageBox::ShowInformation(
+        parent, Translate(QT_TRANSLATE_NOOP("MainPrj", "Attention!")),
+        Translate(QT_TRANSLATE_NOOP("MainPrj",
+                                    "These files were edited while Vaultora last ran, and their changes have "
+                                    "now been written back into the store:\n%1"))
+            .arg(items.join(QLatin1Char('\n'))),
+        QMessageBox::Ok);
 }
 
 // Removes a folder tree; true when it is gone or was never there.
@@ -98,8 +117,10 @@ void MainWindow::ShowFirstTime()
     }
     // A launch folder left by a proper close holds copies that could not be written back then: try again, and
     // say again where they are when that fails once more.
-    if (!closedProperly || util::EntryKindOf(application->GetLaunchBinPath()) != util::EntryKind::Missing)
+    if (!closedProperly || util::EntryKindOf(application->GetLaunchBinPath()) != util::EntryKind::Missing) {
         application->ScanModifiedOpenedFiles(this);
+        TellWrittenBackAtStart(this, application->GetLaunchedFiles());
+    }
 }
 
 void MainWindow::PreparePanels()

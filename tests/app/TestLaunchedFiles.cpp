@@ -687,6 +687,8 @@ void TestLaunchedFiles::leftoverOfEarlierRun()
     QCOMPARE(list.WriteBackAll(nullptr), S_OK);
     QCOMPARE(StoredContent(folder, QStringLiteral("doc.txt")), QByteArray("stored text"));
     QCOMPARE(StoredContent(folder, QStringLiteral("doc.001.txt")), kept ? leftover : QByteArray());
+    // The earlier run's edit is named for the caller, by the item it is stored as.
+    QCOMPARE(list.OthersWrittenBack(), kept ? QStringList {folder + QStringLiteral("/doc.001.txt")} : QStringList());
     QVERIFY(!QFileInfo::exists(LaunchFolder()));
 }
 

@@ -179,6 +179,7 @@ private Q_SLOTS:
     void handOffsWithoutApplicationSaySo();
     void languageMenuIsBuiltOnce();
     void closeKeepsCopiesThatCouldNotBeWrittenBack();
+    void startSaysWhatItWroteBack();
     void parentFolderKeys_data();
     void parentFolderKeys();
     void copyOutBarsEndOnWhatWasWritten();
@@ -1938,6 +1939,34 @@ void TestMainWindow::languageMenuIsBuiltOnce()
                           QStringLiteral("Magyar"), QStringLiteral("Polski"), QStringLiteral("日本語"),
                           QStringLiteral("汉语"), QStringLiteral("漢語")}));
     QCOMPARE(checked, QStringList {Application::GetLanguageName(Application::Instance()->GetLocale())});
+}
+
+// A copy that the last run left in the launch folder with its edit (the stick was pulled, or its write-back failed)
+// goes into the store at the next start, and the start says which files it wrote back.
+void TestMainWindow::startSaysWhatItWroteBack()
+{
+    PutStoreTree(false);
+    Application* app = Application::Instance();
+    const QString docs = StoreItem(QStringLiteral("Docs"));
+    const QString copy = app->GetLaunchBinPath() + QStringLiteral("/Docs/a.txt");
+    const auto removeCopies = qScopeGuard([app] { QDir(app->GetLaunchBinPath()).removeRecursively(); });
+    // A start knows no opened file: what earlier cases opened is forgotten.
+    app->GetLaunchedFiles().RemoveTree(app->GetLaunchBinPath().toStdWString().c_str());
+    QVERIFY(app->GetLaunchedFiles().IsEmpty());
+    QVERIFY(WriteFile(copy, "edited in the last run"));
+    QVERIFY(QFile::setPermissions(app->GetLaunchBinPath(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    QVERIFY(QFile::setPermissions(QFileInfo(copy).path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+
+    m_window = std::make_unique<MainWindow>(nullptr);
+    BoxAnswerer answerer;
+    m_window->ShowFirstTime();
+    QVERIFY2(answerer.seen.size() == 1, qPrintable(Texts(answerer.seen).join(QLatin1Char('|'))));
+    QCOMPARE(answerer.seen[0].title, QStringLiteral("Attention!"));
+    QCOMPARE(answerer.seen[0].text,
+             QStringLiteral("These files were edited while Vaultora last ran, and their changes have now been written "
+                            "back into the store:\nDocs/a.txt"));
+    QCOMPARE(StoredContent(StoreItemIn(docs, QStringLiteral("a.txt"))), QByteArray("edited in the last run"));
+    QVERIFY(!QFileInfo::exists(app->GetLaunchBinPath()));
 }
 
 void TestMainWindow::closeKeepsCopiesThatCouldNotBeWrittenBack()
