@@ -804,7 +804,7 @@ private slots:
         }
         QTRY_COMPARE(model->DisplayFileName(view->currentIndex()), expected);
         QCOMPARE(view->currentIndex().parent(), view->rootIndex());
-        QVERIFY(view->selectionModel()->isSelected(view->currentIndex()));
+        QTRY_VERIFY(view->selectionModel()->isSelected(view->currentIndex()));
         // The store deletes under a progress dialog; a window manager activates the window again when it goes,
         // which the offscreen platform leaves to the test. The focus comes back to the view.
         if (!QApplication::activeWindow())
