@@ -224,7 +224,11 @@ util::ReplaceBesideWriter::TemporaryName StoreTemporaryName()
 
 HRESULT ReserveStoreTemporary(util::ReplaceBesideWriter& writer)
 {
-    const int error = writer.Reserve();
+    return StoreWriterStatus(writer.Reserve());
+}
+
+HRESULT StoreWriterStatus(int error)
+{
     if (error == EISDIR)
         return E_STORE_TAMPERED;
     return error == 0 ? S_OK : util::StatusFromErrorCode(static_cast<std::uint32_t>(error));
@@ -515,22 +519,57 @@ FolderManifest::iterator FolderManifest::FindItemByName(const wchar_t* name)
     return found == nameIndex.end() ? items.end() : items.begin() + static_cast<std::ptrdiff_t>(found->second);
 }
 
+namespace {
+
+// The first number from first on that nothing below folderPath has: anything of that name, a dangling link included,
+// holds it. None when the numbers run out.
+std::optional<std::uint32_t> FreeNumberFrom(std::uint32_t first, const wchar_t* folderPath)
+{
+    std::wstring prefix = folderPath ? folderPath : L"";
+    if (prefix.empty() || prefix.back() != L'/')
+        prefix += L'/';
+    for (std::uint32_t id = first;; ++id) {
+        if (!util::LookAtEntry(prefix + std::to_wstring(id)).Exists())
+            return id;
+        if (id == std::numeric_limits<std::uint32_t>::max())
+            return std::nullopt;
+    }
+}
+
+} // namespace
+
 FolderManifestItem* FolderManifest::AddItem(const wchar_t* name, bool folder, std::uint64_t time,
                                             const wchar_t* folderPath)
 {
     // Numbers are never reused, so none is left once the largest is taken; wrapping would reuse a listed one.
     if (largestId == std::numeric_limits<std::uint32_t>::max())
         return nullptr;
-    std::uint32_t id = largestId + 1;
-    std::wstring prefix = folderPath ? folderPath : L"";
-    if (prefix.empty() || prefix.back() != L'/')
-        prefix += L'/';
-    // Anything of that name, a dangling link included, holds the number.
-    while (util::LookAtEntry(prefix + std::to_wstring(id)).Exists()) {
-        if (id == std::numeric_limits<std::uint32_t>::max())
-            return nullptr;
-        ++id;
-    }
+    const std::optional<std::uint32_t> id = FreeNumberFrom(largestId + 1, folderPath);
+    return id ? Append(*id, name, folder, time) : nullptr;
+}
+
+FolderManifestItem* FolderManifest::AddItemToCreate(const wchar_t* name, bool folder, std::uint64_t time)
+{
+    if (largestId == std::numeric_limits<std::uint32_t>::max())
+        return nullptr;
+    return Append(largestId + 1, name, folder, time);
+}
+
+FolderManifestItem* FolderManifest::TakeNextFreeNumber(const wchar_t* folderPath)
+{
+    if (items.empty() || items.back().GetId() == std::numeric_limits<std::uint32_t>::max())
+        return nullptr;
+    FolderManifestItem& last = items.back();
+    const std::optional<std::uint32_t> id = FreeNumberFrom(last.GetId() + 1, folderPath);
+    if (!id)
+        return nullptr;
+    last = FolderManifestItem(*id, last.GetName(), last.IsDirectory(), last.GetTime());
+    largestId = std::max(largestId, *id);
+    return &last;
+}
+
+FolderManifestItem* FolderManifest::Append(std::uint32_t id, const wchar_t* name, bool folder, std::uint64_t time)
+{
     items.emplace_back(id, name ? name : L"", folder, time);
     nameIndex.emplace(FoldedName(items.back().GetName().c_str()), items.size() - 1);
     exactIndex.emplace(items.back().GetName(), items.size() - 1);

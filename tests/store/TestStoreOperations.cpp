@@ -689,43 +689,66 @@ private slots:
     }
 
     // Another program removes the store folder a copy goes into, or the folder the copy has just made there, while
-    // the copy runs. The copy fails with a status that says so and never makes the folder again in its place:
-    // there no listing would name what it stored (the destination's own listing went with it), and a move would
-    // delete the sources.
+    // the copy runs, or puts an empty folder of the same name in its place. The copy fails with a status that says
+    // so, never makes the folder again in its place and writes no listing into the new one: there no listing would
+    // name what it stored (the destination's own listing went with it), and a move would delete the sources.
     void vanishedDestinationFails_data()
     {
-        QTest::addColumn<bool>("whole"); // the destination itself, or the entry folder of the folder being copied
-        QTest::newRow("the destination") << true;
-        QTest::newRow("the folder being filled") << false;
+        QTest::addColumn<QString>("removed"); // below the destination
+        QTest::addColumn<QString>("trigger"); // the listing whose first save is followed by the removal
+        QTest::addColumn<bool>("putBack");
+        QTest::addColumn<QStringList>("named");
+        // Right after the destination's listing first names "src", whose entry folder is made by then.
+        QTest::newRow("the destination") << ""
+                                         << "" << false << QStringList({"src/sub", "src"});
+        QTest::newRow("the folder being filled") << "/1"
+                                                 << "" << false << QStringList({"src/sub", "src"});
+        // Right after the listing of src's folder first names a file: the files after it go by path into a folder
+        // that is no longer the one whose listing the copy holds.
+        QTest::newRow("the folder being filled, replaced by an empty one")
+            << "/1"
+            << "/1" << true << QStringList({"src/?", "src"});
     }
 
     void vanishedDestinationFails()
     {
-        QFETCH(bool, whole);
+        QFETCH(QString, removed);
+        QFETCH(QString, trigger);
+        QFETCH(bool, putBack);
+        QFETCH(QStringList, named);
         TempStore store;
         std::wstring dest;
         FolderManifestItem item;
         QCOMPARE(MakeStoreDirectory(store.RootW().c_str(), L"Dest", dest, item), S_OK);
         const QString destination = QString::fromStdWString(dest);
         for (const char* name : {"c", "d", "e", "f"})
-            store.WriteHostFile(QStringLiteral("src/sub/") + name, name);
-        const QString removed = whole ? destination : destination + "/1";
-        // Right after the destination's listing first names "src", whose entry folder is made by then.
-        vora::test::RemoveFolderAfterRename remover(destination + "/.manifest", removed);
+            store.WriteHostFile((putBack ? QStringLiteral("src/") : QStringLiteral("src/sub/")) + name, name);
+        removed = destination + removed;
+        vora::test::RemoveFolderAfterRename remover(destination + trigger + "/.manifest", removed, putBack);
         RecordingCopyContext context;
 
         const HRESULT hr = AddDir(store.HostDir() + "/src", destination, "src", &context);
 
         QVERIFY(remover.removed.isEmpty());
         QCOMPARE(hr, E_DESTINATION_GONE);
-        QVERIFY(!QFileInfo::exists(removed));
-        QSet<QString> named;
+        // The other program's folder stays as it was made.
+        QCOMPARE(QDir(removed).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+                 QStringList());
+        QCOMPARE(QFileInfo::exists(removed), putBack);
+        QStringList failed;
         for (const auto& f : context.failed) {
             QCOMPARE(f.second, E_DESTINATION_GONE);
-            named.insert(f.first);
+            failed << f.first.mid(store.HostDir().size() + 1);
         }
-        // What was not stored is named, down to the folder whose walk the removal cut short.
-        QCOMPARE(named, QSet<QString>({store.HostDir() + "/src/sub", store.HostDir() + "/src"}));
+        // What was not stored is named, down to the folder whose walk the removal cut short ("src/?": the file the
+        // walk met first after the removal, in the order the folder lists them).
+        QCOMPARE(failed.size(), named.size());
+        for (const QString& source : named)
+            QVERIFY2(failed.filter(QRegularExpression(QRegularExpression::wildcardToRegularExpression(source))).size()
+                         == 1,
+                     qPrintable(failed.join(", ")));
+        if (putBack)
+            return;
         // A file for a folder that is gone meets the same.
         const QString file = store.WriteHostFile("single.txt", "s");
         QCOMPARE(AddFile(store, file, removed, "single.txt"), E_DESTINATION_GONE);
