@@ -481,20 +481,21 @@ HRESULT FolderManifest::Save(bool flushFileSystem)
         if (const int error = util::SyncFileSystemOf(manifestPath))
             return util::StatusFromErrorCode(static_cast<std::uint32_t>(error));
     }
-    // One copy at a time goes onto the device, synced before its rename and its folder after, so that whenever the
-    // stick is pulled one of the two is a whole listing, the old or the new one.
+    // Each copy is whole on the device before its rename, so whichever of the two renames a pulled stick keeps, both
+    // names hold a whole listing, the old or the new one: one flush of the folder after both puts them there.
     // ".manifest" is the listing: once it is in place, the save has happened, and callers must not undo what it
-    // records (also when only the folder's flush after the rename failed). The copy is read only when ".manifest"
+    // records (also when only the folder's flush after the renames failed). The copy is read only when ".manifest"
     // cannot be; one that cannot be renewed (an unplugged stick) keeps the older listing there until the next save.
-    const util::ReplaceBesideWriter::CommitOptions durable {.replace = true, .durable = true};
+    const util::ReplaceBesideWriter::CommitOptions synced {.replace = true, .durable = true, .folderSyncedLater = true};
     const util::ReplaceBesideWriter::CommitOptions flushed {
-        .replace = true, .durable = true, .contentSynced = flushFileSystem};
-    if (const int error = copies[0].Commit(flushed); error != 0 && !copies[0].IsCommitted())
+        .replace = true, .durable = true, .contentSynced = flushFileSystem, .folderSyncedLater = true};
+    if (const int error = copies[0].Commit(flushed))
         return util::StatusFromErrorCode(static_cast<std::uint32_t>(error));
     if (!copyLater)
         copies[1].Commit(flushed);
     else if (SUCCEEDED(write(copies[1])))
-        copies[1].Commit(durable);
+        copies[1].Commit(synced);
+    util::SyncFolderOf(util::WidePathToNarrow(manifestPath));
     return S_OK;
 }
 

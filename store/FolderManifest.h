@@ -74,9 +74,9 @@ public:
     const std::wstring& GetManifestPath() const { return manifestPath; }
 
     // S_OK once ".manifest" holds the items, also when its copy ".manifest.bak" could not be renewed after it, or
-    // when only the flush of the folder after the rename failed; a failure leaves ".manifest" as it was. Each copy
-    // is on the device before its rename and its folder is synced after it. The entries it lists must be on the
-    // device before it: flushFileSystem, when some were written since the last flush, puts them there with both
+    // when only the flush of the folder after the renames failed; a failure leaves ".manifest" as it was. Each copy
+    // is on the device before its rename, and the folder is synced once after both. The entries it lists must be on
+    // the device before it: flushFileSystem, when some were written since the last flush, puts them there with both
     // copies in one flush of the file system (in place of a sync of each copy).
     HRESULT Save(bool flushFileSystem = false);
 

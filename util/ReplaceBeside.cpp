@@ -281,7 +281,7 @@ int ReplaceBesideWriter::Commit(CommitOptions options)
             return error;
     }
     m_committed = true;
-    return options.durable ? SyncFolderPath(FolderOf(m_target)) : 0;
+    return options.durable && !options.folderSyncedLater ? SyncFolderPath(FolderOf(m_target)) : 0;
 }
 
 void ReplaceBesideWriter::Discard()

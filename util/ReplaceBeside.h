@@ -79,6 +79,9 @@ public:
         // With durable: the content is on the device already (one flush of its file system for a batch), so only
         // the folder is synced.
         bool contentSynced = false;
+        // With durable: the folder is left to the caller, who syncs it once after several renames into it
+        // (SyncFolderOf): each file is on the device before its rename all the same.
+        bool folderSyncedLater = false;
     };
 
     ReplaceBesideWriter(std::string target, TemporaryName name, Placement placement = Placement::Beside);

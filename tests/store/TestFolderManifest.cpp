@@ -434,12 +434,12 @@ private slots:
         RecordingSteps steps;
         QCOMPARE(manifest.Save(flushFileSystem), S_OK);
         const QString folder = QFileInfo(store.Root()).fileName();
+        // Both copies are whole before either rename, so one flush of the folder after both renames will do.
         const QStringList expected = flushFileSystem
-            ? QStringList({"sync file system " + folder, "rename .manifest.new .manifest", "sync folder " + folder,
+            ? QStringList({"sync file system " + folder, "rename .manifest.new .manifest",
                            "rename .manifest.bak.new .manifest.bak", "sync folder " + folder})
-            : QStringList({"sync .manifest.new", "rename .manifest.new .manifest", "sync folder " + folder,
-                           "sync .manifest.bak.new", "rename .manifest.bak.new .manifest.bak",
-                           "sync folder " + folder});
+            : QStringList({"sync .manifest.new", "rename .manifest.new .manifest", "sync .manifest.bak.new",
+                           "rename .manifest.bak.new .manifest.bak", "sync folder " + folder});
         QCOMPARE(steps.steps, expected);
     }
 

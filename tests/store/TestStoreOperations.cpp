@@ -1247,6 +1247,17 @@ private slots:
         const QStringList& s = steps.steps;
         const QString trace = "\n" + s.join("\n");
         const bool writesEntries = operation != "overwrite" && operation != "delete";
+        // The flush of the folder that ends the manifest save whose ".manifest" was renamed at step i: only the
+        // copy's own sync and rename come between. -1 when there is none.
+        const auto folderSyncOfSave = [&s](int i) {
+            for (int j = i + 1; j < s.size(); ++j) {
+                if (s[j].startsWith("sync folder "))
+                    return j;
+                if (s[j] != "sync .manifest.bak.new" && s[j] != "rename .manifest.bak.new .manifest.bak")
+                    return -1;
+            }
+            return -1;
+        };
         int batch = 0;
         int saves = 0;
         for (int i = 0; i < s.size(); ++i) {
@@ -1260,8 +1271,10 @@ private slots:
             if (writesEntries)
                 QVERIFY2(!s.mid(batch, i - batch).filter(QRegularExpression("^sync file system ")).isEmpty(),
                          qPrintable(trace));
-            QVERIFY2(i + 1 < s.size() && s[i + 1].startsWith("sync folder "), qPrintable(trace));
-            batch = i + 1;
+            // The folder is flushed after the copies' renames, before anything else.
+            const int folderSync = folderSyncOfSave(i);
+            QVERIFY2(folderSync > i, qPrintable(trace));
+            batch = folderSync + 1;
         }
         // Each manifest copy is on the device before its rename: synced itself, or by a flush of the file system.
         for (const QString copy : {".manifest", ".manifest.bak"}) {
@@ -1273,7 +1286,6 @@ private slots:
                 QVERIFY2(before.contains("sync " + copy + ".new")
                              || !before.filter(QRegularExpression("^sync file system ")).isEmpty(),
                          qPrintable(copy + trace));
-                QVERIFY2(i + 1 < s.size() && s[i + 1].startsWith("sync folder "), qPrintable(trace));
                 since = i + 1;
             }
         }
@@ -1302,8 +1314,8 @@ private slots:
             QVERIFY2(renamed > 0 && s[renamed - 1] == "sync " + n + ".new", qPrintable(trace));
             QCOMPARE(store.DecryptStoreFile(entry), QByteArray("newer"));
         } else if (operation == "delete") {
-            const int renamed = s.indexOf("rename .manifest.new .manifest");
-            QVERIFY2(s[renamed + 1].endsWith(" (entry there)"), qPrintable(trace));
+            const int folderSync = folderSyncOfSave(s.indexOf("rename .manifest.new .manifest"));
+            QVERIFY2(folderSync > 0 && s[folderSync].endsWith(" (entry there)"), qPrintable(trace));
             QVERIFY(!QFileInfo::exists(entry));
         }
     }
