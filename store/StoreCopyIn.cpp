@@ -372,13 +372,28 @@ HRESULT StoreFolderFill::SaveManifest()
 
 HRESULT StoreFolderFill::SaveAdded()
 {
-    if (!IsLoaded() || m_unsaved == 0)
+    if (!IsLoaded() || m_unsaved.empty())
         return S_OK;
     const HRESULT hr = SaveManifest();
     m_finishFailed = FAILED(hr);
-    if (SUCCEEDED(hr))
-        m_unsaved = 0;
+    // Nothing lists what was added since the last save: left on disk, its entries would take the device's room until
+    // a reset, since nothing removes an unlisted entry. The latest first, so that each is the last item.
+    if (FAILED(hr)) {
+        for (auto item = m_unsaved.rbegin(); item != m_unsaved.rend(); ++item)
+            Forget(*item);
+    }
+    m_unsaved.clear();
     return hr;
+}
+
+void StoreFolderFill::Forget(const NewItem& item)
+{
+    m_manifest->RemoveItemById(item.id);
+    const std::wstring entryPath = ItemPathOf(FolderManifestItem(item.id, {}, item.folder, 0), m_folder.c_str());
+    if (item.folder)
+        util::DeleteDirectoryTree(entryPath.c_str(), nullptr, 0);
+    else
+        util::DeleteFileIfPresent(entryPath.c_str());
 }
 
 HRESULT StoreFolderFill::GoneOr(HRESULT hr) const
@@ -388,34 +403,27 @@ HRESULT StoreFolderFill::GoneOr(HRESULT hr) const
     return E_DESTINATION_GONE;
 }
 
-HRESULT StoreFolderFill::ItemAdded(std::uint32_t id, const std::wstring& entryPath, bool folder)
+HRESULT StoreFolderFill::ItemAdded(std::uint32_t id, bool folder)
 {
-    ++m_unsaved;
+    m_unsaved.push_back({id, folder});
     // A growing manifest is saved when it has doubled since its last save: the saves of n items write O(n) in all.
     // Between two saves far apart the folder's identity is looked at once per batch of entries, so that a folder
     // replaced meanwhile takes no more than a batch.
     HRESULT hr = S_OK;
-    if (m_saveEachItem || m_unsaved * 2 >= m_manifest->Count())
+    if (m_saveEachItem || m_unsaved.size() * 2 >= m_manifest->Count())
         hr = SaveManifest();
-    else if (m_unsaved % kFolderCheckFiles == 0 && !m_manifest->IsFolderInPlace())
+    else if (m_unsaved.size() % kFolderCheckFiles == 0 && !m_manifest->IsFolderInPlace())
         hr = E_DESTINATION_GONE;
     else
         return S_OK;
     if (SUCCEEDED(hr)) {
-        m_unsaved = 0;
+        m_unsaved.clear();
         return hr;
     }
-    // A folder that vanished takes no later save either: the item is forgotten now, and what was added before it
-    // keeps the next save failing.
-    if (m_saveEachItem || GoneOr(hr) == E_DESTINATION_GONE) {
-        // The saved manifest does not list the item: remove what would become an orphan.
-        m_manifest->RemoveItemById(id);
-        --m_unsaved;
-        if (folder)
-            util::DeleteDirectoryTree(entryPath.c_str(), nullptr, 0);
-        else
-            util::DeleteFileIfPresent(entryPath.c_str());
-    }
+    // The saved manifest does not list the item, whose source is told as not stored: it goes with its entry. Those
+    // added before it wait for the next save; a folder that vanished takes none, and its final save forgets them.
+    Forget(m_unsaved.back());
+    m_unsaved.pop_back();
     return hr;
 }
 
@@ -485,7 +493,7 @@ HRESULT StoreFolderFill::AddFileIn(const wchar_t* sourceFile, const FileInfoReco
     }
     if (!exists) {
         m_entriesUnsynced = true;
-        return GoneOr(ItemAdded(item.GetId(), entryPath, false));
+        return GoneOr(ItemAdded(item.GetId(), false));
     }
     // The item was listed already and now holds the new content: a failed save changes nothing saved.
     return m_saveEachItem ? SaveManifest() : S_OK;
@@ -573,7 +581,7 @@ HRESULT StoreFolderFill::OpenFolderItem(const FileInfoRecord* record, std::uint3
     }
     if (!exists) {
         m_entriesUnsynced = true;
-        const HRESULT saved = ItemAdded(item.GetId(), path, true);
+        const HRESULT saved = ItemAdded(item.GetId(), true);
         if (FAILED(saved))
             return GoneOr(saved);
     }

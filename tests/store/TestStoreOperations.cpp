@@ -132,6 +132,65 @@ private:
     QString m_watched;
 };
 
+// The numbered entries below a store folder that no listing names, its folders walked down.
+QStringList UnlistedEntries(const QString& folder)
+{
+    std::set<QString> listed;
+    for (const FolderManifestItem& item : List(folder).items)
+        listed.insert(QString::fromStdWString(item.ItemFileName()));
+    QStringList unlisted;
+    static const QRegularExpression number(QStringLiteral("^[0-9]+$"));
+    for (const QString& name :
+         QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+        const QString path = folder + "/" + name;
+        if (!number.match(name).hasMatch())
+            continue;
+        if (!listed.count(name))
+            unlisted << path;
+        else if (QFileInfo(path).isDir() && !QFileInfo(path).isSymLink())
+            unlisted += UnlistedEntries(path);
+    }
+    return unlisted;
+}
+
+// Fills the device that holds the filler's folder up to its last byte.
+bool FillDevice(const QString& filler)
+{
+    QFile f(filler);
+    if (!f.open(QIODevice::Append))
+        return false;
+    const QByteArray chunk(4096, 'f');
+    while (f.write(chunk) == chunk.size() && f.flush()) { }
+    const QByteArray byte(1, 'f');
+    while (f.write(byte) == 1 && f.flush()) { }
+    return true;
+}
+
+// A copy context whose engine callback fills the device once the given number of files are written, so that the
+// listing that would name them finds no room.
+class FillingContext : public RecordingCopyContext
+{
+public:
+    FillingContext(QString filler, int files)
+        : m_filler(std::move(filler))
+        , m_files(files)
+    {
+    }
+    static int Progress(std::uint64_t, std::uint64_t, int phase, void* data)
+    {
+        auto* self = static_cast<FillingContext*>(static_cast<IStoreCopyContext*>(data));
+        if (phase == vora::crypt::CryptPhaseEnd && ++self->m_written == self->m_files)
+            self->filled = FillDevice(self->m_filler);
+        return 0;
+    }
+    bool filled = false;
+
+private:
+    QString m_filler;
+    int m_files;
+    int m_written = 0;
+};
+
 } // namespace
 
 class TestStoreOperations : public QObject
@@ -1466,6 +1525,65 @@ private slots:
         QCOMPARE(dialog.texts2.size(), 1);
         QVERIFY(dialog.texts2[0].startsWith(store.Root() + "/1/"));
         QVERIFY(!QFileInfo::exists(store.Root() + "/1"));
+    }
+
+    // The device fills up before the last listing save of a copy: the listing of the folder the copy goes into, or
+    // of a folder it copies. What that listing would have named is removed again, so that no entry stays unlisted on
+    // the device (nothing would ever remove it) and its room comes back; the listing keeps what an earlier save named.
+    void fullDeviceAtLastListingSaveRemovesItsEntries_data()
+    {
+        QTest::addColumn<bool>("folderCopy");
+        QTest::newRow("the folder a copy goes into") << false;
+        QTest::newRow("a copied folder") << true;
+    }
+
+    void fullDeviceAtLastListingSaveRemovesItsEntries()
+    {
+        QFETCH(bool, folderCopy);
+        TmpfsMount mount(512 * 1024);
+        if (!mount.Mounted())
+            VORA_SKIP_NO_TMPFS(mount.Error());
+        TempStore store(mount.Path());
+        QVERIFY(store.IsValid());
+        QStringList names;
+        for (int i = 0; i < 7; ++i) {
+            names << QString("f%1").arg(i);
+            QVERIFY(!store.WriteHostFile("src/" + names.last(), QByteArray(3000, char('a' + i))).isEmpty());
+        }
+        const QString filler = mount.Path() + "/filler";
+        // Seven new items are listed by the saves at the first, second and fourth: the last three wait for the last
+        // save, and the device is full once the seventh is written.
+        FillingContext context(filler, 7);
+        QString folder = store.Root();
+        HRESULT hr = S_OK;
+        if (folderCopy) {
+            std::uint32_t id = 0;
+            const FileInfoRecord r = Record("src", true);
+            hr = AddDirectoryToStore(W(store.HostDir() + "/src").c_str(), store.RootW().c_str(), &r, &id,
+                                     &FillingContext::Progress, &context, false);
+            folder += "/" + QString::number(id);
+            QCOMPARE(context.failed.size(), std::size_t(1));
+            QCOMPARE(context.failed[0], std::make_pair(store.HostDir() + "/src", E_NOT_ENOUGH_SPACE));
+        } else {
+            StoreFolderFill fill(store.RootW().c_str());
+            IStoreCopyContext* data = &context;
+            for (const QString& name : names) {
+                const FileInfoRecord r = Record(name);
+                QCOMPARE(fill.AddFile(W(store.HostDir() + "/src/" + name).c_str(), &r, nullptr,
+                                      &FillingContext::Progress, data, false),
+                         S_OK);
+            }
+            hr = fill.Finish();
+            QVERIFY(!fill.HasUnsavedItems());
+        }
+        QVERIFY(context.filled);
+        QCOMPARE(hr, E_NOT_ENOUGH_SPACE);
+        QCOMPARE(UnlistedEntries(store.Root()), QStringList());
+        const Listing l = List(folder);
+        QVERIFY(l.loaded);
+        QCOMPARE(l.items.size(), std::size_t(4));
+        for (const FolderManifestItem& item : l.items)
+            QVERIFY(!store.DecryptStoreFile(EntryOf(folder, item)).isEmpty());
     }
 
     // A full device reports E_NOT_ENOUGH_SPACE and leaves both saved manifests as they were, whether the
