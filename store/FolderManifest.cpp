@@ -604,6 +604,18 @@ bool FolderManifest::RemoveItemById(std::uint32_t id)
     return true;
 }
 
+std::size_t FolderManifest::RemoveItemsById(const std::vector<std::uint32_t>& ids)
+{
+    const std::unordered_set<std::uint32_t> gone(ids.begin(), ids.end());
+    const auto kept = std::remove_if(items.begin(), items.end(),
+                                     [&gone](const FolderManifestItem& item) { return gone.count(item.GetId()) > 0; });
+    const auto removed = static_cast<std::size_t>(items.end() - kept);
+    items.erase(kept, items.end());
+    if (removed > 0)
+        RebuildIndex();
+    return removed;
+}
+
 bool FolderManifest::RemoveItemById(const wchar_t* idText)
 {
     return RemoveItemById(static_cast<std::uint32_t>(util::WideToInt(idText)));

@@ -106,6 +106,8 @@ public:
 
     bool RemoveItemById(std::uint32_t id);
     bool RemoveItemById(const wchar_t* idText);
+    // Removes the items of all those ids in one pass, however many they are; returns how many went.
+    std::size_t RemoveItemsById(const std::vector<std::uint32_t>& ids);
     bool RemoveItemByName(const wchar_t* name);
 
     // Folders before files, then by name ignoring case.

@@ -377,23 +377,27 @@ HRESULT StoreFolderFill::SaveAdded()
     const HRESULT hr = SaveManifest();
     m_finishFailed = FAILED(hr);
     // Nothing lists what was added since the last save: left on disk, its entries would take the device's room until
-    // a reset, since nothing removes an unlisted entry. The latest first, so that each is the last item.
-    if (FAILED(hr)) {
-        for (auto item = m_unsaved.rbegin(); item != m_unsaved.rend(); ++item)
-            Forget(*item);
-    }
+    // a reset, since nothing removes an unlisted entry.
+    if (FAILED(hr))
+        Forget(m_unsaved);
     m_unsaved.clear();
     return hr;
 }
 
-void StoreFolderFill::Forget(const NewItem& item)
+void StoreFolderFill::Forget(const std::vector<NewItem>& forgotten)
 {
-    m_manifest->RemoveItemById(item.id);
-    const std::wstring entryPath = ItemPathOf(FolderManifestItem(item.id, {}, item.folder, 0), m_folder.c_str());
-    if (item.folder)
-        util::DeleteDirectoryTree(entryPath.c_str(), nullptr, 0);
-    else
-        util::DeleteFileIfPresent(entryPath.c_str());
+    std::vector<std::uint32_t> ids;
+    ids.reserve(forgotten.size());
+    for (const NewItem& item : forgotten)
+        ids.push_back(item.id);
+    m_manifest->RemoveItemsById(ids);
+    for (const NewItem& item : forgotten) {
+        const std::wstring entryPath = ItemPathOf(FolderManifestItem(item.id, {}, item.folder, 0), m_folder.c_str());
+        if (item.folder)
+            util::DeleteDirectoryTree(entryPath.c_str(), nullptr, 0);
+        else
+            util::DeleteFileIfPresent(entryPath.c_str());
+    }
 }
 
 HRESULT StoreFolderFill::GoneOr(HRESULT hr) const
@@ -422,7 +426,7 @@ HRESULT StoreFolderFill::ItemAdded(std::uint32_t id, bool folder)
     }
     // The saved manifest does not list the item, whose source is told as not stored: it goes with its entry. Those
     // added before it wait for the next save; a folder that vanished takes none, and its final save forgets them.
-    Forget(m_unsaved.back());
+    Forget({m_unsaved.back()});
     m_unsaved.pop_back();
     return hr;
 }

@@ -161,8 +161,8 @@ private:
         std::uint32_t id = 0;
         bool folder = false;
     };
-    // Takes the item out of the manifest and removes its entry (a folder with all it holds).
-    void Forget(const NewItem& item);
+    // Takes the items out of the manifest and removes their entries (a folder with all it holds).
+    void Forget(const std::vector<NewItem>& items);
 
     std::wstring m_folder;
     // Null when the folder is a link: nothing is added through it.

@@ -289,6 +289,10 @@ private slots:
                                         << "a";
         QTest::newRow("last, by name") << "name"
                                        << "c";
+        QTest::newRow("first, by ids") << "ids"
+                                       << "a";
+        QTest::newRow("middle, by ids") << "ids"
+                                        << "b";
     }
 
     void removedNameIsNotFound()
@@ -305,6 +309,8 @@ private slots:
             QVERIFY(manifest.RemoveItemById(id));
         else if (how == QLatin1String("id text"))
             QVERIFY(manifest.RemoveItemById(std::to_wstring(id).c_str()));
+        else if (how == QLatin1String("ids"))
+            QCOMPARE(manifest.RemoveItemsById({id, 99, id}), std::size_t(1));
         else
             QVERIFY(manifest.RemoveItemByName(removed.toStdWString().c_str()));
 
