@@ -1,6 +1,7 @@
 // Showing a big store folder: the manifest of one folder of many items is loaded, its nodes built and sorted by
 // name, and the detailed view paints its first page (offscreen); then the folder is sorted by each column both
-// ways. The host model with a folder of as many files is measured beside it, in the same run.
+// ways, and read again in place after a job's announcement, unchanged and with every tenth item gone and a hundred
+// new. The host model with a folder of as many files is measured beside it, in the same run.
 //
 //   bench_browser [items=10000]
 #include "browser/EncryptedFileSystemModel.h"
@@ -23,6 +24,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 using namespace vora::vaultora;
 
@@ -111,7 +113,44 @@ struct Figures
     qint64 load = 0; // until the model has every row, sorted by name
     qint64 paint = 0; // the view's first paint
     qint64 sorts[4][2] = {};
+    // The store only: the folder read again in place, unchanged and changed, with the view's repaint.
+    qint64 reread = 0;
+    qint64 rereadChanged = 0;
 };
+
+// What a job does to the folder: every tenth item leaves (scattered over the rows) and a hundred come.
+bool ChangeStoreFolder(const QString& root, int n)
+{
+    FolderManifest manifest(ManifestPathOf(root.toStdWString().c_str()).c_str(), false);
+    std::vector<std::uint32_t> gone;
+    int i = 0;
+    for (auto it = manifest.Begin(); it != manifest.End(); ++it, ++i) {
+        if (i % 10 == 5)
+            gone.push_back(it->GetId());
+    }
+    for (std::uint32_t id : gone)
+        manifest.RemoveItemById(id);
+    for (int k = 0; k < 100; ++k) {
+        FolderManifestItem* item
+            = manifest.AddItem(NameOf(n + k).toStdWString().c_str(), false, 0, root.toStdWString().c_str());
+        if (!item)
+            return false;
+        QFile file(root + QLatin1Char('/') + QString::fromStdWString(item->ItemFileName()));
+        if (!file.open(QIODevice::WriteOnly) || !file.resize(1000 + k))
+            return false;
+    }
+    return SUCCEEDED(manifest.Save());
+}
+
+qint64 Reread(EncryptedFileSystemModel& model, VfsDetailedView& view)
+{
+    QElapsedTimer timer;
+    timer.start();
+    model.RefreshFolder(model.rootPath());
+    const QPixmap page = view.grab();
+    (void)page;
+    return timer.nsecsElapsed();
+}
 
 template<typename Model> void SortEach(Model& model, Figures& figures)
 {
@@ -151,6 +190,10 @@ void Print(const char* title, const Figures& f, int n)
     for (int column = 0; column < 4; ++column)
         std::printf("  sort by %-4s  up %7.1f ms   down %7.1f ms\n", columns[column], Ms(f.sorts[column][0]),
                     Ms(f.sorts[column][1]));
+    if (f.reread > 0) {
+        std::printf("  read again, unchanged:        %8.1f ms\n", Ms(f.reread));
+        std::printf("  read again, 10%% gone, 100 new:%8.1f ms\n", Ms(f.rereadChanged));
+    }
 }
 
 } // namespace
@@ -189,6 +232,18 @@ int main(int argc, char** argv)
         VfsDetailedView view;
         store.paint = FirstPaint(view, model, QModelIndex());
         SortEach(model, store);
+        // Every row selected, as after Ctrl+A: the selection follows its rows through the re-read.
+        view.selectAll();
+        store.reread = Reread(model, view);
+        if (!ChangeStoreFolder(root, n)) {
+            std::fprintf(stderr, "cannot change the store folder\n");
+            return 1;
+        }
+        store.rereadChanged = Reread(model, view);
+        if (model.rowCount() != n - n / 10 + 100) {
+            std::fprintf(stderr, "the changed store folder has %d rows\n", model.rowCount());
+            return 1;
+        }
     }
 
     // The host: the toolkit's model reads the folder on its own thread; the time runs until every row is in.
@@ -214,7 +269,7 @@ int main(int argc, char** argv)
     std::printf("store / host, shown: %.2f x\n",
                 static_cast<double>(store.load + store.paint)
                     / static_cast<double>(std::max<qint64>(hostFigures.load + hostFigures.paint, 1)));
-    std::printf("goals: store folder shown < 200 ms, each sort < 50 ms\n");
+    std::printf("goals: store folder shown < 200 ms, each sort < 50 ms, a re-read < 200 ms\n");
     SetStoreHost(nullptr);
     return 0;
 }

@@ -470,7 +470,7 @@ int main(int argc, char** argv)
         const Run tmpfs = CopyFolder(shm, files, fileSize, rounds, true, false);
         if (!tmpfs.ok)
             return 1;
-        Print("tmpfs", tmpfs, files, true, 2.5);
+        Print("tmpfs", tmpfs, files, true, 2.0);
     }
     if (largeFileBytes > 0) {
         const Run disk = CopyFolder(QDir::tempPath(), 1, largeFileBytes, rounds, true, false, true);

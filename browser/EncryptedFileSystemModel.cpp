@@ -141,11 +141,7 @@ void EncryptedFileSystemModel::fetchMore(const QModelIndex& parent)
     const std::wstring manifestPath = ManifestPathOf(node->GetDiskPath().toStdWString().c_str());
     const FolderManifest manifest(manifestPath.c_str(), true);
     if (!manifest.IsLoaded()) {
-        MessageBox::ShowCritical(
-            ParentWidget(), Translate(QT_TRANSLATE_NOOP("MainPrj", "Error")),
-            Translate(QT_TRANSLATE_NOOP("MainPrj", "Encrypted file system on the device has been tampered with."))
-                + tr("\nManifest file: %1").arg(QString::fromStdWString(manifestPath)),
-            QMessageBox::Ok);
+        ShowTampered(manifestPath);
         return;
     }
 
@@ -162,26 +158,161 @@ void EncryptedFileSystemModel::fetchMore(const QModelIndex& parent)
     endInsertRows();
 }
 
+void EncryptedFileSystemModel::ShowTampered(const std::wstring& manifestPath)
+{
+    MessageBox::ShowCritical(
+        ParentWidget(), Translate(QT_TRANSLATE_NOOP("MainPrj", "Error")),
+        Translate(QT_TRANSLATE_NOOP("MainPrj", "Encrypted file system on the device has been tampered with."))
+            + tr("\nManifest file: %1").arg(QString::fromStdWString(manifestPath)),
+        QMessageBox::Ok);
+}
+
 void EncryptedFileSystemModel::RefreshDirectory(const QModelIndex& index)
 {
     if (!m_started || !hasChildren(index))
         return;
     EncryptedFileSystemNode* node = NodeOf(index);
-    const QModelIndex folder = IndexOf(node);
-    if (node->IsPopulated()) {
-        const int rows = node->GetChildCount();
-        if (rows > 0) {
-            // The folder stays populated while the removal is announced: a view that asks to fetch it from its
-            // rowsRemoved handler must not read it in the middle. The old nodes go after the announcement.
-            beginRemoveRows(folder, 0, rows - 1);
-            const QList<EncryptedFileSystemNode*> old = node->GetChildren();
-            node->SetChildren({});
-            endRemoveRows();
-            qDeleteAll(old);
+    if (node->IsPopulated())
+        Reread(node);
+    else
+        fetchMore(IndexOf(node));
+}
+
+void EncryptedFileSystemModel::RefreshFolder(const QString& path)
+{
+    if (!m_started)
+        return;
+    EncryptedFileSystemNode* node = FindNode(path, false);
+    if (node && node->IsDirectory() && node->IsPopulated())
+        Reread(node);
+}
+
+// What a folder's manifest lists now, against the folder's rows.
+struct EncryptedFileSystemModel::Listing
+{
+    EncryptedFileSystemNode* folder = nullptr;
+    // By row: the row's item is still listed.
+    std::vector<bool> kept;
+    // Listed items that have no row.
+    std::vector<FolderManifestItem> added;
+    // Set when the manifest could not be read: the folder is shown empty.
+    std::wstring unreadManifest;
+
+    // The rows that went lie in more than one run.
+    bool Scattered() const
+    {
+        int runs = 0;
+        for (std::size_t row = 0; row < kept.size(); ++row) {
+            if (!kept[row] && (row == 0 || kept[row - 1]))
+                ++runs;
         }
-        node->ClearChildren();
+        return runs > 1;
     }
-    fetchMore(folder);
+};
+
+EncryptedFileSystemModel::Listing EncryptedFileSystemModel::ReadListing(EncryptedFileSystemNode* folder)
+{
+    Listing listing;
+    listing.folder = folder;
+    const QList<EncryptedFileSystemNode*> rows = folder->GetChildren();
+    listing.kept.assign(static_cast<std::size_t>(rows.size()), false);
+    const std::wstring manifestPath = ManifestPathOf(folder->GetDiskPath().toStdWString().c_str());
+    const FolderManifest manifest(manifestPath.c_str(), true);
+    if (!manifest.IsLoaded()) {
+        listing.unreadManifest = manifestPath;
+        return listing;
+    }
+    QHash<std::uint32_t, int> rowOfId;
+    rowOfId.reserve(rows.size());
+    for (int row = 0; row < rows.size(); ++row)
+        rowOfId.insert(rows.at(row)->GetItem().GetId(), row);
+    for (auto it = manifest.Begin(); it != manifest.End(); ++it) {
+        const auto found = rowOfId.constFind(it->GetId());
+        // A number names a place, not an item: the store gives a freed number to the next item it stores, so an
+        // item of another name or kind under the same number is a new row.
+        if (found != rowOfId.cend()) {
+            EncryptedFileSystemNode* node = rows.at(*found);
+            const auto row = static_cast<std::size_t>(*found);
+            if (!listing.kept[row] && node->IsDirectory() == it->IsDirectory()
+                && node->GetItem().GetName() == it->GetName()) {
+                listing.kept[row] = true;
+                node->SetItem(*it);
+                continue;
+            }
+        }
+        listing.added.push_back(*it);
+    }
+    return listing;
+}
+
+void EncryptedFileSystemModel::Reread(EncryptedFileSystemNode* top)
+{
+    // Every listing first, down through the loaded folders still listed: the rows change only once all are known,
+    // and a box about a damaged manifest waits until the rows are in place.
+    std::vector<Listing> listings;
+    std::vector<EncryptedFileSystemNode*> pending {top};
+    while (!pending.empty()) {
+        EncryptedFileSystemNode* folder = pending.back();
+        pending.pop_back();
+        listings.push_back(ReadListing(folder));
+        const std::vector<bool>& kept = listings.back().kept;
+        for (int row = 0; row < folder->GetChildCount(); ++row) {
+            EncryptedFileSystemNode* child = folder->GetChild(row);
+            if (kept[static_cast<std::size_t>(row)] && child->IsDirectory() && child->IsPopulated())
+                pending.push_back(child);
+        }
+    }
+
+    // The rows that went leave as one block per folder: one announcement, whatever the number of gaps they leave.
+    // Scattered ones are moved behind the rows that stay first.
+    if (std::any_of(listings.cbegin(), listings.cend(), [](const Listing& listing) { return listing.Scattered(); })) {
+        ChangeLayout([&listings] {
+            for (Listing& listing : listings) {
+                if (!listing.Scattered())
+                    continue;
+                const QList<EncryptedFileSystemNode*> rows = listing.folder->GetChildren();
+                QList<EncryptedFileSystemNode*> staying;
+                QList<EncryptedFileSystemNode*> going;
+                for (int row = 0; row < rows.size(); ++row)
+                    (listing.kept[static_cast<std::size_t>(row)] ? staying : going).append(rows.at(row));
+                listing.folder->SetChildren(staying + going);
+                listing.kept.assign(static_cast<std::size_t>(staying.size()), true);
+                listing.kept.resize(static_cast<std::size_t>(rows.size()), false);
+            }
+        });
+    }
+    QList<EncryptedFileSystemNode*> removed;
+    for (const Listing& listing : listings) {
+        const auto first = std::find(listing.kept.cbegin(), listing.kept.cend(), false);
+        if (first == listing.kept.cend())
+            continue;
+        const auto last = std::find(first, listing.kept.cend(), true);
+        const int from = static_cast<int>(first - listing.kept.cbegin());
+        const int count = static_cast<int>(last - first);
+        beginRemoveRows(IndexOf(listing.folder), from, from + count - 1);
+        removed += listing.folder->TakeChildren(from, count);
+        endRemoveRows();
+    }
+    for (const Listing& listing : listings) {
+        if (listing.added.empty())
+            continue;
+        QList<EncryptedFileSystemNode*> nodes;
+        nodes.reserve(static_cast<qsizetype>(listing.added.size()));
+        for (const FolderManifestItem& item : listing.added)
+            nodes.append(new EncryptedFileSystemNode(item, listing.folder));
+        const int row = listing.folder->GetChildCount();
+        beginInsertRows(IndexOf(listing.folder), row, row + static_cast<int>(nodes.size()) - 1);
+        listing.folder->AppendChildren(nodes);
+        endInsertRows();
+    }
+    // The order, also of rows whose size or time changed; the views draw every row again.
+    SortFrom(m_sortColumn, m_sortOrder, IndexOf(top));
+    // Only now, with no view, selection or persistent index left on them.
+    qDeleteAll(removed);
+    for (const Listing& listing : listings) {
+        if (!listing.unreadManifest.empty())
+            ShowTampered(listing.unreadManifest);
+    }
 }
 
 bool EncryptedFileSystemModel::removeRows(int, int, const QModelIndex&)
@@ -436,7 +567,7 @@ QString EncryptedFileSystemModel::DisplayFileName(const QModelIndex& index) cons
 
 // Paths
 
-EncryptedFileSystemNode* EncryptedFileSystemModel::FindNode(const QString& path)
+EncryptedFileSystemNode* EncryptedFileSystemModel::FindNode(const QString& path, bool load)
 {
     if (util::HasPathSeparator(path, true))
         return nullptr;
@@ -446,8 +577,11 @@ EncryptedFileSystemNode* EncryptedFileSystemModel::FindNode(const QString& path)
     // "<root>2/5" names a sibling folder of the store, not item 5 in 2.
     if (!util::IsSameOrInside(path, root))
         return nullptr;
-    if (!m_root->IsPopulated())
+    if (!m_root->IsPopulated()) {
+        if (!load)
+            return nullptr;
         RefreshDirectory(QModelIndex());
+    }
     const QStringList parts
         = path.mid(util::WithoutTrailingSeparator(root).size()).split(QLatin1Char('/'), Qt::SkipEmptyParts);
 
@@ -469,8 +603,11 @@ EncryptedFileSystemNode* EncryptedFileSystemModel::FindNode(const QString& path)
             return match;
         if (!match->IsDirectory())
             return nullptr;
-        if (!match->IsPopulated())
+        if (!match->IsPopulated()) {
+            if (!load)
+                return nullptr;
             RefreshDirectory(IndexOf(match));
+        }
         node = match;
     }
     return node;
@@ -636,39 +773,33 @@ void EncryptedFileSystemModel::SortChildren(EncryptedFileSystemNode* node)
     }
 }
 
-void EncryptedFileSystemModel::SortFrom(int column, Qt::SortOrder order, const QModelIndex& folder)
+void EncryptedFileSystemModel::ChangeLayout(const std::function<void()>& change)
 {
-    if (!m_started)
-        return;
-    emit layoutAboutToBeChanged();
+    // Rows move within their folders only: a selection follows one index per row, not one per cell.
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
     const QModelIndexList before = persistentIndexList();
     QList<QPair<EncryptedFileSystemNode*, int>> recorded;
     recorded.reserve(before.size());
     for (const QModelIndex& index : before)
         recorded.append({NodeOf(index), index.column()});
-
-    m_sortColumn = column;
-    m_sortOrder = order;
-    SortChildren(NodeOf(folder));
-
-    // The rows of the nodes, one pass over each folder that holds a recorded node.
-    QHash<const EncryptedFileSystemNode*, int> rows;
+    change();
     QModelIndexList after;
     after.reserve(recorded.size());
-    for (const auto& [node, column] : recorded) {
-        if (node == m_root) {
-            after.append(QModelIndex());
-            continue;
-        }
-        if (!rows.contains(node)) {
-            const QList<EncryptedFileSystemNode*> siblings = node->GetParent()->GetChildren();
-            for (int row = 0; row < siblings.size(); ++row)
-                rows.insert(siblings.at(row), row);
-        }
-        after.append(createIndex(rows.value(node), column, node));
-    }
+    for (const auto& [node, column] : recorded)
+        after.append(IndexOf(node, column));
     changePersistentIndexList(before, after);
-    emit layoutChanged();
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
+void EncryptedFileSystemModel::SortFrom(int column, Qt::SortOrder order, const QModelIndex& folder)
+{
+    if (!m_started)
+        return;
+    ChangeLayout([&] {
+        m_sortColumn = column;
+        m_sortOrder = order;
+        SortChildren(NodeOf(folder));
+    });
 }
 
 void EncryptedFileSystemModel::sort(int column, Qt::SortOrder order)

@@ -4,6 +4,9 @@
 
 #include <QString>
 
+#include <functional>
+#include <string>
+
 namespace vora::vaultora {
 
 class EncryptedFileSystemNode;
@@ -103,9 +106,23 @@ public:
     QString DisplayRootPath() const override;
     QString DisplayFilePath(const QModelIndex& index) const override;
     QString DisplayFileName(const QModelIndex& index) const override;
+    // A folder not loaded yet is loaded. A loaded one is read again in place with every loaded folder below it: the
+    // items still listed stay the same rows (the views' current items, selections and open folders stay on them),
+    // the others are removed and the new ones added, then the order is restored.
     void RefreshDirectory(const QModelIndex& index) override;
+    // The same for the folder at an on-disk path, when it is loaded; a path that names no loaded folder changes
+    // nothing, and nothing is loaded to find it.
+    void RefreshFolder(const QString& path);
 
 private:
+    struct Listing;
+
+    // Runs a change of the rows' order, with the persistent indexes moved along with their items.
+    void ChangeLayout(const std::function<void()>& change);
+    // The listing of one loaded folder as its manifest gives it now, matched against the folder's rows.
+    Listing ReadListing(EncryptedFileSystemNode* folder);
+    void Reread(EncryptedFileSystemNode* folder);
+    void ShowTampered(const std::wstring& manifestPath);
     // Sorts the folder's loaded subtree and moves the persistent indexes with their items; before the start
     // nothing happens.
     void SortFrom(int column, Qt::SortOrder order, const QModelIndex& folder);
@@ -117,8 +134,9 @@ private:
                        IPanelRequests* commands);
     EncryptedFileSystemNode* NodeOf(const QModelIndex& index) const;
     QModelIndex IndexOf(EncryptedFileSystemNode* node, int column = 0) const;
-    // The node at an on-disk path, loading folders on the way; null when nothing is there.
-    EncryptedFileSystemNode* FindNode(const QString& path);
+    // The node at an on-disk path, loading the folders on the way (without load: only through loaded folders);
+    // null when nothing is there.
+    EncryptedFileSystemNode* FindNode(const QString& path, bool load = true);
     QString SizeText(const QModelIndex& index) const;
     QString ToolTip(const QModelIndex& index) const;
     QWidget* ParentWidget() const;

@@ -19,8 +19,11 @@
 #include <QApplication>
 #include <QDir>
 #include <QEvent>
+#include <QPair>
+#include <QPersistentModelIndex>
 #include <QUrl>
 
+#include <algorithm>
 #include <string>
 #include <typeinfo>
 
@@ -332,6 +335,7 @@ void Panel::Refresh()
 {
     m_pHeader->Refresh();
     View().Refresh();
+    ShowFolderInTitle();
 }
 
 void Panel::RefreshFromDisk()
@@ -347,31 +351,69 @@ void Panel::RefreshFromDisk()
     Refresh();
 }
 
+namespace {
+
+// An item and the folders above it, each held as it follows its item through a re-read, with the row it had.
+using HeldPath = QList<QPair<QPersistentModelIndex, int>>;
+
+HeldPath HoldPath(const QModelIndex& item)
+{
+    HeldPath path;
+    for (QModelIndex index = item; index.isValid(); index = index.parent())
+        path.append({QPersistentModelIndex(index.siblingAtColumn(0)), index.row()});
+    return path;
+}
+
+// The nearest folder of the path, from position from up, that is still there (the top when none is), and the row
+// that the path's item below it had.
+QPair<QModelIndex, int> NearestLeft(const HeldPath& path, qsizetype from)
+{
+    for (qsizetype at = from; at < path.size(); ++at) {
+        if (path.at(at).first.isValid())
+            return {path.at(at).first, path.at(at - 1).second};
+    }
+    return {QModelIndex(), path.last().second};
+}
+
+} // namespace
+
 void Panel::RefreshFolder(const QString& folder)
 {
-    // Re-reading a folder drops every row below it: a view showing one of its subfolders would fall back to the
-    // top, and the current item would be lost. Both are put back by their on-disk paths where they are still
-    // there.
+    // The views hold their folder, current item and selection as persistent indexes, which the store model's
+    // re-read keeps on the items still listed. What may go is the folder shown (the tree view's: the current
+    // item's), and then the view shows the nearest folder left.
     QAbstractItemView* view = m_pVfsViewManager->GetCurrentView();
-    const QModelIndex shown = view->rootIndex();
-    const QModelIndex current = view->currentIndex();
-    const QString shownPath = shown.isValid() ? m_model->filePath(shown) : QString();
-    const QString currentPath
-        = current.isValid() && current != shown ? m_model->filePath(current.sibling(current.row(), 0)) : QString();
+    const bool tree = GetCurrentViewId() == VfsViewManager::TreeViewId;
+    const HeldPath path = HoldPath(tree ? view->currentIndex() : view->rootIndex());
+    // A row the view manager chose is the current item now, and moves with it.
+    m_pVfsViewManager->KeepCurrentItem();
 
-    m_model->RefreshDirectory(m_model->index(folder, 0));
+    if (auto* store = dynamic_cast<vora::vaultora::EncryptedFileSystemModel*>(m_model))
+        store->RefreshFolder(folder);
+    else
+        m_model->RefreshDirectory(m_model->index(folder, 0));
 
-    if (!shownPath.isEmpty() && !view->rootIndex().isValid()) {
-        const QModelIndex again = m_model->index(shownPath, 0);
-        if (again.isValid())
-            view->setRootIndex(again);
-    }
-    if (!currentPath.isEmpty()) {
-        const QModelIndex again = m_model->index(currentPath, 0);
-        const QModelIndex now = view->currentIndex();
-        if (again.isValid() && (!now.isValid() || now.sibling(now.row(), 0) != again)) {
-            view->setCurrentIndex(again);
-            view->scrollTo(again);
+    if (!path.isEmpty() && !path.first().first.isValid()) {
+        QModelIndex next;
+        if (tree && (path.size() == 1 || path.at(1).first.isValid())) {
+            // The current item went and its folder stays: the neighbour that took its place, or the folder.
+            if (!view->currentIndex().isValid() && path.size() > 1)
+                next = path.at(1).first;
+        } else {
+            const auto [nearest, row] = NearestLeft(path, 1);
+            if (!tree)
+                view->setRootIndex(nearest);
+            const int rows = m_model->rowCount(nearest);
+            if (tree && nearest.isValid())
+                next = nearest;
+            else if (rows > 0)
+                next = m_model->index(std::min(row, rows - 1), 0, nearest);
+            else
+                next = nearest;
+        }
+        if (next.isValid()) {
+            view->setCurrentIndex(next);
+            view->scrollTo(next);
         }
     }
     ShowFolderInTitle();

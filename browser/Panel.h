@@ -88,7 +88,9 @@ public Q_SLOTS:
     void ShowHiddenFiles(bool show);
     void ShowSystemFiles(bool show);
     void Refresh();
-    // Reads one folder of the model (by its on-disk path) again; an unknown path reads the root.
+    // Reads one folder of the model (by its on-disk path) again, with the store's loaded folders below it; the view
+    // stays in its folder with its current item, or shows the nearest folder left when its own went. A path that
+    // names no loaded folder changes nothing.
     void RefreshFolder(const QString& folder);
     // Refresh, after reading the host folder shown (the tree's: the current item's) again from the disk: other
     // programs change its files unseen. The store changes only through this program, which says so each time.

@@ -26,15 +26,6 @@ PanelManager::PanelManager(QWidget* parent)
     connect(&m_widenLater, &QTimer::timeout, this, &PanelManager::WidenWindowForColumns);
 }
 
-PanelManager* PanelManager::Of(const QWidget* widget)
-{
-    for (QWidget* at = widget ? widget->parentWidget() : nullptr; at; at = at->parentWidget()) {
-        if (auto* manager = qobject_cast<PanelManager*>(at))
-            return manager;
-    }
-    return nullptr;
-}
-
 bool PanelManager::ArePanelsSwapped() const
 {
     if (m_singlePanelMode)

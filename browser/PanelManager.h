@@ -20,9 +20,6 @@ class PanelManager
 public:
     explicit PanelManager(QWidget* parent = nullptr);
 
-    // The panel manager a widget (a panel, a view) is shown in; null outside one.
-    static PanelManager* Of(const QWidget* widget);
-
     Panel* GetFileSystemPanel() const { return m_pFileSystemPanel; }
     Panel* GetEncryptedFileSystemPanel() const { return m_pEncryptedFileSystemPanel; }
     bool IsSinglePanelMode() const { return m_singlePanelMode; }

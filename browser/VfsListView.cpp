@@ -7,6 +7,7 @@
 #include <QDropEvent>
 #include <QEvent>
 #include <QHeaderView>
+#include <QPersistentModelIndex>
 
 VfsListView::VfsListView(QWidget* parent)
     : QListView(parent)
@@ -89,8 +90,11 @@ void VfsListView::OnActivated(const QModelIndex& modelIndex)
     // The Enter that ends the rename editor opens nothing.
     if (IsEndingEditor())
         return;
-    VfsView::OnActivated(modelIndex);
-    vora::vaultora::detail::FlatOpenFolder(*this, modelIndex);
+    // Opening a file runs the opening and, after the user's OK, the write-back, which re-reads the store: the item
+    // is held as it follows its row (or goes), never as the plain index of the moment it was activated.
+    const QPersistentModelIndex activated(modelIndex);
+    VfsView::OnActivated(activated);
+    vora::vaultora::detail::FlatOpenFolder(*this, activated);
 }
 
 void VfsListView::dragEnterEvent(QDragEnterEvent* event)

@@ -226,12 +226,24 @@ void VfsView::Refresh()
     const QModelIndex current = view.currentIndex();
     const QString currentPath = current.isValid() ? model->filePath(current) : QString();
     view.reset();
-    view.setRootIndex(model->index(rootPath, 0));
+    const QModelIndex root = model->index(rootPath, 0);
+    view.setRootIndex(root);
     const QModelIndex found = currentPath.isEmpty() ? QModelIndex() : model->index(currentPath, 0);
-    if (found.isValid())
+    if (found.isValid()) {
+        // The tree view closed its folders with the reset: the ones above the item open again.
         view.setCurrentIndex(found);
-    else
+        view.scrollTo(found);
+        return;
+    }
+    // A flat view whose folder is still there stays in it, as the keys of the next job act on it.
+    const bool folderThere = root.isValid() || rootPath == model->filePath(QModelIndex());
+    if (view.inherits("VfsTreeView") || !folderThere) {
         GoToHomeDirectory();
+        return;
+    }
+    const QModelIndex first = model->index(0, 0, root);
+    if (first.isValid() || root.isValid())
+        view.setCurrentIndex(first.isValid() ? first : root);
 }
 
 void VfsView::MakeDirectory()

@@ -48,6 +48,9 @@ public:
     void IgnoreOwnDrops();
     // How much wider the shown view must be for its columns to show their texts whole; 0 for the list view.
     int ColumnsShortfall() const;
+    // The model is about to change what it lists (a folder read again): the row this manager put there stays the
+    // current item, as the user's would, rather than the current row.
+    void KeepCurrentItem() { m_placed = QPersistentModelIndex(); }
 
 Q_SIGNALS:
     void GotFocus();

@@ -13,8 +13,11 @@ HRESULT RunChunkLoop(int source, int destination, std::uint32_t chunkLength, std
                      std::uint64_t limit, std::span<const std::uint8_t> lead)
 {
     *read = 0;
+    // A small file needs no whole chunk, only its own bytes and room for the padding.
+    const std::uint32_t slotCapacity
+        = limit < chunkLength ? static_cast<std::uint32_t>(limit) + (capacity - chunkLength) : capacity;
     // Declared in this order so that the threads stop before the slots go.
-    ChunkSlots buffers(ChunkLoopSlots, capacity);
+    ChunkSlots buffers(ChunkLoopSlots, slotCapacity);
     ChunkReader reader(source, buffers, chunkLength, limit);
     ChunkWriter writer(destination);
     if (!lead.empty())
@@ -64,7 +67,7 @@ HRESULT RunChunkLoop(int source, int destination, std::uint32_t chunkLength, std
             }
             break;
         }
-        hr = transform(data, &count, &last);
+        hr = transform(data, &count, slotCapacity, &last);
         if (FAILED(hr))
             return hr;
         buffers.Touch(index, count);

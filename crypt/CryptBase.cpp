@@ -220,8 +220,9 @@ HRESULT CryptBase::EncryptOpen(const OpenSource& source, UniqueFd& destination, 
         status = header.Assemble(headerBytes, &headerLength);
         if (SUCCEEDED(status)) {
             const std::uint32_t capacity = GetChunkLength() + m_blockLength;
-            auto encrypt = [this, capacity](std::uint8_t* data, std::uint32_t* count, bool* last) {
-                return EncryptBlock(data, count, capacity, *last);
+            // A small file's slot holds only its own bytes and their padding: room says how much.
+            auto encrypt = [this](std::uint8_t* data, std::uint32_t* count, std::uint32_t room, bool* last) {
+                return EncryptBlock(data, count, room, *last);
             };
             // Read no further than the size that the header records: past it there is nothing to store.
             status = detail::RunChunkLoop(source.fd, destination.Get(), GetChunkLength(), capacity, encrypt,
@@ -272,7 +273,7 @@ HRESULT CryptBase::DecryptFile(const wchar_t* sourcePath, const wchar_t* destina
         const std::uint64_t plainSize = source.Header().GetPlainSize();
         std::uint64_t produced = 0;
         // The padding of the last block is not the file's: the plain size says where the contents end.
-        auto decrypt = [this, plainSize, &produced](std::uint8_t* data, std::uint32_t* count, bool* last) {
+        auto decrypt = [this, plainSize, &produced](std::uint8_t* data, std::uint32_t* count, auto, bool* last) {
             const HRESULT result = DecryptBlock(data, count, *last);
             if (FAILED(result))
                 return result;
@@ -287,9 +288,11 @@ HRESULT CryptBase::DecryptFile(const wchar_t* sourcePath, const wchar_t* destina
             }
             return S_OK;
         };
+        // Begin has held the ciphertext to the blocks that the plain size needs: no read looks past them.
+        const std::uint64_t cipherSize = (plainSize + m_blockLength - 1) / m_blockLength * m_blockLength;
         std::uint64_t read = 0;
         status = detail::RunChunkLoop(source.Fd(), destination.Get(), GetChunkLength(),
-                                      GetChunkLength() + m_blockLength, decrypt, report.Progress(), &read);
+                                      GetChunkLength() + m_blockLength, decrypt, report.Progress(), &read, cipherSize);
         if (FAILED(status))
             return status;
         // A store file that ends before its stored size would leave a short file reported as whole.

@@ -32,21 +32,43 @@ EncryptedFileSystemNode* EncryptedFileSystemNode::GetChild(int row) const
 
 int EncryptedFileSystemNode::GetRow() const
 {
-    if (!m_parent)
-        return 0;
-    return static_cast<int>(m_parent->m_children.indexOf(const_cast<EncryptedFileSystemNode*>(this)));
+    return m_parent ? m_row : 0;
 }
 
 void EncryptedFileSystemNode::AppendChild(EncryptedFileSystemNode* node)
 {
+    node->m_row = static_cast<int>(m_children.size());
     m_children.append(node);
+    m_populated = true;
+}
+
+void EncryptedFileSystemNode::AppendChildren(const QList<EncryptedFileSystemNode*>& nodes)
+{
+    m_children.reserve(m_children.size() + nodes.size());
+    for (EncryptedFileSystemNode* node : nodes) {
+        node->m_row = static_cast<int>(m_children.size());
+        m_children.append(node);
+    }
     m_populated = true;
 }
 
 void EncryptedFileSystemNode::SetChildren(const QList<EncryptedFileSystemNode*>& children)
 {
     m_children = children;
+    for (int row = 0; row < m_children.size(); ++row)
+        m_children.at(row)->m_row = row;
     m_populated = true;
+}
+
+QList<EncryptedFileSystemNode*> EncryptedFileSystemNode::TakeChildren(int first, int count)
+{
+    const QList<EncryptedFileSystemNode*> taken = m_children.mid(first, count);
+    m_children.remove(first, taken.size());
+    for (EncryptedFileSystemNode* node : taken)
+        node->m_row = -1;
+    for (int row = first; row < m_children.size(); ++row)
+        m_children.at(row)->m_row = row;
+    return taken;
 }
 
 void EncryptedFileSystemNode::ClearChildren()

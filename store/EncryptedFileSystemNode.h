@@ -27,9 +27,14 @@ public:
     int GetChildCount() const { return static_cast<int>(m_children.size()); }
     EncryptedFileSystemNode* GetChild(int row) const;
     QList<EncryptedFileSystemNode*> GetChildren() const { return m_children; }
+    // Kept with the node as the list changes: the views ask for it at every parent index.
     int GetRow() const;
     void AppendChild(EncryptedFileSystemNode* node);
+    void AppendChildren(const QList<EncryptedFileSystemNode*>& nodes);
     void SetChildren(const QList<EncryptedFileSystemNode*>& children);
+    // Hands count children from first on to the caller, who deletes them; they keep their parent for the paths
+    // asked while their removal is announced.
+    QList<EncryptedFileSystemNode*> TakeChildren(int first, int count);
     void ClearChildren();
     bool IsPopulated() const { return m_populated; }
     void SetPopulated(bool populated) { m_populated = populated; }
@@ -37,6 +42,8 @@ public:
     void SetIconProvider(QAbstractFileIconProvider* provider);
 
     const FolderManifestItem& GetItem() const { return m_item; }
+    // The entry's record as its folder lists it now (a write-back gives a stored file a new time).
+    void SetItem(const FolderManifestItem& item) { m_item = item; }
     bool IsDirectory() const { return m_item.IsDirectory(); }
     bool IsFile() const { return !m_item.IsDirectory(); }
     QString GetName() const;
@@ -65,6 +72,8 @@ private:
     FolderManifestItem m_item;
     EncryptedFileSystemNode* m_parent = nullptr;
     QList<EncryptedFileSystemNode*> m_children;
+    // The position in the parent's list; -1 while in none.
+    int m_row = -1;
     bool m_populated = false;
     QAbstractFileIconProvider* m_iconProvider = nullptr;
 };

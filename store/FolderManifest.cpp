@@ -224,7 +224,11 @@ util::ReplaceBesideWriter::TemporaryName StoreTemporaryName()
 
 HRESULT ReserveStoreTemporary(util::ReplaceBesideWriter& writer)
 {
-    const int error = writer.Reserve();
+    return StoreWriterStatus(writer.Reserve());
+}
+
+HRESULT StoreWriterStatus(int error)
+{
     if (error == EISDIR)
         return E_STORE_TAMPERED;
     return error == 0 ? S_OK : util::StatusFromErrorCode(static_cast<std::uint32_t>(error));
@@ -479,23 +483,23 @@ HRESULT FolderManifest::Save(bool flushFileSystem, bool* confirmed)
         if (const int error = util::SyncFileSystemOf(manifestPath))
             return util::StatusFromErrorCode(static_cast<std::uint32_t>(error));
     }
-    // One copy at a time goes onto the device, synced before its rename and its folder after, so that whenever the
-    // stick is pulled one of the two is a whole listing, the old or the new one.
+    // Each copy is whole on the device before its rename, so whichever of the two renames a pulled stick keeps, both
+    // names hold a whole listing, the old or the new one: one flush of the folder after both puts them there.
     // ".manifest" is the listing: once it is in place, the save has happened, and callers must not undo what it
-    // records (also when only the folder's flush after the rename failed). The copy is read only when ".manifest"
+    // records (also when only the folder's flush after the renames failed). The copy is read only when ".manifest"
     // cannot be; one that cannot be renewed (an unplugged stick) keeps the older listing there until the next save.
-    const util::ReplaceBesideWriter::CommitOptions durable {.replace = true, .durable = true};
+    const util::ReplaceBesideWriter::CommitOptions synced {.replace = true, .durable = true, .folderSyncedLater = true};
     const util::ReplaceBesideWriter::CommitOptions flushed {
-        .replace = true, .durable = true, .contentSynced = flushFileSystem};
-    const int error = copies[0].Commit(flushed);
-    if (error != 0 && !copies[0].IsCommitted())
+        .replace = true, .durable = true, .contentSynced = flushFileSystem, .folderSyncedLater = true};
+    if (const int error = copies[0].Commit(flushed))
         return util::StatusFromErrorCode(static_cast<std::uint32_t>(error));
-    if (confirmed)
-        *confirmed = error == 0;
     if (!copyLater)
         copies[1].Commit(flushed);
     else if (SUCCEEDED(write(copies[1])))
-        copies[1].Commit(durable);
+        copies[1].Commit(synced);
+    const int folderError = util::SyncFolderOf(util::WidePathToNarrow(manifestPath));
+    if (confirmed)
+        *confirmed = folderError == 0;
     return S_OK;
 }
 
@@ -520,22 +524,57 @@ FolderManifest::iterator FolderManifest::FindItemByName(const wchar_t* name)
     return found == nameIndex.end() ? items.end() : items.begin() + static_cast<std::ptrdiff_t>(found->second);
 }
 
+namespace {
+
+// The first number from first on that nothing below folderPath has: anything of that name, a dangling link included,
+// holds it. None when the numbers run out.
+std::optional<std::uint32_t> FreeNumberFrom(std::uint32_t first, const wchar_t* folderPath)
+{
+    std::wstring prefix = folderPath ? folderPath : L"";
+    if (prefix.empty() || prefix.back() != L'/')
+        prefix += L'/';
+    for (std::uint32_t id = first;; ++id) {
+        if (!util::LookAtEntry(prefix + std::to_wstring(id)).Exists())
+            return id;
+        if (id == std::numeric_limits<std::uint32_t>::max())
+            return std::nullopt;
+    }
+}
+
+} // namespace
+
 FolderManifestItem* FolderManifest::AddItem(const wchar_t* name, bool folder, std::uint64_t time,
                                             const wchar_t* folderPath)
 {
     // Numbers are never reused, so none is left once the largest is taken; wrapping would reuse a listed one.
     if (largestId == std::numeric_limits<std::uint32_t>::max())
         return nullptr;
-    std::uint32_t id = largestId + 1;
-    std::wstring prefix = folderPath ? folderPath : L"";
-    if (prefix.empty() || prefix.back() != L'/')
-        prefix += L'/';
-    // Anything of that name, a dangling link included, holds the number.
-    while (util::LookAtEntry(prefix + std::to_wstring(id)).Exists()) {
-        if (id == std::numeric_limits<std::uint32_t>::max())
-            return nullptr;
-        ++id;
-    }
+    const std::optional<std::uint32_t> id = FreeNumberFrom(largestId + 1, folderPath);
+    return id ? Append(*id, name, folder, time) : nullptr;
+}
+
+FolderManifestItem* FolderManifest::AddItemToCreate(const wchar_t* name, bool folder, std::uint64_t time)
+{
+    if (largestId == std::numeric_limits<std::uint32_t>::max())
+        return nullptr;
+    return Append(largestId + 1, name, folder, time);
+}
+
+FolderManifestItem* FolderManifest::TakeNextFreeNumber(const wchar_t* folderPath)
+{
+    if (items.empty() || items.back().GetId() == std::numeric_limits<std::uint32_t>::max())
+        return nullptr;
+    FolderManifestItem& last = items.back();
+    const std::optional<std::uint32_t> id = FreeNumberFrom(last.GetId() + 1, folderPath);
+    if (!id)
+        return nullptr;
+    last = FolderManifestItem(*id, last.GetName(), last.IsDirectory(), last.GetTime());
+    largestId = std::max(largestId, *id);
+    return &last;
+}
+
+FolderManifestItem* FolderManifest::Append(std::uint32_t id, const wchar_t* name, bool folder, std::uint64_t time)
+{
     items.emplace_back(id, name ? name : L"", folder, time);
     nameIndex.emplace(FoldedName(items.back().GetName().c_str()), items.size() - 1);
     exactIndex.emplace(items.back().GetName(), items.size() - 1);
@@ -567,6 +606,18 @@ bool FolderManifest::RemoveItemById(std::uint32_t id)
     items.erase(it);
     RebuildIndex();
     return true;
+}
+
+std::size_t FolderManifest::RemoveItemsById(const std::vector<std::uint32_t>& ids)
+{
+    const std::unordered_set<std::uint32_t> gone(ids.begin(), ids.end());
+    const auto kept = std::remove_if(items.begin(), items.end(),
+                                     [&gone](const FolderManifestItem& item) { return gone.count(item.GetId()) > 0; });
+    const auto removed = static_cast<std::size_t>(items.end() - kept);
+    items.erase(kept, items.end());
+    if (removed > 0)
+        RebuildIndex();
+    return removed;
 }
 
 bool FolderManifest::RemoveItemById(const wchar_t* idText)

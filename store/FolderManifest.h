@@ -74,12 +74,12 @@ public:
     const std::wstring& GetManifestPath() const { return manifestPath; }
 
     // S_OK once ".manifest" holds the items, also when its copy ".manifest.bak" could not be renewed after it, or
-    // when only the flush of the folder after the rename failed; a failure leaves ".manifest" as it was. Each copy
-    // is on the device before its rename and its folder is synced after it. The entries it lists must be on the
-    // device before it: flushFileSystem, when some were written since the last flush, puts them there with both
+    // when only the flush of the folder after the renames failed; a failure leaves ".manifest" as it was. Each copy
+    // is on the device before its rename, and the folder is synced once after both. The entries it lists must be on
+    // the device before it: flushFileSystem, when some were written since the last flush, puts them there with both
     // copies in one flush of the file system (in place of a sync of each copy). confirmed, when given, says whether
     // the device confirmed that it holds the new listing: false after a failure, and after an S_OK whose flush of
-    // the folder after the rename failed.
+    // the folder failed.
     HRESULT Save(bool flushFileSystem = false, bool* confirmed = nullptr);
 
     iterator Begin() { return items.begin(); }
@@ -98,9 +98,18 @@ public:
     // insertion or removal. The name is not checked against the others. Null when no number is left after the
     // largest listed one.
     FolderManifestItem* AddItem(const wchar_t* name, bool folder, std::uint64_t time, const wchar_t* folderPath);
+    // Appends an item with the number after the largest listed one, not looked up on disk: for an entry that its
+    // caller creates exclusively. A create that finds the number taken (an entry that no item lists) moves the item
+    // on with TakeNextFreeNumber. Null when no number is left.
+    FolderManifestItem* AddItemToCreate(const wchar_t* name, bool folder, std::uint64_t time);
+    // The item added last takes the first number after its own that nothing below folderPath has. Null, the item
+    // unchanged, when no number is left.
+    FolderManifestItem* TakeNextFreeNumber(const wchar_t* folderPath);
 
     bool RemoveItemById(std::uint32_t id);
     bool RemoveItemById(const wchar_t* idText);
+    // Removes the items of all those ids in one pass, however many they are; returns how many went.
+    std::size_t RemoveItemsById(const std::vector<std::uint32_t>& ids);
     bool RemoveItemByName(const wchar_t* name);
 
     // Folders before files, then by name ignoring case.
@@ -116,6 +125,7 @@ private:
     // Decrypts and parses one of the two files into items; S_FALSE for a good listing, items empty otherwise.
     HRESULT LoadCopy(crypt::ICrypt& engine, const std::wstring& file);
     void RebuildIndex();
+    FolderManifestItem* Append(std::uint32_t id, const wchar_t* name, bool folder, std::uint64_t time);
     // The cross-process lock of the manifest's folder, held by a writable instance; S_FALSE when the folder does
     // not exist yet.
     HRESULT LockFolder(const std::wstring& folder);
@@ -142,6 +152,8 @@ QRecursiveMutex& GetManifestMutex();
 util::ReplaceBesideWriter::TemporaryName StoreTemporaryName();
 // Frees the temporary's name for the engine, which creates the file there. A folder of that name is a tampered store.
 HRESULT ReserveStoreTemporary(util::ReplaceBesideWriter& writer);
+// The status of a store file writer's error number: a folder where a store file goes is a tampered store.
+HRESULT StoreWriterStatus(int error);
 
 // The UTF-8 bytes of a name as the store keeps it: a leading U+FEFF is a character of the name, not a byte-order mark
 // to drop. False when the bytes are no UTF-8; name then holds them with replacement characters.

@@ -117,6 +117,8 @@ bool OverlapsStore(const wchar_t* sourceFolder, const QString& storeRoot)
 // file system puts a batch on the device before its renames.
 constexpr std::size_t kReplacementBatchFiles = 1000;
 constexpr std::uint64_t kReplacementBatchBytes = 64 << 20;
+// New entries between two saves of their listing whose folder's identity is looked at once.
+constexpr std::size_t kFolderCheckFiles = 1000;
 
 void TraceStored(const wchar_t* sourceFile, const std::wstring& entryPath)
 {
@@ -124,23 +126,25 @@ void TraceStored(const wchar_t* sourceFile, const std::wstring& entryPath)
         TraceFileEncrypted(QString::fromWCharArray(sourceFile), QString::fromStdWString(entryPath));
 }
 
-// Encrypts the open source into the entry. A new entry is written straight into its name, created exclusively; an
-// overwrite goes beside the entry and is renamed over it only when complete, so a failed or cancelled overwrite
-// leaves the stored version as it was. The replacement is on the device before its rename, so that a pulled stick
-// leaves one whole version or the other: synced here, or, when deferred is given, handed back unrenamed for the
-// batch's flush. A new entry is left for the batch's flush before its listing.
+// The status of a create that found the entry's name taken.
+const HRESULT kNameTaken = util::StatusFromErrorNumber(EEXIST);
+
+// Encrypts the open source into the entry. A new entry (newEntry: an item just given the next number) is written
+// straight into its name, created exclusively with no look first: a number that an unlisted entry holds fails with
+// kNameTaken and leaves that entry alone. An overwrite goes beside the entry and is renamed over it only when
+// complete, so a failed or cancelled overwrite leaves the stored version as it was. The replacement is on the device
+// before its rename, so that a pulled stick leaves one whole version or the other: synced here, or, when deferred is
+// given, handed back unrenamed for the batch's flush. A new entry is left for the batch's flush before its listing.
 HRESULT EncryptEntry(const wchar_t* sourceFile, const util::UniqueFd& source, const util::EntryStatus& before,
-                     const std::wstring& entryPath, crypt::CryptProgressCallback callback, void* callbackData,
-                     std::unique_ptr<util::ReplaceBesideWriter>* deferred)
+                     const std::wstring& entryPath, bool newEntry, crypt::CryptProgressCallback callback,
+                     void* callbackData, std::unique_ptr<util::ReplaceBesideWriter>* deferred)
 {
-    auto owned = std::make_unique<util::ReplaceBesideWriter>(entryPath, StoreTemporaryName(),
-                                                             util::ReplaceBesideWriter::Placement::BesideOnlyToReplace);
+    using Placement = util::ReplaceBesideWriter::Placement;
+    auto owned = std::make_unique<util::ReplaceBesideWriter>(
+        entryPath, StoreTemporaryName(), newEntry ? Placement::NewTarget : Placement::BesideOnlyToReplace);
     util::ReplaceBesideWriter& writer = *owned;
-    HRESULT hr = ReserveStoreTemporary(writer);
-    if (FAILED(hr))
-        return hr;
     crypt::ComPtr<crypt::ICrypt> engine;
-    hr = CreateStoreEngine(&engine);
+    HRESULT hr = CreateStoreEngine(&engine);
     if (FAILED(hr))
         return hr;
     const wchar_t* slash = std::wcsrchr(sourceFile, L'/');
@@ -150,7 +154,16 @@ HRESULT EncryptEntry(const wchar_t* sourceFile, const util::UniqueFd& source, co
     open.size = before.size;
     open.accessTime = before.accessTime.tv_sec;
     open.writeTime = before.writeTime.tv_sec;
-    hr = engine->EncryptOpenFile(open, writer.WidePath().c_str(), callback, callbackData);
+    // The engine makes the file exclusively and fills it; only a file it made and kept becomes the writer's.
+    HRESULT encrypted = S_OK;
+    const int created = writer.CreateBy([&](const std::string& path) {
+        encrypted = engine->EncryptOpenFile(open, QString::fromStdString(path).toStdWString().c_str(), callback,
+                                            callbackData);
+        return SUCCEEDED(encrypted) ? 0 : encrypted == kNameTaken ? EEXIST : EIO;
+    });
+    if (FAILED(encrypted))
+        return encrypted;
+    hr = StoreWriterStatus(created);
     if (FAILED(hr))
         return hr;
     // What was stored is not what the source holds now: a move must not delete it.
@@ -345,6 +358,10 @@ void StoreFolderFill::FlushReplacements()
 
 HRESULT StoreFolderFill::SaveManifest()
 {
+    // Entries go into the folder by path, its identity looked at once per save: a listing saved into another folder
+    // of the same name (the first one removed and made again meanwhile) would name entries that are not there.
+    if (!m_manifest->IsFolderInPlace())
+        return E_DESTINATION_GONE;
     // What the manifest lists is on the device before it: one flush of the stick's file system for every entry
     // written since the last save (and the manifest's copies), never one round trip per file.
     const HRESULT hr = m_manifest->Save(m_entriesUnsynced);
@@ -355,13 +372,32 @@ HRESULT StoreFolderFill::SaveManifest()
 
 HRESULT StoreFolderFill::SaveAdded()
 {
-    if (!IsLoaded() || m_unsaved == 0)
+    if (!IsLoaded() || m_unsaved.empty())
         return S_OK;
     const HRESULT hr = SaveManifest();
     m_finishFailed = FAILED(hr);
-    if (SUCCEEDED(hr))
-        m_unsaved = 0;
+    // Nothing lists what was added since the last save: left on disk, its entries would take the device's room until
+    // a reset, since nothing removes an unlisted entry.
+    if (FAILED(hr))
+        Forget(m_unsaved);
+    m_unsaved.clear();
     return hr;
+}
+
+void StoreFolderFill::Forget(const std::vector<NewItem>& forgotten)
+{
+    std::vector<std::uint32_t> ids;
+    ids.reserve(forgotten.size());
+    for (const NewItem& item : forgotten)
+        ids.push_back(item.id);
+    m_manifest->RemoveItemsById(ids);
+    for (const NewItem& item : forgotten) {
+        const std::wstring entryPath = ItemPathOf(FolderManifestItem(item.id, {}, item.folder, 0), m_folder.c_str());
+        if (item.folder)
+            util::DeleteDirectoryTree(entryPath.c_str(), nullptr, 0);
+        else
+            util::DeleteFileIfPresent(entryPath.c_str());
+    }
 }
 
 HRESULT StoreFolderFill::GoneOr(HRESULT hr) const
@@ -371,28 +407,27 @@ HRESULT StoreFolderFill::GoneOr(HRESULT hr) const
     return E_DESTINATION_GONE;
 }
 
-HRESULT StoreFolderFill::ItemAdded(std::uint32_t id, const std::wstring& entryPath, bool folder)
+HRESULT StoreFolderFill::ItemAdded(std::uint32_t id, bool folder)
 {
-    ++m_unsaved;
+    m_unsaved.push_back({id, folder});
     // A growing manifest is saved when it has doubled since its last save: the saves of n items write O(n) in all.
-    if (!m_saveEachItem && m_unsaved * 2 < m_manifest->Count())
+    // Between two saves far apart the folder's identity is looked at once per batch of entries, so that a folder
+    // replaced meanwhile takes no more than a batch.
+    HRESULT hr = S_OK;
+    if (m_saveEachItem || m_unsaved.size() * 2 >= m_manifest->Count())
+        hr = SaveManifest();
+    else if (m_unsaved.size() % kFolderCheckFiles == 0 && !m_manifest->IsFolderInPlace())
+        hr = E_DESTINATION_GONE;
+    else
         return S_OK;
-    const HRESULT hr = SaveManifest();
     if (SUCCEEDED(hr)) {
-        m_unsaved = 0;
+        m_unsaved.clear();
         return hr;
     }
-    // A folder that vanished takes no later save either: the item is forgotten now, and what was added before it
-    // keeps the next save failing.
-    if (m_saveEachItem || GoneOr(hr) == E_DESTINATION_GONE) {
-        // The saved manifest does not list the item: remove what would become an orphan.
-        m_manifest->RemoveItemById(id);
-        --m_unsaved;
-        if (folder)
-            util::DeleteDirectoryTree(entryPath.c_str(), nullptr, 0);
-        else
-            util::DeleteFileIfPresent(entryPath.c_str());
-    }
+    // The saved manifest does not list the item, whose source is told as not stored: it goes with its entry. Those
+    // added before it wait for the next save; a folder that vanished takes none, and its final save forgets them.
+    Forget({m_unsaved.back()});
+    m_unsaved.pop_back();
     return hr;
 }
 
@@ -406,13 +441,15 @@ HRESULT StoreFolderFill::AddFileIn(const wchar_t* sourceFile, const FileInfoReco
         return E_INVALID_NAME;
     if (!IsLoaded())
         return E_STORE_TAMPERED;
-    if (!m_manifest->IsFolderInPlace())
-        return E_DESTINATION_GONE;
     FolderManifest& manifest = *m_manifest;
     auto existing = manifest.FindItemByName(record->name);
     const bool exists = existing != manifest.End();
     if (exists && !overwrite)
         return E_FILE_ALREADY_EXISTS;
+    // A new entry's create fails in a folder that is gone, and the listing's save looks at the folder's identity once
+    // for its batch; a replacement goes over an entry that only this folder lists.
+    if (exists && !manifest.IsFolderInPlace())
+        return E_DESTINATION_GONE;
     // Held open over the encryption to see whether the source changed meanwhile (a pipe would block the open).
     const util::UniqueFd source(::open(util::WidePathToNarrow(sourceFile).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     if (!source)
@@ -424,18 +461,31 @@ HRESULT StoreFolderFill::AddFileIn(const wchar_t* sourceFile, const FileInfoReco
     if (before.kind != util::EntryKind::File)
         return E_NOT_REGULAR_FILE;
     const std::uint64_t time = timeOfSource ? StoreTimeOf(before.writeTime.tv_sec) : record->time;
-    const FolderManifestItem* added
-        = exists ? &*existing : manifest.AddItem(record->name, false, time, m_folder.c_str());
+    const FolderManifestItem* added = exists ? &*existing : manifest.AddItemToCreate(record->name, false, time);
     if (!added)
         return E_OUT_OF_RANGE;
-    const FolderManifestItem item = *added;
+    FolderManifestItem item = *added;
+    std::wstring entryPath = ItemPathOf(item, m_folder.c_str());
+    std::unique_ptr<util::ReplaceBesideWriter> replacement;
+    HRESULT hr = S_OK;
+    for (;;) {
+        hr = EncryptEntry(sourceFile, source, before, entryPath, !exists, callback, callbackData,
+                          batch ? &replacement : nullptr);
+        if (exists || hr != kNameTaken)
+            break;
+        // The number is held by an entry that no item lists (numbers are never reused), unless the folder is
+        // another one now: the next free number is looked up only here.
+        const bool inPlace = manifest.IsFolderInPlace();
+        added = inPlace ? manifest.TakeNextFreeNumber(m_folder.c_str()) : nullptr;
+        if (!added) {
+            hr = inPlace ? E_OUT_OF_RANGE : E_DESTINATION_GONE;
+            break;
+        }
+        item = *added;
+        entryPath = ItemPathOf(item, m_folder.c_str());
+    }
     if (newId)
         *newId = item.GetId();
-    const std::wstring entryPath = ItemPathOf(item, m_folder.c_str());
-
-    std::unique_ptr<util::ReplaceBesideWriter> replacement;
-    const HRESULT hr
-        = EncryptEntry(sourceFile, source, before, entryPath, callback, callbackData, batch ? &replacement : nullptr);
     if (FAILED(hr)) {
         if (!exists)
             manifest.RemoveItemById(item.GetId());
@@ -447,7 +497,7 @@ HRESULT StoreFolderFill::AddFileIn(const wchar_t* sourceFile, const FileInfoReco
     }
     if (!exists) {
         m_entriesUnsynced = true;
-        return GoneOr(ItemAdded(item.GetId(), entryPath, false));
+        return GoneOr(ItemAdded(item.GetId(), false));
     }
     // The item was listed already and now holds the new content: a failed save changes nothing saved.
     return m_saveEachItem ? SaveManifest() : S_OK;
@@ -535,7 +585,7 @@ HRESULT StoreFolderFill::OpenFolderItem(const FileInfoRecord* record, std::uint3
     }
     if (!exists) {
         m_entriesUnsynced = true;
-        const HRESULT saved = ItemAdded(item.GetId(), path, true);
+        const HRESULT saved = ItemAdded(item.GetId(), true);
         if (FAILED(saved))
             return GoneOr(saved);
     }

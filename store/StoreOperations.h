@@ -80,8 +80,9 @@ protected:
 // of a folder copy, or the sources of one copy into a folder. The manifest is saved whenever the items added since
 // the last save match those saved before, and by Finish (or the destructor), so the writes grow with the folder and
 // not with its square. A saved manifest lists only complete entries, put on the device with it by one flush of the
-// file system: an interruption or a pulled stick leaves at worst unlisted entries, which numbering skips. Used by one
-// thread, which must be the one that made it.
+// file system: an interruption or a pulled stick leaves at worst unlisted entries, which numbering skips. A save that
+// fails (a full device) takes the items it would have listed with it: their entries are removed, so that what could
+// not be stored gives its room back. Used by one thread, which must be the one that made it.
 class StoreFolderFill
 {
 public:
@@ -98,8 +99,9 @@ public:
     HRESULT AddDirectory(const wchar_t* sourceFolder, const FileInfoRecord* record, std::uint32_t* newId,
                          crypt::CryptProgressCallback callback, IStoreCopyContext* context, bool overwrite);
     // Items were added since the last save: a move must not delete their sources yet.
-    bool HasUnsavedItems() const { return m_unsaved > 0; }
-    // Saves what was added since the last save (S_OK when nothing was); the destructor does the same.
+    bool HasUnsavedItems() const { return !m_unsaved.empty(); }
+    // Saves what was added since the last save (S_OK when nothing was); the destructor does the same. After a
+    // failure none of it is stored: the items are forgotten and their entries removed.
     HRESULT Finish();
 
 private:
@@ -150,15 +152,24 @@ private:
     // E_DESTINATION_GONE in place of a failure (not a cancel) once this fill's folder is no longer the one it
     // loaded; hr otherwise.
     HRESULT GoneOr(HRESULT hr) const;
-    // Counts a new, complete item and saves when due. The single-item operations save every item and forget
-    // one that could not be saved.
-    HRESULT ItemAdded(std::uint32_t id, const std::wstring& entryPath, bool folder);
+    // Counts a new, complete item and saves when due. An item whose save failed is forgotten; those added before it
+    // wait for the next save.
+    HRESULT ItemAdded(std::uint32_t id, bool folder);
+    // A new item that no saved listing names yet.
+    struct NewItem
+    {
+        std::uint32_t id = 0;
+        bool folder = false;
+    };
+    // Takes the items out of the manifest and removes their entries (a folder with all it holds).
+    void Forget(const std::vector<NewItem>& items);
 
     std::wstring m_folder;
     // Null when the folder is a link: nothing is added through it.
     std::unique_ptr<FolderManifest> m_manifest;
     bool m_saveEachItem;
-    std::size_t m_unsaved = 0;
+    // The new items since the last save, in the order they were added.
+    std::vector<NewItem> m_unsaved;
     bool m_finishFailed = false;
     // Entries were written (or folders made) since the last flush: the next save flushes them first.
     bool m_entriesUnsynced = false;

@@ -187,23 +187,24 @@ int ReplaceBesideWriter::Prepare(const Creator* create)
     Discard();
     m_committed = false;
     m_intoTarget = false;
-    if (m_target.empty())
+    if (m_target.empty() || (m_placement == Placement::NewTarget && !create))
         return EINVAL;
+    bool intoTarget = m_placement == Placement::NewTarget;
     if (m_placement == Placement::BesideOnlyToReplace) {
         const EntryStatus existing = LookAtEntry(m_target.c_str());
         if (existing.error != 0 && existing.error != ENOENT)
             return existing.error;
-        if (!existing.Exists()) {
-            if (create) {
-                if (const int error = (*create)(m_target))
-                    return error;
-            }
-            m_intoTarget = true;
-            m_path = m_target;
-            return 0;
-        }
+        intoTarget = !existing.Exists();
     }
-    return m_name.unique ? PrepareUnique(create) : PrepareSuffix(create);
+    if (!intoTarget)
+        return m_name.unique ? PrepareUnique(create) : PrepareSuffix(create);
+    if (create) {
+        if (const int error = (*create)(m_target))
+            return error;
+    }
+    m_intoTarget = true;
+    m_path = m_target;
+    return 0;
 }
 
 int ReplaceBesideWriter::PrepareSuffix(const Creator* create)
@@ -280,7 +281,7 @@ int ReplaceBesideWriter::Commit(CommitOptions options)
             return error;
     }
     m_committed = true;
-    return options.durable ? SyncFolderPath(FolderOf(m_target)) : 0;
+    return options.durable && !options.folderSyncedLater ? SyncFolderPath(FolderOf(m_target)) : 0;
 }
 
 void ReplaceBesideWriter::Discard()

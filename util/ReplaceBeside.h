@@ -43,6 +43,10 @@ public:
 //
 // With Placement::BesideOnlyToReplace a target that does not exist yet is written into directly, created
 // exclusively: only an overwrite then needs the temporary and the rename, and Discard removes the unfinished target.
+// With Placement::NewTarget the caller knows the target to be new (a fresh number in the store): it is written into
+// directly with no look at the name first, so the exclusive create is the one test, and a name that is taken fails
+// it with EEXIST while what has the name stays. It takes Create or CreateBy: after Reserve the writer could not tell a
+// file the producer made from one that was there.
 //
 // Functions return 0 or an error number. Used by one thread.
 class ReplaceBesideWriter
@@ -62,7 +66,7 @@ public:
         bool unique = false;
     };
 
-    enum class Placement { Beside, BesideOnlyToReplace };
+    enum class Placement { Beside, BesideOnlyToReplace, NewTarget };
 
     struct CommitOptions
     {
@@ -75,6 +79,9 @@ public:
         // With durable: the content is on the device already (one flush of its file system for a batch), so only
         // the folder is synced.
         bool contentSynced = false;
+        // With durable: the folder is left to the caller, who syncs it once after several renames into it
+        // (SyncFolderOf): each file is on the device before its rename all the same.
+        bool folderSyncedLater = false;
     };
 
     ReplaceBesideWriter(std::string target, TemporaryName name, Placement placement = Placement::Beside);

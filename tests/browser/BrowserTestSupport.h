@@ -141,8 +141,9 @@ public:
 
     static QString Root() { return vora::vaultora::GetStoreRoot(); }
 
-    // Returns the item's on-disk path; empty on failure.
-    QString AddFile(const QString& folder, const QString& name, const QByteArray& content)
+    // Returns the item's on-disk path; empty on failure. With overwrite, an item of that name gets the new content
+    // and keeps its number, as a write-back stores it.
+    QString AddFile(const QString& folder, const QString& name, const QByteArray& content, bool overwrite = false)
     {
         const QString source = m_device.Base() + QStringLiteral("/sources%1/").arg(++m_count) + name;
         QDir().mkpath(QFileInfo(source).absolutePath());
@@ -155,7 +156,7 @@ public:
         std::copy(wide.begin(), wide.end(), record.name);
         std::uint32_t id = 0;
         if (FAILED(vora::vaultora::AddFileToStore(source.toStdWString().c_str(), folder.toStdWString().c_str(), &record,
-                                                  &id, nullptr, nullptr, false)))
+                                                  &id, nullptr, nullptr, overwrite)))
             return QString();
         return folder + QLatin1Char('/') + QString::number(id);
     }

@@ -6,6 +6,7 @@
 #include <QAbstractFileIconProvider>
 #include <QAbstractItemModelTester>
 #include <QApplication>
+#include <QItemSelectionModel>
 #include <QMessageBox>
 #include <QPixmap>
 #include <QSignalSpy>
@@ -596,50 +597,183 @@ private slots:
         QCOMPARE(s.model->rowCount(), 4);
     }
 
-    void refreshShowsOutsideChanges()
+    // The copy threads and the store's own functions change the store without the model; a refresh reads the loaded
+    // tree again in place: what is still listed stays the same rows (and the same nodes), what went is removed and
+    // what came is added, folders not loaded stay so.
+    void refreshReadsTheLoadedTreeInPlace()
     {
         Started s;
-        const QModelIndex a = s.model->index(Expand("{R}/{Docs}/{a.txt}"));
-        QVERIFY(a.isValid());
-        const QPersistentModelIndex persistentA(a);
+        const QPersistentModelIndex a(s.model->index(Expand("{R}/{Docs}/{a.txt}")));
+        const QPersistentModelIndex deep(s.model->index(Expand("{R}/{Docs}/{Sub}/{deep.bin}")));
+        const QPersistentModelIndex sub(deep.parent());
+        const QPersistentModelIndex report(s.model->index(Expand("{R}/{report.pdf}")));
+        QVERIFY(a.isValid() && deep.isValid() && report.isValid());
+        void* const subNode = sub.internalPointer();
+        const QModelIndex empty = RowNamed(*s.model, QStringLiteral("Empty"));
+        QVERIFY(s.model->canFetchMore(empty));
+
+        QVERIFY(!AddFile(Root(), QStringLiteral("new.txt"), "new").isEmpty());
+        QVERIFY(SUCCEEDED(DeleteStoreItem(W(Expand("{R}/{report.pdf}")).c_str(), nullptr)));
+        QVERIFY(SUCCEEDED(DeleteStoreItem(W(Expand("{R}/{Docs}/{a.txt}")).c_str(), nullptr)));
+        QVERIFY(!AddFile(Expand("{R}/{Docs}/{Sub}"), QStringLiteral("more.bin"), "more").isEmpty());
+        QVERIFY(!AddFile(Expand("{R}/{Empty}"), QStringLiteral("late.txt"), "late").isEmpty());
+        // A write-back: the same item, a new content.
+        const QString source = m_store->WriteHostFile(QStringLiteral("deep.bin"), QByteArray(3000, 'w'));
+        FileInfoRecord record {};
+        std::wmemcpy(record.name, L"deep.bin", 8);
+        QVERIFY(SUCCEEDED(AddFileToStore(W(source).c_str(), W(Expand("{R}/{Docs}/{Sub}")).c_str(), &record, nullptr,
+                                         nullptr, nullptr, true)));
         QCOMPARE(s.model->rowCount(), 3);
 
-        // The copy threads change the store without the model.
-        QVERIFY(!AddFile(Root(), QStringLiteral("new.txt"), "new").isEmpty());
-        QCOMPARE(s.model->rowCount(), 3);
+        QSignalSpy reset(s.model.get(), &QAbstractItemModel::modelReset);
+        QSignalSpy removed(s.model.get(), &QAbstractItemModel::rowsRemoved);
+        s.model->RefreshDirectory(QModelIndex());
+        QCOMPARE(reset.size(), 0);
+        QCOMPARE(removed.size(), 2);
+        QVERIFY(!a.isValid());
+        QVERIFY(!report.isValid());
+        QVERIFY(deep.isValid() && sub.isValid());
+        QCOMPARE(sub.internalPointer(), subNode);
+        QCOMPARE(s.model->size(deep), QFileInfo(s.model->filePath(deep)).size());
+        QVERIFY(s.model->size(deep) > 3000);
+        QStringList names;
+        for (int row = 0; row < s.model->rowCount(); ++row)
+            names << s.model->index(row, 0).data().toString();
+        QCOMPARE(names, (QStringList {"Docs", "Empty", "new.txt"}));
+        QCOMPARE(s.model->rowCount(sub.parent()), 1);
+        QCOMPARE(s.model->rowCount(sub), 2);
+        QVERIFY(s.model->canFetchMore(RowNamed(*s.model, QStringLiteral("Empty"))));
+
+        // Items, and cells that are no folders, are left alone.
+        QSignalSpy inserted(s.model.get(), &QAbstractItemModel::rowsInserted);
+        removed.clear();
+        s.model->RefreshDirectory(RowNamed(*s.model, QStringLiteral("new.txt")));
+        s.model->RefreshDirectory(QModelIndex(sub).siblingAtColumn(1));
+        QCOMPARE(removed.size() + inserted.size(), 0);
+
+        // A folder not loaded yet is loaded; a loaded empty one is read again.
+        s.model->RefreshDirectory(RowNamed(*s.model, QStringLiteral("Empty")));
+        QCOMPARE(s.model->rowCount(RowNamed(*s.model, QStringLiteral("Empty"))), 1);
+        const QModelIndex inner = s.model->mkdir(sub, QStringLiteral("Inner"));
+        s.model->fetchMore(inner);
+        QVERIFY(!AddFile(s.model->filePath(inner), QStringLiteral("in.txt"), "in").isEmpty());
+        s.model->RefreshDirectory(inner);
+        QCOMPARE(s.model->rowCount(inner), 1);
+        QCOMPARE(removed.size(), 0);
+    }
+
+    // Rows that went in several places leave as one block; the rows that stay keep their selection.
+    void scatteredRemovalsLeaveInOneBlock()
+    {
+        const QString many = AddFolder(Root(), QStringLiteral("Many"));
+        for (int i = 1; i <= 8; ++i)
+            QVERIFY(!AddFile(many, QStringLiteral("f%1.txt").arg(i), "f").isEmpty());
+        Started s(true);
+        const QModelIndex folder = s.model->index(many);
+        s.model->fetchMore(folder);
+        QItemSelectionModel selection(s.model.get());
+        selection.select(RowNamed(*s.model, QStringLiteral("f3.txt"), folder), QItemSelectionModel::Select);
+        selection.select(RowNamed(*s.model, QStringLiteral("f7.txt"), folder), QItemSelectionModel::Select);
+        selection.setCurrentIndex(RowNamed(*s.model, QStringLiteral("f5.txt"), folder), QItemSelectionModel::NoUpdate);
+        for (const char* gone : {"f2.txt", "f4.txt", "f6.txt", "f8.txt"})
+            QVERIFY(SUCCEEDED(
+                DeleteStoreItem(W(Expand(QStringLiteral("%1/{%2}").arg(many, QLatin1String(gone)))).c_str(), nullptr)));
 
         QSignalSpy removed(s.model.get(), &QAbstractItemModel::rowsRemoved);
-        QSignalSpy inserted(s.model.get(), &QAbstractItemModel::rowsInserted);
-        s.model->RefreshDirectory(QModelIndex());
+        s.model->RefreshFolder(many);
         QCOMPARE(removed.size(), 1);
-        QCOMPARE(removed.at(0).at(2).toInt(), 2);
-        QCOMPARE(inserted.size(), 1);
-        QCOMPARE(inserted.at(0).at(2).toInt(), 3);
-        QCOMPARE(s.model->rowCount(), 4);
-        QVERIFY(RowNamed(*s.model, QStringLiteral("new.txt")).isValid());
-        // Items below the refreshed folder are gone with it and read again on demand.
-        QVERIFY(!persistentA.isValid());
-        const QModelIndex docs = RowNamed(*s.model, QStringLiteral("Docs"));
-        QVERIFY(s.model->canFetchMore(docs));
-        QCOMPARE(s.model->rowCount(docs), 0);
-        QVERIFY(s.model->index(Expand("{R}/{Docs}/{a.txt}")).isValid());
-        QCOMPARE(s.model->rowCount(docs), 2);
+        QCOMPARE(removed.at(0).at(2).toInt() - removed.at(0).at(1).toInt(), 3);
+        QStringList rows;
+        for (int row = 0; row < s.model->rowCount(folder); ++row)
+            rows << s.model->index(row, 0, folder).data().toString();
+        QCOMPARE(rows, (QStringList {"f1.txt", "f3.txt", "f5.txt", "f7.txt"}));
+        QStringList selected;
+        for (const QModelIndex& index : selection.selectedIndexes())
+            selected << index.data().toString();
+        selected.sort();
+        QCOMPARE(selected, (QStringList {"f3.txt", "f7.txt"}));
+        QCOMPARE(selection.currentIndex().data().toString(), QStringLiteral("f5.txt"));
+    }
 
-        // Items, folders and cells that are no folders are left alone.
-        removed.clear();
-        inserted.clear();
-        s.model->RefreshDirectory(RowNamed(*s.model, QStringLiteral("report.pdf")));
-        s.model->RefreshDirectory(docs.siblingAtColumn(1));
-        QCOMPARE(removed.size(), 0);
-        QCOMPARE(inserted.size(), 0);
+    // The store gives a number that a delete freed to the next item it stores: a number names a place, and an item
+    // of another name under it is another row.
+    void aFreedNumberNamesANewRow()
+    {
+        Started s;
+        const QPersistentModelIndex old(s.model->index(Expand("{R}/{Empty}")));
+        QVERIFY(old.isValid());
+        const QString number = m_ids.value(QStringLiteral("Empty"));
+        QVERIFY(SUCCEEDED(DeleteStoreItem(W(Expand("{R}/{Empty}")).c_str(), nullptr)));
+        QVERIFY(!AddFolder(Root(), QStringLiteral("Other")).isEmpty());
+        QCOMPARE(m_ids.value(QStringLiteral("Other")), number);
 
-        // A loaded empty folder is read again too.
-        const QModelIndex empty = RowNamed(*s.model, QStringLiteral("Empty"));
-        s.model->fetchMore(empty);
-        QVERIFY(!AddFile(s.model->filePath(empty), QStringLiteral("late.txt"), "late").isEmpty());
-        s.model->RefreshDirectory(empty);
-        QCOMPARE(s.model->rowCount(empty), 1);
-        QCOMPARE(removed.size(), 0);
+        s.model->RefreshFolder(Root());
+        QVERIFY(!old.isValid());
+        const QModelIndex other = RowNamed(*s.model, QStringLiteral("Other"));
+        QVERIFY(other.isValid());
+        QVERIFY(!RowNamed(*s.model, QStringLiteral("Empty")).isValid());
+        QVERIFY(s.model->canFetchMore(other));
+    }
+
+    // An announced path re-reads only a loaded folder, and looks for it without loading anything.
+    void refreshFolderOfAPathReadsOnlyLoadedFolders_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<int>("changes");
+        QTest::newRow("loaded folder") << "{R}/{Docs}" << 1;
+        QTest::newRow("loaded folder, trailing slash") << "{R}/{Docs}/" << 1;
+        QTest::newRow("the root") << "{R}" << 1;
+        QTest::newRow("folder not loaded") << "{R}/{Empty}" << 0;
+        QTest::newRow("below a folder not loaded") << "{R}/{Empty}/4" << 0;
+        QTest::newRow("a file") << "{R}/{report.pdf}" << 0;
+        QTest::newRow("unknown number") << "{R}/999" << 0;
+        QTest::newRow("outside the store") << "/tmp" << 0;
+        QTest::newRow("empty") << "" << 0;
+    }
+
+    void refreshFolderOfAPathReadsOnlyLoadedFolders()
+    {
+        QFETCH(QString, path);
+        QFETCH(int, changes);
+        BoxCloser closer;
+        Started s;
+        s.model->fetchMore(s.model->index(Expand("{R}/{Docs}")));
+        QVERIFY(!AddFile(Expand("{R}/{Docs}"), QStringLiteral("new.txt"), "new").isEmpty());
+        // Read, it would show a box.
+        const QString damaged = Expand("{R}/{Empty}/.manifest");
+        QVERIFY(!AddFile(Expand("{R}/{Empty}"), QStringLiteral("x.txt"), "x").isEmpty());
+        QVERIFY(QFile::resize(damaged, 40) && QFile::resize(damaged + QStringLiteral(".bak"), 40));
+
+        QSignalSpy inserted(s.model.get(), &QAbstractItemModel::rowsInserted);
+        s.model->RefreshFolder(Expand(path));
+        QCOMPARE(int(inserted.size()), changes);
+        QVERIFY(s.model->canFetchMore(s.model->index(Expand("{R}/{Empty}"))));
+        QTest::qWait(30);
+        QCOMPARE(closer.boxes.size(), 0);
+    }
+
+    // A manifest that became unreadable: its folder is shown empty and the box comes once the rows are gone.
+    void rereadOfADamagedManifest()
+    {
+        Started s(true);
+        const QModelIndex docs = s.model->index(Expand("{R}/{Docs}"));
+        const QPersistentModelIndex deep(s.model->index(Expand("{R}/{Docs}/{Sub}/{deep.bin}")));
+        const QString manifest = s.model->filePath(docs) + QStringLiteral("/.manifest");
+        QVERIFY(QFile::resize(manifest, 40) && QFile::resize(manifest + QStringLiteral(".bak"), 40));
+        int rowsWhenShown = -1;
+        QTimer watch;
+        connect(&watch, &QTimer::timeout, this, [&] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                rowsWhenShown = s.model->rowCount(docs);
+                box->done(QMessageBox::Ok);
+            }
+        });
+        watch.start(10);
+        s.model->RefreshDirectory(QModelIndex());
+        QCOMPARE(rowsWhenShown, 0);
+        QVERIFY(!deep.isValid());
+        QVERIFY(!s.model->canFetchMore(docs));
+        QCOMPARE(s.model->rowCount(), 3);
     }
 
     void consistentUnderTester()
@@ -655,13 +789,10 @@ private slots:
         QVERIFY(!AddFile(s.model->filePath(sub), QStringLiteral("more.bin"), "more").isEmpty());
         s.model->RefreshDirectory(sub);
         QCOMPARE(s.model->rowCount(sub), 3);
-
-        // Refreshing a folder with subfolders makes the tester read them inside its own check of the
-        // insertion; check the refreshed tree with a new tester instead.
-        s.tester.reset();
+        QVERIFY(SUCCEEDED(DeleteStoreItem(W(Expand("{R}/{Docs}/{a.txt}")).c_str(), nullptr)));
         s.model->RefreshDirectory(QModelIndex());
-        QAbstractItemModelTester again(s.model.get(), QAbstractItemModelTester::FailureReportingMode::QtTest);
         QCOMPARE(s.model->rowCount(), 4);
+        QCOMPARE(s.model->rowCount(docs), 1);
         QCOMPARE(s.model->rowCount(s.model->index(Expand("{R}/{Docs}/{Sub}"))), 3);
     }
 

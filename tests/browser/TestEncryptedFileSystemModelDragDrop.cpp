@@ -357,11 +357,7 @@ private slots:
         QVERIFY(s.model->mkdir(docs, QStringLiteral("New")).isValid());
         QVERIFY(s.model->mkdir(QModelIndex(), QStringLiteral("0 first")).isValid());
         QVERIFY(SUCCEEDED(DeleteStoreItem(W(m_paths[QStringLiteral("a.txt")]).c_str(), nullptr)));
-        // The tester reads the subfolders of re-inserted rows inside its own check of the insertion, which
-        // nests a load in the insertion it is checking: a fresh tester checks the refreshed tree instead.
-        s.tester.reset();
         s.model->RefreshDirectory(Row(*s.model, QStringLiteral("Docs")));
-        QAbstractItemModelTester again(s.model.get(), QAbstractItemModelTester::FailureReportingMode::Fatal);
         QCOMPARE(RowNames(*s.model, Row(*s.model, QStringLiteral("Docs"))), (QStringList {"New", "Sub"}));
     }
 

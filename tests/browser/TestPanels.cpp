@@ -3,6 +3,7 @@
 #include "app/KSqueezedTextLabel.h"
 #include "app/LaunchedFiles.h"
 #include "app/ProgressDialog.h"
+#include "app/StoreChanges.h"
 #include "browser/EncryptedFileSystemModel.h"
 #include "browser/FileSystemModel.h"
 #include "browser/Panel.h"
@@ -118,6 +119,25 @@ QModelIndex RowNamed(VirtualFileSystemModel* model, const QModelIndex& parent, c
     return QModelIndex();
 }
 
+QStringList SelectedNames(QAbstractItemView* view)
+{
+    QStringList names;
+    for (const QModelIndex& index : view->selectionModel()->selectedIndexes()) {
+        if (index.column() == 0)
+            names.append(index.data(VirtualFileSystemModel::DisplayFileNameRole).toString());
+    }
+    names.sort();
+    return names;
+}
+
+void Announce(const QStringList& folders)
+{
+    vora::vaultora::StoreChanges changes;
+    for (const QString& folder : folders)
+        changes.Add(folder);
+    vora::vaultora::StoreChangeAnnouncer::Instance().Announce(changes);
+}
+
 } // namespace
 
 class TestPanels : public QObject
@@ -132,6 +152,161 @@ private:
 
     Panel* Host() const { return m_panels->GetFileSystemPanel(); }
     Panel* Store() const { return m_panels->GetEncryptedFileSystemPanel(); }
+
+    // A folder in a folder, with siblings: tree/docs (b.txt, m.txt, notes.txt, z.txt), tree/deep (d.txt), "tree/x y".
+    struct Tree
+    {
+        QString tree, docs, deep, xy, notes;
+    };
+
+    Tree BuildTree()
+    {
+        Tree t;
+        t.tree = m_store->AddFolder(StoreContent::Root(), QStringLiteral("tree"));
+        t.deep = m_store->AddFolder(t.tree, QStringLiteral("deep"));
+        t.docs = m_store->AddFolder(t.tree, QStringLiteral("docs"));
+        t.xy = m_store->AddFolder(t.tree, QStringLiteral("x y"));
+        m_store->AddFile(t.deep, QStringLiteral("d.txt"), "d");
+        for (const char* name : {"z.txt", "b.txt", "m.txt"})
+            m_store->AddFile(t.docs, QLatin1String(name), name);
+        t.notes = m_store->AddFile(t.docs, QStringLiteral("notes.txt"), "first notes");
+        Store()->GetModel()->RefreshDirectory(QModelIndex());
+        return t;
+    }
+
+    // The store panel active in that view, in tree/docs (the tree view: at its item), notes.txt current.
+    QAbstractItemView* EnterDocs(int viewId, const Tree& t)
+    {
+        VirtualFileSystemModel* model = Store()->GetModel();
+        m_panels->ActivateEncryptedFileSystemPanel();
+        if (viewId == VfsViewManager::TreeViewId)
+            Store()->ShowTreeView();
+        else if (viewId == VfsViewManager::ListViewId)
+            Store()->ShowListView();
+        QAbstractItemView* view = Store()->GetViewManager()->GetCurrentView();
+        if (viewId != VfsViewManager::TreeViewId) {
+            Store()->GoToRootDirectory();
+            emit view->activated(model->index(t.tree, 0));
+            emit view->activated(model->index(t.docs, 0));
+        }
+        view->setCurrentIndex(model->index(t.notes, 0));
+        view->scrollTo(view->currentIndex());
+        return view;
+    }
+
+    // The folder the panel shows, as its title and its view say it.
+    QString FolderShown(QAbstractItemView* view) const
+    {
+        VirtualFileSystemModel* model = Store()->GetModel();
+        const QString title = Store()->GetHeader()->GetCurrentPath();
+        QModelIndex folder = view->rootIndex();
+        if (Store()->GetCurrentViewId() == VfsViewManager::TreeViewId) {
+            const QModelIndex current = view->currentIndex();
+            folder = model->isDir(current) ? current : current.parent();
+        }
+        const QString shown = model->DisplayFilePath(folder);
+        return shown == title ? shown : shown + QStringLiteral(" | title ") + title;
+    }
+
+    // One row of followsEveryStoreChange in one view, on a tree of its own.
+    void FollowStoreChange(const QString& change, int viewId)
+    {
+        QFETCH(QString, folder);
+        QFETCH(QString, current);
+        if (viewId == VfsViewManager::TreeViewId && folder != QLatin1String("tree/docs"))
+            current = folder.section(QLatin1Char('/'), -1);
+        const QString old = StoreContent::PathOf(StoreContent::Root(), QStringLiteral("tree"));
+        if (!old.isEmpty())
+            QVERIFY(SUCCEEDED(vora::vaultora::DeleteStoreItem(old.toStdWString().c_str(), nullptr)));
+        const Tree t = BuildTree();
+        VirtualFileSystemModel* model = Store()->GetModel();
+        QAbstractItemView* view = EnterDocs(viewId, t);
+        const QString b = StoreContent::PathOf(t.docs, QStringLiteral("b.txt"));
+        const QString z = StoreContent::PathOf(t.docs, QStringLiteral("z.txt"));
+        view->selectionModel()->select(RowNamed(model, model->index(t.docs, 0), QStringLiteral("m.txt")),
+                                       QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        QCOMPARE(SelectedNames(view), (QStringList {QStringLiteral("m.txt"), QStringLiteral("notes.txt")}));
+        const QPersistentModelIndex notes(view->currentIndex());
+        QCOMPARE(notes.data(VirtualFileSystemModel::DisplayFileNameRole).toString(), QStringLiteral("notes.txt"));
+        QStringList gone;
+        const auto remove = [&gone](const QString& item) {
+            gone.append(QString::fromStdWString(vora::vaultora::DisplayNameOf(item.toStdWString().c_str())));
+            QVERIFY(SUCCEEDED(vora::vaultora::DeleteStoreItem(item.toStdWString().c_str(), nullptr)));
+        };
+
+        // The store changed as the job would change it; then its announcement.
+        QStringList announced;
+        if (change.startsWith(QLatin1String("write-back"))) {
+            QCOMPARE(m_store->AddFile(t.docs, QStringLiteral("notes.txt"), QByteArray(5000, 'e'), true), t.notes);
+            announced << (change.contains(QLatin1String("root")) ? StoreContent::Root() : t.docs);
+        } else if (change == QLatin1String("copy in")) {
+            QVERIFY(!m_store->AddFile(t.docs, QStringLiteral("a.txt"), "a").isEmpty());
+            const QString inbox = m_store->AddFolder(t.docs, QStringLiteral("Inbox"));
+            QVERIFY(!m_store->AddFile(inbox, QStringLiteral("i.txt"), "i").isEmpty());
+            announced << t.docs;
+        } else if (change == QLatin1String("delete")) {
+            remove(b);
+            announced << t.docs;
+        } else if (change == QLatin1String("new folder")) {
+            QVERIFY(!m_store->AddFolder(t.docs, QStringLiteral("New folder")).isEmpty());
+            announced << t.docs;
+        } else if (change == QLatin1String("move out")) {
+            // Two rows apart: the items on either side of the current one.
+            remove(b);
+            remove(z);
+            announced << t.docs;
+        } else if (change == QLatin1String("move out of the current item")) {
+            remove(t.notes);
+            announced << t.docs;
+        } else if (change == QLatin1String("change in a sibling")) {
+            QVERIFY(!m_store->AddFile(t.deep, QStringLiteral("e.txt"), "e").isEmpty());
+            remove(StoreContent::PathOf(t.deep, QStringLiteral("d.txt")));
+            announced << t.deep;
+        } else if (change == QLatin1String("change in the parent")) {
+            QVERIFY(!m_store->AddFile(t.tree, QStringLiteral("a.txt"), "a").isEmpty());
+            remove(t.xy);
+            announced << t.tree;
+        } else if (change.startsWith(QLatin1String("the folder deleted"))) {
+            remove(t.docs);
+            announced << (change.contains(QLatin1String("root")) ? StoreContent::Root() : t.tree);
+        } else {
+            announced << StoreContent::Root() + QStringLiteral("/4242") << t.docs + QStringLiteral("/4242/7")
+                      << QStringLiteral("/nowhere") << QString() << t.notes;
+        }
+        Announce(announced);
+
+        for (int pass = 0; pass < 2; ++pass) {
+            QCOMPARE(FolderShown(view), QStringLiteral("Encrypted/") + folder);
+            if (viewId != VfsViewManager::TreeViewId)
+                QCOMPARE(model->DisplayFilePath(view->rootIndex()), QStringLiteral("Encrypted/") + folder);
+            QCOMPARE(model->DisplayFileName(view->currentIndex()), current);
+            if (folder == QLatin1String("tree/docs")) {
+                QStringList selected = {QStringLiteral("m.txt"), QStringLiteral("notes.txt")};
+                for (const QString& name : gone)
+                    selected.removeAll(name);
+                QCOMPARE(SelectedNames(view), selected);
+            }
+            // An item that stays is the same item to whoever held it.
+            if (current == QLatin1String("notes.txt"))
+                QCOMPARE(QModelIndex(notes), view->currentIndex());
+            // Nothing moves once the events of the change are handled and the window is drawn.
+            QTest::qWait(20);
+            QVERIFY(!m_window->grab().isNull());
+        }
+
+        // What the next job would act on.
+        QModelIndex target;
+        if (viewId != VfsViewManager::TreeViewId) {
+            QVERIFY(Store()->CanCopyTo(target));
+            QCOMPARE(model->DisplayFilePath(target), QStringLiteral("Encrypted/") + folder);
+        }
+        if (change == QLatin1String("write-back, the root announced"))
+            QCOMPARE(model->size(view->currentIndex()), QFileInfo(t.notes).size());
+        if (change == QLatin1String("copy in")) {
+            QVERIFY(RowNamed(model, model->index(t.docs, 0), QStringLiteral("a.txt")).isValid());
+            QCOMPARE(model->rowCount(RowNamed(model, model->index(t.docs, 0), QStringLiteral("Inbox"))), 0);
+        }
+    }
 
 private slots:
     // The desktop knows an application for text files and for PDF documents, and for nothing else, whatever the
@@ -763,6 +938,103 @@ private slots:
         QTest::qWait(50);
         QCOMPARE(model->filePath(view->currentIndex()), b);
         QCOMPARE(Store()->GetHeader()->GetCurrentPath(), QStringLiteral("Encrypted/Letters"));
+    }
+
+    // Every store-changing job announces the folders it changed; the store panel in tree/docs follows each in
+    // place, in each view: the same folder, the same current item, the items that stay selected stay selected.
+    // When its own folder went, it shows the nearest folder left.
+    void followsEveryStoreChange_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QString>("current");
+        QTest::newRow("write-back, the root announced") << "tree/docs"
+                                                        << "notes.txt";
+        QTest::newRow("write-back, its folder announced") << "tree/docs"
+                                                          << "notes.txt";
+        QTest::newRow("copy in") << "tree/docs"
+                                 << "notes.txt";
+        QTest::newRow("delete") << "tree/docs"
+                                << "notes.txt";
+        QTest::newRow("new folder") << "tree/docs"
+                                    << "notes.txt";
+        QTest::newRow("move out") << "tree/docs"
+                                  << "notes.txt";
+        QTest::newRow("move out of the current item") << "tree/docs"
+                                                      << "m.txt";
+        QTest::newRow("change in a sibling") << "tree/docs"
+                                             << "notes.txt";
+        QTest::newRow("change in the parent") << "tree/docs"
+                                              << "notes.txt";
+        // The flat views show the row where the folder was; the tree, which shows every folder, the folder left.
+        QTest::newRow("the folder deleted") << "tree"
+                                            << "x y";
+        QTest::newRow("the folder deleted, the root announced") << "tree"
+                                                                << "x y";
+        QTest::newRow("unknown paths") << "tree/docs"
+                                       << "notes.txt";
+    }
+
+    void followsEveryStoreChange()
+    {
+        const QString change = QString::fromLatin1(QTest::currentDataTag());
+        for (const auto& [name, viewId] : {std::pair {"detailed", int(VfsViewManager::DetailedViewId)},
+                                           std::pair {"list", int(VfsViewManager::ListViewId)},
+                                           std::pair {"tree", int(VfsViewManager::TreeViewId)}}) {
+            FollowStoreChange(change, viewId);
+            if (QTest::currentTestFailed()) {
+                qWarning("in the %s view", name);
+                return;
+            }
+        }
+    }
+
+    // The journey of a user who edits a stored file: Enter on it, the edit saved, OK on the notice, which writes
+    // it back and re-reads the store; back up a folder, in again, and once more. The panel stays where it was.
+    void editingAStoredFileKeepsThePanelInItsFolder_data()
+    {
+        QTest::addColumn<int>("viewId");
+        QTest::newRow("detailed") << int(VfsViewManager::DetailedViewId);
+        QTest::newRow("list") << int(VfsViewManager::ListViewId);
+        QTest::newRow("tree") << int(VfsViewManager::TreeViewId);
+    }
+
+    void editingAStoredFileKeepsThePanelInItsFolder()
+    {
+        QFETCH(int, viewId);
+        const Tree t = BuildTree();
+        VirtualFileSystemModel* model = Store()->GetModel();
+        QAbstractItemView* view = EnterDocs(viewId, t);
+        LaunchedFileList::SetOpener([](const QString&) { return true; });
+        const QString copy = Application::Instance()->GetLaunchBinPath() + QStringLiteral("/tree/docs/notes.txt");
+        int edits = 0;
+        BoxAnswerer answerer(QMessageBox::Ok);
+        answerer.onBox = [&](QMessageBox*) {
+            QFile file(copy);
+            if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+                return;
+            file.write(QByteArray("edit ") + QByteArray::number(++edits));
+            file.close();
+            file.setFileTime(QDateTime::currentDateTime().addSecs(10 * edits), QFileDevice::FileModificationTime);
+        };
+
+        for (int round = 1; round <= 2; ++round) {
+            QCOMPARE(model->filePath(view->currentIndex()), t.notes);
+            QTest::keyClick(view, Qt::Key_Return);
+            QCOMPARE(answerer.seen.size(), round);
+            QCOMPARE(m_store->Decrypt(t.notes), QByteArray("edit ") + QByteArray::number(round));
+            QTest::qWait(20);
+            QVERIFY(!m_window->grab().isNull());
+            QCOMPARE(FolderShown(view), QStringLiteral("Encrypted/tree/docs"));
+            QCOMPARE(model->filePath(view->currentIndex()), t.notes);
+            // Backspace, and Enter on docs again.
+            Store()->GoToParentDirectory();
+            if (viewId != VfsViewManager::TreeViewId) {
+                QCOMPARE(model->filePath(view->currentIndex()), t.docs);
+                QTest::keyClick(view, Qt::Key_Return);
+                QCOMPARE(model->filePath(view->rootIndex()), t.docs);
+            }
+            view->setCurrentIndex(model->index(t.notes, 0));
+        }
     }
 
     void askingTheDesktopLeavesTheWindowLive_data()

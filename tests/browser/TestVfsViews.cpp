@@ -8,6 +8,7 @@
 #include "browser/FileSystemModel.h"
 #include "browser/NewDirectoryDialog.h"
 #include "browser/Panel.h"
+#include "browser/PanelHeader.h"
 #include "browser/PanelManager.h"
 #include "browser/VfsDetailedView.h"
 #include "browser/VfsListView.h"
@@ -545,9 +546,19 @@ private slots:
         QCOMPARE(StoreModel()->filePath(view->rootIndex()), m_docs);
         QCOMPARE(StoreModel()->filePath(view->currentIndex()), bPath);
 
-        // The current item gone: the view goes home, which is the store's root.
-        QVERIFY(SUCCEEDED(vora::vaultora::DeleteStoreItem(bPath.toStdWString().c_str(), nullptr)));
+        // With no current item left (its folder emptied), the view stays in its folder: the next job acts there.
+        for (const QString& name : {QStringLiteral("a.txt"), QStringLiteral("b.txt"), QStringLiteral("Sub")}) {
+            const QString item = StoreContent::PathOf(m_docs, name);
+            QVERIFY(SUCCEEDED(vora::vaultora::DeleteStoreItem(item.toStdWString().c_str(), nullptr)));
+        }
         StoreModel()->RefreshDirectory(StoreModel()->index(m_docs, 0));
+        QVERIFY(!view->currentIndex().isValid() || view->currentIndex() == view->rootIndex());
+        StorePanel()->Refresh();
+        QCOMPARE(StoreModel()->filePath(view->rootIndex()), m_docs);
+        QCOMPARE(StorePanel()->GetHeader()->GetCurrentPath(), QStringLiteral("Encrypted/Docs"));
+        // A folder that is gone sends it home, the store's root.
+        QVERIFY(SUCCEEDED(vora::vaultora::DeleteStoreItem(m_docs.toStdWString().c_str(), nullptr)));
+        StoreModel()->RefreshDirectory(QModelIndex());
         StorePanel()->Refresh();
         QVERIFY(!view->rootIndex().isValid());
 
@@ -856,7 +867,7 @@ private slots:
         }
         QTRY_COMPARE(model->DisplayFileName(view->currentIndex()), expected);
         QCOMPARE(view->currentIndex().parent(), view->rootIndex());
-        QVERIFY(view->selectionModel()->isSelected(view->currentIndex()));
+        QTRY_VERIFY(view->selectionModel()->isSelected(view->currentIndex()));
         // The store deletes under a progress dialog; a window manager activates the window again when it goes,
         // which the offscreen platform leaves to the test. The focus comes back to the view.
         if (!QApplication::activeWindow())

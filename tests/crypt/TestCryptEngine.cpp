@@ -1,5 +1,6 @@
 #include "CryptTestSupport.h"
 
+#include "crypt/ChunkSlots.h"
 #include "crypt/ComPtr.h"
 #include "crypt/CryptFactory.h"
 #include "crypt/CryptoPP_AES256.h"
@@ -418,6 +419,39 @@ private slots:
         QCOMPARE(outSize, std::uint32_t(size));
         QCOMPARE(QByteArray(static_cast<const char*>(data), size), plain);
         delete[] static_cast<std::uint8_t*>(data);
+    }
+
+    // Many small files take one buffer per thread, the size of what a file needs and not of a whole chunk, and what
+    // a file leaves in it (the plain text of a decryption) is wiped before the next one takes it.
+    void smallFilesKeepOneWipedBuffer()
+    {
+        const QByteArray plain = Pattern(4000, 9);
+        const QString source = Path("small.txt");
+        QVERIFY(WriteAll(source, plain));
+        std::vector<std::size_t> sizes;
+        QByteArray kept;
+        std::thread worker([&] {
+            Crypt crypt = MakeCrypt();
+            for (const char* stored : {"21", "22"}) {
+                if (FAILED(crypt->EncryptFile(W(source).c_str(), W(Path(stored)).c_str(), nullptr, nullptr, 0)))
+                    return;
+                sizes.push_back(ChunkSlots::ThreadSpare().size());
+            }
+            if (FAILED(crypt->DecryptFile(W(Path("21")).c_str(), W(Path("out")).c_str(), nullptr, nullptr, 0)))
+                return;
+            sizes.push_back(ChunkSlots::ThreadSpare().size());
+            const auto spare = ChunkSlots::ThreadSpare();
+            kept = QByteArray(reinterpret_cast<const char*>(spare.data()), static_cast<qsizetype>(spare.size()));
+        });
+        worker.join();
+        QCOMPARE(sizes.size(), std::size_t(3));
+        QCOMPARE(ReadAll(Path("out")), plain);
+        for (const std::size_t size : sizes) {
+            QVERIFY2(size >= std::size_t(plain.size()) && size < CryptBase::ChunkBaseLength,
+                     qPrintable(QString::number(size)));
+        }
+        for (int at = 0; at + 32 <= plain.size(); at += 500)
+            QVERIFY2(!kept.contains(plain.mid(at, 32)), qPrintable(QString::number(at)));
     }
 
     void memoryReadsFilesWithName()

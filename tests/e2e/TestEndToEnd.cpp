@@ -188,6 +188,7 @@ private Q_SLOTS:
     void openedFileIsWrittenBack();
     void leftoverCopyIsWrittenBackAtClose();
     void deleteStoreItems();
+    void editInSubfolderKeepsPanelInFolder();
     void licenceViewerClosesAlone();
     void viewSwitchKeepsFolderAndCurrentRow();
     void unpluggingWarnsAndEnds();
@@ -959,6 +960,76 @@ void TestEndToEnd::deleteStoreItems()
     QVERIFY(!QFileInfo::exists(note));
 }
 
+void TestEndToEnd::editInSubfolderKeepsPanelInFolder()
+{
+    // A stored file in a folder among siblings, opened, edited, OK'd, and the folder entered again, round after round:
+    // each write-back's announcement leaves the store panel in its folder, and the program alive.
+    const QString tree = m_home + QStringLiteral("/tree");
+    const QString notes = QStringLiteral("notes.txt");
+    QVERIFY(WriteFile(tree + QStringLiteral("/docs/") + notes, kNoteText));
+    QVERIFY(WriteFile(tree + QStringLiteral("/deep/d.txt"), "d\n"));
+    QVERIFY(WriteFile(tree + QStringLiteral("/x y/e.txt"), "e\n"));
+    QVERIFY(WriteFile(tree + QStringLiteral("/a.txt"), "a\n"));
+    bool parsed = false;
+    const int rounds = qEnvironmentVariableIntValue("VORA_E2E_EDIT_ROUNDS", &parsed);
+
+    QVERIFY(!StartAndLogin().name.isEmpty());
+    ClickItem(QStringLiteral("tree"));
+    if (QTest::currentTestFailed())
+        return;
+    Key(QStringLiteral("F5"));
+    AnswerQuestion(kAttention, QStringLiteral("Yes"), QStringLiteral("90-copy-tree"));
+    // Once stored, the host's folder goes: every name below is then the store panel's alone.
+    QVERIFY(WaitFor([&] { return !IsShown(QStringLiteral("Copying and Encrypting...")); }));
+    QVERIFY(QDir(tree).removeRecursively());
+    QVERIFY(WaitFor([&] {
+        int count = 0;
+        std::function<void(const AtSpi::Node&)> walk = [&](const AtSpi::Node& node) {
+            if (node.showing && node.name == QLatin1String("tree"))
+                ++count;
+            for (const AtSpi::Node& child : node.children)
+                walk(child);
+        };
+        walk(MainWindow());
+        return count == 1;
+    }));
+
+    ClickItem(QStringLiteral("tree"));
+    Key(QStringLiteral("Return"));
+    QVERIFY(WaitForItem(QStringLiteral("docs"), true));
+    const auto inDocs = [&] {
+        return !Labels().filter(QStringLiteral("/tree/docs")).isEmpty() && FindItem(MainWindow(), notes)
+            && !FindItem(MainWindow(), QStringLiteral("d.txt")) && !FindItem(MainWindow(), QStringLiteral("e.txt"));
+    };
+    QByteArray expected = kNoteText;
+    for (int round = 0; round < (parsed && rounds > 0 ? rounds : 3); ++round) {
+        ClickItem(QStringLiteral("docs"));
+        Key(QStringLiteral("Return"));
+        QVERIFY2(WaitFor(inDocs), qPrintable(Labels().join(QLatin1Char('|'))));
+        QFile::remove(m_handlerLog);
+        ClickItem(notes);
+        Key(QStringLiteral("Return"));
+        QVERIFY(WaitFor([&] { return QFileInfo::exists(m_handlerLog); }));
+        QCOMPARE(ReadFile(m_handlerLog), expected);
+        expected += kHandlerLine;
+        AnswerBox(kAttention, QStringLiteral("91-edit-notice-%1").arg(round));
+        // The write-back's announcement has been followed by now; nothing was pressed since the OK.
+        QTest::qWait(1000);
+        QVERIFY2(m_running->state() == QProcess::Running, "the program ended after the OK");
+        Screenshot(QStringLiteral("92-after-ok-%1").arg(round));
+        QVERIFY2(inDocs(), qPrintable(QStringLiteral("round %1: %2").arg(round).arg(Labels().join(QLatin1Char('|')))));
+        Focus(kMainWindowTitle);
+        Key(QStringLiteral("BackSpace"));
+        QVERIFY(WaitForItem(QStringLiteral("docs"), true));
+    }
+    Quit();
+
+    StoreReader store(m_device, kPassword);
+    QVERIFY(store.IsValid());
+    const QString docs = store.PathOf(QStringLiteral("docs"), store.PathOf(QStringLiteral("tree")));
+    QCOMPARE(store.Decrypt(store.PathOf(notes, docs)), expected);
+}
+
 void TestEndToEnd::licenceViewerClosesAlone()
 {
     const QString title = QStringLiteral("License Agreement");
@@ -1346,8 +1417,7 @@ void TestEndToEnd::tenWrongPasswordsWipe()
     Screenshot(QStringLiteral("43-wizard-after-wipe"));
     Focus(kWizardTitle);
     Key(QStringLiteral("Escape"));
-    QCOMPARE(AnswerBox(QStringLiteral("Error"), QStringLiteral("44-wizard-cancelled")),
-             QStringList {kNotCompleted});
+    QCOMPARE(AnswerBox(QStringLiteral("Error"), QStringLiteral("44-wizard-cancelled")), QStringList {kNotCompleted});
     QVERIFY(WaitForExit(*m_running, 10000, &code));
 }
 

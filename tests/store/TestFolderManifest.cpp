@@ -289,6 +289,10 @@ private slots:
                                         << "a";
         QTest::newRow("last, by name") << "name"
                                        << "c";
+        QTest::newRow("first, by ids") << "ids"
+                                       << "a";
+        QTest::newRow("middle, by ids") << "ids"
+                                        << "b";
     }
 
     void removedNameIsNotFound()
@@ -305,6 +309,8 @@ private slots:
             QVERIFY(manifest.RemoveItemById(id));
         else if (how == QLatin1String("id text"))
             QVERIFY(manifest.RemoveItemById(std::to_wstring(id).c_str()));
+        else if (how == QLatin1String("ids"))
+            QCOMPARE(manifest.RemoveItemsById({id, 99, id}), std::size_t(1));
         else
             QVERIFY(manifest.RemoveItemByName(removed.toStdWString().c_str()));
 
@@ -434,12 +440,12 @@ private slots:
         RecordingSteps steps;
         QCOMPARE(manifest.Save(flushFileSystem), S_OK);
         const QString folder = QFileInfo(store.Root()).fileName();
+        // Both copies are whole before either rename, so one flush of the folder after both renames will do.
         const QStringList expected = flushFileSystem
-            ? QStringList({"sync file system " + folder, "rename .manifest.new .manifest", "sync folder " + folder,
+            ? QStringList({"sync file system " + folder, "rename .manifest.new .manifest",
                            "rename .manifest.bak.new .manifest.bak", "sync folder " + folder})
-            : QStringList({"sync .manifest.new", "rename .manifest.new .manifest", "sync folder " + folder,
-                           "sync .manifest.bak.new", "rename .manifest.bak.new .manifest.bak",
-                           "sync folder " + folder});
+            : QStringList({"sync .manifest.new", "rename .manifest.new .manifest", "sync .manifest.bak.new",
+                           "rename .manifest.bak.new .manifest.bak", "sync folder " + folder});
         QCOMPARE(steps.steps, expected);
     }
 

@@ -132,6 +132,65 @@ private:
     QString m_watched;
 };
 
+// The numbered entries below a store folder that no listing names, its folders walked down.
+QStringList UnlistedEntries(const QString& folder)
+{
+    std::set<QString> listed;
+    for (const FolderManifestItem& item : List(folder).items)
+        listed.insert(QString::fromStdWString(item.ItemFileName()));
+    QStringList unlisted;
+    static const QRegularExpression number(QStringLiteral("^[0-9]+$"));
+    for (const QString& name :
+         QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+        const QString path = folder + "/" + name;
+        if (!number.match(name).hasMatch())
+            continue;
+        if (!listed.count(name))
+            unlisted << path;
+        else if (QFileInfo(path).isDir() && !QFileInfo(path).isSymLink())
+            unlisted += UnlistedEntries(path);
+    }
+    return unlisted;
+}
+
+// Fills the device that holds the filler's folder up to its last byte.
+bool FillDevice(const QString& filler)
+{
+    QFile f(filler);
+    if (!f.open(QIODevice::Append))
+        return false;
+    const QByteArray chunk(4096, 'f');
+    while (f.write(chunk) == chunk.size() && f.flush()) { }
+    const QByteArray byte(1, 'f');
+    while (f.write(byte) == 1 && f.flush()) { }
+    return true;
+}
+
+// A copy context whose engine callback fills the device once the given number of files are written, so that the
+// listing that would name them finds no room.
+class FillingContext : public RecordingCopyContext
+{
+public:
+    FillingContext(QString filler, int files)
+        : m_filler(std::move(filler))
+        , m_files(files)
+    {
+    }
+    static int Progress(std::uint64_t, std::uint64_t, int phase, void* data)
+    {
+        auto* self = static_cast<FillingContext*>(static_cast<IStoreCopyContext*>(data));
+        if (phase == vora::crypt::CryptPhaseEnd && ++self->m_written == self->m_files)
+            self->filled = FillDevice(self->m_filler);
+        return 0;
+    }
+    bool filled = false;
+
+private:
+    QString m_filler;
+    int m_files;
+    int m_written = 0;
+};
+
 } // namespace
 
 class TestStoreOperations : public QObject
@@ -689,43 +748,66 @@ private slots:
     }
 
     // Another program removes the store folder a copy goes into, or the folder the copy has just made there, while
-    // the copy runs. The copy fails with a status that says so and never makes the folder again in its place:
-    // there no listing would name what it stored (the destination's own listing went with it), and a move would
-    // delete the sources.
+    // the copy runs, or puts an empty folder of the same name in its place. The copy fails with a status that says
+    // so, never makes the folder again in its place and writes no listing into the new one: there no listing would
+    // name what it stored (the destination's own listing went with it), and a move would delete the sources.
     void vanishedDestinationFails_data()
     {
-        QTest::addColumn<bool>("whole"); // the destination itself, or the entry folder of the folder being copied
-        QTest::newRow("the destination") << true;
-        QTest::newRow("the folder being filled") << false;
+        QTest::addColumn<QString>("removed"); // below the destination
+        QTest::addColumn<QString>("trigger"); // the listing whose first save is followed by the removal
+        QTest::addColumn<bool>("putBack");
+        QTest::addColumn<QStringList>("named");
+        // Right after the destination's listing first names "src", whose entry folder is made by then.
+        QTest::newRow("the destination") << ""
+                                         << "" << false << QStringList({"src/sub", "src"});
+        QTest::newRow("the folder being filled") << "/1"
+                                                 << "" << false << QStringList({"src/sub", "src"});
+        // Right after the listing of src's folder first names a file: the files after it go by path into a folder
+        // that is no longer the one whose listing the copy holds.
+        QTest::newRow("the folder being filled, replaced by an empty one")
+            << "/1"
+            << "/1" << true << QStringList({"src/?", "src"});
     }
 
     void vanishedDestinationFails()
     {
-        QFETCH(bool, whole);
+        QFETCH(QString, removed);
+        QFETCH(QString, trigger);
+        QFETCH(bool, putBack);
+        QFETCH(QStringList, named);
         TempStore store;
         std::wstring dest;
         FolderManifestItem item;
         QCOMPARE(MakeStoreDirectory(store.RootW().c_str(), L"Dest", dest, item), S_OK);
         const QString destination = QString::fromStdWString(dest);
         for (const char* name : {"c", "d", "e", "f"})
-            store.WriteHostFile(QStringLiteral("src/sub/") + name, name);
-        const QString removed = whole ? destination : destination + "/1";
-        // Right after the destination's listing first names "src", whose entry folder is made by then.
-        vora::test::RemoveFolderAfterRename remover(destination + "/.manifest", removed);
+            store.WriteHostFile((putBack ? QStringLiteral("src/") : QStringLiteral("src/sub/")) + name, name);
+        removed = destination + removed;
+        vora::test::RemoveFolderAfterRename remover(destination + trigger + "/.manifest", removed, putBack);
         RecordingCopyContext context;
 
         const HRESULT hr = AddDir(store.HostDir() + "/src", destination, "src", &context);
 
         QVERIFY(remover.removed.isEmpty());
         QCOMPARE(hr, E_DESTINATION_GONE);
-        QVERIFY(!QFileInfo::exists(removed));
-        QSet<QString> named;
+        // The other program's folder stays as it was made.
+        QCOMPARE(QDir(removed).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+                 QStringList());
+        QCOMPARE(QFileInfo::exists(removed), putBack);
+        QStringList failed;
         for (const auto& f : context.failed) {
             QCOMPARE(f.second, E_DESTINATION_GONE);
-            named.insert(f.first);
+            failed << f.first.mid(store.HostDir().size() + 1);
         }
-        // What was not stored is named, down to the folder whose walk the removal cut short.
-        QCOMPARE(named, QSet<QString>({store.HostDir() + "/src/sub", store.HostDir() + "/src"}));
+        // What was not stored is named, down to the folder whose walk the removal cut short ("src/?": the file the
+        // walk met first after the removal, in the order the folder lists them).
+        QCOMPARE(failed.size(), named.size());
+        for (const QString& source : named)
+            QVERIFY2(failed.filter(QRegularExpression(QRegularExpression::wildcardToRegularExpression(source))).size()
+                         == 1,
+                     qPrintable(failed.join(", ")));
+        if (putBack)
+            return;
         // A file for a folder that is gone meets the same.
         const QString file = store.WriteHostFile("single.txt", "s");
         QCOMPARE(AddFile(store, file, removed, "single.txt"), E_DESTINATION_GONE);
@@ -1237,6 +1319,17 @@ private slots:
         const QStringList& s = steps.steps;
         const QString trace = "\n" + s.join("\n");
         const bool writesEntries = operation != "overwrite" && operation != "delete";
+        // The flush of the folder that ends the manifest save whose ".manifest" was renamed at step i: only the
+        // copy's own sync and rename come between. -1 when there is none.
+        const auto folderSyncOfSave = [&s](int i) {
+            for (int j = i + 1; j < s.size(); ++j) {
+                if (s[j].startsWith("sync folder "))
+                    return j;
+                if (s[j] != "sync .manifest.bak.new" && s[j] != "rename .manifest.bak.new .manifest.bak")
+                    return -1;
+            }
+            return -1;
+        };
         int batch = 0;
         int saves = 0;
         for (int i = 0; i < s.size(); ++i) {
@@ -1250,8 +1343,10 @@ private slots:
             if (writesEntries)
                 QVERIFY2(!s.mid(batch, i - batch).filter(QRegularExpression("^sync file system ")).isEmpty(),
                          qPrintable(trace));
-            QVERIFY2(i + 1 < s.size() && s[i + 1].startsWith("sync folder "), qPrintable(trace));
-            batch = i + 1;
+            // The folder is flushed after the copies' renames, before anything else.
+            const int folderSync = folderSyncOfSave(i);
+            QVERIFY2(folderSync > i, qPrintable(trace));
+            batch = folderSync + 1;
         }
         // Each manifest copy is on the device before its rename: synced itself, or by a flush of the file system.
         for (const QString copy : {".manifest", ".manifest.bak"}) {
@@ -1263,7 +1358,6 @@ private slots:
                 QVERIFY2(before.contains("sync " + copy + ".new")
                              || !before.filter(QRegularExpression("^sync file system ")).isEmpty(),
                          qPrintable(copy + trace));
-                QVERIFY2(i + 1 < s.size() && s[i + 1].startsWith("sync folder "), qPrintable(trace));
                 since = i + 1;
             }
         }
@@ -1292,8 +1386,8 @@ private slots:
             QVERIFY2(renamed > 0 && s[renamed - 1] == "sync " + n + ".new", qPrintable(trace));
             QCOMPARE(store.DecryptStoreFile(entry), QByteArray("newer"));
         } else if (operation == "delete") {
-            const int renamed = s.indexOf("rename .manifest.new .manifest");
-            QVERIFY2(s[renamed + 1].endsWith(" (entry there)"), qPrintable(trace));
+            const int folderSync = folderSyncOfSave(s.indexOf("rename .manifest.new .manifest"));
+            QVERIFY2(folderSync > 0 && s[folderSync].endsWith(" (entry there)"), qPrintable(trace));
             QVERIFY(!QFileInfo::exists(entry));
         }
     }
@@ -1444,6 +1538,65 @@ private slots:
         QCOMPARE(dialog.texts2.size(), 1);
         QVERIFY(dialog.texts2[0].startsWith(store.Root() + "/1/"));
         QVERIFY(!QFileInfo::exists(store.Root() + "/1"));
+    }
+
+    // The device fills up before the last listing save of a copy: the listing of the folder the copy goes into, or
+    // of a folder it copies. What that listing would have named is removed again, so that no entry stays unlisted on
+    // the device (nothing would ever remove it) and its room comes back; the listing keeps what an earlier save named.
+    void fullDeviceAtLastListingSaveRemovesItsEntries_data()
+    {
+        QTest::addColumn<bool>("folderCopy");
+        QTest::newRow("the folder a copy goes into") << false;
+        QTest::newRow("a copied folder") << true;
+    }
+
+    void fullDeviceAtLastListingSaveRemovesItsEntries()
+    {
+        QFETCH(bool, folderCopy);
+        TmpfsMount mount(512 * 1024);
+        if (!mount.Mounted())
+            VORA_SKIP_NO_TMPFS(mount.Error());
+        TempStore store(mount.Path());
+        QVERIFY(store.IsValid());
+        QStringList names;
+        for (int i = 0; i < 7; ++i) {
+            names << QString("f%1").arg(i);
+            QVERIFY(!store.WriteHostFile("src/" + names.last(), QByteArray(3000, char('a' + i))).isEmpty());
+        }
+        const QString filler = mount.Path() + "/filler";
+        // Seven new items are listed by the saves at the first, second and fourth: the last three wait for the last
+        // save, and the device is full once the seventh is written.
+        FillingContext context(filler, 7);
+        QString folder = store.Root();
+        HRESULT hr = S_OK;
+        if (folderCopy) {
+            std::uint32_t id = 0;
+            const FileInfoRecord r = Record("src", true);
+            hr = AddDirectoryToStore(W(store.HostDir() + "/src").c_str(), store.RootW().c_str(), &r, &id,
+                                     &FillingContext::Progress, &context, false);
+            folder += "/" + QString::number(id);
+            QCOMPARE(context.failed.size(), std::size_t(1));
+            QCOMPARE(context.failed[0], std::make_pair(store.HostDir() + "/src", E_NOT_ENOUGH_SPACE));
+        } else {
+            StoreFolderFill fill(store.RootW().c_str());
+            IStoreCopyContext* data = &context;
+            for (const QString& name : names) {
+                const FileInfoRecord r = Record(name);
+                QCOMPARE(fill.AddFile(W(store.HostDir() + "/src/" + name).c_str(), &r, nullptr,
+                                      &FillingContext::Progress, data, false),
+                         S_OK);
+            }
+            hr = fill.Finish();
+            QVERIFY(!fill.HasUnsavedItems());
+        }
+        QVERIFY(context.filled);
+        QCOMPARE(hr, E_NOT_ENOUGH_SPACE);
+        QCOMPARE(UnlistedEntries(store.Root()), QStringList());
+        const Listing l = List(folder);
+        QVERIFY(l.loaded);
+        QCOMPARE(l.items.size(), std::size_t(4));
+        for (const FolderManifestItem& item : l.items)
+            QVERIFY(!store.DecryptStoreFile(EntryOf(folder, item)).isEmpty());
     }
 
     // A full device reports E_NOT_ENOUGH_SPACE and leaves both saved manifests as they were, whether the

@@ -85,14 +85,16 @@ private:
     util::DurableSteps* m_previous;
 };
 
-// Another program at a chosen moment: right after a rename onto trigger, removes the folder removed (once). In place
-// from construction to destruction.
+// Another program at a chosen moment: right after a rename onto trigger, removes the folder removed (once), and with
+// putBack makes an empty folder of the same name in its place: another folder, which only its identity tells apart.
+// In place from construction to destruction.
 class RemoveFolderAfterRename : public util::DurableSteps
 {
 public:
-    RemoveFolderAfterRename(QString triggerPath, QString removedFolder)
+    RemoveFolderAfterRename(QString triggerPath, QString removedFolder, bool putBackEmpty = false)
         : trigger(std::move(triggerPath))
         , removed(std::move(removedFolder))
+        , putBack(putBackEmpty)
         , m_previous(util::DurableSteps::Set(this))
     {
     }
@@ -103,14 +105,19 @@ public:
     int Rename(const char* from, const char* to, bool replace) override
     {
         const int error = DurableSteps::Rename(from, to, replace);
-        if (!removed.isEmpty() && QFile::decodeName(to) == trigger)
-            QDir(std::exchange(removed, QString())).removeRecursively();
+        if (!removed.isEmpty() && QFile::decodeName(to) == trigger) {
+            const QString folder = std::exchange(removed, QString());
+            QDir(folder).removeRecursively();
+            if (putBack)
+                QDir().mkdir(folder);
+        }
         return error;
     }
 
     QString trigger;
     // Empty once removed.
     QString removed;
+    bool putBack;
 
 private:
     util::DurableSteps* m_previous;

@@ -77,6 +77,8 @@ private slots:
     void keepsTargetThatAppeared();
     void reservedNameTakenByPipe();
     void newTargetWrittenInPlace();
+    void knownNewTargetLeftToTheCreate_data();
+    void knownNewTargetLeftToTheCreate();
     void fullDevice();
 
 private:
@@ -292,6 +294,43 @@ void TestReplaceBeside::newTargetWrittenInPlace()
     QCOMPARE(over.Commit(), 0);
     QCOMPARE(ReadFile(m_target), QByteArray("second"));
     QCOMPARE(Entries(m_dir->path()), QStringList {"target"});
+}
+
+void TestReplaceBeside::knownNewTargetLeftToTheCreate_data()
+{
+    QTest::addColumn<QString>("plant"); // what has the target's name already: "", "file" or "dangling link"
+    QTest::newRow("free") << "";
+    QTest::newRow("taken by a file") << "file";
+    QTest::newRow("taken by a dangling link") << "dangling link";
+}
+
+// A target the caller knows to be new is created exclusively in place, with no look first: a name that is taken after
+// all fails the create with EEXIST, and what has it is neither replaced nor removed when the writer goes.
+void TestReplaceBeside::knownNewTargetLeftToTheCreate()
+{
+    QFETCH(QString, plant);
+    if (plant == "file")
+        QVERIFY(WriteFile(m_target, "unlisted"));
+    else if (!plant.isEmpty())
+        QVERIFY(QFile::link(m_dir->filePath("gone"), m_target));
+    vora::test::RecordingSteps steps;
+    {
+        Writer writer(Narrow(m_target), Writer::TemporaryName::Suffix(".new"), Writer::Placement::NewTarget);
+        // The writer could not tell what a producer made from what was there.
+        QCOMPARE(writer.Reserve(), EINVAL);
+        QCOMPARE(writer.Create(0600), plant.isEmpty() ? 0 : EEXIST);
+        if (plant.isEmpty()) {
+            QCOMPARE(writer.Path(), writer.Target());
+            QCOMPARE(WriteAll(writer, "new"), 0);
+            QCOMPARE(writer.Commit(), 0);
+        }
+    }
+    QCOMPARE(Entries(m_dir->path()), QStringList {"target"});
+    if (plant == "dangling link")
+        QCOMPARE(EntryKindOf(m_target), EntryKind::Link);
+    else
+        QCOMPARE(ReadFile(m_target), QByteArray(plant.isEmpty() ? "new" : "unlisted"));
+    QCOMPARE(steps.steps, QStringList());
 }
 
 // The device fills up during the write: the target keeps its old content, the temporary goes, and the space it
