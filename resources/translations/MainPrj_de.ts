@@ -867,6 +867,40 @@ Das Gerät hat nicht bestätigt, dass es das Passwort gespeichert hat.</translat
         <translation>Diese geöffneten Dateien sind nicht mehr dort, wo sie geöffnet wurden: An ihrer Stelle steht etwas anderes, und was dort gespeichert wurde, wurde nicht zurückgeschrieben:
 %1</translation>
     </message>
+    <message>
+        <source>The device did not confirm that it has stored the change.</source>
+        <translation>Das Gerät hat nicht bestätigt, dass es die Änderung gespeichert hat.</translation>
+    </message>
+    <message>
+        <source>%1 stays where it was, with everything in it, since not all of it came out.</source>
+        <translation>%1 bleibt mit seinem ganzen Inhalt, wo es war, da nicht alles davon übertragen wurde.</translation>
+    </message>
+    <message>
+        <source>%1 was moved in part: what was left out of it stays there.</source>
+        <translation>%1 wurde nur teilweise verschoben: Was davon ausgelassen wurde, bleibt dort.</translation>
+    </message>
+    <message>
+        <source>%1 stays where it was: something in it was added or changed during the move.</source>
+        <translation>%1 bleibt, wo es war: Darin wurde während des Verschiebens etwas hinzugefügt oder geändert.</translation>
+    </message>
+    <message>
+        <source>%1 stays where it was: it changed during the move.</source>
+        <translation>%1 bleibt, wo es war: Es wurde während des Verschiebens geändert.</translation>
+    </message>
+    <message>
+        <source>%1 is no longer listed in the store, but the device did not confirm that it has stored the change.</source>
+        <translation>%1 ist nicht mehr im verschlüsselten Speicher aufgeführt, aber das Gerät hat nicht bestätigt, dass es die Änderung gespeichert hat.</translation>
+    </message>
+    <message>
+        <source>%1 is no longer in the store, but its content could not be removed from the device: %2</source>
+        <translation>%1 ist nicht mehr im verschlüsselten Speicher, aber sein Inhalt konnte nicht vom Gerät entfernt werden: %2</translation>
+    </message>
+    <message>
+        <source>These files were edited while Vaultora last ran, and their changes have now been written back into the store:
+%1</source>
+        <translation>Diese Dateien wurden beim letzten Lauf von Vaultora bearbeitet, und ihre Änderungen wurden jetzt in den verschlüsselten Speicher zurückgeschrieben:
+%1</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>
@@ -1627,6 +1661,14 @@ Möchten Sie die Datei durch %2 ersetzen?</translation>
 %1</source>
         <translation>Die Liste der gespeicherten Elemente kann nicht gelesen werden:
 %1</translation>
+    </message>
+    <message>
+        <source>%1 of %2 items were recovered to %3.</source>
+        <translation>%1 von %2 Elementen wurden nach %3 wiederhergestellt.</translation>
+    </message>
+    <message>
+        <source>%1 of them came out without the items named below.</source>
+        <translation>%1 davon wurden ohne die unten genannten Elemente wiederhergestellt.</translation>
     </message>
 </context>
 <context>

@@ -867,6 +867,40 @@ Le périphérique n&apos;a pas confirmé avoir enregistré le mot de passe.</tra
         <translation>Ces fichiers ouverts ne sont plus là où ils ont été ouverts&#xa0;: autre chose se trouve à leur place, et ce qui y a été enregistré n&apos;a pas été réécrit&#xa0;:
 %1</translation>
     </message>
+    <message>
+        <source>The device did not confirm that it has stored the change.</source>
+        <translation>Le périphérique n&apos;a pas confirmé avoir enregistré la modification.</translation>
+    </message>
+    <message>
+        <source>%1 stays where it was, with everything in it, since not all of it came out.</source>
+        <translation>%1 reste à sa place avec tout son contenu, car tout n&apos;a pas pu être transféré.</translation>
+    </message>
+    <message>
+        <source>%1 was moved in part: what was left out of it stays there.</source>
+        <translation>%1 n&apos;a été déplacé qu&apos;en partie&#xa0;: ce qui en a été laissé de côté y reste.</translation>
+    </message>
+    <message>
+        <source>%1 stays where it was: something in it was added or changed during the move.</source>
+        <translation>%1 reste à sa place&#xa0;: quelque chose y a été ajouté ou modifié pendant le déplacement.</translation>
+    </message>
+    <message>
+        <source>%1 stays where it was: it changed during the move.</source>
+        <translation>%1 reste à sa place&#xa0;: il a été modifié pendant le déplacement.</translation>
+    </message>
+    <message>
+        <source>%1 is no longer listed in the store, but the device did not confirm that it has stored the change.</source>
+        <translation>%1 ne figure plus dans l&apos;espace chiffré, mais le périphérique n&apos;a pas confirmé avoir enregistré la modification.</translation>
+    </message>
+    <message>
+        <source>%1 is no longer in the store, but its content could not be removed from the device: %2</source>
+        <translation>%1 n&apos;est plus dans l&apos;espace chiffré, mais son contenu n&apos;a pas pu être supprimé du périphérique&#xa0;: %2</translation>
+    </message>
+    <message>
+        <source>These files were edited while Vaultora last ran, and their changes have now been written back into the store:
+%1</source>
+        <translation>Ces fichiers ont été modifiés lors de la dernière exécution de Vaultora, et leurs modifications viennent d&apos;être réécrites dans l&apos;espace chiffré&#xa0;:
+%1</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>
@@ -1627,6 +1661,14 @@ Voulez-vous le remplacer par %2&#xa0;?</translation>
 %1</source>
         <translation>La liste des éléments stockés ne peut pas être lue&#xa0;:
 %1</translation>
+    </message>
+    <message>
+        <source>%1 of %2 items were recovered to %3.</source>
+        <translation>%1 éléments sur %2 ont été récupérés dans %3.</translation>
+    </message>
+    <message>
+        <source>%1 of them came out without the items named below.</source>
+        <translation>%1 d&apos;entre eux ont été récupérés sans les éléments nommés ci-dessous.</translation>
     </message>
 </context>
 <context>

@@ -867,6 +867,40 @@ Az eszköz nem erősítette meg, hogy a jelszót tárolta.</translation>
         <translation>Ezek a megnyitott fájlok már nincsenek ott, ahol megnyitották őket: a helyükön valami más áll, és ami oda lett mentve, nem került vissza a tárolóba:
 %1</translation>
     </message>
+    <message>
+        <source>The device did not confirm that it has stored the change.</source>
+        <translation>Az eszköz nem erősítette meg, hogy a változást tárolta.</translation>
+    </message>
+    <message>
+        <source>%1 stays where it was, with everything in it, since not all of it came out.</source>
+        <translation>%1 a teljes tartalmával a helyén marad, mert nem minden került át belőle.</translation>
+    </message>
+    <message>
+        <source>%1 was moved in part: what was left out of it stays there.</source>
+        <translation>%1 csak részben lett áthelyezve: ami kimaradt belőle, ott marad.</translation>
+    </message>
+    <message>
+        <source>%1 stays where it was: something in it was added or changed during the move.</source>
+        <translation>%1 a helyén marad: az áthelyezés közben valami bekerült vagy megváltozott benne.</translation>
+    </message>
+    <message>
+        <source>%1 stays where it was: it changed during the move.</source>
+        <translation>%1 a helyén marad: az áthelyezés közben megváltozott.</translation>
+    </message>
+    <message>
+        <source>%1 is no longer listed in the store, but the device did not confirm that it has stored the change.</source>
+        <translation>%1 már nem szerepel a tárolóban, de az eszköz nem erősítette meg, hogy a változást tárolta.</translation>
+    </message>
+    <message>
+        <source>%1 is no longer in the store, but its content could not be removed from the device: %2</source>
+        <translation>%1 már nincs a tárolóban, de a tartalmát nem sikerült eltávolítani az eszközről: %2</translation>
+    </message>
+    <message>
+        <source>These files were edited while Vaultora last ran, and their changes have now been written back into the store:
+%1</source>
+        <translation>Ezeket a fájlokat a Vaultora legutóbbi futása közben szerkesztették, és a módosításaik most vissza lettek írva a tárolóba:
+%1</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>
@@ -1627,6 +1661,14 @@ Lecseréli erre: %2?</translation>
 %1</source>
         <translation>A tárolt elemek listája nem olvasható:
 %1</translation>
+    </message>
+    <message>
+        <source>%1 of %2 items were recovered to %3.</source>
+        <translation>%2 elemből %1 lett helyreállítva ide: %3.</translation>
+    </message>
+    <message>
+        <source>%1 of them came out without the items named below.</source>
+        <translation>Közülük %1 az alább felsorolt elemek nélkül lett helyreállítva.</translation>
     </message>
 </context>
 <context>

@@ -867,6 +867,40 @@ The device did not confirm that it has stored the password.</source>
         <translation>次の開いたファイルは、開いた場所にもうありません。その場所には別のものがあり、そこに保存された内容は書き戻されませんでした:
 %1</translation>
     </message>
+    <message>
+        <source>The device did not confirm that it has stored the change.</source>
+        <translation>デバイスは変更の保存を確認しませんでした。</translation>
+    </message>
+    <message>
+        <source>%1 stays where it was, with everything in it, since not all of it came out.</source>
+        <translation>%1 はすべてを取り出せなかったため、中身ごと元の場所に残っています。</translation>
+    </message>
+    <message>
+        <source>%1 was moved in part: what was left out of it stays there.</source>
+        <translation>%1 は一部だけ移動されました。除外されたものは元の場所に残っています。</translation>
+    </message>
+    <message>
+        <source>%1 stays where it was: something in it was added or changed during the move.</source>
+        <translation>%1 は元の場所に残っています。移動中に中身が追加または変更されました。</translation>
+    </message>
+    <message>
+        <source>%1 stays where it was: it changed during the move.</source>
+        <translation>%1 は元の場所に残っています。移動中に変更されました。</translation>
+    </message>
+    <message>
+        <source>%1 is no longer listed in the store, but the device did not confirm that it has stored the change.</source>
+        <translation>%1 はストアの一覧から外されましたが、デバイスは変更の保存を確認しませんでした。</translation>
+    </message>
+    <message>
+        <source>%1 is no longer in the store, but its content could not be removed from the device: %2</source>
+        <translation>%1 はもうストアにありませんが、その内容をデバイスから削除できませんでした: %2</translation>
+    </message>
+    <message>
+        <source>These files were edited while Vaultora last ran, and their changes have now been written back into the store:
+%1</source>
+        <translation>次のファイルは前回の Vaultora の実行中に編集されたもので、その変更はいまストアに書き戻されました:
+%1</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>
@@ -1627,6 +1661,14 @@ Do you want to replace it with %2?</source>
 %1</source>
         <translation>保存されている項目の一覧を読み取れません:
 %1</translation>
+    </message>
+    <message>
+        <source>%1 of %2 items were recovered to %3.</source>
+        <translation>%2 個中 %1 個の項目が %3 に復元されました。</translation>
+    </message>
+    <message>
+        <source>%1 of them came out without the items named below.</source>
+        <translation>そのうち %1 個は、以下に示す項目を除いて復元されました。</translation>
     </message>
 </context>
 <context>

@@ -867,6 +867,40 @@ Urządzenie nie potwierdziło zapisania hasła.</translation>
         <translation>Tych otwartych plików nie ma już tam, gdzie zostały otwarte: na ich miejscu jest coś innego, a to, co tam zapisano, nie zostało zapisane z powrotem:
 %1</translation>
     </message>
+    <message>
+        <source>The device did not confirm that it has stored the change.</source>
+        <translation>Urządzenie nie potwierdziło zapisania zmiany.</translation>
+    </message>
+    <message>
+        <source>%1 stays where it was, with everything in it, since not all of it came out.</source>
+        <translation>%1 pozostaje na miejscu wraz z całą zawartością, ponieważ nie udało się przenieść wszystkiego.</translation>
+    </message>
+    <message>
+        <source>%1 was moved in part: what was left out of it stays there.</source>
+        <translation>%1 przeniesiono tylko częściowo: to, co zostało pominięte, pozostaje na miejscu.</translation>
+    </message>
+    <message>
+        <source>%1 stays where it was: something in it was added or changed during the move.</source>
+        <translation>%1 pozostaje na miejscu: podczas przenoszenia coś w nim dodano lub zmieniono.</translation>
+    </message>
+    <message>
+        <source>%1 stays where it was: it changed during the move.</source>
+        <translation>%1 pozostaje na miejscu: zmienił się podczas przenoszenia.</translation>
+    </message>
+    <message>
+        <source>%1 is no longer listed in the store, but the device did not confirm that it has stored the change.</source>
+        <translation>%1 nie figuruje już w magazynie, ale urządzenie nie potwierdziło zapisania zmiany.</translation>
+    </message>
+    <message>
+        <source>%1 is no longer in the store, but its content could not be removed from the device: %2</source>
+        <translation>%1 nie ma już w magazynie, ale nie udało się usunąć jego zawartości z urządzenia: %2</translation>
+    </message>
+    <message>
+        <source>These files were edited while Vaultora last ran, and their changes have now been written back into the store:
+%1</source>
+        <translation>Te pliki były edytowane podczas ostatniego uruchomienia programu Vaultora, a ich zmiany zostały teraz zapisane z powrotem w magazynie:
+%1</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>
@@ -1627,6 +1661,14 @@ Czy chcesz zastąpić go elementem %2?</translation>
 %1</source>
         <translation>Nie można odczytać listy zapisanych elementów:
 %1</translation>
+    </message>
+    <message>
+        <source>%1 of %2 items were recovered to %3.</source>
+        <translation>Odzyskano %1 z %2 elementów do %3.</translation>
+    </message>
+    <message>
+        <source>%1 of them came out without the items named below.</source>
+        <translation>%1 z nich odzyskano bez elementów wymienionych poniżej.</translation>
     </message>
 </context>
 <context>

@@ -867,6 +867,40 @@ The device did not confirm that it has stored the password.</source>
         <translation>这些已打开的文件已不在打开时的位置：那里现在是别的东西，保存在那里的内容没有写回：
 %1</translation>
     </message>
+    <message>
+        <source>The device did not confirm that it has stored the change.</source>
+        <translation>设备未确认已保存此更改。</translation>
+    </message>
+    <message>
+        <source>%1 stays where it was, with everything in it, since not all of it came out.</source>
+        <translation>%1 连同其中的所有内容保留在原处，因为并非全部内容都已转出。</translation>
+    </message>
+    <message>
+        <source>%1 was moved in part: what was left out of it stays there.</source>
+        <translation>%1 仅部分移动：其中被略过的内容保留在原处。</translation>
+    </message>
+    <message>
+        <source>%1 stays where it was: something in it was added or changed during the move.</source>
+        <translation>%1 保留在原处：移动期间其中有内容被添加或更改。</translation>
+    </message>
+    <message>
+        <source>%1 stays where it was: it changed during the move.</source>
+        <translation>%1 保留在原处：它在移动期间被更改。</translation>
+    </message>
+    <message>
+        <source>%1 is no longer listed in the store, but the device did not confirm that it has stored the change.</source>
+        <translation>%1 已不再列于加密存储区中，但设备未确认已保存此更改。</translation>
+    </message>
+    <message>
+        <source>%1 is no longer in the store, but its content could not be removed from the device: %2</source>
+        <translation>%1 已不在加密存储区中，但无法从设备中删除其内容：%2</translation>
+    </message>
+    <message>
+        <source>These files were edited while Vaultora last ran, and their changes have now been written back into the store:
+%1</source>
+        <translation>这些文件是在上次运行 Vaultora 时编辑的，其更改现已写回加密存储区：
+%1</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>
@@ -1627,6 +1661,14 @@ Do you want to replace it with %2?</source>
 %1</source>
         <translation>无法读取存储项目的列表：
 %1</translation>
+    </message>
+    <message>
+        <source>%1 of %2 items were recovered to %3.</source>
+        <translation>已将 %2 个项目中的 %1 个恢复到 %3。</translation>
+    </message>
+    <message>
+        <source>%1 of them came out without the items named below.</source>
+        <translation>其中 %1 个在恢复时缺少下列项目。</translation>
     </message>
 </context>
 <context>

@@ -867,6 +867,40 @@ The device did not confirm that it has stored the password.</source>
         <translation>這些已開啟的檔案已不在開啟時的位置：那裡現在是別的東西，儲存在那裡的內容沒有寫回：
 %1</translation>
     </message>
+    <message>
+        <source>The device did not confirm that it has stored the change.</source>
+        <translation>裝置未確認已儲存此變更。</translation>
+    </message>
+    <message>
+        <source>%1 stays where it was, with everything in it, since not all of it came out.</source>
+        <translation>%1 連同其中的所有內容保留在原處，因為並非全部內容都已轉出。</translation>
+    </message>
+    <message>
+        <source>%1 was moved in part: what was left out of it stays there.</source>
+        <translation>%1 僅部分移動：其中被略過的內容保留在原處。</translation>
+    </message>
+    <message>
+        <source>%1 stays where it was: something in it was added or changed during the move.</source>
+        <translation>%1 保留在原處：移動期間其中有內容被新增或變更。</translation>
+    </message>
+    <message>
+        <source>%1 stays where it was: it changed during the move.</source>
+        <translation>%1 保留在原處：它在移動期間被變更。</translation>
+    </message>
+    <message>
+        <source>%1 is no longer listed in the store, but the device did not confirm that it has stored the change.</source>
+        <translation>%1 已不再列於加密儲存區中，但裝置未確認已儲存此變更。</translation>
+    </message>
+    <message>
+        <source>%1 is no longer in the store, but its content could not be removed from the device: %2</source>
+        <translation>%1 已不在加密儲存區中，但無法從裝置中刪除其內容：%2</translation>
+    </message>
+    <message>
+        <source>These files were edited while Vaultora last ran, and their changes have now been written back into the store:
+%1</source>
+        <translation>這些檔案是在上次執行 Vaultora 時編輯的，其變更現已寫回加密儲存區：
+%1</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>
@@ -1627,6 +1661,14 @@ Do you want to replace it with %2?</source>
 %1</source>
         <translation>無法讀取儲存項目的清單：
 %1</translation>
+    </message>
+    <message>
+        <source>%1 of %2 items were recovered to %3.</source>
+        <translation>已將 %2 個項目中的 %1 個復原到 %3。</translation>
+    </message>
+    <message>
+        <source>%1 of them came out without the items named below.</source>
+        <translation>其中 %1 個在復原時缺少下列項目。</translation>
     </message>
 </context>
 <context>
