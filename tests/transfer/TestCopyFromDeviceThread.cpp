@@ -1,3 +1,4 @@
+#include "DialogUnderBoxes.h"
 #include "DropFileAccess.h"
 
 #include "app/ProgressDialog.h"
@@ -16,7 +17,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTemporaryDir>
@@ -1055,16 +1055,7 @@ void TestCopyFromDeviceThread::moveNamesWhatStays()
     const QString out = store.HostDir() + QStringLiteral("/out");
     QVERIFY(QDir().mkpath(out));
     AnswerQueue answers;
-    // What the progress dialog says while the box is open.
-    QStringList under;
-    ProgressDialog* shown = nullptr;
-    const auto answer = answers.answerer.onBox;
-    answers.answerer.onBox = [&](QMessageBox* box) {
-        if (shown)
-            under << shown->findChild<KSqueezedTextLabel*>(QStringLiteral("lblText1"))->fullText()
-                  << QString::number(shown->findChild<QProgressBar*>(QStringLiteral("totalProgress"))->maximum());
-        answer(box);
-    };
+    vora::test::DialogUnderBoxes under(answers);
     vora::test::RecordingSteps steps;
     // Only the listing saved for the deletion goes through these steps in the store folder.
     if (fault == QLatin1String("stuck"))
@@ -1073,14 +1064,14 @@ void TestCopyFromDeviceThread::moveNamesWhatStays()
         steps.failing = QStringLiteral("sync folder ") + QFileInfo(store.Root()).fileName();
 
     const Outcome outcome = RunDecrypt(
-        Urls({docs, top}), out, [&shown](ProgressDialog& dialog) { shown = &dialog; }, true);
+        Urls({docs, top}), out, [&under](ProgressDialog& dialog) { under.shown = &dialog; }, true);
 
     QVERIFY(FAILED(outcome.code) || outcome.sourcesStayed);
     QCOMPARE(answers.Seen().size(), 1);
     QCOMPARE(answers.Seen()[0].title, QStringLiteral("Error"));
     QCOMPARE(answers.Seen()[0].text, kept.contains(QLatin1String("%1")) ? kept.arg(out) : kept);
     // The writing has ended by then: the window says so no longer, and its bar has an end.
-    QCOMPARE(under, (QStringList {QString(), QStringLiteral("1")}));
+    QCOMPARE(under.said, (QStringList {QString(), QStringLiteral("1")}));
     QCOMPARE(ReadFile(out + QStringLiteral("/docs/b.txt")), QByteArray("b"));
     QCOMPARE(ReadFile(out + QStringLiteral("/top.txt")), QByteArray("top"));
     if (fault == QLatin1String("damaged")) {

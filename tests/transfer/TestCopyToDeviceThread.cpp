@@ -1,3 +1,4 @@
+#include "DialogUnderBoxes.h"
 #include "DropFileAccess.h"
 
 #include "app/ProgressDialog.h"
@@ -22,7 +23,6 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTemporaryDir>
@@ -425,21 +425,12 @@ void TestCopyToDeviceThread::failedFileKeepsFolderOut()
         QCOMPARE(RunCopy(Urls(old), store.Root()).code, 0);
     }
     QStringList log;
-    // What the progress dialog says while the box is open.
-    QStringList under;
-    ProgressDialog* shown = nullptr;
-    const auto answer = answers.answerer.onBox;
-    answers.answerer.onBox = [&](QMessageBox* box) {
-        if (shown)
-            under << shown->findChild<KSqueezedTextLabel*>(QStringLiteral("lblText1"))->fullText()
-                  << QString::number(shown->findChild<QProgressBar*>(QStringLiteral("totalProgress"))->maximum());
-        answer(box);
-    };
+    vora::test::DialogUnderBoxes under(answers);
 
     const Outcome outcome = RunCopy(
         Urls({folder, single}), store.Root(),
         [&](ProgressDialog& dialog) {
-            shown = &dialog;
+            under.shown = &dialog;
             vora::test::LogFileEndsAndFlush(dialog, log);
             // On the worker, as it reports.
             if (fault == QLatin1String("unreadable") && ::geteuid() == 0)
@@ -480,7 +471,7 @@ void TestCopyToDeviceThread::failedFileKeepsFolderOut()
     QCOMPARE(LeftOut(answers.Seen()), leftOut);
     // The writing (and a move's deleting) has ended: the window says so no longer, and its bar has an end.
     QVERIFY(log.contains(QStringLiteral("device")));
-    QCOMPARE(under, (QStringList {QString(), QStringLiteral("1")}));
+    QCOMPARE(under.said, (QStringList {QString(), QStringLiteral("1")}));
     QCOMPARE(outcome.transferred, Urls({single}));
     auto docs = StoreItems(StoreItems(store.Root())[QStringLiteral("docs")]);
     QVERIFY(docs.count(QStringLiteral("a.txt")) && docs.count(QStringLiteral("z.txt")));
