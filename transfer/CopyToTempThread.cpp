@@ -215,14 +215,22 @@ HRESULT CopyToTempThread::FlushDestination()
     return status;
 }
 
-void CopyToTempThread::DeleteMovedItems()
+QStringList CopyToTempThread::GetPartialSources() const
 {
-    // A folder that came out without some of its items stays whole in the store: the user learns why.
     std::vector<std::wstring> partial;
     for (const QUrl& url : m_partial)
         partial.push_back(SourcePath(url).toStdWString());
-    for (const auto& [path, shown] : DisplayPathsOf(partial))
-        NoteKept(Translate(kKeptWhole).arg(QString::fromStdWString(shown)), true);
+    QStringList shown;
+    for (const auto& [path, display] : DisplayPathsOf(partial))
+        shown.append(QString::fromStdWString(display));
+    return shown;
+}
+
+void CopyToTempThread::DeleteMovedItems()
+{
+    // A folder that came out without some of its items stays whole in the store: the user learns why.
+    for (const QString& shown : GetPartialSources())
+        NoteKept(Translate(kKeptWhole).arg(shown), true);
 
     MovedStoreItems items;
     const QSet<QUrl> transferred(m_transferred.begin(), m_transferred.end());

@@ -55,8 +55,9 @@ public:
         StoreItemSeen seen;
     };
     const std::vector<WholeCopy>& GetWholeCopies() const { return m_whole; }
-    // The top-level folders that came out without some of their items (each named), in the order processed.
-    const QList<QUrl>& GetPartialSources() const { return m_partial; }
+    // The top-level folders that came out without some of their items (each named), by their display paths in the
+    // store.
+    QStringList GetPartialSources() const;
 
 private:
     enum class AfterSource { NextSource, StopJob };

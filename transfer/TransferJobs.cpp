@@ -85,11 +85,7 @@ PlainCopies MakePlainCopies(QWidget* parent, const QList<QUrl>& storeItems, cons
         [&plain, &copies](const CopyToTempThread& thread) {
             copies = thread.GetCopiedUrls();
             plain.whole = thread.GetWholeCopies();
-            std::vector<std::wstring> partial;
-            for (const QUrl& url : thread.GetPartialSources())
-                partial.push_back(SourcePath(url).toStdWString());
-            for (const auto& [path, shown] : DisplayPathsOf(partial))
-                plain.partial.append(QString::fromStdWString(shown));
+            plain.partial = thread.GetPartialSources();
         });
     // Items left out (each named by the copy) keep nothing else from coming out, as in a copy out.
     const bool failed = outcome.run.cancelled || (outcome.run.code < 0 && !outcome.failedOnlyByLeftOut);
