@@ -919,6 +919,11 @@ void TestEndToEnd::leftoverCopyIsWrittenBackAtClose()
     QVERIFY(WriteFile(launchBin + QLatin1Char('/') + kNoteName, edited));
 
     QVERIFY(!StartAndLogin().name.isEmpty());
+    // The start that finds it stores it, and says which file it wrote back.
+    QCOMPARE(AnswerBox(kAttention, QStringLiteral("73-written-back-at-start")),
+             QStringList {QStringLiteral("These files were edited while Vaultora last ran, and their changes have now "
+                                         "been written back into the store:\n")
+                          + kNoteName});
     QVERIFY(WaitForItem(kNoteName, true));
     Quit();
 
