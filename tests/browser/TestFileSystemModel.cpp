@@ -285,7 +285,10 @@ private slots:
     {
         QFETCH(int, bytes);
         QFETCH(QString, text);
-        QVERIFY(Write(Path("sized.txt"), QByteArray(bytes, 's')));
+        // Written whole under a name the filter hides, then renamed: the model watches the folder and would
+        // otherwise read the file's size halfway through the write.
+        QVERIFY(Write(Path("sized.part"), QByteArray(bytes, 's')));
+        QVERIFY(QFile::rename(Path("sized.part"), Path("sized.txt")));
         QVERIFY(Loaded(m_dir->path(), 5).isValid());
         QTRY_COMPARE(m_model->size(m_model->index(Path("sized.txt"))), qint64(bytes));
         QCOMPARE(m_model->index(Path("sized.txt"), 1).data().toString(), text);
