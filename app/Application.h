@@ -154,6 +154,8 @@ public:
     void OpenLocalizedResource(const QString& prefix, const QString& suffix, const QLocale& locale, QObject* context,
                                std::function<void(DesktopOpener::Outcome)> done);
     void OpenUserManual(QObject* context, std::function<void(DesktopOpener::Outcome)> done);
+    // Opens the manual; when that fails, a box over parent says so and why.
+    void ShowUserManual(QWidget* parent);
     void OpenEula(QObject* context, std::function<void(DesktopOpener::Outcome)> done);
     bool GetEulaText(QString& html);
 

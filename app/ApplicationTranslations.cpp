@@ -1,6 +1,8 @@
 // The translation members of Application: the language, the translators and the localized documents.
 #include "app/Application.h"
 
+#include "app/MessageBox.h"
+#include "app/Translate.h"
 #include "app/VariableTable.h"
 #include "util/FileSystem.h"
 #include "util/ReplaceBeside.h"
@@ -298,6 +300,19 @@ void Application::OpenUserManual(QObject* context, std::function<void(DesktopOpe
 {
     OpenLocalizedResource(QStringLiteral(":/Manual/Manual_"), QStringLiteral(".pdf"), m_locale, context,
                           std::move(done));
+}
+
+void Application::ShowUserManual(QWidget* parent)
+{
+    OpenUserManual(parent, [parent](DesktopOpener::Outcome outcome) {
+        if (outcome == DesktopOpener::Outcome::Opened)
+            return;
+        // What failed first, then why: the reason alone does not say that the manual was what was asked for.
+        MessageBox::ShowCritical(
+            parent, Translate(QT_TRANSLATE_NOOP("MainPrj", "Error")),
+            DesktopOpener::FailureText(outcome, Translate(QT_TRANSLATE_NOOP("MainPrj", "Failed to open user manual"))),
+            QMessageBox::Ok, QMessageBox::NoButton);
+    });
 }
 
 void Application::OpenEula(QObject* context, std::function<void(DesktopOpener::Outcome)> done)

@@ -1,7 +1,6 @@
 #include "dialogs/SetupWizard.h"
 
 #include "app/Application.h"
-#include "app/DesktopOpener.h"
 #include "app/MessageBox.h"
 #include "app/Translate.h"
 #include "crypt/ApplicationPropertyBag.h"
@@ -105,14 +104,7 @@ void SetupWizard::ShowFirstTime()
 
 void SetupWizard::ShowHelp()
 {
-    Application::Instance()->OpenUserManual(this, [this](DesktopOpener::Outcome outcome) {
-        if (outcome == DesktopOpener::Outcome::Opened)
-            return;
-        MessageBox::ShowCritical(
-            this, Translate(QT_TRANSLATE_NOOP("MainPrj", "Error")),
-            DesktopOpener::FailureText(outcome, Translate(QT_TRANSLATE_NOOP("MainPrj", "Failed to open user manual"))),
-            QMessageBox::Ok, QMessageBox::NoButton);
-    });
+    Application::Instance()->ShowUserManual(this);
 }
 
 void SetupWizard::accept()

@@ -246,15 +246,7 @@ void MainWindow::UserManual()
     Application* application = Application::Instance();
     if (!application)
         return;
-    application->OpenUserManual(this, [this](DesktopOpener::Outcome outcome) {
-        if (outcome == DesktopOpener::Outcome::Opened)
-            return;
-        // What failed first, then why: the reason alone does not say that the manual was what was asked for.
-        MessageBox::ShowCritical(
-            this, Translate(QT_TRANSLATE_NOOP("MainPrj", "Error")),
-            DesktopOpener::FailureText(outcome, Translate(QT_TRANSLATE_NOOP("MainPrj", "Failed to open user manual"))),
-            QMessageBox::Ok, QMessageBox::NoButton);
-    });
+    application->ShowUserManual(this);
 }
 
 namespace {
