@@ -227,11 +227,6 @@ bool HoldsNoFile(const std::string& folder, util::MovedSources& rest)
     return true;
 }
 
-std::string Narrow(const std::wstring& path)
-{
-    return util::WidePathToNarrow(path);
-}
-
 } // namespace
 
 // The state one write-back keeps across its rounds.
@@ -487,7 +482,7 @@ bool LaunchedFileList::WriteBackRound(int launchFd, const QString& folder, Uncha
         }
         if (!ChangedSince(found.look, file)) {
             if (unchanged == UnchangedCopies::Remove)
-                unchangedCopies.AddFile(Narrow(file.path), found.look);
+                unchangedCopies.AddFile(util::WidePathToNarrow(file.path), found.look);
             continue;
         }
         candidates.push_back({file.path, &file, std::move(found)});
@@ -592,7 +587,7 @@ bool LaunchedFileList::WriteBackRound(int launchFd, const QString& folder, Uncha
             round.storedOthers[done.candidate->path] = done.edit.copy;
         const bool keep = done.candidate->opened && unchanged == UnchangedCopies::Keep;
         if (done.edit.copy.Exists() && !keep)
-            stored.AddFile(Narrow(done.candidate->path), done.edit.copy);
+            stored.AddFile(util::WidePathToNarrow(done.candidate->path), done.edit.copy);
     }
     stored.Remove({});
     return true;
